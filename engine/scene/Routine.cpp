@@ -1,0 +1,250 @@
+#include "engine/scene/Routine.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine stopped on an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine stopped on an unknown exception");
+    }
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+    wait = WaitKind::Seconds;
+    // The wait counts from this frame's time, i.e. from the end of this frame.
+    resumeAt = Time::FrameTimeExact() + static_cast<double>(w.seconds);
+    yieldFrame = Time::FrameCount();
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = WaitKind::NextFrame;
+    yieldFrame = Time::FrameCount();
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+    wait = WaitKind::EndOfFrame;
+    yieldFrame = Time::FrameCount();
+    return {};
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (_h) _h.destroy();
+        _h = o._h;
+        o._h = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_h) _h.destroy();
+}
+
+namespace {
+
+struct Entry {
+    Routine::Handle h;
+    Ref<Component> owner;
+    bool hasOwner = false;
+    std::uint32_t generation = 1;
+    bool live = false;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+struct Scheduler {
+    std::vector<Entry> entries{1};  // slot 0 unused
+    std::vector<std::uint32_t> free;
+    std::vector<RoutineHandle> frameQueue, endQueue, scratch;
+    int running = 0;
+};
+
+Scheduler& S() {
+    static Scheduler s;
+    return s;
+}
+
+Entry* Find(RoutineHandle h) {
+    Scheduler& s = S();
+    if (h.generation == 0 || h.index >= s.entries.size()) return nullptr;
+    Entry& e = s.entries[h.index];
+    return e.live && e.generation == h.generation ? &e : nullptr;
+}
+
+void Free(std::uint32_t index) {
+    Scheduler& s = S();
+    Entry& e = s.entries[index];
+    if (e.h) e.h.destroy();
+    e.h = {};
+    e.owner.Reset();
+    e.live = false;
+    e.stopRequested = false;
+    if (++e.generation == 0) e.generation = 1;
+    s.free.push_back(index);
+    --s.running;
+}
+
+// Runs one segment of a routine, then files it under its next wait or ends it.
+void Step(RoutineHandle id) {
+    Entry* e = Find(id);
+    if (!e) return;
+    e->running = true;
+    e->h.promise().wait = WaitKind::None;
+    e->h.resume();
+    e = &S().entries[id.index];  // the table may have grown during the segment
+    e->running = false;
+    if (e->stopRequested || e->h.done()) {
+        Free(id.index);
+        return;
+    }
+    switch (e->h.promise().wait) {
+        case WaitKind::EndOfFrame: S().endQueue.push_back(id); break;
+        case WaitKind::Seconds:
+        case WaitKind::NextFrame: S().frameQueue.push_back(id); break;
+        case WaitKind::None: Free(id.index); break;  // awaited something we cannot resume
+    }
+}
+
+bool OwnerGone(const Entry& e) { return e.hasOwner && !e.owner; }
+
+}  // namespace
+
+RoutineHandle Routines::Start(Routine routine, Component* owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (owner && !owner->GetGameObject()->ActiveInHierarchy()) {
+        Log::Error("Cannot start a routine on the inactive object " + owner->GetGameObject()->Name());
+        h.destroy();
+        return {};
+    }
+    Scheduler& s = S();
+    std::uint32_t index;
+    if (!s.free.empty()) {
+        index = s.free.back();
+        s.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(s.entries.size());
+        s.entries.emplace_back();
+    }
+    Entry& e = s.entries[index];
+    e.h = h;
+    e.owner = owner;
+    e.hasOwner = owner != nullptr;
+    e.live = true;
+    ++s.running;
+    RoutineHandle id{index, e.generation};
+    Step(id);
+    return id;
+}
+
+void Routines::Stop(RoutineHandle& handle) {
+    if (Entry* e = Find(handle)) {
+        if (e->running)
+            e->stopRequested = true;
+        else
+            Free(handle.index);
+    }
+    handle = {};
+}
+
+bool Routines::IsRunning(RoutineHandle handle) {
+    Entry* e = Find(handle);
+    return e && !e->stopRequested;
+}
+
+void Routines::StopAll(const Component* owner) {
+    Scheduler& s = S();
+    if (s.running == 0) return;
+    for (std::uint32_t i = 1; i < s.entries.size(); ++i) {
+        Entry& e = s.entries[i];
+        if (!e.live || !e.hasOwner) continue;
+        Component* c = e.owner.Get();
+        if (c == owner || !c) {
+            if (e.running)
+                e.stopRequested = true;
+            else
+                Free(i);
+        }
+    }
+}
+
+namespace {
+Routine DelayRoutine(float seconds, std::function<void()> job) {
+    co_await WaitSeconds{seconds};
+    if (job) job();
+}
+}  // namespace
+
+RoutineHandle Routines::Delay(Component* owner, float seconds, std::function<void()> job) {
+    return Start(DelayRoutine(seconds, std::move(job)), owner);
+}
+
+int Routines::RunningCount() { return S().running; }
+
+void Routines::ResumeFrame() {
+    Scheduler& s = S();
+    if (s.frameQueue.empty()) return;
+    s.scratch.clear();
+    s.scratch.swap(s.frameQueue);
+    const std::int64_t frame = Time::FrameCount();
+    const double now = Time::FrameTimeExact();
+    // Iterate by index: a segment may start routines, which only touch frameQueue.
+    std::vector<RoutineHandle> batch;
+    batch.swap(s.scratch);
+    for (RoutineHandle id : batch) {
+        Entry* e = Find(id);
+        if (!e) continue;
+        if (OwnerGone(*e)) {
+            Free(id.index);
+            continue;
+        }
+        const auto& p = e->h.promise();
+        bool due = p.yieldFrame < frame && (p.wait != WaitKind::Seconds || now >= p.resumeAt);
+        if (due)
+            Step(id);
+        else
+            s.frameQueue.push_back(id);
+    }
+    batch.clear();
+    s.scratch.swap(batch);  // keep the capacity for the next frame
+}
+
+void Routines::ResumeEndOfFrame() {
+    Scheduler& s = S();
+    if (s.endQueue.empty()) return;
+    std::vector<RoutineHandle> batch;
+    batch.swap(s.endQueue);
+    for (RoutineHandle id : batch) {
+        Entry* e = Find(id);
+        if (!e) continue;
+        if (OwnerGone(*e)) {
+            Free(id.index);
+            continue;
+        }
+        Step(id);
+    }
+    batch.clear();
+    if (s.endQueue.empty()) s.endQueue.swap(batch);
+}
+
+void Routines::Reset() {
+    Scheduler& s = S();
+    for (std::uint32_t i = 1; i < s.entries.size(); ++i)
+        if (s.entries[i].live) Free(i);
+    s.frameQueue.clear();
+    s.endQueue.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,182 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+void Transform::Invalidate() {
+    if (_dirty) return;  // descendants are already dirty and counted
+    _dirty = true;
+    ++_worldVersion;
+    for (Transform* c : _children) c->Invalidate();
+}
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    if (_dirty) {
+        Matrix4 local = Matrix4::TRS(_localPosition, _localRotation, _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _dirty = false;
+    }
+    return _world;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : cur->_children)
+            if (c->GetGameObject()->Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!_parent) return GetGameObject()->RootIndex();
+    auto& s = _parent->_children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& s = _parent->_children;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(_parent->ChildCount());
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& s = _parent->_children;
+    s.erase(std::find(s.begin(), s.end(), this));
+    _parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 worldPos;
+    Quaternion worldRot;
+    Matrix4 worldMatrix;
+    if (keepWorld) {
+        worldPos = Position();
+        worldRot = Rotation();
+        worldMatrix = LocalToWorldMatrix();
+    }
+    bool wasRoot = _parent == nullptr;
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    GetGameObject()->OnParentChanged(wasRoot);
+    if (keepWorld) {
+        Quaternion parentRot = parent ? parent->Rotation() : Quaternion::Identity();
+        _localRotation = (Quaternion::Inverse(parentRot) * worldRot).Normalized();
+        _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        // Scale: what makes the new world matrix's column lengths match the old ones.
+        Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
+        Vector3 ws = worldMatrix.LossyScale();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        _localScale = {div(ws.x, parentScale.x), div(ws.y, parentScale.y), div(ws.z, parentScale.z)};
+    }
+    _dirty = false;
+    Invalidate();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    _dirty = false;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    _localRotation = q.Normalized();
+    _dirty = false;
+    Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    _localScale = s;
+    _dirty = false;
+    Invalidate();
+}
+
+Vector3 Transform::Position() const { return LocalToWorldMatrix().GetPosition(); }
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 euler, Space space) {
+    Quaternion d = Quaternion::Euler(euler);
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * d);
+    else
+        SetRotation(d * Rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space space) {
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(angle, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angle, axis) * Rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+    Vector3 d = worldPoint - Position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#pragma once
+// Transform: place in the hierarchy and the local pose (position, rotation, scale).
+// World values compose the ancestors' matrices (scale, then rotate, then translate)
+// and are cached until something above changes.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    const char* TypeName() const override { return "Transform"; }
+
+    // --- hierarchy ---
+    Transform* Parent() const { return _parent; }
+    /// Re-parents; keepWorld keeps the world pose (recomputing the local one).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    Transform* Root();
+    /// Finds a descendant by a '/'-separated path of child names.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform* other) const;
+
+    // --- local pose ---
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+    /// Degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    // --- world pose ---
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    /// World scale from the world matrix's column lengths (exact without skew).
+    Vector3 LossyScale() const { return LocalToWorldMatrix().LossyScale(); }
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+
+    void Translate(Vector3 delta, Space space = Space::Self);
+    /// Rotates by Euler degrees (z, x, y) about local (Self) or world axes.
+    void Rotate(Vector3 euler, Space space = Space::Self);
+    void Rotate(Vector3 axis, float angle, Space space = Space::Self);
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::Up());
+
+    /// Counts world-pose changes of this transform (its own or an ancestor's). Read it
+    /// together with the pose: compare, then read the pose.
+    std::uint32_t WorldVersion() const { return _worldVersion; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void Invalidate();
+    void DetachFromParent();
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{};
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
+    mutable Matrix4 _world;
+    mutable bool _dirty = true;
+    std::uint32_t _worldVersion = 1;
+};
+
+}  // namespace eng
