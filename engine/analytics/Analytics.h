@@ -1,0 +1,61 @@
+#pragma once
+// App-event analytics. The default sink appends one JSON line per event to
+// analytics.jsonl in the data directory; tests install a RecordingAnalytics.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AnalyticsEvent {
+    std::string name;
+    std::map<std::string, int> parameters;
+};
+
+class IAnalyticsSink {
+public:
+    virtual ~IAnalyticsSink() = default;
+    virtual void Initialize(std::function<void()> onComplete) = 0;
+    virtual void ActivateApp() = 0;
+    virtual void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) = 0;
+};
+
+/// Appends JSON lines: {"t":<unix seconds>,"event":"LevelComplete","params":{"levelIndex":3}}
+class FileAnalytics final : public IAnalyticsSink {
+public:
+    explicit FileAnalytics(std::string path) : _path(std::move(path)) {}
+    void Initialize(std::function<void()> onComplete) override;
+    void ActivateApp() override;
+    void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) override;
+
+private:
+    void Append(const std::string& line);
+    std::string _path;
+};
+
+/// Keeps every event in memory (tests).
+class RecordingAnalytics final : public IAnalyticsSink {
+public:
+    void Initialize(std::function<void()> onComplete) override {
+        initialized = true;
+        if (onComplete) onComplete();
+    }
+    void ActivateApp() override { ++activations; }
+    void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) override {
+        events.push_back({name, parameters});
+    }
+    bool initialized = false;
+    int activations = 0;
+    std::vector<AnalyticsEvent> events;
+};
+
+class Analytics {
+public:
+    /// The sink in use (a sink that drops everything until one is set).
+    static IAnalyticsSink& Sink();
+    static void SetSink(std::shared_ptr<IAnalyticsSink> sink);
+};
+
+}  // namespace eng

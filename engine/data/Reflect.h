@@ -1,0 +1,214 @@
+#pragma once
+// Designer fields: a type lists its serialised fields once, and templates and
+// configuration assets fill them from JSON. A field missing from the JSON keeps
+// its code default; a field of the wrong kind keeps it too, with one error line.
+//
+//   struct MovementConfig {
+//       float StepTime = 0.25f;                 // seconds
+//       static void Reflect(FieldList<MovementConfig>& f) { f.Field("StepTime", &MovementConfig::StepTime); }
+//   };
+//
+// Supported field types: bool, int, float, double, std::string, enums (number or
+// the name given by EnumNames<E>), Vector2, Vector3 ([x,y,z]), Quaternion (Euler
+// [x,y,z] or [x,y,z,w]), Color ([r,g,b(,a)] or "#RRGGBB(AA)"), std::vector of any of
+// these, records with their own Reflect, Ref<T> to nodes of the same template
+// ("#path" or "#path:Type"), and TemplateRef (the name of another template).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/data/Json.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace eng {
+
+struct Template;
+struct TemplateNode;
+
+/// A deferred node reference, resolved once the whole template tree exists.
+struct NodeFixup {
+    std::string path;      // node path below the template root ("" is the root)
+    std::string typeName;  // component type name after ':' (may be empty)
+    std::function<void(GameObject* node, Component* typed)> assign;
+};
+
+/// What a reader needs while filling fields: where it is, for error lines.
+struct ReadContext {
+    std::string file;    // the asset file, for error lines
+    std::string where;   // object path and field name
+    std::vector<NodeFixup>* fixups = nullptr;  // null where node references are not allowed
+    void Error(std::string_view what) const;
+};
+
+/// Names of an enum's values, for reading them as strings. Specialise for an enum:
+///   template <> struct EnumNames<Eat> { static constexpr const char* names[] = {"None", "Apple"}; };
+template <class E>
+struct EnumNames {
+    static constexpr const char* const* names = nullptr;
+};
+
+/// A reference to another template by name; loaded when read.
+struct TemplateRef {
+    std::string name;
+    std::shared_ptr<const Template> tmpl;
+    explicit operator bool() const { return tmpl != nullptr; }
+};
+
+bool ReadValue(const Json& j, bool& out, ReadContext& ctx);
+bool ReadValue(const Json& j, int& out, ReadContext& ctx);
+bool ReadValue(const Json& j, float& out, ReadContext& ctx);
+bool ReadValue(const Json& j, double& out, ReadContext& ctx);
+bool ReadValue(const Json& j, std::string& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Vector2& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Vector3& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Quaternion& out, ReadContext& ctx);
+bool ReadValue(const Json& j, Color& out, ReadContext& ctx);
+bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx);
+/// Parses "#path" or "#path:Type" into a fixup; false when the text is not a reference.
+bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadContext& ctx);
+bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext& ctx);
+
+template <class T>
+class FieldList;
+
+template <class T>
+concept Reflectable = requires(FieldList<T>& f) { T::Reflect(f); };
+
+template <class E>
+    requires std::is_enum_v<E>
+bool ReadValue(const Json& j, E& out, ReadContext& ctx) {
+    int v = static_cast<int>(out);
+    int count = 0;
+    if constexpr (EnumNames<E>::names != nullptr) count = static_cast<int>(std::size(EnumNames<E>::names));
+    if (!ReadEnum(j, v, EnumNames<E>::names, count, ctx)) return false;
+    out = static_cast<E>(v);
+    return true;
+}
+
+template <class T>
+bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx);
+
+template <class T>
+bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx);
+
+template <Reflectable T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx);
+
+/// The serialised fields of T.
+template <class T>
+class FieldList {
+public:
+    struct Entry {
+        std::string name;
+        std::function<bool(T&, const Json&, ReadContext&)> read;
+    };
+
+    template <class F>
+    FieldList& Field(const char* name, F T::*member) {
+        // Read in place: node references remember the field's address. Readers only
+        // assign on success, so a bad value leaves the default.
+        _entries.push_back({name, [member](T& obj, const Json& j, ReadContext& ctx) {
+                                return ReadValue(j, obj.*member, ctx);
+                            }});
+        return *this;
+    }
+    /// A field read through a setter (for values that need checking or side effects).
+    template <class F>
+    FieldList& Setter(const char* name, std::function<void(T&, const F&)> set) {
+        _entries.push_back({name, [set](T& obj, const Json& j, ReadContext& ctx) {
+                                F value{};
+                                if (!ReadValue(j, value, ctx)) return false;
+                                set(obj, value);
+                                return true;
+                            }});
+        return *this;
+    }
+
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+    /// The list for T, built once from T::Reflect.
+    static const FieldList& Of() {
+        static const FieldList list = [] {
+            FieldList l;
+            if constexpr (Reflectable<T>) T::Reflect(l);
+            return l;
+        }();
+        return list;
+    }
+
+    /// Fills obj from a JSON object; unknown keys are ignored, bad values logged.
+    static void Apply(T& obj, const Json& j, ReadContext& ctx) {
+        if (!j.IsObject()) return;
+        const std::string base = ctx.where;
+        for (const Entry& e : Of().Entries()) {
+            Json v = j[e.name];
+            if (v.IsNull()) continue;
+            ctx.where = base.empty() ? e.name : base + "." + e.name;
+            if (!e.read(obj, v, ctx)) ctx.Error("bad value, default kept");
+        }
+        ctx.where = base;
+    }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+template <class T>
+bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
+    if (!j.IsArray()) return false;
+    std::vector<T> items;
+    items.reserve(j.Size());
+    const std::string base = ctx.where;
+    for (std::size_t i = 0; i < j.Size(); ++i) {
+        ctx.where = base + "[" + std::to_string(i) + "]";
+        // In place, into reserved storage: element addresses stay valid for fixups.
+        items.emplace_back();
+        if (!ReadValue(j.At(i), items.back(), ctx)) {
+            ctx.Error("bad list element, skipped");
+            items.pop_back();
+        }
+    }
+    ctx.where = base;
+    out = std::move(items);
+    return true;
+}
+
+template <Reflectable T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+    if (!j.IsObject()) return false;
+    FieldList<T>::Apply(out, j, ctx);
+    return true;
+}
+
+template <class T>
+bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx) {
+    if (j.IsNull()) {
+        out.Reset();
+        return true;
+    }
+    std::string path, typeName;
+    if (!ReadNodeRef(j, path, typeName, ctx)) return false;
+    if (!ctx.fixups) {
+        ctx.Error("node references only work inside templates");
+        return false;
+    }
+    Ref<T>* slot = &out;
+    ctx.fixups->push_back({path, typeName, [slot](GameObject* node, Component* typed) {
+                               if constexpr (std::is_same_v<T, GameObject>) {
+                                   *slot = node;
+                               } else if constexpr (std::is_same_v<T, Transform>) {
+                                   *slot = node ? node->GetTransform() : nullptr;
+                               } else {
+                                   T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
+                                   if (!typed && node) t = node->GetComponent<T>();
+                                   *slot = t;
+                               }
+                           }});
+    return true;
+}
+
+}  // namespace eng

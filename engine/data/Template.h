@@ -1,0 +1,101 @@
+#pragma once
+// Object templates: JSON trees of objects with components and designer fields,
+// loaded from assets/templates/<name>.json (levels from assets/levels/).
+//
+// Node format:
+//   { "name": "Sneaker", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [0,0,0], "rotation": [0,0,0] (Euler degrees), "scale": [1,1,1],
+//     "components": [ { "type": "BoxCollider", "size": [1,1,1], "enabled": true } ],
+//     "children": [ ... ],
+//     "template": "OtherTemplate" }      // this node is a copy of another template's root;
+//                                          // name/tag/layer/active/pose given here override it
+// References inside a template: "#Path/To/Node" (an object or its Transform, or the
+// field's component type on it) and "#Path/To/Node:Type" (a component by type name).
+// "#" alone is the template root.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Reflect.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+class JsonDocument;
+
+struct TemplateNode {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vector3 position{};
+    Quaternion rotation{};
+    Vector3 scale{1, 1, 1};
+    bool hasPosition = false, hasRotation = false, hasScale = false;
+    bool hasName = false, hasTag = false, hasLayer = false, hasActive = false;
+    Json components;  // array of component objects (a view into the owning template)
+    std::vector<std::unique_ptr<TemplateNode>> children;
+    std::shared_ptr<const Template> nested;  // "template": another template's root
+    const Template* owner = nullptr;
+};
+
+struct Template {
+    std::string name;
+    std::string file;
+    std::shared_ptr<JsonDocument> document;
+    std::unique_ptr<TemplateNode> root;
+};
+
+/// The component types templates can name.
+class ComponentRegistry {
+public:
+    using Factory = std::function<Component*(GameObject& go, const Json& fields, ReadContext& ctx)>;
+
+    /// Registers T under name: made with its code defaults, then filled by T::Reflect fields.
+    template <class T>
+    static void Register(const char* name) {
+        Add(name, [](GameObject& go, const Json& fields, ReadContext& ctx) -> Component* {
+            T* c = go.AddComponent<T>();
+            FieldList<T>::Apply(*c, fields, ctx);
+            return c;
+        });
+    }
+    static void Add(const std::string& name, Factory factory);
+    static const Factory* Find(std::string_view name);
+    static std::vector<std::string> Names();
+};
+
+/// Registers a component type at static-initialisation time, from its .cpp file:
+///   HOPLANE_REGISTER_COMPONENT(BoxCollider)
+#define HOPLANE_REGISTER_COMPONENT(Type)                                   \
+    namespace {                                                            \
+    const bool kRegistered_##Type = [] {                                   \
+        ::eng::ComponentRegistry::Register<Type>(#Type);                   \
+        return true;                                                       \
+    }();                                                                   \
+    }
+
+class Templates {
+public:
+    /// The template assets/templates/<name>.json, parsed once and cached; null (and one
+    /// error line) when it is missing, malformed or the name is refused.
+    static std::shared_ptr<const Template> Load(std::string_view name);
+    /// A level template from assets/levels/<name>.json.
+    static std::shared_ptr<const Template> LoadLevel(std::string_view name);
+    /// Parses a template from text (tests, tools); file names it in error lines.
+    static std::shared_ptr<const Template> Parse(std::string_view text, std::string_view file);
+    static void ClearCache();
+
+    /// Builds a copy of the template under parent: the whole tree, then node references,
+    /// then the creation hooks. Null when tmpl is null.
+    static GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent = nullptr);
+    /// Copies a live object by re-building the template node it came from, with the
+    /// live object's current local pose; null (and an error) for objects made in code.
+    static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    /// Builds one node of a template (and below).
+    static GameObject* InstantiateNode(const std::shared_ptr<const TemplateNode>& node, Transform* parent);
+};
+
+}  // namespace eng
