@@ -24,9 +24,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     CommandLine c;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        bool missing = false;
         auto value = [&](std::string_view name) -> std::string_view {
             if (i + 1 >= argc) {
                 c.errors.push_back(std::string(name) + " needs a value");
+                missing = true;
                 return {};
             }
             return argv[++i];
@@ -39,22 +41,22 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             c.help = true;
         } else if (a == "--frames") {
             auto v = value(a);
-            if (!ParseNumber(v, c.frames) || c.frames < 0) c.errors.push_back("--frames takes a whole number >= 0");
+            if (!missing && (!ParseNumber(v, c.frames) || c.frames < 0)) c.errors.push_back("--frames takes a whole number >= 0");
         } else if (a == "--play") {
             auto v = value(a);
-            if (!ParseNumber(v, c.play) || c.play < 1) c.errors.push_back("--play takes a whole number >= 1");
+            if (!missing && (!ParseNumber(v, c.play) || c.play < 1)) c.errors.push_back("--play takes a whole number >= 1");
         } else if (a == "--seed") {
             auto v = value(a);
             std::uint32_t s;
             if (ParseNumber(v, s))
                 c.seed = s;
-            else
+            else if (!missing)
                 c.errors.push_back("--seed takes a whole number 0..4294967295");
         } else if (a == "--data-dir") {
             auto v = value(a);
-            if (v.empty())
+            if (v.empty() && !missing)
                 c.errors.push_back("--data-dir needs a directory");
-            else
+            else if (!missing)
                 c.dataDir = std::string(v);
         } else if (a == "--screenshot") {
             c.screenshot = std::string(value(a));
