@@ -1,0 +1,180 @@
+#include "engine/data/Reflect.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/data/Template.h"
+
+namespace eng {
+
+std::string ReadContext::Location() const {
+    std::string loc = where;
+    if (field) {
+        if (!loc.empty()) loc += '.';
+        loc += field;
+    }
+    if (index >= 0) loc += "[" + std::to_string(index) + "]";
+    return loc;
+}
+
+void ReadContext::Error(std::string_view what) const {
+    std::string line = file.empty() ? std::string("<data>") : file;
+    if (std::string loc = Location(); !loc.empty()) line += ": " + loc;
+    line += ": ";
+    line += what;
+    Log::Error(line);
+}
+
+namespace {
+bool Finite(double d) { return std::isfinite(d); }
+
+bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& got) {
+    if (!j.IsArray() || j.Size() < minCount || j.Size() > maxCount) return false;
+    for (std::size_t i = 0; i < j.Size(); ++i) {
+        Json e = j.At(i);
+        if (!e.IsNumber() || !Finite(e.AsDouble())) return false;
+    }
+    for (std::size_t i = 0; i < j.Size(); ++i) out[i] = j.At(i).AsFloat();
+    got = j.Size();
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool ReadValue(const Json& j, bool& out, ReadContext&) {
+    if (!j.IsBool()) return false;
+    out = j.AsBool();
+    return true;
+}
+
+bool ReadValue(const Json& j, int& out, ReadContext&) {
+    if (!j.IsNumber()) return false;
+    double d = j.AsDouble();
+    if (!Finite(d) || d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool ReadValue(const Json& j, float& out, ReadContext&) {
+    if (!j.IsNumber() || !Finite(j.AsDouble())) return false;
+    out = j.AsFloat();
+    return true;
+}
+
+bool ReadValue(const Json& j, double& out, ReadContext&) {
+    if (!j.IsNumber() || !Finite(j.AsDouble())) return false;
+    out = j.AsDouble();
+    return true;
+}
+
+bool ReadValue(const Json& j, std::string& out, ReadContext&) {
+    if (!j.IsString()) return false;
+    out = j.AsString();
+    return true;
+}
+
+bool ReadValue(const Json& j, Vector2& out, ReadContext&) {
+    float v[2];
+    std::size_t n;
+    if (!ReadFloats(j, v, 2, 2, n)) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool ReadValue(const Json& j, Vector3& out, ReadContext&) {
+    float v[3];
+    std::size_t n;
+    if (!ReadFloats(j, v, 3, 3, n)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool ReadValue(const Json& j, Quaternion& out, ReadContext&) {
+    float v[4];
+    std::size_t n;
+    if (!ReadFloats(j, v, 3, 4, n)) return false;
+    out = n == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion{v[0], v[1], v[2], v[3]}.Normalized();
+    return true;
+}
+
+bool ReadValue(const Json& j, Color& out, ReadContext&) {
+    if (j.IsString()) {
+        std::string s = j.AsString();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    float v[4] = {0, 0, 0, 1};
+    std::size_t n;
+    if (!ReadFloats(j, v, 3, 4, n)) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx) {
+    if (j.IsNull()) {
+        out = {};
+        return true;
+    }
+    if (!j.IsString()) return false;
+    std::string name = j.AsString();
+    auto t = Templates::Load(name);
+    if (!t) {
+        ctx.Error("template not found: " + name);
+        return false;
+    }
+    out.name = std::move(name);
+    out.tmpl = std::move(t);
+    return true;
+}
+
+bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadContext&) {
+    if (!j.IsString()) return false;
+    std::string s = j.AsString();
+    if (s.empty() || s[0] != '#') return false;
+    s.erase(0, 1);
+    std::size_t colon = s.find(':');
+    if (colon != std::string::npos) {
+        typeName = s.substr(colon + 1);
+        s.resize(colon);
+    } else {
+        typeName.clear();
+    }
+    path = s;
+    return true;
+}
+
+bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext&) {
+    if (j.IsNumber()) {
+        int v;
+        ReadContext quiet;
+        if (!ReadValue(j, v, quiet)) return false;
+        if (names && (v < 0 || v >= count)) return false;
+        out = v;
+        return true;
+    }
+    if (j.IsString() && names) {
+        std::string s = j.AsString();
+        for (int i = 0; i < count; ++i)
+            if (s == names[i]) {
+                out = i;
+                return true;
+            }
+    }
+    return false;
+}
+
+}  // namespace eng
