@@ -27,6 +27,6 @@ void BoxCollider::Reflect(FieldList<BoxCollider>& f) {
         .Setter<PhysicMaterial>("material", [](BoxCollider& c, const PhysicMaterial& m) { c.SetMaterial(m); });
 }
 
-}  // namespace eng
-
 HOPLANE_REGISTER_COMPONENT(BoxCollider)
+
+}  // namespace eng

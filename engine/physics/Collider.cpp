@@ -39,6 +39,9 @@ void Collider::OnEnable() { detail::World::Get().AddCollider(this); }
 void Collider::OnDisable() { detail::World::Get().RemoveCollider(this); }
 void Collider::OnDestroy() { detail::World::Get().RemoveCollider(this); }
 
+Collider* Collision::GetCollider() const { return OtherCollider.Get(); }
+RigidBody* Collision::GetRigidBody() const { return OtherRigidBody.Get(); }
+
 GameObject* Collision::GetGameObject() const {
     Collider* c = OtherCollider.Get();
     return c ? c->GetGameObject() : nullptr;

@@ -24,8 +24,8 @@ struct Collision {
     Vector3 RelativeVelocity;       // other's velocity minus ours before the step, units/s
     std::vector<ContactPoint> Contacts;
 
-    Collider* GetCollider() const { return OtherCollider.Get(); }
-    RigidBody* GetRigidBody() const { return OtherRigidBody.Get(); }
+    Collider* GetCollider() const;
+    RigidBody* GetRigidBody() const;
     /// The other collider's object (null once it is gone).
     GameObject* GetGameObject() const;
     /// The other rigid body's transform if any, else the other collider's.

@@ -55,8 +55,8 @@ void CharacterJoint::Reflect(FieldList<CharacterJoint>& f) {
         .Field("swing2Limit", &CharacterJoint::Swing2Limit);
 }
 
-}  // namespace eng
-
 HOPLANE_REGISTER_COMPONENT(SpringJoint)
 HOPLANE_REGISTER_COMPONENT(FixedJoint)
 HOPLANE_REGISTER_COMPONENT(CharacterJoint)
+
+}  // namespace eng

@@ -43,25 +43,28 @@ public:
 
     template <class T>
     static void ReflectCommon(FieldList<T>& f) {
-        f.Field("connectedBody", &T::ConnectedBody)
-            .Field("anchor", &T::Anchor)
-            .Field("connectedAnchor", &T::ConnectedAnchor)
-            .Field("autoConfigureConnectedAnchor", &T::AutoConfigureConnectedAnchor)
-            .Field("breakForce", &T::BreakForce)
-            .Field("breakTorque", &T::BreakTorque)
-            .Field("enableCollision", &T::EnableCollision)
-            .Field("massScale", &T::MassScale)
-            .Field("connectedMassScale", &T::ConnectedMassScale);
+        // Members of the base, named as members of T.
+        f.Field("connectedBody", static_cast<Ref<RigidBody> T::*>(&Joint::ConnectedBody))
+            .Field("anchor", static_cast<Vector3 T::*>(&Joint::Anchor))
+            .Field("connectedAnchor", static_cast<Vector3 T::*>(&Joint::ConnectedAnchor))
+            .Field("autoConfigureConnectedAnchor", static_cast<bool T::*>(&Joint::AutoConfigureConnectedAnchor))
+            .Field("breakForce", static_cast<float T::*>(&Joint::BreakForce))
+            .Field("breakTorque", static_cast<float T::*>(&Joint::BreakTorque))
+            .Field("enableCollision", static_cast<bool T::*>(&Joint::EnableCollision))
+            .Field("massScale", static_cast<float T::*>(&Joint::MassScale))
+            .Field("connectedMassScale", static_cast<float T::*>(&Joint::ConnectedMassScale));
     }
 
 protected:
     enum class Kind { Spring, Fixed, Character };
     explicit Joint(Kind kind);
-    std::unique_ptr<detail::JointState> _state;
 
 private:
     friend class detail::World;
     Kind _kind;
+
+protected:
+    std::unique_ptr<detail::JointState> _state;
 };
 
 }  // namespace eng

@@ -24,6 +24,9 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 
 }  // namespace
 
+Collider* RaycastHit::GetCollider() const { return HitCollider.Get(); }
+RigidBody* RaycastHit::GetRigidBody() const { return HitRigidBody.Get(); }
+
 Transform* RaycastHit::GetTransform() const {
     if (RigidBody* b = HitRigidBody.Get()) return b->GetTransform();
     Collider* c = HitCollider.Get();

@@ -31,8 +31,8 @@ struct RaycastHit {
     Vector3 Normal;               // world surface normal at the point
     float Distance = 0;           // from the origin, units
 
-    Collider* GetCollider() const { return HitCollider.Get(); }
-    RigidBody* GetRigidBody() const { return HitRigidBody.Get(); }
+    Collider* GetCollider() const;
+    RigidBody* GetRigidBody() const;
     /// The rigid body's transform if any, else the collider's.
     Transform* GetTransform() const;
 };

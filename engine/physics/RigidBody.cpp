@@ -223,6 +223,6 @@ void RigidBody::Reflect(FieldList<RigidBody>& f) {
         });
 }
 
-}  // namespace eng
-
 HOPLANE_REGISTER_COMPONENT(RigidBody)
+
+}  // namespace eng

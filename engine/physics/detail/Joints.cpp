@@ -106,7 +106,7 @@ void World::BuildJoint(Joint* j) {
         x.normalize();
         btVector3 z = ToBt(cj->SwingAxis);
         z -= x * x.dot(z);
-        if (z.length2() < 1e-12f) z = btPlaneSpace1(x), z = z.normalized();
+        if (z.length2() < 1e-12f) z = std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0).cross(x) : btVector3(0, 1, 0).cross(x);
         z.normalize();
         const btVector3 y = z.cross(x);
         btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());

@@ -687,13 +687,10 @@ void World::WriteBack() {
 // ---------------------------------------------------------------- contacts
 
 namespace {
-struct BoxRef {
-    Collider* c;
-    btTransform pose;
-    btVector3 half;
-};
 
-void BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
+}  // namespace
+
+void World::BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
     out.clear();
     const ObjRec* rec = RecOf(o);
     if (!rec) return;
@@ -705,7 +702,6 @@ void BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
         out.push_back({rec->collider, rec->collider->_state->world, rec->collider->_state->half});
     }
 }
-}  // namespace
 
 void World::FindContacts() {
     _events.clear();
@@ -839,7 +835,8 @@ void World::Deliver() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? ev.ca : ev.cb).Get();
             Ref<Collider> otherRef = side == 0 ? ev.cb : ev.ca;
-            if (!self || !otherRef) continue;
+            // A collider that left the simulation during delivery hears and causes no more.
+            if (!self || !otherRef || !self->InSimulation() || !otherRef->InSimulation()) continue;
             Collision collision;
             if (ev.type == ContactEvent::CollisionEnter) {
                 Collider* other = otherRef.Get();
@@ -854,7 +851,7 @@ void World::Deliver() {
             for (const Ref<Component>& r : receivers) {
                 Component* comp = r.Get();
                 Collider* other = otherRef.Get();
-                if (!other) break;
+                if (!other || !other->InSimulation() || !self->InSimulation()) break;
                 if (!comp || !comp->GetGameObject()->ActiveInHierarchy()) continue;
                 switch (ev.type) {
                     case ContactEvent::TriggerEnter: comp->OnTriggerEnter(*other); break;
@@ -880,7 +877,7 @@ struct RayCallback final : btBroadphaseRayCallback {
     std::vector<BoxRef> boxes;
 
     bool process(const btBroadphaseProxy* proxy) override {
-        BoxesOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), boxes);
+        World::BoxesOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), boxes);
         for (const BoxRef& b : boxes) Test(b);
         return true;
     }
@@ -891,7 +888,7 @@ struct RayCallback final : btBroadphaseRayCallback {
         if (c->IsTrigger() && !hitTriggers) return;
         const btMatrix3x3& basis = b.pose.getBasis();
         const btVector3 o = b.pose.invXform(from);
-        const btVector3 d = basis.transposeTimes(dir);
+        const btVector3 d = dir * basis;  // into the box's frame
         btScalar tEnter = -BT_LARGE_FLOAT, tExit = BT_LARGE_FLOAT;
         int axis = -1;
         btScalar axisSign = 0;

@@ -85,8 +85,17 @@ struct JointState {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
+/// One box of a collision object, posed in the world.
+struct BoxRef {
+    Collider* c;
+    btTransform pose;
+    btVector3 half;
+};
+
 class World {
 public:
+    /// The boxes of a collision object (a body's children, or its one collider).
+    static void BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out);
     static World& Get();
 
     // --- component hooks ---
