@@ -367,6 +367,7 @@ void World::AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider) {
     o->setWorldTransform(s.world);
     _world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.objectInWorld = true;
+    ++_treeChanges;
 }
 
 void World::RemoveOwnObject(Collider* c) {
@@ -438,6 +439,7 @@ void World::AddBody(RigidBody* b) {
     s.rb->setLinearVelocity(ToBt(b->_velocity));
     s.rb->setAngularVelocity(ToBt(b->_angularVelocity));
     _world->addRigidBody(s.rb.get());
+    ++_treeChanges;
     // Colliders below that now belong to this body move over to it.
     std::vector<Collider*> below;
     b->GetGameObject()->GetComponentsInChildren(below);
@@ -566,6 +568,11 @@ void World::RebuildBody(RigidBody* b) {
 
 void World::Sync() {
     syncedStamp = syncStamp;
+    // Trees grown one insert at a time (a level spawning) query slowly: rebuild them.
+    if (_treeChanges > 64) {
+        static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
+        _treeChanges = 0;
+    }
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         Collider* c = _colliders[i];
         ColliderState& s = *c->_state;

@@ -166,6 +166,7 @@ private:
     std::vector<RigidBody*> _bodies;
     std::vector<Joint*> _joints;
     float _lastDt = 0.02f;
+    int _treeChanges = 0;  // objects added since the broadphase trees were rebuilt
 
     struct PairKey {
         std::uint64_t a = 0, b = 0;  // instance ids, a < b
