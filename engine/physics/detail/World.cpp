@@ -303,6 +303,7 @@ void World::ColliderChanged(Collider* c) {
 
 void World::AttachCollider(Collider* c) {
     ColliderState& s = *c->_state;
+    _rayTree.MarkStructureChanged();
     RigidBody* body = FindBodyFor(c);
     s.attached = body;
     s.childIndex = -1;
@@ -323,6 +324,7 @@ void World::AttachCollider(Collider* c) {
 
 void World::DetachCollider(Collider* c) {
     ColliderState& s = *c->_state;
+    _rayTree.MarkStructureChanged();
     if (s.attached) {
         BodyState& bs = *s.attached->_state;
         auto drop = [c](std::vector<Collider*>& v) {
@@ -387,6 +389,7 @@ void World::RefreshColliderPose(Collider* c) {
     const btVector3 half(std::fabs(h.x * scale.x), std::fabs(h.y * scale.y), std::fabs(h.z * scale.z));
     const btTransform world = ToBt(t->TransformPoint(c->Center()), t->Rotation());
     const bool halfChanged = !(half == s.half);
+    _rayTree.MarkMoved();
     s.half = half;
     s.world = world;
     SetBoxHalf(s.shape, half);
@@ -580,6 +583,7 @@ void World::Sync() {
         const int layer = c->GetGameObject()->Layer();
         if (layer != s.seenLayer) {
             s.seenLayer = layer;
+            _rayTree.MarkStructureChanged();
             if (s.objectInWorld) {
                 s.rec.layerBits = 1u << layer;
                 UpdateRecordMasks(s.rec);
@@ -611,6 +615,7 @@ void World::Sync() {
             rb->setWorldTransform(pose);
             rb->setInterpolationWorldTransform(pose);
             _world->updateSingleAabb(rb);
+            _rayTree.MarkMoved();
         }
         if (s.hasMovePos || s.hasMoveRot) {
             btTransform target = rb->getWorldTransform();
@@ -621,6 +626,7 @@ void World::Sync() {
             // dynamic ones are placed there.
             if (!b->_isKinematic) rb->setInterpolationWorldTransform(target);
             _world->updateSingleAabb(rb);
+            _rayTree.MarkMoved();
         }
         if (!b->_isKinematic) {
             btVector3 dw = s.pendingDw;
@@ -681,6 +687,7 @@ void World::WriteBack() {
         const bool moved = !b->_isKinematic || s.hasMovePos || s.hasMoveRot;
         s.hasMovePos = s.hasMoveRot = false;
         if (!moved) continue;
+        _rayTree.MarkMoved();
         const btTransform& pose = s.rb->getWorldTransform();
         Transform* t = b->GetTransform();
         t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -872,89 +879,48 @@ void World::Deliver() {
 
 // ---------------------------------------------------------------- queries
 
-namespace {
-struct RayCallback final : btBroadphaseRayCallback {
-    btVector3 from, dir;
-    btScalar maxDistance = 0;
-    std::uint32_t mask = 0;
-    bool hitTriggers = true;
-    btScalar best = 0;
-    Collider* bestCollider = nullptr;
-    btVector3 bestNormal{0, 0, 0};
-    std::vector<BoxRef> boxes;
+void World::FillRayItem(RayTree::Item& it) {
+    const ColliderState& s = *it.collider->_state;
+    it.pose = s.attached && !it.trigger ? s.attached->_state->rb->getWorldTransform() * s.local : s.world;
+    it.half = s.half;
+    const btMatrix3x3& b = it.pose.getBasis();
+    it.aligned = b[0][0] > 1 - 1e-6f && b[1][1] > 1 - 1e-6f && b[2][2] > 1 - 1e-6f;
+}
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        World::BoxesOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), boxes);
-        for (const BoxRef& b : boxes) Test(b);
-        return true;
+void World::PrepareRayTree() {
+    if (!_rayTree.NeedsUpdate()) return;
+    if (!_rayTree.WillRebuild()) {
+        _rayTree.Refit(&FillRayItem);
+        return;
     }
-
-    void Test(const BoxRef& b) {
-        const Collider* c = b.c;
-        if (!((mask >> c->GetGameObject()->Layer()) & 1u)) return;
-        if (c->IsTrigger() && !hitTriggers) return;
-        const btMatrix3x3& basis = b.pose.getBasis();
-        const btVector3 o = b.pose.invXform(from);
-        const btVector3 d = dir * basis;  // into the box's frame
-        btScalar tEnter = -BT_LARGE_FLOAT, tExit = BT_LARGE_FLOAT;
-        int axis = -1;
-        btScalar axisSign = 0;
-        for (int i = 0; i < 3; ++i) {
-            const btScalar h = b.half[i];
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (o[i] < -h || o[i] > h) return;
-                continue;
-            }
-            btScalar t1 = (-h - o[i]) / d[i];
-            btScalar t2 = (h - o[i]) / d[i];
-            btScalar sign = -1;  // entering through the -h face
-            if (t1 > t2) {
-                std::swap(t1, t2);
-                sign = 1;
-            }
-            if (t1 > tEnter) {
-                tEnter = t1;
-                axis = i;
-                axisSign = sign;
-            }
-            tExit = std::min(tExit, t2);
-            if (tEnter > tExit) return;
-        }
-        // An origin inside the box (tEnter < 0) does not hit it.
-        if (axis < 0 || tEnter < 0 || tEnter > maxDistance) return;
-        if (bestCollider && tEnter >= best) return;
-        btVector3 nLocal(0, 0, 0);
-        nLocal[axis] = axisSign;
-        best = tEnter;
-        bestCollider = const_cast<Collider*>(c);
-        bestNormal = basis * nLocal;
+    std::vector<RayTree::Item> items;
+    items.reserve(_colliders.size());
+    for (Collider* c : _colliders) {
+        RayTree::Item it;
+        it.collider = c;
+        it.layerBit = 1u << c->GetGameObject()->Layer();
+        it.trigger = c->IsTrigger();
+        FillRayItem(it);
+        items.push_back(it);
     }
-};
-}  // namespace
+    _rayTree.Update(std::move(items));
+}
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, bool hitTriggers,
                     RaycastHit& hit) {
     if (syncedStamp != syncStamp) Sync();
     const btVector3 d = ToBt(direction);
     if (d.length2() < 1e-20f) return false;
-    RayCallback cb;
-    cb.from = ToBt(origin);
-    cb.dir = d.normalized();
-    cb.maxDistance = std::min<btScalar>(maxDistance, 1e6f);
-    cb.mask = mask;
-    cb.hitTriggers = hitTriggers;
-    for (int i = 0; i < 3; ++i) {
-        cb.m_rayDirectionInverse[i] = cb.dir[i] == 0 ? BT_LARGE_FLOAT : 1 / cb.dir[i];
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-    }
-    cb.m_lambda_max = cb.maxDistance;
-    _broadphase->rayTest(cb.from, cb.from + cb.dir * cb.maxDistance, cb);
-    if (!cb.bestCollider) return false;
-    hit.HitCollider = cb.bestCollider;
-    hit.HitRigidBody = cb.bestCollider->AttachedRigidBody();
-    hit.Distance = static_cast<float>(cb.best);
-    hit.Point = FromBt(cb.from + cb.dir * cb.best);
-    hit.Normal = FromBt(cb.bestNormal);
+    PrepareRayTree();
+    const btVector3 from = ToBt(origin);
+    const btVector3 dir = d.normalized();
+    RayTree::Hit h;
+    if (!_rayTree.Raycast(from, dir, std::min<btScalar>(maxDistance, 1e6f), mask, hitTriggers, h)) return false;
+    hit.HitCollider = h.collider;
+    hit.HitRigidBody = h.collider->AttachedRigidBody();
+    hit.Distance = static_cast<float>(h.distance);
+    hit.Point = FromBt(from + dir * h.distance);
+    hit.Normal = FromBt(h.normal);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/detail/RayTree.h"
 
 namespace eng {
 class Collider;
@@ -166,7 +167,10 @@ private:
     std::vector<RigidBody*> _bodies;
     std::vector<Joint*> _joints;
     float _lastDt = 0.02f;
-    int _treeChanges = 0;  // objects added since the broadphase trees were rebuilt
+    int _treeChanges = 0;
+    RayTree _rayTree;
+    void PrepareRayTree();
+    static void FillRayItem(RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
 
     struct PairKey {
         std::uint64_t a = 0, b = 0;  // instance ids, a < b
