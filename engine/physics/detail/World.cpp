@@ -721,7 +721,6 @@ void World::FindContacts() {
     _events.clear();
     // Triggers: exact box tests on the broadphase pairs.
     _scratch.clear();
-    std::vector<BoxRef> boxesA, boxesB;
     btBroadphasePairArray& pairs = _world->getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -730,100 +729,108 @@ void World::FindContacts() {
         const ObjRec* r1 = RecOf(o1);
         if (!r0 || !r1 || (r0->kind != ObjKind::Trigger && r1->kind != ObjKind::Trigger)) continue;
         if (!PairAllowed(r0, r1)) continue;
-        BoxesOf(o0, boxesA);
-        BoxesOf(o1, boxesB);
-        for (const BoxRef& a : boxesA)
-            for (const BoxRef& b : boxesB) {
+        BoxesOf(o0, _boxesA);
+        BoxesOf(o1, _boxesB);
+        for (const BoxRef& a : _boxesA)
+            for (const BoxRef& b : _boxesB) {
                 if (!LayersMeet(a.c, b.c)) continue;
                 if (!BoxesOverlap(a.pose, a.half, b.pose, b.half)) continue;
-                Pair p;
                 const bool swap = a.c->InstanceId() > b.c->InstanceId();
-                p.ca = swap ? b.c : a.c;
-                p.cb = swap ? a.c : b.c;
-                p.key = {std::min(a.c->InstanceId(), b.c->InstanceId()), std::max(a.c->InstanceId(), b.c->InstanceId())};
-                _scratch.push_back(p);
+                Collider* ca = swap ? b.c : a.c;
+                Collider* cb = swap ? a.c : b.c;
+                _scratch.push_back({{ca->InstanceId(), cb->InstanceId()}, ca, cb});
             }
     }
-    std::sort(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(_scratch.begin(), _scratch.end(), byKey);
     _scratch.erase(std::unique(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    _scratch.end());
     {
+        // Enters first, then exits, each in key order.
+        std::size_t firstExit = _events.size();
         std::size_t i = 0, j = 0;
-        std::vector<ContactEvent> exits;
+        _exits.clear();
         while (i < _scratch.size() || j < _triggerPairs.size()) {
             if (j == _triggerPairs.size() || (i < _scratch.size() && _scratch[i].key < _triggerPairs[j].key)) {
                 _events.push_back({ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}, {}});
                 ++i;
             } else if (i == _scratch.size() || _triggerPairs[j].key < _scratch[i].key) {
-                exits.push_back({ContactEvent::TriggerExit, _triggerPairs[j].ca, _triggerPairs[j].cb, {}, {}, {}});
+                _exits.push_back(j);
                 ++j;
             } else {
                 ++i;
                 ++j;
             }
         }
-        for (auto& e : exits) _events.push_back(std::move(e));
+        (void)firstExit;
+        for (std::size_t k : _exits)
+            _events.push_back({ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}, {}});
         _triggerPairs.swap(_scratch);
     }
 
-    // Solids: Bullet's contact manifolds.
-    struct Touch {
-        PairKey key;
-        Collider* ca;
-        Collider* cb;
-        Vector3 velA, velB;
-        ContactPoint point;  // normal from cb towards ca
-    };
-    std::vector<Touch> touches;
+    // Solids: Bullet's contact manifolds; one lookup per collider pair and manifold.
+    _scratch.clear();
     const int n = _dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         const btPersistentManifold* mf = _dispatcher->getManifoldByIndexInternal(m);
-        if (mf->getNumContacts() == 0) continue;
+        const int count = mf->getNumContacts();
+        if (count == 0) continue;
         const btCollisionObject* o0 = mf->getBody0();
         const btCollisionObject* o1 = mf->getBody1();
-        for (int k = 0; k < mf->getNumContacts(); ++k) {
+        for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = mf->getContactPoint(k);
             if (pt.getDistance() > kContactOffset) continue;
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1) continue;
             const bool swap = c0->InstanceId() > c1->InstanceId();
-            Touch t;
-            t.ca = swap ? c1 : c0;
-            t.cb = swap ? c0 : c1;
-            t.key = {t.ca->InstanceId(), t.cb->InstanceId()};
+            const PairKey key{swap ? c1->InstanceId() : c0->InstanceId(), swap ? c0->InstanceId() : c1->InstanceId()};
+            // Points of one pair come together within a manifold.
+            if (!_scratch.empty() && _scratch.back().key == key) continue;
+            _scratch.push_back({key, swap ? c1 : c0, swap ? c0 : c1});
+            Pair probe{key, {}, {}};
+            if (std::binary_search(_collisionPairs.begin(), _collisionPairs.end(), probe, byKey)) continue;
+            // A new touch: gather this pair's points for the callback.
             auto vel = [](const btCollisionObject* o) {
                 const ObjRec* r = RecOf(o);
                 return r && r->kind == ObjKind::Body ? FromBt(r->body->_state->velocityBeforeStep) : Vector3{};
             };
             const Vector3 v0 = vel(o0), v1 = vel(o1);
-            t.velA = swap ? v1 : v0;
-            t.velB = swap ? v0 : v1;
-            // Bullet's normal is on body 1, pointing at body 0.
-            const Vector3 normal = FromBt(pt.m_normalWorldOnB);
-            t.point.Normal = swap ? -normal : normal;
-            t.point.Point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            t.point.Separation = static_cast<float>(pt.getDistance());
-            touches.push_back(t);
-        }
-    }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    std::vector<Pair> now;
-    for (std::size_t i = 0; i < touches.size();) {
-        std::size_t e = i;
-        while (e < touches.size() && touches[e].key == touches[i].key) ++e;
-        Pair p{touches[i].key, touches[i].ca, touches[i].cb};
-        const bool isNew = !std::binary_search(_collisionPairs.begin(), _collisionPairs.end(), p,
-                                               [](const Pair& x, const Pair& y) { return x.key < y.key; });
-        if (isNew) {
-            ContactEvent ev{ContactEvent::CollisionEnter, touches[i].ca, touches[i].cb, touches[i].velA, touches[i].velB, {}};
-            for (std::size_t k = i; k < e; ++k) ev.contacts.push_back(touches[k].point);
+            ContactEvent ev{ContactEvent::CollisionEnter, _scratch.back().ca, _scratch.back().cb,
+                            swap ? v1 : v0, swap ? v0 : v1, {}};
+            for (int q = k; q < count; ++q) {
+                const btManifoldPoint& p = mf->getContactPoint(q);
+                if (p.getDistance() > kContactOffset || ColliderOf(o0, p.m_index0) != c0 ||
+                    ColliderOf(o1, p.m_index1) != c1)
+                    continue;
+                // Bullet's normal is on body 1, pointing at body 0.
+                const Vector3 normal = FromBt(p.m_normalWorldOnB);
+                ContactPoint cp;
+                cp.Normal = swap ? -normal : normal;
+                cp.Point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                cp.Separation = static_cast<float>(p.getDistance());
+                ev.contacts.push_back(cp);
+            }
             _events.push_back(std::move(ev));
         }
-        now.push_back(p);
-        i = e;
     }
-    _collisionPairs.swap(now);
+    std::sort(_scratch.begin(), _scratch.end(), byKey);
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   _scratch.end());
+    _collisionPairs.swap(_scratch);
+    // A pair split over two manifolds (compound children) may have queued two enters.
+    auto firstCollision = std::find_if(_events.begin(), _events.end(),
+                                       [](const ContactEvent& e) { return e.type == ContactEvent::CollisionEnter; });
+    if (firstCollision != _events.end()) {
+        std::stable_sort(firstCollision, _events.end(), [](const ContactEvent& a, const ContactEvent& b) {
+            return PairKey{a.ca->InstanceId(), a.cb->InstanceId()} < PairKey{b.ca->InstanceId(), b.cb->InstanceId()};
+        });
+        _events.erase(std::unique(firstCollision, _events.end(),
+                                  [](const ContactEvent& a, const ContactEvent& b) {
+                                      return a.ca == b.ca && a.cb == b.cb;
+                                  }),
+                      _events.end());
+    }
 }
 
 namespace {
@@ -842,9 +849,10 @@ void Receivers(Collider* c, std::vector<Ref<Component>>& out) {
 
 void World::Deliver() {
     if (_events.empty()) return;
+    // Handlers may step queries or change the world; deliver from a private copy.
     std::vector<ContactEvent> events;
     events.swap(_events);
-    std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Component>>& receivers = _receivers;
     for (ContactEvent& ev : events) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? ev.ca : ev.cb).Get();
@@ -875,6 +883,8 @@ void World::Deliver() {
             }
         }
     }
+    events.clear();
+    if (_events.empty()) _events.swap(events);  // keep the storage
 }
 
 // ---------------------------------------------------------------- queries

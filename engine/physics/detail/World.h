@@ -14,6 +14,7 @@ namespace eng {
 class Collider;
 class RigidBody;
 class Joint;
+class Component;
 class Transform;
 }  // namespace eng
 
@@ -191,6 +192,9 @@ private:
     std::vector<Pair> _collisionPairs;  // touching now, sorted by key
     std::vector<ContactEvent> _events;
     std::vector<Pair> _scratch;
+    std::vector<std::size_t> _exits;
+    std::vector<BoxRef> _boxesA, _boxesB;
+    std::vector<Ref<Component>> _receivers;
     struct Ignore {
         RigidBody* a;
         RigidBody* b;
