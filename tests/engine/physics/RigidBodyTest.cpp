@@ -18,6 +18,15 @@ TEST_F(RigidBodyTest, FallsUnderGravityStepByStep) {
     EXPECT_NEAR(go->GetComponent<RigidBody>()->Velocity().y, -9.81f * 0.2f, 1e-4);
 }
 
+TEST_F(RigidBodyTest, LongFrameRunsTheCappedNumberOfSteps) {
+    auto* rb = MakeBox("Ball", {.position = {0, 100, 0}, .body = true})->GetComponent<RigidBody>();
+    FrameLoop::RunFrame(0.5f);  // capped at 1/3 s: 16 steps of 0.02 s
+    EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.02f * 16, 1e-4);
+    FrameLoop::RunFrame(0.01f);  // carries the remainder: none or one more step
+    FrameLoop::RunFrame(0.01f);
+    EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.02f * 17, 1e-4);
+}
+
 TEST_F(RigidBodyTest, GravityOffAndGlobalGravity) {
     GameObject* off = MakeBox("Off", {.position = {0, 10, 0}, .body = true, .gravity = false});
     Physics::SetGravity({0, -1, 0});
