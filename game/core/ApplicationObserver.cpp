@@ -4,6 +4,7 @@
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
 #include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -16,6 +17,7 @@ void ApplicationObserver::Awake() {
     // The order is binding: later services read what earlier ones loaded.
     _instance = this;
     Time::SetTargetFrameRate(60);
+    PoolObjects::Instance()->Init();
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();

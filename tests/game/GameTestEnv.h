@@ -15,6 +15,7 @@
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
 #include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
 
 namespace gametest {
 
@@ -26,6 +27,7 @@ inline void ResetGame() {
     GlobalTimer::Reset();
     GameController::Reset();
     PointerSource::Reset();
+    PoolObjects::Reset();
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();
@@ -48,11 +50,13 @@ protected:
         for (const char* kind : {"configs", "templates", "levels"})
             std::filesystem::create_directories(_root / kind);
         eng::Assets::SetRoot(_root.string());
+        eng::Log::SetConsole(false);  // expected error lines are checked, not shown
         ResetGame();
     }
     void TearDown() override {
         ResetGame();
         eng::Assets::SetRoot(_savedRoot);
+        eng::Log::SetConsole(true);
         std::filesystem::remove_all(_root);
     }
     /// Writes assets/<kind>/<name>.json.

@@ -1,0 +1,154 @@
+#include "game/core/PoolObjects.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "game/config/PoolObjectsStorage.h"
+
+HOPLANE_REGISTER_COMPONENT(PoolObjects)
+
+namespace {
+
+// Which registered component types implement IPoolable, found once per type name by
+// making one on an inactive scratch object (no hooks run there).
+std::map<std::string, std::optional<std::type_index>, std::less<>>& PoolableTypes() {
+    static std::map<std::string, std::optional<std::type_index>, std::less<>> known;
+    return known;
+}
+
+std::optional<std::type_index> PoolableTypeOf(const std::string& typeName) {
+    auto& known = PoolableTypes();
+    if (auto it = known.find(typeName); it != known.end()) return it->second;
+    std::optional<std::type_index> result;
+    if (const auto* factory = eng::ComponentRegistry::Find(typeName)) {
+        GameObject* scratch = GameObject::Create("PoolTypeProbe");
+        scratch->SetActive(false);
+        eng::ReadContext ctx;
+        Component* made = (*factory)(*scratch, Json{}, ctx);
+        if (made && dynamic_cast<IPoolable*>(made)) result = std::type_index(typeid(*made));
+        Scene::DestroyImmediate(scratch);
+    }
+    known.emplace(typeName, result);
+    return result;
+}
+
+// The key of a template: the first component on its root that implements IPoolable.
+// A nested template's own components come first, as they are built first.
+std::optional<std::type_index> KeyOf(const eng::TemplateNode& node) {
+    if (node.nested && node.nested->root)
+        if (auto key = KeyOf(*node.nested->root)) return key;
+    for (std::size_t i = 0; i < node.components.Size(); ++i)
+        if (auto key = PoolableTypeOf(node.components.At(i)["type"].AsString())) return key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::string& PoolObjects::NameOf(std::type_index type) {
+    static std::unordered_map<std::type_index, std::string> names;
+    auto it = names.find(type);
+    if (it != names.end()) return it->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return names.emplace(type, std::move(name)).first->second;
+}
+
+PoolObjects* PoolObjects::Instance() {
+    if (PoolObjects* pool = _instance.Get()) return pool;
+    GameObject* go = GameObject::Create("PoolObjects");
+    PoolObjects* pool = go->AddComponent<PoolObjects>();
+    Scene::DontDestroyOnLoad(go);
+    go->GetTransform()->SetPosition(kPoolPosition);
+    _instance = pool;
+    return pool;
+}
+
+void PoolObjects::Init() {
+    _objectsInPool = PoolObjectsStorage::Instance().ObjectsInPool;
+    for (const TemplateRef& entry : _objectsInPool) {
+        if (!entry.tmpl || !entry.tmpl->root) continue;
+        std::optional<std::type_index> key = KeyOf(*entry.tmpl->root);
+        if (!key) {
+            Log::Error("Pool template " + entry.name + " has no poolable component, skipped");
+            continue;
+        }
+        // One template per type: the first one stays.
+        auto [it, added] = DefaultTemplatesInPool.emplace(*key, entry.tmpl);
+        if (!added)
+            Log::Error("Pool template " + entry.name + " repeats type = " + NameOf(*key) + ", the first is kept");
+    }
+}
+
+Component* PoolObjects::GetByType(std::type_index type) {
+    if (auto it = Pool.find(type); it != Pool.end()) {
+        auto& queue = it->second;
+        while (!queue.empty()) {
+            Component* parked = queue.front().Get();
+            queue.pop_front();
+            if (!parked) continue;  // destroyed while parked: simply gone
+            if (auto* ready = dynamic_cast<IGetInPool*>(parked)) ready->OnGetInPool();
+            return parked;
+        }
+    }
+    return CreateByType(type);
+}
+
+Component* PoolObjects::CreateByType(std::type_index type) {
+    auto it = DefaultTemplatesInPool.find(type);
+    if (it == DefaultTemplatesInPool.end()) {
+        Log::Error("Prefab not found with type = " + NameOf(type));
+        return nullptr;
+    }
+    Transform* pool = Instance()->GetTransform();
+    // The pose is set before the copy's creation hooks run, as a copy made in place.
+    Scene::BeginCreationBatch();
+    GameObject* copy = Templates::Instantiate(it->second, pool);
+    if (copy) copy->GetTransform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+    Scene::EndCreationBatch();
+    if (!copy) return nullptr;
+    Component* poolable = nullptr;
+    for (const auto& c : copy->Components())
+        if (dynamic_cast<IPoolable*>(c.get()) && std::type_index(typeid(*c)) == type) {
+            poolable = c.get();
+            break;
+        }
+    if (!poolable) {
+        Log::Error("Prefab not found with type = " + NameOf(type));
+        return nullptr;
+    }
+    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    return poolable;
+}
+
+void PoolObjects::ReleaseComponent(Component* object, bool changeScale) {
+    if (!object) return;
+    const std::type_index type(typeid(*object));
+    Transform* t = object->GetTransform();
+    t->SetParent(Instance()->GetTransform(), true);
+    t->SetLocalPosition(Vector3::Zero());
+    if (changeScale) t->SetLocalScale(Vector3::One());
+    auto& queue = Pool[type];
+    const Ref<Component> ref(object);
+    if (std::find(queue.begin(), queue.end(), ref) == queue.end()) queue.push_back(ref);
+    if (auto* parked = dynamic_cast<IReturnToPool*>(object)) parked->OnReturnToPool();
+}
+
+int PoolObjects::ParkedCount(std::type_index type) {
+    auto it = Pool.find(type);
+    if (it == Pool.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+                                          [](const Ref<Component>& r) { return static_cast<bool>(r); }));
+}
+
+void PoolObjects::Reset() {
+    Pool.clear();
+    DefaultTemplatesInPool.clear();
+    _objectsInPool.clear();
+    _instance.Reset();
+}
