@@ -3,6 +3,8 @@
 #include "game/config/MovementConfig.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 
@@ -18,6 +20,8 @@ void ApplicationObserver::Awake() {
     _instance = this;
     Time::SetTargetFrameRate(60);
     PoolObjects::Instance()->Init();
+    PlayerData::Init();
+    LevelCasher::Init();
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();

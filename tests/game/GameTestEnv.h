@@ -14,6 +14,9 @@
 #include "game/core/GameController.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 
@@ -28,6 +31,9 @@ inline void ResetGame() {
     GameController::Reset();
     PointerSource::Reset();
     PoolObjects::Reset();
+    PlayerData::Reset();
+    LevelCasher::Reset();
+    LevelGenerator::Reset();
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();
