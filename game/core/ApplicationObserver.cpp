@@ -4,6 +4,7 @@
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
 #include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
@@ -22,6 +23,7 @@ void ApplicationObserver::Awake() {
     PoolObjects::Instance()->Init();
     PlayerData::Init();
     LevelCasher::Init();
+    LevelGenerator::Init();
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();
