@@ -32,7 +32,7 @@ struct LevelConfig {
 class LevelStorage {
 public:
     /// The loaded asset (empty lists when it cannot be read).
-    static const LevelStorage& Instance() { return Assets::Load<LevelStorage>("LevelStorage"); }
+    static const LevelStorage& Instance();
 
     /// The normal levels, one entry per difficulty.
     static const std::vector<::LevelConfig>& LevelConfig() { return Instance()._levelConfig; }
@@ -53,4 +53,5 @@ private:
     int _xBonusLevel = 5;
     ::LevelComplexity _complexity = ::LevelComplexity::Easy;
     int _levelIndexRegenerated = 1;
+    bool _checked = false;  // unusable levels dropped
 };

@@ -4,45 +4,24 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <optional>
 
 #include "game/config/PoolObjectsStorage.h"
+#include "game/core/ComponentProbe.h"
 
 HOPLANE_REGISTER_COMPONENT(PoolObjects)
 
 namespace {
-
-// Which registered component types implement IPoolable, found once per type name by
-// making one on an inactive scratch object (no hooks run there).
-std::map<std::string, std::optional<std::type_index>, std::less<>>& PoolableTypes() {
-    static std::map<std::string, std::optional<std::type_index>, std::less<>> known;
-    return known;
-}
-
-std::optional<std::type_index> PoolableTypeOf(const std::string& typeName) {
-    auto& known = PoolableTypes();
-    if (auto it = known.find(typeName); it != known.end()) return it->second;
-    std::optional<std::type_index> result;
-    if (const auto* factory = eng::ComponentRegistry::Find(typeName)) {
-        GameObject* scratch = GameObject::Create("PoolTypeProbe");
-        scratch->SetActive(false);
-        eng::ReadContext ctx;
-        Component* made = (*factory)(*scratch, Json{}, ctx);
-        if (made && dynamic_cast<IPoolable*>(made)) result = std::type_index(typeid(*made));
-        Scene::DestroyImmediate(scratch);
-    }
-    known.emplace(typeName, result);
-    return result;
-}
 
 // The key of a template: the first component on its root that implements IPoolable.
 // A nested template's own components come first, as they are built first.
 std::optional<std::type_index> KeyOf(const eng::TemplateNode& node) {
     if (node.nested && node.nested->root)
         if (auto key = KeyOf(*node.nested->root)) return key;
-    for (std::size_t i = 0; i < node.components.Size(); ++i)
-        if (auto key = PoolableTypeOf(node.components.At(i)["type"].AsString())) return key;
+    for (std::size_t i = 0; i < node.components.Size(); ++i) {
+        const std::string type = node.components.At(i)["type"].AsString();
+        if (ComponentProbe::Is<IPoolable>(type)) return ComponentProbe::TypeOf(type);
+    }
     return std::nullopt;
 }
 

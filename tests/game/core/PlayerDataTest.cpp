@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameTestEnv.h"
+#include "tests/game/LevelFixture.h"
 
 namespace {
 
@@ -19,13 +19,14 @@ class PlayerDataTest : public gametest::GameTest {
 protected:
     /// A catalogue of `normal` Easy levels and `bonus` bonus levels with a replay index.
     void Catalogue(int normal, int bonus, int replay) {
+        const std::string kLevel = gametest::LevelJson({gametest::Lane("Player", 1)});
         std::string easy, bonuses;
         for (int i = 0; i < normal; ++i) {
-            Put("levels", "N" + std::to_string(i), R"({"name":"Level"})");
+            Put("levels", "N" + std::to_string(i), kLevel);
             easy += (i ? "," : "") + ("\"N" + std::to_string(i) + "\"");
         }
         for (int i = 0; i < bonus; ++i) {
-            Put("levels", "B" + std::to_string(i), R"({"name":"Bonus"})");
+            Put("levels", "B" + std::to_string(i), kLevel);
             bonuses += (i ? "," : "") + ("\"B" + std::to_string(i) + "\"");
         }
         Put("configs", "LevelStorage",
