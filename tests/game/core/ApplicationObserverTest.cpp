@@ -143,3 +143,33 @@ TEST_F(AiTickPeriodTest, PeriodIsReadOnceAtStartUp) {
     Frames(60);
     EXPECT_EQ(ticks, 4);
 }
+
+class StartUpTest : public gametest::GameTest {};
+
+TEST_F(StartUpTest, ServicesStartInOrderEachSeeingWhatTheEarlierLoaded) {
+    Put("templates", "Gem", R"({"name":"Gem","components":[{"type":"Crystal"}]})");
+    Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["Gem"]})");
+    Put("levels", "N0", R"({"name":"Level","components":[{"type":"Level","Roads":["#Lane"]}],"children":[
+        {"name":"Lane","components":[{"type":"Road","Platforms":["#Lane/S","#Lane/F"]}],
+         "children":[{"name":"S","components":[{"type":"StartPlatform"}]},
+                     {"name":"F","components":[{"type":"FinishPlatform"}]}]}]})");
+    Put("configs", "LevelStorage", R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0"]}],
+        "_bonusLevels":["N0"],"_xBonusLevel":4})");
+    Prefs::SetInt("levelIndex", 7);
+    Prefs::SetInt("indexGenerator", 3);  // beyond the one-level list: wrapped while loading
+    Prefs::SetInt("LastIndexBonusGenerated", 4);
+    int levelEvents = 0;
+    PlayerData::CurrentLevelChanged.Add(this, 1, [&](int v) { levelEvents += v; });
+
+    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+
+    EXPECT_EQ(PoolObjects::DefaultTemplatesInPool.size(), 1u);
+    EXPECT_EQ(PlayerData::CurrentLevel(), 7);
+    EXPECT_EQ(levelEvents, 7);
+    EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), 0);
+    EXPECT_EQ(LevelCasher::Levels.size(), 1u);
+    EXPECT_EQ(LevelGenerator::LastIndexBonusGenerated(), 4);
+    PlayerData::SetCurrentLevel(8);
+    EXPECT_TRUE(LevelGenerator::IsBonusLevel());  // the period came from the asset
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
+}
