@@ -23,6 +23,13 @@ void StartGame(int levelIndex) {
     GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
 }
 
+// Objects left in the scene at exit outlive the engine's handle table: clear them.
+void EndGame() {
+    eng::FrameLoop::ResetWorld();
+    PoolObjects::Reset();
+    LevelGenerator::Reset();
+}
+
 void BM_PoolGetRelease(benchmark::State& state) {
     StartGame(0);
     PoolObjects::Release(PoolObjects::Get<Crystal>(), true);
@@ -33,6 +40,7 @@ void BM_PoolGetRelease(benchmark::State& state) {
     }
     state.counters["allocs/op"] = benchmark::Counter(
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    EndGame();
 }
 BENCHMARK(BM_PoolGetRelease);
 
@@ -43,6 +51,7 @@ void BM_LevelSpawn80(benchmark::State& state) {
         LevelGenerator::Generate(nullptr);
         eng::FrameLoop::RunFrame(1.0f / 60.0f);  // first frame: slots fill, the old copy goes
     }
+    EndGame();
 }
 BENCHMARK(BM_LevelSpawn80)->Unit(benchmark::kMillisecond);
 
@@ -54,6 +63,7 @@ void BM_HubFrameLevel80(benchmark::State& state) {
     for (auto _ : state) eng::FrameLoop::RunFrame(1.0f / 60.0f);
     state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    EndGame();
 }
 BENCHMARK(BM_HubFrameLevel80)->Unit(benchmark::kMicrosecond);
 

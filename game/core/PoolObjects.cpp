@@ -27,6 +27,28 @@ std::optional<std::type_index> KeyOf(const eng::TemplateNode& node) {
 
 }  // namespace
 
+Ref<Component> ParkedQueue::PopFront() {
+    Ref<Component> item = _items[_head++];
+    if (_head == _items.size()) {
+        _items.clear();  // keeps the capacity
+        _head = 0;
+    } else if (_head >= 32 && _head * 2 >= _items.size()) {
+        // Never drained: drop the handed-out front so the storage stays bounded.
+        _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
+        _head = 0;
+    }
+    return item;
+}
+
+bool ParkedQueue::Contains(const Ref<Component>& item) const {
+    return std::find(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(), item) != _items.end();
+}
+
+int ParkedQueue::LiveCount() const {
+    return static_cast<int>(std::count_if(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(),
+                                          [](const Ref<Component>& r) { return static_cast<bool>(r); }));
+}
+
 const std::string& PoolObjects::NameOf(std::type_index type) {
     static std::unordered_map<std::type_index, std::string> names;
     auto it = names.find(type);
@@ -66,10 +88,9 @@ void PoolObjects::Init() {
 
 Component* PoolObjects::GetByType(std::type_index type) {
     if (auto it = Pool.find(type); it != Pool.end()) {
-        auto& queue = it->second;
-        while (!queue.empty()) {
-            Component* parked = queue.front().Get();
-            queue.pop_front();
+        ParkedQueue& queue = it->second;
+        while (!queue.Empty()) {
+            Component* parked = queue.PopFront().Get();
             if (!parked) continue;  // destroyed while parked: simply gone
             if (auto* ready = dynamic_cast<IGetInPool*>(parked)) ready->OnGetInPool();
             return parked;
@@ -112,17 +133,15 @@ void PoolObjects::ReleaseComponent(Component* object, bool changeScale) {
     t->SetParent(Instance()->GetTransform(), true);
     t->SetLocalPosition(Vector3::Zero());
     if (changeScale) t->SetLocalScale(Vector3::One());
-    auto& queue = Pool[type];
+    ParkedQueue& queue = Pool[type];
     const Ref<Component> ref(object);
-    if (std::find(queue.begin(), queue.end(), ref) == queue.end()) queue.push_back(ref);
+    if (!queue.Contains(ref)) queue.PushBack(ref);
     if (auto* parked = dynamic_cast<IReturnToPool*>(object)) parked->OnReturnToPool();
 }
 
 int PoolObjects::ParkedCount(std::type_index type) {
     auto it = Pool.find(type);
-    if (it == Pool.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
-                                          [](const Ref<Component>& r) { return static_cast<bool>(r); }));
+    return it == Pool.end() ? 0 : it->second.LiveCount();
 }
 
 void PoolObjects::Reset() {

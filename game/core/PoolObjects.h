@@ -3,7 +3,6 @@
 // parked Crystal (oldest first) or a fresh copy of the Crystal template; Release
 // parks it under the pool object at (1000, 1000, 1000). The pool never destroys
 // objects and has no size limit.
-#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -13,12 +12,30 @@
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
+/// A first-in-first-out queue of parked objects that reuses its storage, so parking and
+/// handing out in a steady race allocate nothing.
+class ParkedQueue {
+public:
+    bool Empty() const { return _head == _items.size(); }
+    std::size_t Size() const { return _items.size() - _head; }
+    /// The oldest entry, removed.
+    Ref<Component> PopFront();
+    void PushBack(Ref<Component> item) { _items.push_back(item); }
+    bool Contains(const Ref<Component>& item) const;
+    /// Entries whose object still exists.
+    int LiveCount() const;
+
+private:
+    std::vector<Ref<Component>> _items;
+    std::size_t _head = 0;
+};
+
 class PoolObjects final : public Component {
 public:
     const char* TypeName() const override { return "PoolObjects"; }
 
     /// Parked objects by type, first in first out; a type's queue is made at its first release.
-    static inline std::unordered_map<std::type_index, std::deque<Ref<Component>>> Pool;
+    static inline std::unordered_map<std::type_index, ParkedQueue> Pool;
     /// The template of each type, filled by Init.
     static inline std::unordered_map<std::type_index, std::shared_ptr<const Template>> DefaultTemplatesInPool;
 

@@ -186,3 +186,22 @@ TEST_F(PoolObjectsTest, HubStartUpInitialisesThePool) {
 }
 
 }  // namespace
+
+TEST(ParkedQueueTest, FifoAcrossStorageReuse) {
+    gametest::ResetGame();
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 100; ++i) objs.push_back(GameObject::Create("O" + std::to_string(i)));
+    ParkedQueue q;
+    // Keep 10 parked while 90 more pass through: order holds and storage is reused.
+    int next = 0, expect = 0;
+    for (; next < 10; ++next) q.PushBack(objs[next]->GetTransform());
+    for (; next < 100; ++next) {
+        EXPECT_EQ(q.PopFront().Get(), objs[expect++]->GetTransform());
+        q.PushBack(objs[next]->GetTransform());
+        EXPECT_EQ(q.Size(), 10u);
+    }
+    while (!q.Empty()) EXPECT_EQ(q.PopFront().Get(), objs[expect++]->GetTransform());
+    EXPECT_EQ(expect, 100);
+    EXPECT_FALSE(q.Contains(objs[5]->GetTransform()));
+    gametest::ResetGame();
+}
