@@ -38,8 +38,9 @@ void BM_PoolGetRelease(benchmark::State& state) {
         Crystal* c = PoolObjects::Get<Crystal>();
         PoolObjects::Release(c, true);
     }
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     EndGame();
 }
 BENCHMARK(BM_PoolGetRelease);
@@ -61,8 +62,9 @@ void BM_HubFrameLevel80(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(1.0f / 60.0f);
     const auto before = bench::Allocations();
     for (auto _ : state) eng::FrameLoop::RunFrame(1.0f / 60.0f);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     EndGame();
 }
 BENCHMARK(BM_HubFrameLevel80)->Unit(benchmark::kMicrosecond);

@@ -49,7 +49,9 @@ public:
     static const ColorSettings& Instance() { return Assets::Load<ColorSettings>("ColorSettings"); }
 
     static const std::vector<ColorData>& GetColorDatas() { return Instance().ColorDatas; }
-    static const std::vector<PredefineColorData>& GetPredefineColorDatas() { return Instance().PredefineColorDatas; }
+    static const std::vector<PredefineColorData>& GetPredefineColorDatas() {
+        return Instance().PredefineColorDatas;
+    }
     static const ColorData& BonusLevelColorData() { return Instance()._bonusLevelColorData; }
     /// Entry 0: the player's body colours; the rest: the pool for computer walkers.
     static const std::vector<::ModelColors>& ModelColors() { return Instance().ModelColorses; }

@@ -42,7 +42,9 @@ bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx) {
 const LevelStorage& LevelStorage::Instance() {
     LevelStorage& storage = Assets::Load<LevelStorage>("LevelStorage");
     if (!storage._checked) {
-        auto drop = [](std::vector<LevelRef>& list) { std::erase_if(list, [](const LevelRef& r) { return !r; }); };
+        auto drop = [](std::vector<LevelRef>& list) {
+            std::erase_if(list, [](const LevelRef& r) { return !r; });
+        };
         for (::LevelConfig& config : storage._levelConfig) drop(config.Levels);
         drop(storage._bonusLevels);
         storage._checked = true;

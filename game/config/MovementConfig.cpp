@@ -1,6 +1,8 @@
 #include "game/config/MovementConfig.h"
 
-const MovementConfig& MovementConfig::Instance() { return Assets::Load<MovementConfig>("MovementConfig"); }
+const MovementConfig& MovementConfig::Instance() {
+    return Assets::Load<MovementConfig>("MovementConfig");
+}
 
 void MovementConfig::Reflect(FieldList<MovementConfig>& f) {
     f.Field("_moveDirection", &MovementConfig::_moveDirection)

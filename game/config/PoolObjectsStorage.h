@@ -10,7 +10,9 @@ struct PoolObjectsStorage {
     std::vector<TemplateRef> ObjectsInPool;
 
     /// The loaded asset (an empty list when it cannot be read).
-    static const PoolObjectsStorage& Instance() { return Assets::Load<PoolObjectsStorage>("PoolObjectsStorage"); }
+    static const PoolObjectsStorage& Instance() {
+        return Assets::Load<PoolObjectsStorage>("PoolObjectsStorage");
+    }
     static void Reflect(FieldList<PoolObjectsStorage>& f) {
         f.Field("ObjectsInPool", &PoolObjectsStorage::ObjectsInPool);
     }

@@ -38,7 +38,9 @@ void ApplicationObserver::Update() {
     Clicked.Raise(_isPreset);
 }
 
-void ApplicationObserver::FixedUpdate() { MonoFixedUpdate.Raise(Time::DeltaTime()); }
+void ApplicationObserver::FixedUpdate() {
+    MonoFixedUpdate.Raise(Time::DeltaTime());
+}
 
 void ApplicationObserver::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();

@@ -9,7 +9,8 @@ std::optional<std::type_index> ComponentProbe::TypeOf(std::string_view typeName)
     return result;
 }
 
-bool ComponentProbe::With(std::string_view typeName, const std::function<void(Component*)>& inspect) {
+bool ComponentProbe::With(std::string_view typeName,
+                          const std::function<void(Component*)>& inspect) {
     const auto* factory = eng::ComponentRegistry::Find(typeName);
     if (!factory) return false;
     GameObject* scratch = GameObject::Create("ComponentProbe");

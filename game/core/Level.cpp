@@ -5,7 +5,9 @@
 
 HOPLANE_REGISTER_COMPONENT(Level)
 
-void Level::Reflect(FieldList<Level>& f) { f.Field("Roads", &Level::Roads); }
+void Level::Reflect(FieldList<Level>& f) {
+    f.Field("Roads", &Level::Roads);
+}
 
 void Level::Awake() {
     // Entry 0 is the player's; each computer lane draws a different one of the rest.
@@ -20,8 +22,8 @@ void Level::Awake() {
             continue;
         }
         if (spare.empty()) {
-            Log::Error("Not enough model colours for the computer lanes of " + GetGameObject()->Name() +
-                       ", the player's are used");
+            Log::Error("Not enough model colours for the computer lanes of " +
+                       GetGameObject()->Name() + ", the player's are used");
             road->_gouseColor = ColorSettings::PlayerGouseColor();
             road->_boyColor = ColorSettings::PlayerBoyColor();
             continue;

@@ -28,7 +28,8 @@ void ChildrenOf(const TemplateNode& node, std::vector<const TemplateNode*>& out)
 // The component types on the object a node builds, in build order.
 void TypesOf(const TemplateNode& node, std::vector<std::string>& out) {
     if (node.nested && node.nested->root) TypesOf(*node.nested->root, out);
-    for (std::size_t i = 0; i < node.components.Size(); ++i) out.push_back(node.components.At(i)["type"].AsString());
+    for (std::size_t i = 0; i < node.components.Size(); ++i)
+        out.push_back(node.components.At(i)["type"].AsString());
 }
 
 const TemplateNode* Find(const TemplateNode& root, const std::string& path) {
@@ -37,7 +38,8 @@ const TemplateNode* Find(const TemplateNode& root, const std::string& path) {
     while (at && start <= path.size()) {
         if (path.empty()) return at;
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         std::vector<const TemplateNode*> kids;
         ChildrenOf(*at, kids);
         const TemplateNode* next = nullptr;
@@ -62,7 +64,9 @@ bool HasType(const TemplateNode& node, Pred pred) {
     return false;
 }
 
-bool IsRef(const Json& j) { return j.IsString() && !j.AsString().empty() && j.AsString()[0] == '#'; }
+bool IsRef(const Json& j) {
+    return j.IsString() && !j.AsString().empty() && j.AsString()[0] == '#';
+}
 
 struct Checker {
     const TemplateNode& root;
@@ -106,27 +110,32 @@ struct Checker {
     bool Road(const Json& c, const std::string& where) {
         if (!KnownEnum<RoadType>(c, "Type", where, "lane type")) return false;
         const Json list = c["Platforms"];
-        if (!list.IsArray() || list.Size() == 0) return Fail(where + ".Platforms", "lane without platforms");
+        if (!list.IsArray() || list.Size() == 0)
+            return Fail(where + ".Platforms", "lane without platforms");
         std::vector<const TemplateNode*> platforms;
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Platforms[" + std::to_string(i) + "]";
             if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Dump());
             const TemplateNode* node = Resolve(list.At(i).AsString(), at);
             if (!node) return false;
-            if (!HasType(*node, [](const std::string& t) { return ComponentProbe::Is<Platform>(t); }))
+            if (!HasType(*node,
+                         [](const std::string& t) { return ComponentProbe::Is<Platform>(t); }))
                 return Fail(at, "not a known platform kind: " + list.At(i).AsString());
             platforms.push_back(node);
         }
-        if (!HasType(*platforms.front(), [](const std::string& t) { return ComponentProbe::Is<StartPlatform>(t); }))
+        if (!HasType(*platforms.front(),
+                     [](const std::string& t) { return ComponentProbe::Is<StartPlatform>(t); }))
             return Fail(where + ".Platforms", "lane does not begin with a start platform");
-        if (!HasType(*platforms.back(), [](const std::string& t) { return ComponentProbe::Is<FinishPlatform>(t); }))
+        if (!HasType(*platforms.back(),
+                     [](const std::string& t) { return ComponentProbe::Is<FinishPlatform>(t); }))
             return Fail(where + ".Platforms", "lane does not end with a finish platform");
         return true;
     }
 
     bool Level(const Json& c, const std::string& where) {
         const Json list = c["Roads"];
-        if (!list.IsArray() || list.Size() == 0) return Fail(where + ".Roads", "level without lanes");
+        if (!list.IsArray() || list.Size() == 0)
+            return Fail(where + ".Roads", "level without lanes");
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Roads[" + std::to_string(i) + "]";
             if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Dump());
@@ -146,11 +155,14 @@ struct Checker {
             if (IsRef(v) && !Resolve(v.AsString(), where + "." + key)) return false;
             if (v.IsArray())
                 for (std::size_t i = 0; i < v.Size(); ++i)
-                    if (IsRef(v.At(i)) && !Resolve(v.At(i).AsString(), where + "." + key + "[" + std::to_string(i) + "]"))
+                    if (IsRef(v.At(i)) && !Resolve(v.At(i).AsString(), where + "." + key + "[" +
+                                                                           std::to_string(i) + "]"))
                         return false;
         }
-        if (ComponentProbe::Is<Platform>(type) && !KnownEnum<Eat>(c, "_eat", where, "slot value")) return false;
-        if (type == "CheckPointPlatform" && !KnownEnum<CheckPointStatus>(c, "_pointStatus", where, "checkpoint status"))
+        if (ComponentProbe::Is<Platform>(type) && !KnownEnum<Eat>(c, "_eat", where, "slot value"))
+            return false;
+        if (type == "CheckPointPlatform" &&
+            !KnownEnum<CheckPointStatus>(c, "_pointStatus", where, "checkpoint status"))
             return false;
         if (type == "Road") return Road(c, where);
         if (type == "Level") return Level(c, where);

@@ -11,7 +11,7 @@
 class LevelCheck {
 public:
     struct Problem {
-        std::string where;   // node path, component and field
+        std::string where;  // node path, component and field
         std::string reason;
     };
     /// True when the level is usable; otherwise the first problem found.

@@ -36,8 +36,8 @@ const LevelRef* LevelGenerator::GetNextLevel() {
     const std::vector<LevelRef>& levels = LevelCasher::GetLevels(LevelComplexity);
     const int index = PlayerData::CurrentLevelIndexGenerator();
     if (index < 0 || index >= static_cast<int>(levels.size())) {
-        Log::Error("No " + ToString(LevelComplexity) + " level at index " + std::to_string(index) + " of " +
-                   std::to_string(levels.size()) + ", nothing spawned");
+        Log::Error("No " + ToString(LevelComplexity) + " level at index " + std::to_string(index) +
+                   " of " + std::to_string(levels.size()) + ", nothing spawned");
         return nullptr;
     }
     return &levels[static_cast<std::size_t>(index)];
@@ -81,9 +81,13 @@ void LevelGenerator::Save() {
     Prefs::Save();
 }
 
-::StartPlatform* LevelGenerator::StartPlatform() { return _startPlatform.Get(); }
+::StartPlatform* LevelGenerator::StartPlatform() {
+    return _startPlatform.Get();
+}
 
-::FinishPlatform* LevelGenerator::FinishPlatform() { return _finishPlatform.Get(); }
+::FinishPlatform* LevelGenerator::FinishPlatform() {
+    return _finishPlatform.Get();
+}
 
 void LevelGenerator::SetStartPlatform(::StartPlatform* platform) {
     _startPlatform = platform;

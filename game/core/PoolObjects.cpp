@@ -41,12 +41,14 @@ Ref<Component> ParkedQueue::PopFront() {
 }
 
 bool ParkedQueue::Contains(const Ref<Component>& item) const {
-    return std::find(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(), item) != _items.end();
+    return std::find(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(), item) !=
+           _items.end();
 }
 
 int ParkedQueue::LiveCount() const {
-    return static_cast<int>(std::count_if(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(),
-                                          [](const Ref<Component>& r) { return static_cast<bool>(r); }));
+    return static_cast<int>(
+        std::count_if(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(),
+                      [](const Ref<Component>& r) { return static_cast<bool>(r); }));
 }
 
 const std::string& PoolObjects::NameOf(std::type_index type) {
@@ -82,7 +84,8 @@ void PoolObjects::Init() {
         // One template per type: the first one stays.
         auto [it, added] = DefaultTemplatesInPool.emplace(*key, entry.tmpl);
         if (!added)
-            Log::Error("Pool template " + entry.name + " repeats type = " + NameOf(*key) + ", the first is kept");
+            Log::Error("Pool template " + entry.name + " repeats type = " + NameOf(*key) +
+                       ", the first is kept");
     }
 }
 

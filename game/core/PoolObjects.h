@@ -37,7 +37,8 @@ public:
     /// Parked objects by type, first in first out; a type's queue is made at its first release.
     static inline std::unordered_map<std::type_index, ParkedQueue> Pool;
     /// The template of each type, filled by Init.
-    static inline std::unordered_map<std::type_index, std::shared_ptr<const Template>> DefaultTemplatesInPool;
+    static inline std::unordered_map<std::type_index, std::shared_ptr<const Template>>
+        DefaultTemplatesInPool;
 
     /// The pool component; made on first use as the root object "PoolObjects".
     static PoolObjects* Instance();

@@ -9,7 +9,9 @@
 
 HOPLANE_REGISTER_COMPONENT(Road)
 
-void Road::Reflect(FieldList<Road>& f) { f.Field("Type", &Road::Type).Field("Platforms", &Road::Platforms); }
+void Road::Reflect(FieldList<Road>& f) {
+    f.Field("Type", &Road::Type).Field("Platforms", &Road::Platforms);
+}
 
 void Road::Awake() {
     for (const Ref<Platform>& ref : Platforms) {
@@ -22,7 +24,9 @@ void Road::Awake() {
     }
 }
 
-void Road::OnDestroy() { DestroyEat(); }
+void Road::OnDestroy() {
+    DestroyEat();
+}
 
 ::StartPlatform* Road::StartPlatform() const {
     return Platforms.empty() ? nullptr : dynamic_cast<::StartPlatform*>(Platforms.front().Get());
@@ -63,7 +67,8 @@ CheckPointPlatform* Road::GetCheckPoint(bool isPortal) const {
 }
 
 Vector3 Road::GetCheckPointStartPosition(bool isPortal) const {
-    if (CheckPointPlatform* checkPoint = GetCheckPoint(isPortal)) return checkPoint->StartPosition();
+    if (CheckPointPlatform* checkPoint = GetCheckPoint(isPortal))
+        return checkPoint->StartPosition();
     if (::StartPlatform* start = StartPlatform()) return start->StartPosition();
     return GetTransform()->Position();
 }
@@ -71,7 +76,7 @@ Vector3 Road::GetCheckPointStartPosition(bool isPortal) const {
 RewardKey Road::GetAiERewardType() {
     if (Type == RoadType::Player) return PlayerData::SneakerSelected();
     if (!_botVisualType)
-        _botVisualType = static_cast<RewardKey>(
-            Random::Range(static_cast<int>(RewardKey::Boots1), static_cast<int>(RewardKey::Boots9)));
+        _botVisualType = static_cast<RewardKey>(Random::Range(static_cast<int>(RewardKey::Boots1),
+                                                              static_cast<int>(RewardKey::Boots9)));
     return *_botVisualType;
 }

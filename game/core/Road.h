@@ -33,7 +33,9 @@ public:
     /// The last platform, as a finish platform (null when it is not one).
     ::FinishPlatform* FinishPlatform() const;
     /// The checkpoint platforms, in road order.
-    const std::vector<Ref<CheckPointPlatform>>& CheckPointPlatforms() const { return _checkPointPlatforms; }
+    const std::vector<Ref<CheckPointPlatform>>& CheckPointPlatforms() const {
+        return _checkPointPlatforms;
+    }
 
     /// Every platform fills its slot.
     void SpawnEat();

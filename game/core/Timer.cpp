@@ -15,7 +15,8 @@ Timer::~Timer() {
     Detach();
 }
 
-void Timer::StartTimer(std::function<void()> complete, std::function<void(float)> tick, float duration) {
+void Timer::StartTimer(std::function<void()> complete, std::function<void(float)> tick,
+                       float duration) {
     Complete = std::move(complete);
     Tick = std::move(tick);
     _timerDuration = duration;

@@ -18,7 +18,8 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     /// Stores the callbacks and the duration (seconds) and starts listening to the tick.
-    void StartTimer(std::function<void()> complete, std::function<void(float)> tick, float duration);
+    void StartTimer(std::function<void()> complete, std::function<void(float)> tick,
+                    float duration);
     /// Ignores every later tick.
     void StopTimer() { _isStarted = false; }
     /// Whether the timer is counting.

@@ -23,7 +23,7 @@ enum class RewardKey {
 
 template <>
 struct eng::EnumNames<RewardKey> {
-    static constexpr const char* names[] = {"Crystals", "Crystals1", "Crystals2", "Boots1", "Boots2", "Boots3",
-                                            "Boots4",   "Boots5",    "Boots6",    "Boots7", "Boots8", "Boots9",
-                                            "SkinNone", "Skin1",     "Skin2",     "FAKE"};
+    static constexpr const char* names[] = {
+        "Crystals", "Crystals1", "Crystals2", "Boots1", "Boots2",   "Boots3", "Boots4", "Boots5",
+        "Boots6",   "Boots7",    "Boots8",    "Boots9", "SkinNone", "Skin1",  "Skin2",  "FAKE"};
 };

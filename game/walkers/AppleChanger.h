@@ -4,7 +4,10 @@
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
-class AppleChanger final : public Component, public IPoolable, public IGetInPool, public IReturnToPool {
+class AppleChanger final : public Component,
+                           public IPoolable,
+                           public IGetInPool,
+                           public IReturnToPool {
 public:
     const char* TypeName() const override { return "AppleChanger"; }
     static void Reflect(FieldList<AppleChanger>& f) { (void)f; }

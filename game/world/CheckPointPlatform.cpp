@@ -28,5 +28,6 @@ Vector3 CheckPointPlatform::StartPosition() const {
 }
 
 void CheckPointPlatform::OnBootsEnter(const GameObject& other) {
-    if (GameController::IsGameStarted() && !IsActive && other.CompareTag("BootsTrigger")) IsActive = true;
+    if (GameController::IsGameStarted() && !IsActive && other.CompareTag("BootsTrigger"))
+        IsActive = true;
 }

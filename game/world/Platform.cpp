@@ -10,14 +10,18 @@
 
 HOPLANE_REGISTER_COMPONENT(Platform)
 
-void Platform::Reflect(FieldList<Platform>& f) { ReflectPlatform(f); }
+void Platform::Reflect(FieldList<Platform>& f) {
+    ReflectPlatform(f);
+}
 
 void Platform::Awake() {
     _transform = GetTransform();
     LevelGenerator::LevelRestart.Add(this, &Platform::RestartEat);
 }
 
-void Platform::Start() { SpawnEat(); }
+void Platform::Start() {
+    SpawnEat();
+}
 
 void Platform::OnDestroy() {
     DestroyEat();

@@ -58,4 +58,3 @@ protected:
     Eat _eat = Eat::None;
     Ref<Transform> _transform;
 };
-

@@ -9,9 +9,9 @@
 namespace gametest {
 
 struct LaneSpec {
-    std::string type = "Player";               // "Player" or "AI"
-    std::vector<std::string> kinds;            // platform component types, start to finish
-    std::vector<std::string> eats;             // slot per platform ("None" when short)
+    std::string type = "Player";     // "Player" or "AI"
+    std::vector<std::string> kinds;  // platform component types, start to finish
+    std::vector<std::string> eats;   // slot per platform ("None" when short)
 };
 
 inline std::string PlatformNode(const std::string& lane, int i, const std::string& kind,
@@ -22,8 +22,9 @@ inline std::string PlatformNode(const std::string& lane, int i, const std::strin
     if (kind == "StartPlatform" || kind == "CheckPointPlatform")
         fields += R"(,"_startPosition":")" + path + "/Start\"";
     if (kind == "FinishPlatform") fields += R"(,"_finishPosition":")" + path + "/Stand\"";
-    return R"({"name":"P)" + std::to_string(i) + R"(","layer":8,"position":[)" + std::to_string(i * 2.0f) +
-           ",0," + std::to_string(z) + R"(],"scale":[1.6,1,1.6],"components":[{"type":")" + kind + "\"," + fields +
+    return R"({"name":"P)" + std::to_string(i) + R"(","layer":8,"position":[)" +
+           std::to_string(i * 2.0f) + ",0," + std::to_string(z) +
+           R"(],"scale":[1.6,1,1.6],"components":[{"type":")" + kind + "\"," + fields +
            R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
            R"({"name":"Target","position":[0.5,0.5,0]},{"name":"Start","position":[0,1,0]},)"
            R"({"name":"Stand","position":[0,0.5,0]}]})";
@@ -38,16 +39,18 @@ inline std::string LevelJson(const std::vector<LaneSpec>& lanes) {
         for (std::size_t i = 0; i < lanes[l].kinds.size(); ++i) {
             const std::string eat = i < lanes[l].eats.size() ? lanes[l].eats[i] : "None";
             refs += (i ? ",\"#" : "\"#") + lane + "/P" + std::to_string(i) + "\"";
-            nodes += (i ? "," : "") + PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0);
+            nodes +=
+                (i ? "," : "") + PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0);
         }
         roads += (l ? ",\"#" : "\"#") + lane + "\"";
-        children += (l ? "," : "") + (R"({"name":")" + lane + R"(","position":[0,0,)" +
-                                      std::to_string(-3.0f * static_cast<float>(l)) +
-                                      R"(],"components":[{"type":"Road","Type":")" + lanes[l].type +
-                                      R"(","Platforms":[)" + refs + R"(]}],"children":[)" + nodes + "]}");
+        children +=
+            (l ? "," : "") + (R"({"name":")" + lane + R"(","position":[0,0,)" +
+                              std::to_string(-3.0f * static_cast<float>(l)) +
+                              R"(],"components":[{"type":"Road","Type":")" + lanes[l].type +
+                              R"(","Platforms":[)" + refs + R"(]}],"children":[)" + nodes + "]}");
     }
-    return R"({"name":"Level","components":[{"type":"Level","Roads":[)" + roads + R"(]}],"children":[)" +
-           children + "]}";
+    return R"({"name":"Level","components":[{"type":"Level","Roads":[)" + roads +
+           R"(]}],"children":[)" + children + "]}";
 }
 
 /// Start, n plain platforms, finish.

@@ -17,9 +17,8 @@ protected:
         GameTest::SetUp();
         PointerSource::IsHeld = [this] { return held; };
         ApplicationObserver::Clicked.Add(this, 1, [this](bool p) { clicked.push_back(p); });
-        ApplicationObserver::IsClickedChanged.Add(this, 2, [this] {
-            changedSawOld.push_back(ApplicationObserver::IsPreset());
-        });
+        ApplicationObserver::IsClickedChanged.Add(
+            this, 2, [this] { changedSawOld.push_back(ApplicationObserver::IsPreset()); });
         InputController::PlayerMoveIsClick.Add(this, 3, [this](bool p) { moves.push_back(p); });
         GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
     }
@@ -104,7 +103,9 @@ TEST_F(FrameHubTest, RewardedReadyEveryFiveSecondsAlwaysFalse) {
     std::vector<std::pair<int, bool>> reports;
     int frame = 0;
     ApplicationObserver::MonoUpdate.Add(this, 10, [&](float) { ++frame; });
-    ApplicationObserver::RewardedReady.Add(this, 11, [&](bool r) { reports.push_back({frame, r}); });
+    ApplicationObserver::RewardedReady.Add(this, 11, [&](bool r) {
+        reports.push_back({frame, r});
+    });
     ApplicationObserver::IsReady = true;
     Frames(60 * 15 + 10);
     ASSERT_EQ(reports.size(), 3u);
@@ -149,7 +150,8 @@ class StartUpTest : public gametest::GameTest {};
 TEST_F(StartUpTest, ServicesStartInOrderEachSeeingWhatTheEarlierLoaded) {
     Put("templates", "Gem", R"({"name":"Gem","components":[{"type":"Crystal"}]})");
     Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["Gem"]})");
-    Put("levels", "N0", R"({"name":"Level","components":[{"type":"Level","Roads":["#Lane"]}],"children":[
+    Put("levels", "N0",
+        R"({"name":"Level","components":[{"type":"Level","Roads":["#Lane"]}],"children":[
         {"name":"Lane","components":[{"type":"Road","Platforms":["#Lane/S","#Lane/F"]}],
          "children":[{"name":"S","components":[{"type":"StartPlatform"}]},
                      {"name":"F","components":[{"type":"FinishPlatform"}]}]}]})");

@@ -31,7 +31,8 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
         std::string text;  // empty: no file at all
         std::string fragment;
     } cases[] = {
-        {"unknown platform kind", LevelJson({Kinds({"StartPlatform", "SlidingPlatform", "FinishPlatform"})}),
+        {"unknown platform kind",
+         LevelJson({Kinds({"StartPlatform", "SlidingPlatform", "FinishPlatform"})}),
          "Level/Lane0:Road.Platforms[1]: not a known platform kind: #Lane0/P1"},
         {"unknown slot name", LevelJson({Lane("Player", 1, {"None", "Banana"})}),
          "Level/Lane0/P1:Platform._eat: unknown slot value \"Banana\""},
@@ -39,20 +40,25 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
          "Level/Lane0/P0:StartPlatform._eat: unknown slot value 7"},
         {"unknown lane reference", Replace(good, R"("Roads":["#Lane0")", R"("Roads":["#Lane9")"),
          "Level:Level.Roads[0]: reference not found: #Lane9"},
-        {"unknown anchor", Replace(good, R"("LeftBoots":"#Lane1/P2/L")", R"("LeftBoots":"#Lane1/P2/Left")"),
+        {"unknown anchor",
+         Replace(good, R"("LeftBoots":"#Lane1/P2/L")", R"("LeftBoots":"#Lane1/P2/Left")"),
          "Level/Lane1/P2:Platform.LeftBoots: reference not found: #Lane1/P2/Left"},
         {"lane without start", LevelJson({Kinds({"Platform", "Platform", "FinishPlatform"})}),
          "Level/Lane0:Road.Platforms: lane does not begin with a start platform"},
-        {"lane without finish", LevelJson({Kinds({"StartPlatform", "Platform", "CheckPointPlatform"})}),
+        {"lane without finish",
+         LevelJson({Kinds({"StartPlatform", "Platform", "CheckPointPlatform"})}),
          "Level/Lane0:Road.Platforms: lane does not end with a finish platform"},
-        {"empty lane", LevelJson({Kinds({})}), "Level/Lane0:Road.Platforms: lane without platforms"},
+        {"empty lane", LevelJson({Kinds({})}),
+         "Level/Lane0:Road.Platforms: lane without platforms"},
         {"unknown lane type", Replace(good, R"("Type":"AI")", R"("Type":"Robot")"),
          "Level/Lane1:Road.Type: unknown lane type \"Robot\""},
         {"bad checkpoint status",
          Replace(LevelJson({Kinds({"StartPlatform", "CheckPointPlatform", "FinishPlatform"})}),
-                 R"("type":"CheckPointPlatform",)", R"("type":"CheckPointPlatform","_pointStatus":"Gate",)"),
+                 R"("type":"CheckPointPlatform",)",
+                 R"("type":"CheckPointPlatform","_pointStatus":"Gate",)"),
          "_pointStatus: unknown checkpoint status \"Gate\""},
-        {"no Level component", R"({"name":"Level","children":[]})", "Level: no Level component on the root"},
+        {"no Level component", R"({"name":"Level","children":[]})",
+         "Level: no Level component on the root"},
         {"malformed", "{\"name\": ", "Malformed JSON in"},
         {"missing", "", "Asset not found"},
     };
@@ -60,7 +66,8 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
         Put("levels", "Good", good);
         std::filesystem::remove(_root / "levels" / "Bad.json");
         if (!c.text.empty()) Put("levels", "Bad", c.text);
-        Put("configs", "LevelStorage", R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["Bad","Good"]}],
+        Put("configs", "LevelStorage",
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["Bad","Good"]}],
             "_bonusLevels":["Bad"]})");
         eng::Assets::ClearCache();
         Templates::ClearCache();
@@ -70,14 +77,18 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
         ASSERT_EQ(easy.size(), 1u) << c.what;
         EXPECT_EQ(easy[0].name, "Good") << c.what;
         EXPECT_TRUE(LevelStorage::BonusLevels().empty()) << c.what;
-        ASSERT_EQ(log.Errors().size(), 1u) << c.what << "\n" << (log.Errors().empty() ? "" : log.Errors()[0]);
-        EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos) << c.what << ": " << log.Errors()[0];
-        EXPECT_NE(log.Errors()[0].find(c.fragment), std::string::npos) << c.what << ": " << log.Errors()[0];
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what << "\n"
+                                           << (log.Errors().empty() ? "" : log.Errors()[0]);
+        EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos)
+            << c.what << ": " << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(c.fragment), std::string::npos)
+            << c.what << ": " << log.Errors()[0];
     }
 }
 
 TEST_F(LevelCheckTest, AGoodLevelPassesWithEveryKindAndSlot) {
-    LaneSpec lane = Kinds({"StartPlatform", "Platform", "CheckPointPlatform", "Platform", "Platform", "FinishPlatform"},
+    LaneSpec lane = Kinds({"StartPlatform", "Platform", "CheckPointPlatform", "Platform",
+                           "Platform", "FinishPlatform"},
                           {"None", "Apple", "Shit", "Key", "Crystal", "None"});
     auto tmpl = Templates::Parse(LevelJson({lane, Lane("AI", 3)}), "Good.json");
     ASSERT_NE(tmpl, nullptr);

@@ -26,8 +26,10 @@ protected:
         GameTest::SetUp();
         for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
             Put("templates", edible,
-                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible + R"("}]})");
-        Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
+                    R"("}]})");
+        Put("configs", "PoolObjectsStorage",
+            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
         Put("configs", "ColorSettings", R"({"ModelColorses":[
             {"GouseColor":[1,0,0],"BoyColor":[1,0,0]}, {"GouseColor":[0,1,0],"BoyColor":[0,1,0]},
             {"GouseColor":[0,0,1],"BoyColor":[0,0,1]}, {"GouseColor":[1,1,0],"BoyColor":[1,1,0]}]})");
@@ -41,7 +43,8 @@ protected:
     void Storage(const std::string& extra = "") {
         Put("configs", "LevelStorage",
             R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","N1"]}],"_bonusLevels":["B0","B1"],)"
-            R"("_levelIndexRegenerated":0)" + extra + "}");
+            R"("_levelIndexRegenerated":0)" +
+                extra + "}");
     }
     void StartHub() {
         hub = Templates::Instantiate(Templates::Load("Hub"));
@@ -83,7 +86,8 @@ TEST_F(LevelTest, BonusLevelComesOnceAtEachMultipleOfThePeriod) {
     StartHub();
     PlayerData::SetBonusLevelIndexGenerated(1);
     std::vector<bool> bonusEvents;
-    LevelGenerator::IsBonusLevelSpawnedEvent.Add(this, 1, [&](bool b) { bonusEvents.push_back(b); });
+    LevelGenerator::IsBonusLevelSpawnedEvent.Add(this, 1,
+                                                 [&](bool b) { bonusEvents.push_back(b); });
     struct Step {
         int level;
         const char* spawned;
@@ -130,8 +134,10 @@ TEST_F(LevelTest, SpawnPlacesTheCopyAndAnnouncesIt) {
     StartHub();
     GameObject* old = nullptr;
     std::vector<std::string> order;
-    LevelGenerator::StartPlatformChanged.Add(this, 1, [&](StartPlatform*) { order.push_back("start"); });
-    LevelGenerator::FinishPlatformChanged.Add(this, 2, [&](FinishPlatform*) { order.push_back("finish"); });
+    LevelGenerator::StartPlatformChanged.Add(this, 1,
+                                             [&](StartPlatform*) { order.push_back("start"); });
+    LevelGenerator::FinishPlatformChanged.Add(this, 2,
+                                              [&](FinishPlatform*) { order.push_back("finish"); });
     LevelGenerator::LevelChanged.Add(this, 3, [&](Level* l) {
         order.push_back("level");
         EXPECT_EQ(l, LevelGenerator::CurrentLevel.Get());
@@ -141,8 +147,8 @@ TEST_F(LevelTest, SpawnPlacesTheCopyAndAnnouncesIt) {
     Level* level = LevelGenerator::CurrentLevel.Get();
     ASSERT_NE(level, nullptr);
     old = level->GetGameObject();
-    EXPECT_EQ(order, (std::vector<std::string>{"start", "finish", "start", "finish", "start", "finish", "level",
-                                               "bonus"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "finish", "start", "finish", "start",
+                                               "finish", "level", "bonus"}));
     EXPECT_EQ(old->GetTransform()->Parent(), ApplicationObserver::LevelContainer());
     EXPECT_EQ(old->GetTransform()->Position(), Vector3::Zero());
     ASSERT_EQ(LevelGenerator::PlayerRoads.size(), 1u);
@@ -164,8 +170,8 @@ TEST_F(LevelTest, SpawnPlacesTheCopyAndAnnouncesIt) {
 
 TEST_F(LevelTest, LanesKnowTheirPlatformsCheckpointsAndFinish) {
     gametest::LaneSpec lane = Lane("Player", 0);
-    lane.kinds = {"StartPlatform", "Platform", "CheckPointPlatform", "Platform", "CheckPointPlatform",
-                  "FinishPlatform"};
+    lane.kinds = {"StartPlatform", "Platform",           "CheckPointPlatform",
+                  "Platform",      "CheckPointPlatform", "FinishPlatform"};
     Put("levels", "N0", LevelJson({lane}));
     Storage();
     StartHub();
@@ -199,7 +205,8 @@ TEST_F(LevelTest, ComputerLanesGetDifferentColoursNeverThePlayers) {
 }
 
 TEST_F(LevelTest, TooFewModelColoursFallsBackToThePlayersWithAnError) {
-    Put("configs", "ColorSettings", R"({"ModelColorses":[{"GouseColor":[1,0,0]},{"GouseColor":[0,1,0]}]})");
+    Put("configs", "ColorSettings",
+        R"({"ModelColorses":[{"GouseColor":[1,0,0]},{"GouseColor":[0,1,0]}]})");
     Storage();
     StartHub();
     LogCapture log;
@@ -233,7 +240,8 @@ TEST_F(LevelTest, ComputerSneakerIsDrawnOncePlayerFollowsTheSelection) {
 }
 
 TEST_F(LevelTest, DestroyGivesTheEdiblesBackToThePool) {
-    Put("levels", "N0", LevelJson({Lane("Player", 3, {"None", "Apple", "Key", "Crystal", "None"})}));
+    Put("levels", "N0",
+        LevelJson({Lane("Player", 3, {"None", "Apple", "Key", "Crystal", "None"})}));
     Storage();
     StartHub();
     LevelGenerator::Generate(nullptr);

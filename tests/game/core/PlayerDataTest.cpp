@@ -9,9 +9,9 @@
 namespace {
 
 const char* const kAllKeys[] = {
-    PlayerData::KeyCurrentLevel,      PlayerData::KeyCurrentLevelIndexGenerator,
-    PlayerData::KeyCountСrystals,     PlayerData::KeySneakerSelected,
-    PlayerData::KeySkinSelected,      PlayerData::KeyBonusLevelIndexGenerated,
+    PlayerData::KeyCurrentLevel,        PlayerData::KeyCurrentLevelIndexGenerator,
+    PlayerData::KeyCountСrystals,       PlayerData::KeySneakerSelected,
+    PlayerData::KeySkinSelected,        PlayerData::KeyBonusLevelIndexGenerated,
     PlayerData::KeyAnalyticsLevelIndex,
 };
 
@@ -30,8 +30,9 @@ protected:
             bonuses += (i ? "," : "") + ("\"B" + std::to_string(i) + "\"");
         }
         Put("configs", "LevelStorage",
-            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":[)" + easy + R"(]}],"_bonusLevels":[)" +
-                bonuses + R"(],"_levelIndexRegenerated":)" + std::to_string(replay) + "}");
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":[)" + easy +
+                R"(]}],"_bonusLevels":[)" + bonuses + R"(],"_levelIndexRegenerated":)" +
+                std::to_string(replay) + "}");
         eng::Assets::ClearCache();
         LevelCasher::Reset();
     }
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(PlayerDataTest, KeysAreSpelledAsStoredProgressExpects) {
     EXPECT_STREQ(PlayerData::KeyCountСrystals, "\xD0\xA1rystal");  // Cyrillic Es, then Latin
-    EXPECT_EQ(std::strlen(PlayerData::KeyCountСrystals), 8u);       // 7 characters, 8 bytes
+    EXPECT_EQ(std::strlen(PlayerData::KeyCountСrystals), 8u);      // 7 characters, 8 bytes
     EXPECT_STREQ(PlayerData::KeyBonusLevelIndexGenerated, " BonusLevelIndexGenerated");
 }
 
@@ -66,10 +67,14 @@ TEST_F(PlayerDataTest, InitAnnouncesLoadedValuesInOrder) {
     Prefs::SetInt("\xD0\xA1rystal", 40);
     Prefs::SetInt("SkinSelected", 13);
     std::vector<std::string> seen;
-    PlayerData::SneakerSelectedChanged.Add(this, 1, [&](RewardKey k) { seen.push_back("sneaker " + std::to_string(int(k))); });
-    PlayerData::CurrentLevelChanged.Add(this, 2, [&](int v) { seen.push_back("level " + std::to_string(v)); });
-    PlayerData::CountСrystalsChanged.Add(this, 3, [&](int v) { seen.push_back("crystals " + std::to_string(v)); });
-    PlayerData::SkinSelectedChanged.Add(this, 4, [&](RewardKey k) { seen.push_back("skin " + std::to_string(int(k))); });
+    PlayerData::SneakerSelectedChanged.Add(
+        this, 1, [&](RewardKey k) { seen.push_back("sneaker " + std::to_string(int(k))); });
+    PlayerData::CurrentLevelChanged.Add(
+        this, 2, [&](int v) { seen.push_back("level " + std::to_string(v)); });
+    PlayerData::CountСrystalsChanged.Add(
+        this, 3, [&](int v) { seen.push_back("crystals " + std::to_string(v)); });
+    PlayerData::SkinSelectedChanged.Add(
+        this, 4, [&](RewardKey k) { seen.push_back("skin " + std::to_string(int(k))); });
     PlayerData::Init();
     EXPECT_EQ(seen, (std::vector<std::string>{"sneaker 5", "level 7", "crystals 40", "skin 13"}));
 }
@@ -89,8 +94,8 @@ TEST_F(PlayerDataTest, GeneratorIndexWrapsToTheReplayIndex) {
     struct Case {
         int levels, replay, set, stored;
     } cases[] = {
-        {20, 3, 19, 19}, {20, 3, 20, 3}, {20, 3, 25, 3}, {20, 25, 20, 0},
-        {20, 19, 20, 19}, {20, 3, -1, -1},  // negatives are left alone
+        {20, 3, 19, 19}, {20, 3, 20, 3},   {20, 3, 25, 3},
+        {20, 25, 20, 0}, {20, 19, 20, 19}, {20, 3, -1, -1},  // negatives are left alone
     };
     for (const Case& c : cases) {
         Catalogue(c.levels, 1, c.replay);
@@ -145,12 +150,10 @@ TEST_F(PlayerDataTest, CrystalEventComesBeforeTheWriteOthersAfter) {
     Catalogue(3, 2, 1);
     PlayerData::Init();
     int storedAtCrystalEvent = -1, storedAtLevelEvent = -1, storedAtSneakerEvent = -1;
-    PlayerData::CountСrystalsChanged.Add(this, 1, [&](int) {
-        storedAtCrystalEvent = Prefs::GetInt(PlayerData::KeyCountСrystals);
-    });
-    PlayerData::CurrentLevelChanged.Add(this, 2, [&](int) {
-        storedAtLevelEvent = Prefs::GetInt(PlayerData::KeyCurrentLevel);
-    });
+    PlayerData::CountСrystalsChanged.Add(
+        this, 1, [&](int) { storedAtCrystalEvent = Prefs::GetInt(PlayerData::KeyCountСrystals); });
+    PlayerData::CurrentLevelChanged.Add(
+        this, 2, [&](int) { storedAtLevelEvent = Prefs::GetInt(PlayerData::KeyCurrentLevel); });
     PlayerData::SneakerSelectedChanged.Add(this, 3, [&](RewardKey) {
         storedAtSneakerEvent = Prefs::GetInt(PlayerData::KeySneakerSelected);
     });

@@ -5,7 +5,10 @@
 #include "tests/game/GameTestEnv.h"
 
 // Poolable test types, registered like the game's own.
-class PoolTestGem final : public Component, public IPoolable, public IGetInPool, public IReturnToPool {
+class PoolTestGem final : public Component,
+                          public IPoolable,
+                          public IGetInPool,
+                          public IReturnToPool {
 public:
     const char* TypeName() const override { return "PoolTestGem"; }
     void Awake() override { awakePosition = GetTransform()->Position(); }
@@ -44,13 +47,15 @@ class PoolObjectsTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        // The poolable component comes second on the gem: the key is the first poolable, not the first.
+        // The poolable component comes second on the gem: the key is the first poolable, not the
+        // first.
         Put("templates", "Gem", R"({"name":"Gem","position":[5,5,5],
             "components":[{"type":"PoolTestPlain"},{"type":"PoolTestGem"}]})");
         Put("templates", "Rock", R"({"name":"Rock","components":[{"type":"PoolTestRock"}]})");
         Put("templates", "Rock2", R"({"name":"Rock2","components":[{"type":"PoolTestRock"}]})");
         Put("templates", "Plain", R"({"name":"Plain","components":[{"type":"PoolTestPlain"}]})");
-        Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["Gem",null,"Rock","Rock2","Plain"]})");
+        Put("configs", "PoolObjectsStorage",
+            R"({"ObjectsInPool":["Gem",null,"Rock","Rock2","Plain"]})");
         LogCapture log;
         PoolObjects::Instance()->Init();
         initErrors = log.Errors();
@@ -165,7 +170,8 @@ TEST_F(PoolObjectsTest, UnknownTypeLogsAndYieldsNothing) {
     EXPECT_EQ(PoolObjects::Get<PoolTestUnlisted>(), nullptr);
     EXPECT_EQ(PoolObjects::Create<PoolTestUnlisted>(), nullptr);
     EXPECT_EQ(PoolObjects::Get<PoolTestUnlisted>(V{1, 1, 1}), nullptr);
-    EXPECT_EQ(PoolObjects::Get<PoolTestUnlisted>(nullptr, V{1, 1, 1}, Quaternion::Identity()), nullptr);
+    EXPECT_EQ(PoolObjects::Get<PoolTestUnlisted>(nullptr, V{1, 1, 1}, Quaternion::Identity()),
+              nullptr);
     ASSERT_EQ(log.Errors().size(), 4u);
     EXPECT_EQ(log.Errors()[0], "Prefab not found with type = PoolTestUnlisted");
 }

@@ -80,7 +80,8 @@ TEST_F(TimerTest, ATimerDestroyedByAnEarlierSubscriberIsSkipped) {
     auto timer = std::make_unique<Timer>();
     int reports = 0;
     GlobalTimer::Tick.Add(this, 7, [&](int) { timer.reset(); });
-    timer->StartTimer(nullptr, [&](float) { ++reports; }, 3);
+    timer->StartTimer(
+        nullptr, [&](float) { ++reports; }, 3);
     Ticks(2);
     EXPECT_EQ(reports, 0);
 }

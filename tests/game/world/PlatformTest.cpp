@@ -25,8 +25,10 @@ protected:
         GameTest::SetUp();
         for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
             Put("templates", edible,
-                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible + R"("}]})");
-        Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
+                    R"("}]})");
+        Put("configs", "PoolObjectsStorage",
+            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
         Put("templates", "Hub", R"({"name":"Hub","components":[{"type":"ApplicationObserver",
             "_levelContainer":"#Levels","_eatContainer":"#Eat"}],"children":[{"name":"Levels"},{"name":"Eat"}]})");
     }
@@ -36,19 +38,24 @@ protected:
         lane.kinds = std::move(kinds);
         lane.eats = std::move(eats);
         Put("levels", "L", LevelJson({lane}));
-        Put("configs", "LevelStorage", R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["L"]}]})");
+        Put("configs", "LevelStorage",
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["L"]}]})");
         Templates::Instantiate(Templates::Load("Hub"));
         LevelGenerator::Generate(nullptr);
         Frames(1);
         return LevelGenerator::PlayerRoads.at(0).Get();
     }
-    Platform* At(Road* road, int i) { return road->Platforms.at(static_cast<std::size_t>(i)).Get(); }
+    Platform* At(Road* road, int i) {
+        return road->Platforms.at(static_cast<std::size_t>(i)).Get();
+    }
 };
 
 TEST_F(PlatformTest, SlotsFillOnTheFirstFrameOnTheTopFace) {
-    Road* road = Spawn({"StartPlatform", "Platform", "Platform", "Platform", "Platform", "Platform", "FinishPlatform"},
+    Road* road = Spawn({"StartPlatform", "Platform", "Platform", "Platform", "Platform", "Platform",
+                        "FinishPlatform"},
                        {"Crystal", "None", "Apple", "Shit", "Key", "Crystal", "Key"});
-    EXPECT_FALSE(At(road, 1)->_crystal || At(road, 1)->_appleChanger || At(road, 1)->_shit || At(road, 1)->_key);
+    EXPECT_FALSE(At(road, 1)->_crystal || At(road, 1)->_appleChanger || At(road, 1)->_shit ||
+                 At(road, 1)->_key);
     ASSERT_TRUE(At(road, 2)->_appleChanger);
     ASSERT_TRUE(At(road, 3)->_shit);
     ASSERT_TRUE(At(road, 4)->_key);
@@ -71,8 +78,9 @@ TEST_F(PlatformTest, SlotPointIsTheTopOfAOneUnitMesh) {
 }
 
 TEST_F(PlatformTest, RestartForgetsEdiblesBeingEatenAndReturnsTheRest) {
-    Road* road = Spawn({"StartPlatform", "Platform", "Platform", "Platform", "Platform", "FinishPlatform"},
-                       {"None", "Apple", "Key", "Crystal", "Shit"});
+    Road* road =
+        Spawn({"StartPlatform", "Platform", "Platform", "Platform", "Platform", "FinishPlatform"},
+              {"None", "Apple", "Key", "Crystal", "Shit"});
     AppleChanger* apple = At(road, 1)->_appleChanger.Get();
     Key* key = At(road, 2)->_key.Get();
     Crystal* crystal = At(road, 3)->_crystal.Get();
