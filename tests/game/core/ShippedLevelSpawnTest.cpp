@@ -12,7 +12,9 @@ class ShippedLevelSpawnTest : public gametest::GameTest {};
 
 TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
     eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
-    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+    ASSERT_NE(Templates::Instantiate(Templates::Load("Hub")), nullptr);
+    ASSERT_NE(ApplicationObserver::LevelContainer(), nullptr);
+    ASSERT_NE(ApplicationObserver::EatContainer(), nullptr);
     std::vector<LevelRef> all = LevelCasher::GetLevels(LevelComplexity::Easy);
     for (const LevelRef& b : LevelStorage::BonusLevels()) all.push_back(b);
     ASSERT_EQ(all.size(), 14u);
