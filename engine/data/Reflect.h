@@ -88,9 +88,9 @@ template <class E>
 bool ReadValue(const Json& j, E& out, ReadContext& ctx) {
     int v = static_cast<int>(out);
     int count = 0;
-    // Specialisations hold an array; the primary template a null pointer. (Comparing the
-    // array's address with null is not a constant expression under the sanitizers.)
-    if constexpr (std::is_array_v<std::remove_cvref_t<decltype(EnumNames<E>::names)>>)
+    // A specialisation holds an array; the primary template a null pointer. Asking the
+    // type, not comparing the address, keeps this a constant expression under sanitizers.
+    if constexpr (std::is_array_v<decltype(EnumNames<E>::names)>)
         count = static_cast<int>(std::size(EnumNames<E>::names));
     if (!ReadEnum(j, v, EnumNames<E>::names, count, ctx)) return false;
     out = static_cast<E>(v);

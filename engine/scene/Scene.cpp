@@ -28,9 +28,11 @@ struct Scene::Impl {
     std::string pendingLoad;
 };
 
+// Never destroyed: tearing the scene down from a static destructor at exit would run
+// hooks against services already gone. Shutdown calls Reset explicitly.
 Scene::Impl& Scene::I() {
-    static Impl impl;
-    return impl;
+    static Impl* impl = new Impl;
+    return *impl;
 }
 
 // ---------------------------------------------------------------- objects
