@@ -21,15 +21,22 @@ using namespace eng;
 namespace {
 
 constexpr int kDynamic = 200, kStatic = 500, kTriggers = 300, kSprings = 100;
-constexpr int kWarmSteps = 50;   // let the boxes land first
-constexpr int kSteps = 400;      // the same number of measured steps in both worlds
+constexpr int kWarmSteps = 50;  // let the boxes land first
+constexpr int kSteps = 400;     // the same number of measured steps in both worlds
 
 // Platforms on a 25 x 20 grid, 2 units apart; triggers above every other platform
 // (some meet the boxes); boxes in pairs one unit apart, just above the platforms.
-Vector3 PlatformAt(int i) { return {2.0f * (i % 25), 0, 2.0f * (i / 25)}; }
-Vector3 TriggerAt(int i) { return PlatformAt((i * 5) % kStatic) + Vector3{0, 1.0f, 0}; }
-Vector3 BoxAt(int i) { return PlatformAt((i / 2) * 4 % kStatic) + Vector3{(i % 2) ? 0.5f : -0.5f, 0.6f, 0}; }
-const Vector3 kPlatformSize{1.8f, 0.5f, 1.8f}, kTriggerSize{1.0f, 1.0f, 1.0f}, kBoxSize{0.4f, 0.4f, 0.4f};
+Vector3 PlatformAt(int i) {
+    return {2.0f * (i % 25), 0, 2.0f * (i / 25)};
+}
+Vector3 TriggerAt(int i) {
+    return PlatformAt((i * 5) % kStatic) + Vector3{0, 1.0f, 0};
+}
+Vector3 BoxAt(int i) {
+    return PlatformAt((i / 2) * 4 % kStatic) + Vector3{(i % 2) ? 0.5f : -0.5f, 0.6f, 0};
+}
+const Vector3 kPlatformSize{1.8f, 0.5f, 1.8f}, kTriggerSize{1.0f, 1.0f, 1.0f},
+    kBoxSize{0.4f, 0.4f, 0.4f};
 
 void BuildScene() {
     FrameLoop::ResetWorld();
@@ -68,8 +75,9 @@ void BM_PhysicsStepScene(benchmark::State& state) {
     for (int i = 0; i < kWarmSteps; ++i) Physics::Simulate(0.02f);
     const auto before = bench::Allocations();
     for (auto _ : state) Physics::Simulate(0.02f);
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     FrameLoop::ResetWorld();
     Physics::Reset();
 }
@@ -94,13 +102,15 @@ struct BareWorld {
         auto add = [&](btBoxShape* shape, Vector3 p, int flags) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shape);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             o->setCollisionFlags(o->getCollisionFlags() | flags);
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         };
         for (int i = 0; i < kStatic; ++i) add(&platform, PlatformAt(i), 0);
-        for (int i = 0; i < kTriggers; ++i) add(&trigger, TriggerAt(i), btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        for (int i = 0; i < kTriggers; ++i)
+            add(&trigger, TriggerAt(i), btCollisionObject::CF_NO_CONTACT_RESPONSE);
         btVector3 inertia;
         box.calculateLocalInertia(1, inertia);
         for (int i = 0; i < kDynamic; ++i) {
@@ -123,7 +133,8 @@ struct BareWorld {
             const btScalar e = len - btScalar(1.2f);
             if (e <= 0.025f || len < 1e-6f) continue;
             const btVector3 n = d / len;
-            const btScalar f = 30 * e + 0.5f * (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
+            const btScalar f =
+                30 * e + 0.5f * (b.getLinearVelocity() - a.getLinearVelocity()).dot(n);
             a.applyCentralForce(n * f);
             b.applyCentralForce(-n * f);
         }
@@ -146,9 +157,12 @@ void BM_Raycast10k(benchmark::State& state) {
     std::vector<std::pair<Vector3, Vector3>> rays;
     Random::InitState(12345);
     for (int i = 0; i < 10000; ++i) {
-        const Vector3 o{Random::Range(0.0f, 48.0f), Random::Range(0.5f, 3.0f), Random::Range(0.0f, 38.0f)};
+        const Vector3 o{Random::Range(0.0f, 48.0f), Random::Range(0.5f, 3.0f),
+                        Random::Range(0.0f, 38.0f)};
         Vector3 d{0, -1, 0};
-        if (i % 2) d = Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        if (i % 2)
+            d = Vector3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                        Random::Range(-1.0f, 1.0f)};
         rays.emplace_back(o, d);
     }
     int hits = 0;
@@ -157,7 +171,8 @@ void BM_Raycast10k(benchmark::State& state) {
         RaycastHit hit;
         for (const auto& [o, d] : rays) hits += Physics::Raycast(o, d, 5, kAllLayers, hit) ? 1 : 0;
     }
-    state.counters["hits/batch"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.counters["hits/batch"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
     FrameLoop::ResetWorld();
     Physics::Reset();
 }

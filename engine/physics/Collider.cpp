@@ -31,16 +31,30 @@ void Collider::ShapeChanged() {
     }
 }
 
-RigidBody* Collider::AttachedRigidBody() const { return _state->attached; }
+RigidBody* Collider::AttachedRigidBody() const {
+    return _state->attached;
+}
 
-bool Collider::InSimulation() const { return _state->inWorld; }
+bool Collider::InSimulation() const {
+    return _state->inWorld;
+}
 
-void Collider::OnEnable() { detail::World::Get().AddCollider(this); }
-void Collider::OnDisable() { detail::World::Get().RemoveCollider(this); }
-void Collider::OnDestroy() { detail::World::Get().RemoveCollider(this); }
+void Collider::OnEnable() {
+    detail::World::Get().AddCollider(this);
+}
+void Collider::OnDisable() {
+    detail::World::Get().RemoveCollider(this);
+}
+void Collider::OnDestroy() {
+    detail::World::Get().RemoveCollider(this);
+}
 
-Collider* Collision::GetCollider() const { return OtherCollider.Get(); }
-RigidBody* Collision::GetRigidBody() const { return OtherRigidBody.Get(); }
+Collider* Collision::GetCollider() const {
+    return OtherCollider.Get();
+}
+RigidBody* Collision::GetRigidBody() const {
+    return OtherRigidBody.Get();
+}
 
 GameObject* Collision::GetGameObject() const {
     Collider* c = OtherCollider.Get();

@@ -13,9 +13,9 @@ class GameObject;
 class Transform;
 
 struct ContactPoint {
-    Vector3 Point;           // world position on the other collider's surface
-    Vector3 Normal;          // world, pointing from the other collider towards this one
-    float Separation = 0;    // world units; negative while penetrating
+    Vector3 Point;         // world position on the other collider's surface
+    Vector3 Normal;        // world, pointing from the other collider towards this one
+    float Separation = 0;  // world units; negative while penetrating
 };
 
 struct Collision {

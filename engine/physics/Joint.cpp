@@ -16,16 +16,30 @@ Joint::~Joint() {
     if (_state && _state->inWorld) detail::World::Get().RemoveJoint(this);
 }
 
-RigidBody* Joint::Body() const { return GetGameObject() ? GetGameObject()->GetComponent<RigidBody>() : nullptr; }
+RigidBody* Joint::Body() const {
+    return GetGameObject() ? GetGameObject()->GetComponent<RigidBody>() : nullptr;
+}
 
-bool Joint::IsBroken() const { return _state->broken; }
+bool Joint::IsBroken() const {
+    return _state->broken;
+}
 
-void Joint::OnEnable() { detail::World::Get().AddJoint(this); }
-void Joint::OnDisable() { detail::World::Get().RemoveJoint(this); }
-void Joint::OnDestroy() { detail::World::Get().RemoveJoint(this); }
+void Joint::OnEnable() {
+    detail::World::Get().AddJoint(this);
+}
+void Joint::OnDisable() {
+    detail::World::Get().RemoveJoint(this);
+}
+void Joint::OnDestroy() {
+    detail::World::Get().RemoveJoint(this);
+}
 
-float SpringJoint::RestLength() const { return _state->restLength; }
-float SpringJoint::CurrentDistance() const { return _state->lastDistance; }
+float SpringJoint::RestLength() const {
+    return _state->restLength;
+}
+float SpringJoint::CurrentDistance() const {
+    return _state->lastDistance;
+}
 
 void SpringJoint::Reflect(FieldList<SpringJoint>& f) {
     ReflectCommon(f);
@@ -43,7 +57,9 @@ CharacterJoint::CharacterJoint() : Joint(Kind::Character) {
     Swing2Limit.Limit = 40;
 }
 
-void CharacterJoint::LimitsChanged() { _state->dirty = true; }
+void CharacterJoint::LimitsChanged() {
+    _state->dirty = true;
+}
 
 void CharacterJoint::Reflect(FieldList<CharacterJoint>& f) {
     ReflectCommon(f);

@@ -22,15 +22,15 @@ class Joint : public Component {
 public:
     ~Joint() override;
 
-    Ref<RigidBody> ConnectedBody;             // empty: a fixed point in the world
-    Vector3 Anchor{};                         // in this object's local space, units
-    Vector3 ConnectedAnchor{};                // in the connected body's local space (world without one)
-    bool AutoConfigureConnectedAnchor = true; // connected anchor placed on the anchor when built
+    Ref<RigidBody> ConnectedBody;  // empty: a fixed point in the world
+    Vector3 Anchor{};              // in this object's local space, units
+    Vector3 ConnectedAnchor{};     // in the connected body's local space (world without one)
+    bool AutoConfigureConnectedAnchor = true;  // connected anchor placed on the anchor when built
     float BreakForce = std::numeric_limits<float>::infinity();   // newtons
     float BreakTorque = std::numeric_limits<float>::infinity();  // newton metres
-    bool EnableCollision = false;             // let the two bodies collide
-    float MassScale = 1.0f;                   // > 1: this body acts heavier inside the joint
-    float ConnectedMassScale = 1.0f;          // same for the connected body
+    bool EnableCollision = false;                                // let the two bodies collide
+    float MassScale = 1.0f;           // > 1: this body acts heavier inside the joint
+    float ConnectedMassScale = 1.0f;  // same for the connected body
 
     /// The rigid body on this object.
     RigidBody* Body() const;
@@ -47,7 +47,8 @@ public:
         f.Field("connectedBody", static_cast<Ref<RigidBody> T::*>(&Joint::ConnectedBody))
             .Field("anchor", static_cast<Vector3 T::*>(&Joint::Anchor))
             .Field("connectedAnchor", static_cast<Vector3 T::*>(&Joint::ConnectedAnchor))
-            .Field("autoConfigureConnectedAnchor", static_cast<bool T::*>(&Joint::AutoConfigureConnectedAnchor))
+            .Field("autoConfigureConnectedAnchor",
+                   static_cast<bool T::*>(&Joint::AutoConfigureConnectedAnchor))
             .Field("breakForce", static_cast<float T::*>(&Joint::BreakForce))
             .Field("breakTorque", static_cast<float T::*>(&Joint::BreakTorque))
             .Field("enableCollision", static_cast<bool T::*>(&Joint::EnableCollision))

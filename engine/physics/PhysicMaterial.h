@@ -33,13 +33,18 @@ struct PhysicMaterial {
     }
 };
 
-inline float PhysicMaterial::Combine(float a, PhysicMaterialCombine ma, float b, PhysicMaterialCombine mb) {
+inline float PhysicMaterial::Combine(float a, PhysicMaterialCombine ma, float b,
+                                     PhysicMaterialCombine mb) {
     const PhysicMaterialCombine m = static_cast<int>(ma) > static_cast<int>(mb) ? ma : mb;
     switch (m) {
-        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-        case PhysicMaterialCombine::Minimum: return a < b ? a : b;
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return a > b ? a : b;
+        case PhysicMaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Minimum:
+            return a < b ? a : b;
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return a > b ? a : b;
     }
     return (a + b) * 0.5f;
 }

@@ -11,7 +11,9 @@
 namespace eng {
 namespace {
 
-detail::World& W() { return detail::World::Get(); }
+detail::World& W() {
+    return detail::World::Get();
+}
 
 // The frame loop steps the world; each frame may move transforms, so queries re-sync.
 const bool kHooked = [] {
@@ -20,12 +22,18 @@ const bool kHooked = [] {
     return true;
 }();
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
-Collider* RaycastHit::GetCollider() const { return HitCollider.Get(); }
-RigidBody* RaycastHit::GetRigidBody() const { return HitRigidBody.Get(); }
+Collider* RaycastHit::GetCollider() const {
+    return HitCollider.Get();
+}
+RigidBody* RaycastHit::GetRigidBody() const {
+    return HitRigidBody.Get();
+}
 
 Transform* RaycastHit::GetTransform() const {
     if (RigidBody* b = HitRigidBody.Get()) return b->GetTransform();
@@ -33,7 +41,9 @@ Transform* RaycastHit::GetTransform() const {
     return c ? c->GetTransform() : nullptr;
 }
 
-Vector3 Physics::Gravity() { return W().gravity; }
+Vector3 Physics::Gravity() {
+    return W().gravity;
+}
 
 void Physics::SetGravity(Vector3 g) {
     if (!Finite(g)) {
@@ -44,8 +54,12 @@ void Physics::SetGravity(Vector3 g) {
     W().GravityChanged();
 }
 
-bool Physics::QueriesHitTriggers() { return W().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool on) { W().queriesHitTriggers = on; }
+bool Physics::QueriesHitTriggers() {
+    return W().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool on) {
+    W().queriesHitTriggers = on;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                       RaycastHit& hit, QueryTriggerInteraction triggers) {
@@ -54,20 +68,22 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std:
         return false;
     }
     if (maxDistance < 0) return false;
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers
-                                                                            : triggers == QueryTriggerInteraction::Collide;
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                 ? W().queriesHitTriggers
+                                 : triggers == QueryTriggerInteraction::Collide;
     return W().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                      std::uint32_t layerMask) {
     RaycastHit hit;
     return Raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
-                   std::to_string(b));
+        Log::Error("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) +
+                   " and " + std::to_string(b));
         return;
     }
     auto& m = W().layerMatrix;
@@ -87,17 +103,31 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return !((W().layerMatrix[a] >> b) & 1u);
 }
 
-void Physics::SyncTransforms() { W().Sync(); }
+void Physics::SyncTransforms() {
+    W().Sync();
+}
 
-void Physics::Simulate(float dt) { W().Step(dt); }
+void Physics::Simulate(float dt) {
+    W().Step(dt);
+}
 
-void Physics::SetDebugDraw(PhysicsDebugLine draw) { W().debugDraw = std::move(draw); }
+void Physics::SetDebugDraw(PhysicsDebugLine draw) {
+    W().debugDraw = std::move(draw);
+}
 
-void Physics::DebugDraw() { W().DebugDraw(W().debugDraw); }
+void Physics::DebugDraw() {
+    W().DebugDraw(W().debugDraw);
+}
 
-void Physics::Reset() { W().Reset(); }
+void Physics::Reset() {
+    W().Reset();
+}
 
-int Physics::BodyCount() { return W().BodyCount(); }
-int Physics::ColliderCount() { return W().ColliderCount(); }
+int Physics::BodyCount() {
+    return W().BodyCount();
+}
+int Physics::ColliderCount() {
+    return W().ColliderCount();
+}
 
 }  // namespace eng

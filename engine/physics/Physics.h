@@ -51,8 +51,9 @@ public:
 
     /// Closest collider along the ray passing the mask; colliders containing the origin
     /// are not hit. direction need not be unit length; maxDistance in units.
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
-                        RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                        std::uint32_t layerMask, RaycastHit& hit,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(Vector3 origin, Vector3 direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         std::uint32_t layerMask = kDefaultRaycastLayers);

@@ -12,7 +12,9 @@
 namespace eng {
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool CheckFinite(Vector3 v, const char* what, const RigidBody* b) {
     if (Finite(v)) return true;
@@ -29,7 +31,9 @@ RigidBody::~RigidBody() {
     if (_state && _state->inWorld) detail::World::Get().RemoveBody(this);
 }
 
-bool RigidBody::InSimulation() const { return _state->inWorld; }
+bool RigidBody::InSimulation() const {
+    return _state->inWorld;
+}
 
 void RigidBody::SetMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
@@ -152,10 +156,18 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
     const float dt = Time::FixedDeltaTime();
     Vector3 dv;
     switch (mode) {
-        case ForceMode::Force: dv = force * (dt / _mass); break;
-        case ForceMode::Acceleration: dv = force * dt; break;
-        case ForceMode::Impulse: dv = force / _mass; break;
-        case ForceMode::VelocityChange: dv = force; break;
+        case ForceMode::Force:
+            dv = force * (dt / _mass);
+            break;
+        case ForceMode::Acceleration:
+            dv = force * dt;
+            break;
+        case ForceMode::Impulse:
+            dv = force / _mass;
+            break;
+        case ForceMode::VelocityChange:
+            dv = force;
+            break;
     }
     _state->pendingDv += detail::ToBt(dv);
 }
@@ -166,10 +178,18 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
     const btVector3 t = detail::ToBt(torque);
     // Force and Impulse go through the inverse inertia at the next sync.
     switch (mode) {
-        case ForceMode::Force: _state->pendingTorque += t * dt; break;
-        case ForceMode::Impulse: _state->pendingTorque += t; break;
-        case ForceMode::Acceleration: _state->pendingDw += t * dt; break;
-        case ForceMode::VelocityChange: _state->pendingDw += t; break;
+        case ForceMode::Force:
+            _state->pendingTorque += t * dt;
+            break;
+        case ForceMode::Impulse:
+            _state->pendingTorque += t;
+            break;
+        case ForceMode::Acceleration:
+            _state->pendingDw += t * dt;
+            break;
+        case ForceMode::VelocityChange:
+            _state->pendingDw += t;
+            break;
     }
 }
 
@@ -179,23 +199,35 @@ void RigidBody::AddForceAtPosition(Vector3 force, Vector3 point, ForceMode mode)
 }
 
 Vector3 RigidBody::GetPointVelocity(Vector3 worldPoint) const {
-    if (!_state->inWorld) return _velocity + Vector3::Cross(_angularVelocity, worldPoint - Position());
+    if (!_state->inWorld)
+        return _velocity + Vector3::Cross(_angularVelocity, worldPoint - Position());
     const btRigidBody& rb = *_state->rb;
-    return detail::FromBt(rb.getVelocityInLocalPoint(detail::ToBt(worldPoint) - rb.getCenterOfMassPosition()));
+    return detail::FromBt(
+        rb.getVelocityInLocalPoint(detail::ToBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
-void RigidBody::OnEnable() { detail::World::Get().AddBody(this); }
-void RigidBody::OnDisable() { detail::World::Get().RemoveBody(this); }
-void RigidBody::OnDestroy() { detail::World::Get().RemoveBody(this); }
+void RigidBody::OnEnable() {
+    detail::World::Get().AddBody(this);
+}
+void RigidBody::OnDisable() {
+    detail::World::Get().RemoveBody(this);
+}
+void RigidBody::OnDestroy() {
+    detail::World::Get().RemoveBody(this);
+}
 
 namespace {
 std::uint32_t ConstraintBit(const std::string& name) {
     static const std::pair<const char*, std::uint32_t> names[] = {
         {"None", kConstraintsNone},
-        {"FreezePositionX", kFreezePositionX}, {"FreezePositionY", kFreezePositionY},
-        {"FreezePositionZ", kFreezePositionZ}, {"FreezeRotationX", kFreezeRotationX},
-        {"FreezeRotationY", kFreezeRotationY}, {"FreezeRotationZ", kFreezeRotationZ},
-        {"FreezePosition", kFreezePosition},   {"FreezeRotation", kFreezeRotation},
+        {"FreezePositionX", kFreezePositionX},
+        {"FreezePositionY", kFreezePositionY},
+        {"FreezePositionZ", kFreezePositionZ},
+        {"FreezeRotationX", kFreezeRotationX},
+        {"FreezeRotationY", kFreezeRotationY},
+        {"FreezeRotationZ", kFreezeRotationZ},
+        {"FreezePosition", kFreezePosition},
+        {"FreezeRotation", kFreezeRotation},
         {"FreezeAll", kFreezeAll}};
     for (const auto& [n, bit] : names)
         if (name == n) return bit;
@@ -209,18 +241,19 @@ void RigidBody::Reflect(FieldList<RigidBody>& f) {
         .Setter<bool>("isKinematic", [](RigidBody& b, const bool& v) { b.SetIsKinematic(v); })
         .Setter<float>("drag", [](RigidBody& b, const float& v) { b.SetDrag(v); })
         .Setter<float>("angularDrag", [](RigidBody& b, const float& v) { b.SetAngularDrag(v); })
-        .Setter<std::vector<std::string>>("constraints", [](RigidBody& b, const std::vector<std::string>& v) {
-            std::uint32_t c = 0;
-            for (const std::string& name : v) {
-                const std::uint32_t bit = ConstraintBit(name);
-                if (bit == ~0u) {
-                    Log::Error("Unknown RigidBody constraint \"" + name + "\" ignored");
-                    continue;
+        .Setter<std::vector<std::string>>(
+            "constraints", [](RigidBody& b, const std::vector<std::string>& v) {
+                std::uint32_t c = 0;
+                for (const std::string& name : v) {
+                    const std::uint32_t bit = ConstraintBit(name);
+                    if (bit == ~0u) {
+                        Log::Error("Unknown RigidBody constraint \"" + name + "\" ignored");
+                        continue;
+                    }
+                    c |= bit;
                 }
-                c |= bit;
-            }
-            b.SetConstraints(c);
-        });
+                b.SetConstraints(c);
+            });
 }
 
 HOPLANE_REGISTER_COMPONENT(RigidBody)

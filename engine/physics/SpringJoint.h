@@ -13,11 +13,11 @@ public:
     SpringJoint() : Joint(Kind::Spring) {}
     const char* TypeName() const override { return "SpringJoint"; }
 
-    float Spring = 10.0f;       // newtons per unit of overshoot
-    float Damper = 0.2f;        // newtons per unit/s of closing speed
-    float MinDistance = 0.0f;   // units, relative to the rest length
-    float MaxDistance = 0.0f;   // units, relative to the rest length
-    float Tolerance = 0.025f;   // units of slack at the band's edges
+    float Spring = 10.0f;      // newtons per unit of overshoot
+    float Damper = 0.2f;       // newtons per unit/s of closing speed
+    float MinDistance = 0.0f;  // units, relative to the rest length
+    float MaxDistance = 0.0f;  // units, relative to the rest length
+    float Tolerance = 0.025f;  // units of slack at the band's edges
 
     /// Rest length in use, units (valid once built).
     float RestLength() const;

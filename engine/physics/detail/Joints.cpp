@@ -55,8 +55,12 @@ void World::SetIgnore(RigidBody* a, RigidBody* b, bool ignore) {
     rb->setIgnoreCollisionCheck(ra, ignore);
     // Drop contacts already made between them (re-found next step if allowed).
     if (ignore) {
-        if (ra->getBroadphaseHandle()) _world->getPairCache()->cleanProxyFromPairs(ra->getBroadphaseHandle(), _dispatcher.get());
-        if (rb->getBroadphaseHandle()) _world->getPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), _dispatcher.get());
+        if (ra->getBroadphaseHandle())
+            _world->getPairCache()->cleanProxyFromPairs(ra->getBroadphaseHandle(),
+                                                        _dispatcher.get());
+        if (rb->getBroadphaseHandle())
+            _world->getPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(),
+                                                        _dispatcher.get());
     }
 }
 
@@ -92,8 +96,9 @@ void World::BuildJoint(Joint* j) {
     s.connectedAnchor = j->ConnectedAnchor;
     s.restLength = static_cast<float>((tb * ToBt(s.connectedAnchor) - worldAnchor).length());
     s.lastDistance = s.restLength;
-    const btScalar breakImpulse =
-        std::isfinite(j->BreakForce) ? btScalar(std::max(0.0f, j->BreakForce) * _lastDt) : SIMD_INFINITY;
+    const btScalar breakImpulse = std::isfinite(j->BreakForce)
+                                      ? btScalar(std::max(0.0f, j->BreakForce) * _lastDt)
+                                      : SIMD_INFINITY;
     btRigidBody& other = rb ? *rb : btTypedConstraint::getFixedBody();
     if (j->_kind == Joint::Kind::Fixed) {
         const btTransform frameA(btQuaternion::getIdentity(), ToBt(j->Anchor));
@@ -106,7 +111,8 @@ void World::BuildJoint(Joint* j) {
         x.normalize();
         btVector3 z = ToBt(cj->SwingAxis);
         z -= x * x.dot(z);
-        if (z.length2() < 1e-12f) z = std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0).cross(x) : btVector3(0, 1, 0).cross(x);
+        if (z.length2() < 1e-12f)
+            z = std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0).cross(x) : btVector3(0, 1, 0).cross(x);
         z.normalize();
         const btVector3 y = z.cross(x);
         btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
@@ -116,9 +122,12 @@ void World::BuildJoint(Joint* j) {
         const float low = cj->LowTwistLimit.Limit, high = cj->HighTwistLimit.Limit;
         const float mid = (low + high) * 0.5f * Mathf::Deg2Rad;
         frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
-        auto span = [](float deg) { return btScalar(std::clamp(std::fabs(deg) * Mathf::Deg2Rad, 0.0f, Mathf::PI)); };
+        auto span = [](float deg) {
+            return btScalar(std::clamp(std::fabs(deg) * Mathf::Deg2Rad, 0.0f, Mathf::PI));
+        };
         auto c = std::make_unique<btConeTwistConstraint>(*ra, other, frameA, frameB);
-        c->setLimit(span(cj->Swing1Limit.Limit), span(cj->Swing2Limit.Limit), span((high - low) * 0.5f));
+        c->setLimit(span(cj->Swing1Limit.Limit), span(cj->Swing2Limit.Limit),
+                    span((high - low) * 0.5f));
         s.constraint = std::move(c);
     }
     if (s.constraint) {
@@ -139,7 +148,8 @@ void World::SyncJoint(Joint* j, float dt) {
     if (s.built) {
         RigidBody* connected = j->ConnectedBody.Get();
         const ObjectHandle h = connected ? connected->Handle() : ObjectHandle{};
-        const bool same = h.index == s.connectedHandle.index && h.generation == s.connectedHandle.generation;
+        const bool same =
+            h.index == s.connectedHandle.index && h.generation == s.connectedHandle.generation;
         if (!same || !(j->Anchor == s.builtAnchor) || s.dirty) TearDownJoint(j);
     }
     if (!s.built) BuildJoint(j);
@@ -150,19 +160,23 @@ void World::SyncJoint(Joint* j, float dt) {
     btRigidBody* ra = s.bodyA->_state->rb.get();
     btRigidBody* rb = s.bodyB ? s.bodyB->_state->rb.get() : nullptr;
     const btVector3 pa = ra->getWorldTransform() * ToBt(j->Anchor);
-    const btVector3 pb = rb ? rb->getWorldTransform() * ToBt(s.connectedAnchor) : ToBt(s.connectedAnchor);
+    const btVector3 pb =
+        rb ? rb->getWorldTransform() * ToBt(s.connectedAnchor) : ToBt(s.connectedAnchor);
     const btVector3 delta = pb - pa;
     const btScalar d = delta.length();
     s.lastDistance = static_cast<float>(d);
     const float lo = s.restLength + sj->MinDistance;
     const float hi = s.restLength + std::max(sj->MinDistance, sj->MaxDistance);
     float e = 0;
-    if (d > hi) e = static_cast<float>(d) - hi;
-    else if (d < lo) e = static_cast<float>(d) - lo;
+    if (d > hi)
+        e = static_cast<float>(d) - hi;
+    else if (d < lo)
+        e = static_cast<float>(d) - lo;
     if (std::fabs(e) <= std::max(0.0f, sj->Tolerance) || d < 1e-6f) return;
     const btVector3 n = delta / d;
     const btVector3 va = ra->getVelocityInLocalPoint(pa - ra->getCenterOfMassPosition());
-    const btVector3 vb = rb ? rb->getVelocityInLocalPoint(pb - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    const btVector3 vb =
+        rb ? rb->getVelocityInLocalPoint(pb - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
     const btScalar vrel = (vb - va).dot(n);
     // Stretched (e > 0) pulls A towards B; the damper resists the anchors parting.
     const btScalar f = sj->Spring * e + sj->Damper * vrel;
@@ -175,7 +189,8 @@ void World::SyncJoint(Joint* j, float dt) {
     const float scaleA = j->MassScale > 0 ? j->MassScale : 1.0f;
     const float scaleB = j->ConnectedMassScale > 0 ? j->ConnectedMassScale : 1.0f;
     if (!s.bodyA->IsKinematic()) ra->applyForce(force / scaleA, pa - ra->getCenterOfMassPosition());
-    if (rb && !s.bodyB->IsKinematic()) rb->applyForce(-force / scaleB, pb - rb->getCenterOfMassPosition());
+    if (rb && !s.bodyB->IsKinematic())
+        rb->applyForce(-force / scaleB, pb - rb->getCenterOfMassPosition());
     (void)dt;
 }
 

@@ -68,7 +68,9 @@ void RayTree::BuildRange(int begin, int end, int index) {
         if (cmx[i] - cmn[i] > cmx[axis] - cmn[axis]) axis = i;
     const int mid = (begin + end) / 2;
     std::nth_element(_items.begin() + begin, _items.begin() + mid, _items.begin() + end,
-                     [axis](const Item& a, const Item& b) { return a.pose.getOrigin()[axis] < b.pose.getOrigin()[axis]; });
+                     [axis](const Item& a, const Item& b) {
+                         return a.pose.getOrigin()[axis] < b.pose.getOrigin()[axis];
+                     });
     const int left = static_cast<int>(_nodes.size());
     _nodes.emplace_back();
     _nodes.emplace_back();
@@ -110,7 +112,8 @@ namespace {
 // Entry distance of the ray into a node's box, or infinity when it misses within limit.
 // Branch-free: the loop is all min and max.
 // oi is the origin times inv, so each plane costs one multiply and one subtract.
-inline float SlabEnter(const float mn[3], const float mx[3], const float oi[3], const float inv[3], float limit) {
+inline float SlabEnter(const float mn[3], const float mx[3], const float oi[3], const float inv[3],
+                       float limit) {
     float t0 = 0, t1 = limit;
     for (int i = 0; i < 3; ++i) {
         const float a = mn[i] * inv[i] - oi[i];
@@ -123,10 +126,11 @@ inline float SlabEnter(const float mn[3], const float mx[3], const float oi[3], 
 
 }  // namespace
 
-bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance, std::uint32_t mask,
-                      bool hitTriggers, Hit& hit) const {
+bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance,
+                      std::uint32_t mask, bool hitTriggers, Hit& hit) const {
     if (_nodes.empty()) return false;
-    const float o[3] = {static_cast<float>(from.x()), static_cast<float>(from.y()), static_cast<float>(from.z())};
+    const float o[3] = {static_cast<float>(from.x()), static_cast<float>(from.y()),
+                        static_cast<float>(from.z())};
     float inv[3];
     float oi[3];
     for (int i = 0; i < 3; ++i) {
@@ -143,8 +147,10 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
         const Node& n = _nodes[static_cast<std::size_t>(stack[--top])];
         if (n.count == 0) {
             const int l = n.first, r = n.first + 1;
-            const float tl = SlabEnter(_nodes[static_cast<std::size_t>(l)].min, _nodes[static_cast<std::size_t>(l)].max, oi, inv, best);
-            const float tr = SlabEnter(_nodes[static_cast<std::size_t>(r)].min, _nodes[static_cast<std::size_t>(r)].max, oi, inv, best);
+            const float tl = SlabEnter(_nodes[static_cast<std::size_t>(l)].min,
+                                       _nodes[static_cast<std::size_t>(l)].max, oi, inv, best);
+            const float tr = SlabEnter(_nodes[static_cast<std::size_t>(r)].min,
+                                       _nodes[static_cast<std::size_t>(r)].max, oi, inv, best);
             // Nearer child on top of the stack.
             if (tl <= tr) {
                 if (tr <= best && top < 64) stack[top++] = r;
@@ -163,7 +169,8 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
                 float tEnter = -INFINITY, tExit = INFINITY;
                 int axis = 0;
                 for (int i = 0; i < 3; ++i) {
-                    const float c = static_cast<float>(it.pose.getOrigin()[i]), h = static_cast<float>(it.half[i]);
+                    const float c = static_cast<float>(it.pose.getOrigin()[i]),
+                                h = static_cast<float>(it.half[i]);
                     const float a = (c - h - o[i]) * inv[i], b = (c + h - o[i]) * inv[i];
                     const float nearT = std::min(a, b);
                     if (nearT > tEnter) {
@@ -200,7 +207,8 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
             }
             // A box holding the origin (tEnter < 0) is not hit.
             if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
-            const btScalar axisSign = ld[axis] > 0 ? -1 : 1;  // entered through the face facing the ray
+            const btScalar axisSign =
+                ld[axis] > 0 ? -1 : 1;  // entered through the face facing the ray
             btVector3 nLocal(0, 0, 0);
             nLocal[axis] = axisSign;
             hit.collider = it.collider;

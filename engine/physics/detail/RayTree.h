@@ -16,12 +16,12 @@ namespace eng::detail {
 class RayTree {
 public:
     struct Item {
-        btTransform pose;      // box pose in the world
-        btVector3 half;        // world half extents
+        btTransform pose;  // box pose in the world
+        btVector3 half;    // world half extents
         Collider* collider;
         std::uint32_t layerBit;
         bool trigger;
-        bool aligned;          // pose without rotation: tested as its bounds
+        bool aligned;  // pose without rotation: tested as its bounds
     };
     struct Hit {
         Collider* collider = nullptr;
@@ -40,8 +40,8 @@ public:
 
     /// Closest box along the ray (unit dir) within maxDistance whose layer is in mask;
     /// boxes containing the origin are skipped.
-    bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance, std::uint32_t mask,
-                 bool hitTriggers, Hit& hit) const;
+    bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance,
+                 std::uint32_t mask, bool hitTriggers, Hit& hit) const;
 
 private:
     static constexpr int kRefitsPerBuild = 60;

@@ -27,7 +27,9 @@ constexpr btScalar kContactOffset = 0.01f;
 // Below this sliding speed a contact uses static friction (units/s).
 constexpr btScalar kStaticFrictionSpeed = 0.01f;
 
-const ObjRec* RecOf(const btCollisionObject* o) { return o ? static_cast<const ObjRec*>(o->getUserPointer()) : nullptr; }
+const ObjRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjRec*>(o->getUserPointer()) : nullptr;
+}
 
 bool PairAllowed(const ObjRec* a, const ObjRec* b) {
     if (!a || !b) return false;
@@ -57,7 +59,8 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const ObjRec* ra = RecOf(a);
         const ObjRec* rb = RecOf(b);
-        if (!ra || !rb || ra->kind == ObjKind::Trigger || rb->kind == ObjKind::Trigger) return false;
+        if (!ra || !rb || ra->kind == ObjKind::Trigger || rb->kind == ObjKind::Trigger)
+            return false;
         if (!PairAllowed(ra, rb)) return false;
         return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
@@ -71,7 +74,9 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return LayersMeet(c0, c1);
 }
 
-const btRigidBody* BodyOf(const btCollisionObject* o) { return btRigidBody::upcast(o); }
+const btRigidBody* BodyOf(const btCollisionObject* o) {
+    return btRigidBody::upcast(o);
+}
 
 btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
     const btRigidBody* rb = BodyOf(o);
@@ -91,9 +96,11 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     const btVector3 n = cp.m_normalWorldOnB;
     const btVector3 tangential = vrel - n * n.dot(vrel);
     const bool sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
-    cp.m_combinedFriction =
-        sliding ? PhysicMaterial::Combine(m0.DynamicFriction, m0.FrictionCombine, m1.DynamicFriction, m1.FrictionCombine)
-                : PhysicMaterial::Combine(m0.StaticFriction, m0.FrictionCombine, m1.StaticFriction, m1.FrictionCombine);
+    cp.m_combinedFriction = sliding
+                                ? PhysicMaterial::Combine(m0.DynamicFriction, m0.FrictionCombine,
+                                                          m1.DynamicFriction, m1.FrictionCombine)
+                                : PhysicMaterial::Combine(m0.StaticFriction, m0.FrictionCombine,
+                                                          m1.StaticFriction, m1.FrictionCombine);
     cp.m_combinedRestitution =
         PhysicMaterial::Combine(m0.Bounciness, m0.BounceCombine, m1.Bounciness, m1.BounceCombine);
     return true;
@@ -101,7 +108,8 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 void SetBoxHalf(btBoxShape& box, btVector3 half) {
     half.setMax(btVector3(1e-4f, 1e-4f, 1e-4f));
-    const btScalar margin = std::min<btScalar>(0.04f, half.minAxis() == 0 ? 0.0f : 0.5f * half[half.minAxis()]);
+    const btScalar margin =
+        std::min<btScalar>(0.04f, half.minAxis() == 0 ? 0.0f : 0.5f * half[half.minAxis()]);
     box.setMargin(margin);
     box.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
 }
@@ -110,10 +118,13 @@ bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-10f && std::fabs(t.getRotation().w()) > 1.0f - 1e-7f;
 }
 
-btTransform TransformPose(const Transform* t) { return ToBt(t->Position(), t->Rotation()); }
+btTransform TransformPose(const Transform* t) {
+    return ToBt(t->Position(), t->Rotation());
+}
 
 // Exact overlap of two oriented boxes (separating axes). Touching counts.
-bool BoxesOverlap(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
+bool BoxesOverlap(const btTransform& ta, const btVector3& ha, const btTransform& tb,
+                  const btVector3& hb) {
     const btMatrix3x3& A = ta.getBasis();
     const btMatrix3x3& B = tb.getBasis();
     btVector3 a[3] = {A.getColumn(0), A.getColumn(1), A.getColumn(2)};
@@ -175,8 +186,8 @@ void World::CreateWorld() {
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _config.get());
     _filter = std::make_unique<Filter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(gravity));
@@ -337,8 +348,10 @@ void World::DetachCollider(Collider* c) {
             bs.shapeDirty = true;
             // The body must not keep pointing at this collider's shape.
             if (bs.rb && bs.rb->getCollisionShape() == &s.shape) {
-                if (bs.inWorld) RebuildBody(s.attached);
-                else bs.rb->setCollisionShape(&bs.empty);
+                if (bs.inWorld)
+                    RebuildBody(s.attached);
+                else
+                    bs.rb->setCollisionShape(&bs.empty);
             } else if (bs.compound) {
                 RebuildBody(s.attached);
             }
@@ -386,7 +399,8 @@ void World::RefreshColliderPose(Collider* c) {
     const Transform* t = c->GetTransform();
     const Vector3 scale = t->LossyScale();
     const Vector3 h = c->LocalHalfExtents();
-    const btVector3 half(std::fabs(h.x * scale.x), std::fabs(h.y * scale.y), std::fabs(h.z * scale.z));
+    const btVector3 half(std::fabs(h.x * scale.x), std::fabs(h.y * scale.y),
+                         std::fabs(h.z * scale.z));
     const btTransform world = ToBt(t->TransformPoint(c->Center()), t->Rotation());
     const bool halfChanged = !(half == s.half);
     _rayTree.MarkMoved();
@@ -410,7 +424,8 @@ void World::RefreshColliderPose(Collider* c) {
 void World::PurgePairs(const Collider* c) {
     const std::uint64_t id = c->InstanceId();
     auto gone = [id](const Pair& p) { return p.key.a == id || p.key.b == id; };
-    _triggerPairs.erase(std::remove_if(_triggerPairs.begin(), _triggerPairs.end(), gone), _triggerPairs.end());
+    _triggerPairs.erase(std::remove_if(_triggerPairs.begin(), _triggerPairs.end(), gone),
+                        _triggerPairs.end());
     _collisionPairs.erase(std::remove_if(_collisionPairs.begin(), _collisionPairs.end(), gone),
                           _collisionPairs.end());
 }
@@ -493,7 +508,8 @@ void World::ApplyBodySettings(RigidBody* b) {
     BodyState& s = *b->_state;
     btRigidBody* rb = s.rb.get();
     const bool kinematic = b->_isKinematic;
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     const bool kindChanged = (rb->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) !=
@@ -525,8 +541,10 @@ void World::ApplyBodySettings(RigidBody* b) {
     };
     rb->setDamping(damping(b->_drag), damping(b->_angularDrag));
     const std::uint32_t c = b->_constraints;
-    const btVector3 lin(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1);
-    const btVector3 ang(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1);
+    const btVector3 lin(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                        c & kFreezePositionZ ? 0 : 1);
+    const btVector3 ang(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                        c & kFreezeRotationZ ? 0 : 1);
     rb->setLinearFactor(lin);
     rb->setAngularFactor(ang);
     rb->setLinearVelocity(rb->getLinearVelocity() * lin);
@@ -631,8 +649,11 @@ void World::Sync() {
         if (!b->_isKinematic) {
             btVector3 dw = s.pendingDw;
             if (!s.pendingTorque.isZero()) dw += rb->getInvInertiaTensorWorld() * s.pendingTorque;
-            if (!s.pendingDv.isZero()) rb->setLinearVelocity(rb->getLinearVelocity() + s.pendingDv * rb->getLinearFactor());
-            if (!dw.isZero()) rb->setAngularVelocity(rb->getAngularVelocity() + dw * rb->getAngularFactor());
+            if (!s.pendingDv.isZero())
+                rb->setLinearVelocity(rb->getLinearVelocity() +
+                                      s.pendingDv * rb->getLinearFactor());
+            if (!dw.isZero())
+                rb->setAngularVelocity(rb->getAngularVelocity() + dw * rb->getAngularFactor());
         }
         s.pendingDv.setZero();
         s.pendingDw.setZero();
@@ -700,9 +721,7 @@ void World::WriteBack() {
 
 // ---------------------------------------------------------------- contacts
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void World::BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
     out.clear();
@@ -743,7 +762,8 @@ void World::FindContacts() {
     }
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(_scratch.begin(), _scratch.end(), byKey);
-    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    _scratch.end());
     {
         // Enters first, then exits, each in key order.
@@ -751,8 +771,10 @@ void World::FindContacts() {
         std::size_t i = 0, j = 0;
         _exits.clear();
         while (i < _scratch.size() || j < _triggerPairs.size()) {
-            if (j == _triggerPairs.size() || (i < _scratch.size() && _scratch[i].key < _triggerPairs[j].key)) {
-                _events.push_back({ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}, {}});
+            if (j == _triggerPairs.size() ||
+                (i < _scratch.size() && _scratch[i].key < _triggerPairs[j].key)) {
+                _events.push_back(
+                    {ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}, {}});
                 ++i;
             } else if (i == _scratch.size() || _triggerPairs[j].key < _scratch[i].key) {
                 _exits.push_back(j);
@@ -764,7 +786,8 @@ void World::FindContacts() {
         }
         (void)firstExit;
         for (std::size_t k : _exits)
-            _events.push_back({ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}, {}});
+            _events.push_back(
+                {ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}, {}});
         _triggerPairs.swap(_scratch);
     }
 
@@ -784,20 +807,27 @@ void World::FindContacts() {
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1) continue;
             const bool swap = c0->InstanceId() > c1->InstanceId();
-            const PairKey key{swap ? c1->InstanceId() : c0->InstanceId(), swap ? c0->InstanceId() : c1->InstanceId()};
+            const PairKey key{swap ? c1->InstanceId() : c0->InstanceId(),
+                              swap ? c0->InstanceId() : c1->InstanceId()};
             // Points of one pair come together within a manifold.
             if (!_scratch.empty() && _scratch.back().key == key) continue;
             _scratch.push_back({key, swap ? c1 : c0, swap ? c0 : c1});
             Pair probe{key, {}, {}};
-            if (std::binary_search(_collisionPairs.begin(), _collisionPairs.end(), probe, byKey)) continue;
+            if (std::binary_search(_collisionPairs.begin(), _collisionPairs.end(), probe, byKey))
+                continue;
             // A new touch: gather this pair's points for the callback.
             auto vel = [](const btCollisionObject* o) {
                 const ObjRec* r = RecOf(o);
-                return r && r->kind == ObjKind::Body ? FromBt(r->body->_state->velocityBeforeStep) : Vector3{};
+                return r && r->kind == ObjKind::Body ? FromBt(r->body->_state->velocityBeforeStep)
+                                                     : Vector3{};
             };
             const Vector3 v0 = vel(o0), v1 = vel(o1);
-            ContactEvent ev{ContactEvent::CollisionEnter, _scratch.back().ca, _scratch.back().cb,
-                            swap ? v1 : v0, swap ? v0 : v1, {}};
+            ContactEvent ev{ContactEvent::CollisionEnter,
+                            _scratch.back().ca,
+                            _scratch.back().cb,
+                            swap ? v1 : v0,
+                            swap ? v0 : v1,
+                            {}};
             for (int q = k; q < count; ++q) {
                 const btManifoldPoint& p = mf->getContactPoint(q);
                 if (p.getDistance() > kContactOffset || ColliderOf(o0, p.m_index0) != c0 ||
@@ -815,16 +845,20 @@ void World::FindContacts() {
         }
     }
     std::sort(_scratch.begin(), _scratch.end(), byKey);
-    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    _scratch.end());
     _collisionPairs.swap(_scratch);
     // A pair split over two manifolds (compound children) may have queued two enters.
-    auto firstCollision = std::find_if(_events.begin(), _events.end(),
-                                       [](const ContactEvent& e) { return e.type == ContactEvent::CollisionEnter; });
+    auto firstCollision = std::find_if(_events.begin(), _events.end(), [](const ContactEvent& e) {
+        return e.type == ContactEvent::CollisionEnter;
+    });
     if (firstCollision != _events.end()) {
-        std::stable_sort(firstCollision, _events.end(), [](const ContactEvent& a, const ContactEvent& b) {
-            return PairKey{a.ca->InstanceId(), a.cb->InstanceId()} < PairKey{b.ca->InstanceId(), b.cb->InstanceId()};
-        });
+        std::stable_sort(firstCollision, _events.end(),
+                         [](const ContactEvent& a, const ContactEvent& b) {
+                             return PairKey{a.ca->InstanceId(), a.cb->InstanceId()} <
+                                    PairKey{b.ca->InstanceId(), b.cb->InstanceId()};
+                         });
         _events.erase(std::unique(firstCollision, _events.end(),
                                   [](const ContactEvent& a, const ContactEvent& b) {
                                       return a.ca == b.ca && a.cb == b.cb;
@@ -876,9 +910,15 @@ void World::Deliver() {
                 if (!other || !other->InSimulation() || !self->InSimulation()) break;
                 if (!comp || !comp->GetGameObject()->ActiveInHierarchy()) continue;
                 switch (ev.type) {
-                    case ContactEvent::TriggerEnter: comp->OnTriggerEnter(*other); break;
-                    case ContactEvent::TriggerExit: comp->OnTriggerExit(*other); break;
-                    case ContactEvent::CollisionEnter: comp->OnCollisionEnter(collision); break;
+                    case ContactEvent::TriggerEnter:
+                        comp->OnTriggerEnter(*other);
+                        break;
+                    case ContactEvent::TriggerExit:
+                        comp->OnTriggerExit(*other);
+                        break;
+                    case ContactEvent::CollisionEnter:
+                        comp->OnCollisionEnter(collision);
+                        break;
                 }
             }
         }
@@ -891,7 +931,8 @@ void World::Deliver() {
 
 void World::FillRayItem(RayTree::Item& it) {
     const ColliderState& s = *it.collider->_state;
-    it.pose = s.attached && !it.trigger ? s.attached->_state->rb->getWorldTransform() * s.local : s.world;
+    it.pose =
+        s.attached && !it.trigger ? s.attached->_state->rb->getWorldTransform() * s.local : s.world;
     it.half = s.half;
     const btMatrix3x3& b = it.pose.getBasis();
     it.aligned = b[0][0] > 1 - 1e-6f && b[1][1] > 1 - 1e-6f && b[2][2] > 1 - 1e-6f;
@@ -916,8 +957,8 @@ void World::PrepareRayTree() {
     _rayTree.Update(std::move(items));
 }
 
-bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, bool hitTriggers,
-                    RaycastHit& hit) {
+bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
+                    bool hitTriggers, RaycastHit& hit) {
     if (syncedStamp != syncStamp) Sync();
     const btVector3 d = ToBt(direction);
     if (d.length2() < 1e-20f) return false;
@@ -925,7 +966,8 @@ bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::u
     const btVector3 from = ToBt(origin);
     const btVector3 dir = d.normalized();
     RayTree::Hit h;
-    if (!_rayTree.Raycast(from, dir, std::min<btScalar>(maxDistance, 1e6f), mask, hitTriggers, h)) return false;
+    if (!_rayTree.Raycast(from, dir, std::min<btScalar>(maxDistance, 1e6f), mask, hitTriggers, h))
+        return false;
     hit.HitCollider = h.collider;
     hit.HitRigidBody = h.collider->AttachedRigidBody();
     hit.Distance = static_cast<float>(h.distance);
@@ -941,7 +983,8 @@ void World::DebugDraw(const PhysicsDebugLine& draw) {
     auto emit = [&](const BoxRef& b, Color color) {
         btVector3 corner[8];
         for (int k = 0; k < 8; ++k)
-            corner[k] = b.pose * btVector3(k & 1 ? b.half.x() : -b.half.x(), k & 2 ? b.half.y() : -b.half.y(),
+            corner[k] = b.pose * btVector3(k & 1 ? b.half.x() : -b.half.x(),
+                                           k & 2 ? b.half.y() : -b.half.y(),
                                            k & 4 ? b.half.z() : -b.half.z());
         for (int k = 0; k < 8; ++k)
             for (int bit = 1; bit < 8; bit <<= 1)
@@ -953,7 +996,8 @@ void World::DebugDraw(const PhysicsDebugLine& draw) {
                             : s.attached   ? Color{1, 0.6f, 0.1f, 1}
                                            : Color{0.6f, 0.6f, 0.6f, 1};
         BoxRef b{c, s.world, s.half};
-        if (s.attached && !c->IsTrigger()) b.pose = s.attached->_state->rb->getWorldTransform() * s.local;
+        if (s.attached && !c->IsTrigger())
+            b.pose = s.attached->_state->rb->getWorldTransform() * s.local;
         emit(b, color);
     }
 }

@@ -25,11 +25,11 @@ enum class ObjKind : std::uint8_t { Body, Static, Trigger };
 /// What each Bullet collision object points back to (its user pointer).
 struct ObjRec {
     ObjKind kind = ObjKind::Static;
-    RigidBody* body = nullptr;     // Body: the body; Trigger: the body it rides on, or null
-    Collider* collider = nullptr;  // Static / Trigger: its collider
-    std::uint32_t layerBits = 0;   // layers of the colliders in the object
-    std::uint32_t collideMask = 0; // layers those colliders meet
-    bool dynamic = false;          // a non-kinematic body (or a trigger riding on one)
+    RigidBody* body = nullptr;      // Body: the body; Trigger: the body it rides on, or null
+    Collider* collider = nullptr;   // Static / Trigger: its collider
+    std::uint32_t layerBits = 0;    // layers of the colliders in the object
+    std::uint32_t collideMask = 0;  // layers those colliders meet
+    bool dynamic = false;           // a non-kinematic body (or a trigger riding on one)
 };
 
 struct ColliderState {
@@ -40,12 +40,12 @@ struct ColliderState {
     RigidBody* attached = nullptr;  // the body it belongs to (solid child or riding trigger)
     bool inWorld = false;
     bool objectInWorld = false;
-    int childIndex = -1;   // index among the body's solid colliders
-    int worldIndex = -1;   // slot in the world's collider list
+    int childIndex = -1;  // index among the body's solid colliders
+    int worldIndex = -1;  // slot in the world's collider list
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
-    btTransform local;     // box pose relative to the attached body
-    btTransform world;     // box pose in the world (static / trigger kinds)
+    btTransform local;              // box pose relative to the attached body
+    btTransform world;              // box pose in the world (static / trigger kinds)
     btVector3 half{0.5, 0.5, 0.5};  // world half extents
 };
 
@@ -77,13 +77,13 @@ struct JointState {
     bool broken = false;
     bool dirty = true;
     RigidBody* bodyA = nullptr;
-    RigidBody* bodyB = nullptr;         // as built (null: world)
-    ObjectHandle connectedHandle{};     // ConnectedBody as built
+    RigidBody* bodyB = nullptr;      // as built (null: world)
+    ObjectHandle connectedHandle{};  // ConnectedBody as built
     Vector3 builtAnchor{};
-    Vector3 connectedAnchor{};          // as used (auto-configured or authored)
+    Vector3 connectedAnchor{};  // as used (auto-configured or authored)
     float restLength = 0;
     float lastDistance = 0;
-    bool ignoring = false;              // collision between A and B switched off
+    bool ignoring = false;  // collision between A and B switched off
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
@@ -113,8 +113,8 @@ public:
     // --- stepping and queries ---
     void Sync();
     void Step(float dt);
-    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask, bool hitTriggers,
-                 RaycastHit& hit);
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask,
+                 bool hitTriggers, RaycastHit& hit);
     void DebugDraw(const PhysicsDebugLine& draw);
     void Reset();
     void LayerMatrixChanged();
@@ -128,7 +128,7 @@ public:
     bool queriesHitTriggers = true;
     std::uint32_t layerMatrix[32];
     PhysicsDebugLine debugDraw;
-    std::uint64_t syncStamp = 0;   // bumped by the frame loop phases; queries sync once per stamp
+    std::uint64_t syncStamp = 0;  // bumped by the frame loop phases; queries sync once per stamp
     std::uint64_t syncedStamp = ~0ull;
 
     btDiscreteDynamicsWorld* Dynamics() { return _world.get(); }
@@ -171,7 +171,8 @@ private:
     int _treeChanges = 0;
     RayTree _rayTree;
     void PrepareRayTree();
-    static void FillRayItem(RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
+    static void FillRayItem(
+        RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
 
     struct PairKey {
         std::uint64_t a = 0, b = 0;  // instance ids, a < b

@@ -35,7 +35,8 @@ TEST_F(CollisionTest, LandingReportsEnterOnceToBothSides) {
 
 TEST_F(CollisionTest, KinematicAgainstStaticReportsNothing) {
     MakeBox("Wall", {});
-    GameObject* mover = MakeBox("Mover", {.position = {0.5f, 0, 0}, .body = true, .kinematic = true});
+    GameObject* mover =
+        MakeBox("Mover", {.position = {0.5f, 0, 0}, .body = true, .kinematic = true});
     auto* log = mover->AddComponent<Recorder>();
     Steps(3);
     EXPECT_EQ(Take(log), Lines{});
@@ -68,12 +69,14 @@ TEST_F(CollisionTest, ColliderJoinsAndLeavesItsBody) {
     EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(), nullptr);
     part->GetTransform()->SetParent(body->GetTransform());
     Steps(1);
-    EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(), body->GetComponent<RigidBody>());
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(),
+              body->GetComponent<RigidBody>());
     body->GetComponent<RigidBody>()->SetEnabled(false);
     EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(), nullptr);
     EXPECT_EQ(Physics::ColliderCount(), 2);
     body->GetComponent<RigidBody>()->SetEnabled(true);
-    EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(), body->GetComponent<RigidBody>());
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(),
+              body->GetComponent<RigidBody>());
 }
 
 TEST_F(CollisionTest, DebugDrawEmitsTwelveEdgesPerBox) {
@@ -99,7 +102,9 @@ TEST_F(CollisionTest, TemplatesNameTheDesignerFields) {
               "material": { "dynamicFriction": 1, "staticFriction": 0.5, "frictionCombine": "Maximum" } },
             { "type": "SpringJoint", "connectedBody": "#Other:RigidBody", "spring": 3, "maxDistance": 3,
               "minDistance": 0, "massScale": 1, "connectedMassScale": 1 } ],
-        "children": [ { "name": "Other", "components": [ { "type": "RigidBody" } ] } ] })",
+        "children": [ { "name": "Other", "components": [ { "type": "RigidBody" } ] },
+                      { "name": "Off", "components": [ { "type": "BoxCollider", "enabled": false } ] },
+                      { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true } ] } ] })",
                                  "sneaker.json");
     ASSERT_NE(tmpl, nullptr);
     GameObject* go = Templates::Instantiate(tmpl);
@@ -117,10 +122,16 @@ TEST_F(CollisionTest, TemplatesNameTheDesignerFields) {
     EXPECT_EQ(box->Material().FrictionCombine, PhysicMaterialCombine::Maximum);
     EXPECT_FLOAT_EQ(spring->Spring, 3);
     EXPECT_FLOAT_EQ(spring->MaxDistance, 3);
-    EXPECT_EQ(spring->ConnectedBody.Get(), go->GetTransform()->Find("Other")->GetGameObject()->GetComponent<RigidBody>());
+    EXPECT_EQ(spring->ConnectedBody.Get(),
+              go->GetTransform()->Find("Other")->GetGameObject()->GetComponent<RigidBody>());
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 8, hit));
     EXPECT_NEAR(hit.Distance, 5 - 0.4f, 1e-5) << "centre raised by 0.2, half height 0.2";
+    auto* off = go->GetTransform()->Find("Off")->GetGameObject()->GetComponent<BoxCollider>();
+    auto* zone = go->GetTransform()->Find("Zone")->GetGameObject()->GetComponent<BoxCollider>();
+    EXPECT_FALSE(off->InSimulation());
+    EXPECT_TRUE(zone->IsTrigger());
+    EXPECT_EQ(zone->AttachedRigidBody(), rb) << "a trigger riding on the sneaker";
 }
 
 // The same scene stepped the same way gives the same state, bit for bit.
@@ -132,7 +143,9 @@ std::uint64_t SteppedSceneHash() {
     for (int i = 0; i < 12; ++i) {
         GameObject* b = MakeBox("Box" + std::to_string(i),
                                 {.position = {0.3f * (i % 4), 1.5f + 1.1f * i, 0.2f * (i % 3)},
-                                 .size = {0.8f, 0.6f, 1.0f}, .euler = {7.0f * i, 11.0f * i, 0}, .body = true});
+                                 .size = {0.8f, 0.6f, 1.0f},
+                                 .euler = {7.0f * i, 11.0f * i, 0},
+                                 .body = true});
         if (i % 2 == 1) {
             auto* s = b->AddComponent<SpringJoint>();
             s->ConnectedBody = boxes.back()->GetComponent<RigidBody>();

@@ -10,8 +10,8 @@ using JointTest = PhysicsTest;
 
 struct SpringCase {
     const char* name;
-    float bx;       // where B is moved to (rest length 2, band [2, 3])
-    float dvA;      // expected x velocity change of A after one step
+    float bx;   // where B is moved to (rest length 2, band [2, 3])
+    float dvA;  // expected x velocity change of A after one step
 };
 
 TEST_F(JointTest, SpringActsOnlyOutsideItsBand) {
@@ -25,7 +25,9 @@ TEST_F(JointTest, SpringActsOnlyOutsideItsBand) {
         FrameLoop::ResetWorld();
         Physics::Reset();
         GameObject* a = MakeBox("A", {.size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
-        GameObject* b = MakeBox("B", {.position = {2, 0, 0}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
+        GameObject* b = MakeBox(
+            "B",
+            {.position = {2, 0, 0}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
         auto* spring = a->AddComponent<SpringJoint>();
         spring->ConnectedBody = b->GetComponent<RigidBody>();
         spring->AutoConfigureConnectedAnchor = false;
@@ -38,7 +40,8 @@ TEST_F(JointTest, SpringActsOnlyOutsideItsBand) {
         b->GetTransform()->SetPosition({c.bx, 0, 0});
         Steps(1);
         EXPECT_NEAR(a->GetComponent<RigidBody>()->Velocity().x, c.dvA, 1e-5) << c.name;
-        EXPECT_NEAR(b->GetComponent<RigidBody>()->Velocity().x, -c.dvA, 1e-5) << c.name << " (equal and opposite)";
+        EXPECT_NEAR(b->GetComponent<RigidBody>()->Velocity().x, -c.dvA, 1e-5)
+            << c.name << " (equal and opposite)";
     }
 }
 
@@ -59,7 +62,8 @@ TEST_F(JointTest, SpringPullsABodyBackIntoItsBand) {
 
 TEST_F(JointTest, MassScaleMakesABodyHeavierInTheJoint) {
     GameObject* a = MakeBox("A", {.size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
-    GameObject* b = MakeBox("B", {.position = {1, 0, 0}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
+    GameObject* b = MakeBox(
+        "B", {.position = {1, 0, 0}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .gravity = false});
     auto* spring = a->AddComponent<SpringJoint>();
     spring->ConnectedBody = b->GetComponent<RigidBody>();
     spring->Damper = 0;
@@ -67,7 +71,8 @@ TEST_F(JointTest, MassScaleMakesABodyHeavierInTheJoint) {
     Steps(1);
     b->GetTransform()->SetPosition({2, 0, 0});
     Steps(1);
-    EXPECT_NEAR(a->GetComponent<RigidBody>()->Velocity().x, -0.5f * b->GetComponent<RigidBody>()->Velocity().x, 1e-5);
+    EXPECT_NEAR(a->GetComponent<RigidBody>()->Velocity().x,
+                -0.5f * b->GetComponent<RigidBody>()->Velocity().x, 1e-5);
 }
 
 TEST_F(JointTest, FixedJointCarriesABodyWithAKinematicOne) {
@@ -86,7 +91,8 @@ TEST_F(JointTest, FixedJointCarriesABodyWithAKinematicOne) {
 
 TEST_F(JointTest, CharacterJointKeepsLimbsTogetherAndTurnsWithinLimits) {
     GameObject* torso = MakeBox("Torso", {.body = true, .kinematic = true});
-    GameObject* arm = MakeBox("Arm", {.position = {1, 0, 0}, .size = {1, 0.2f, 0.2f}, .body = true});
+    GameObject* arm =
+        MakeBox("Arm", {.position = {1, 0, 0}, .size = {1, 0.2f, 0.2f}, .body = true});
     auto* joint = arm->AddComponent<CharacterJoint>();
     joint->ConnectedBody = torso->GetComponent<RigidBody>();
     joint->Anchor = {-0.5f, 0, 0};

@@ -21,7 +21,8 @@ TEST(PhysicMaterialCombine, HigherModeWinsTable) {
     };
     for (const CombineCase& c : cases) {
         EXPECT_NEAR(PhysicMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6);
-        EXPECT_NEAR(PhysicMaterial::Combine(c.b, c.mb, c.a, c.ma), c.expected, 1e-6) << "order does not matter";
+        EXPECT_NEAR(PhysicMaterial::Combine(c.b, c.mb, c.a, c.ma), c.expected, 1e-6)
+            << "order does not matter";
     }
 }
 
@@ -52,8 +53,10 @@ TEST_F(FrictionTest, SlopeTable) {
         slope->GetComponent<BoxCollider>()->SetMaterial(ice);
         // The box sits on the slope's surface, turned with it.
         const Quaternion tilt = Quaternion::Euler(0, 0, c.slopeDegrees);
-        GameObject* box = MakeBox("Box", {.position = tilt * Vector3(0, 0.5f + 0.25f, 0), .size = {0.5f, 0.5f, 0.5f},
-                                          .euler = {0, 0, c.slopeDegrees}, .body = true});
+        GameObject* box = MakeBox("Box", {.position = tilt * Vector3(0, 0.5f + 0.25f, 0),
+                                          .size = {0.5f, 0.5f, 0.5f},
+                                          .euler = {0, 0, c.slopeDegrees},
+                                          .body = true});
         PhysicMaterial rubber;
         rubber.DynamicFriction = rubber.StaticFriction = 1;
         rubber.FrictionCombine = c.mode;

@@ -68,8 +68,12 @@ class Recorder : public Component {
 public:
     std::vector<std::string> Log;
     std::vector<Collision> Hits;
-    void OnTriggerEnter(Collider& other) override { Log.push_back("enter:" + other.GetGameObject()->Name()); }
-    void OnTriggerExit(Collider& other) override { Log.push_back("exit:" + other.GetGameObject()->Name()); }
+    void OnTriggerEnter(Collider& other) override {
+        Log.push_back("enter:" + other.GetGameObject()->Name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        Log.push_back("exit:" + other.GetGameObject()->Name());
+    }
     void OnCollisionEnter(const Collision& c) override {
         Log.push_back("hit:" + c.GetGameObject()->Name());
         Hits.push_back(c);

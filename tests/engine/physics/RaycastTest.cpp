@@ -60,12 +60,14 @@ TEST_F(RaycastTest, TriggersHitByDefaultUnlessTurnedOff) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Zone");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Wall");
     Physics::SetQueriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Wall");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Zone");
 }
 
@@ -83,7 +85,8 @@ TEST_F(RaycastTest, CompoundChildReportsChildColliderAndParentBody) {
     EXPECT_EQ(hit.GetTransform(), platform->GetTransform());
     EXPECT_NEAR(hit.Distance, 4.5f, 1e-5);
     EXPECT_TRUE(hit.Normal == Vector3::Up());
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 8)) << "the gap between the children";
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 8))
+        << "the gap between the children";
 }
 
 TEST_F(RaycastTest, RotatedAndScaledBoxes) {

@@ -44,14 +44,15 @@ struct ForceCase {
 
 TEST_F(RigidBodyTest, ForceModesGiveTheReferenceVelocityChange) {
     const ForceCase cases[] = {
-        {ForceMode::Force, false, 0.1f},         {ForceMode::Acceleration, false, 0.2f},
-        {ForceMode::Impulse, false, 5.0f},       {ForceMode::VelocityChange, false, 10.0f},
+        {ForceMode::Force, false, 0.1f},   {ForceMode::Acceleration, false, 0.2f},
+        {ForceMode::Impulse, false, 5.0f}, {ForceMode::VelocityChange, false, 10.0f},
         {ForceMode::Impulse, true, 0.0f},
     };
     for (const ForceCase& c : cases) {
         FrameLoop::ResetWorld();
         Physics::Reset();
-        GameObject* go = MakeBox("B", {.body = true, .kinematic = c.kinematic, .gravity = false, .mass = 2});
+        GameObject* go =
+            MakeBox("B", {.body = true, .kinematic = c.kinematic, .gravity = false, .mass = 2});
         auto* rb = go->GetComponent<RigidBody>();
         rb->AddForce({10, 0, 0}, c.mode);
         EXPECT_FLOAT_EQ(rb->Velocity().x, 0.0f) << "applied at the next step, not at once";
@@ -94,14 +95,17 @@ TEST_F(RigidBodyTest, ConstraintsFreezeAxes) {
 
 TEST_F(RigidBodyTest, KinematicMovePositionTravelsAndPushes) {
     GameObject* pusher = MakeBox("Pusher", {.body = true, .kinematic = true});
-    GameObject* crate = MakeBox("Crate", {.position = {1.05f, 0, 0}, .body = true, .gravity = false});
+    GameObject* crate =
+        MakeBox("Crate", {.position = {1.05f, 0, 0}, .body = true, .gravity = false});
     auto* rb = pusher->GetComponent<RigidBody>();
     for (int i = 1; i <= 5; ++i) {
         rb->MovePosition({0.1f * i, 0, 0});
         Steps(1);
-        EXPECT_NEAR(pusher->GetTransform()->Position().x, 0.1f * i, 1e-5) << "at the target after each step";
+        EXPECT_NEAR(pusher->GetTransform()->Position().x, 0.1f * i, 1e-5)
+            << "at the target after each step";
     }
-    EXPECT_GT(crate->GetComponent<RigidBody>()->Velocity().x, 1.0f) << "pushed at the mover's speed (5 units/s)";
+    EXPECT_GT(crate->GetComponent<RigidBody>()->Velocity().x, 1.0f)
+        << "pushed at the mover's speed (5 units/s)";
     EXPECT_NEAR(rb->Velocity().x, 5.0f, 1e-3) << "a kinematic body reads the speed it travels at";
 }
 
@@ -148,7 +152,8 @@ TEST_F(RigidBodyTest, TransformMovedByCodeTeleportsTheBody) {
 }
 
 TEST_F(RigidBodyTest, KinematicSwitchMakesARagDoll) {
-    auto* rb = MakeBox("B", {.position = {0, 5, 0}, .body = true, .kinematic = true})->GetComponent<RigidBody>();
+    auto* rb = MakeBox("B", {.position = {0, 5, 0}, .body = true, .kinematic = true})
+                   ->GetComponent<RigidBody>();
     Steps(5);
     EXPECT_FLOAT_EQ(rb->GetTransform()->Position().y, 5.0f);
     rb->SetIsKinematic(false);

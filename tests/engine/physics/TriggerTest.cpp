@@ -23,8 +23,9 @@ Scene2 ZoneAndBall(BoxSpec zone, BoxSpec ball) {
 }
 
 TEST_F(TriggerTest, EnterOnceAndExitOnceWhenCrossed) {
-    Scene2 s = ZoneAndBall({.size = {2, 2, 2}, .trigger = true},
-                           {.position = {-3, 0, 0}, .size = {0.5f, 0.5f, 0.5f}, .body = true, .gravity = false});
+    Scene2 s = ZoneAndBall(
+        {.size = {2, 2, 2}, .trigger = true},
+        {.position = {-3, 0, 0}, .size = {0.5f, 0.5f, 0.5f}, .body = true, .gravity = false});
     s.ball->GetComponent<RigidBody>()->SetVelocity({5, 0, 0});  // 0.1 per step, 60 steps crosses it
     Lines zone, ball;
     for (int i = 0; i < 60; ++i) {
@@ -49,7 +50,10 @@ TEST_F(TriggerTest, WhoGetsTriggerEventsTable) {
         {"trigger + static collider", trigger, {}, false},
         {"trigger + kinematic", trigger, {.body = true, .kinematic = true}, true},
         {"two static triggers", trigger, {.trigger = true}, false},
-        {"trigger + kinematic trigger", trigger, {.body = true, .kinematic = true, .trigger = true}, true},
+        {"trigger + kinematic trigger",
+         trigger,
+         {.body = true, .kinematic = true, .trigger = true},
+         true},
         {"solid + dynamic: collision, not trigger", {}, {.body = true, .gravity = false}, false},
     };
     for (const RuleCase& c : cases) {
@@ -59,7 +63,9 @@ TEST_F(TriggerTest, WhoGetsTriggerEventsTable) {
         Steps(2);
         const Lines zone = Take(s.zoneLog);
         const Lines other = Take(s.ballLog);
-        auto has = [](const Lines& l, const std::string& what) { return std::find(l.begin(), l.end(), what) != l.end(); };
+        auto has = [](const Lines& l, const std::string& what) {
+            return std::find(l.begin(), l.end(), what) != l.end();
+        };
         EXPECT_EQ(has(zone, "enter:Ball"), c.events) << c.name;
         EXPECT_EQ(has(other, "enter:Zone"), c.events) << c.name;
     }
@@ -72,15 +78,18 @@ TEST_F(TriggerTest, NoExitWhenRemovedInsideAndFreshEnterOnReEnable) {
         void (*restore)(GameObject* ball);
     };
     const Case cases[] = {
-        {"collider disabled", [](GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); },
+        {"collider disabled",
+         [](GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); },
          [](GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(true); }},
-        {"object deactivated", [](GameObject* b) { b->SetActive(false); }, [](GameObject* b) { b->SetActive(true); }},
+        {"object deactivated", [](GameObject* b) { b->SetActive(false); },
+         [](GameObject* b) { b->SetActive(true); }},
         {"body destroyed", [](GameObject* b) { Scene::Destroy(b); }, nullptr},
     };
     for (const Case& c : cases) {
         FrameLoop::ResetWorld();
         Physics::Reset();
-        Scene2 s = ZoneAndBall({.size = {4, 4, 4}, .trigger = true}, {.body = true, .gravity = false});
+        Scene2 s =
+            ZoneAndBall({.size = {4, 4, 4}, .trigger = true}, {.body = true, .gravity = false});
         Steps(1);
         EXPECT_EQ(Take(s.zoneLog), (Lines{"enter:Ball"})) << c.name;
         c.remove(s.ball);
@@ -95,8 +104,9 @@ TEST_F(TriggerTest, NoExitWhenRemovedInsideAndFreshEnterOnReEnable) {
 
 TEST_F(TriggerTest, RotatedTriggerFiresOnTheShapeNotItsBounds) {
     // A unit box turned 45 degrees: a diamond reaching 0.707 along x and z.
-    Scene2 s = ZoneAndBall({.euler = {0, 45, 0}, .trigger = true},
-                           {.position = {0.6f, 0, 0.6f}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .kinematic = true});
+    Scene2 s = ZoneAndBall(
+        {.euler = {0, 45, 0}, .trigger = true},
+        {.position = {0.6f, 0, 0.6f}, .size = {0.2f, 0.2f, 0.2f}, .body = true, .kinematic = true});
     Steps(3);
     EXPECT_EQ(Take(s.zoneLog), Lines{}) << "inside the bounding box but outside the diamond";
     s.ball->GetComponent<RigidBody>()->MovePosition({0.3f, 0, 0.3f});
@@ -107,7 +117,8 @@ TEST_F(TriggerTest, RotatedTriggerFiresOnTheShapeNotItsBounds) {
 TEST_F(TriggerTest, BodyOwnerHearsChildTriggersAndDisabledComponentsHearToo) {
     GameObject* sneaker = MakeBox("Sneaker", {.body = true, .gravity = false});
     auto* sneakerLog = sneaker->AddComponent<Recorder>();
-    GameObject* child = MakeBox("BootsTrigger", {.size = {0.5f, 0.5f, 0.5f}, .trigger = true}, sneaker->GetTransform());
+    GameObject* child = MakeBox("BootsTrigger", {.size = {0.5f, 0.5f, 0.5f}, .trigger = true},
+                                sneaker->GetTransform());
     auto* childLog = child->AddComponent<Recorder>();
     childLog->SetEnabled(false);
     GameObject* apple = MakeBox("Apple", {.position = {0, 0, 5}, .trigger = true});
@@ -129,8 +140,10 @@ public:
     void OnTriggerEnter(Collider& other) override {
         ++Calls;
         GameObject* go = other.GetGameObject();
-        if (Immediate) Scene::DestroyImmediate(go);
-        else go->SetActive(false);
+        if (Immediate)
+            Scene::DestroyImmediate(go);
+        else
+            go->SetActive(false);
     }
 };
 
@@ -143,7 +156,8 @@ TEST_F(TriggerTest, DeliverySurvivesHandlersDestroyingObjects) {
         wrecker->Immediate = immediate;
         std::vector<Recorder*> logs;
         for (int i = 0; i < 4; ++i) {
-            GameObject* b = MakeBox("Ball" + std::to_string(i), {.position = {float(i), 0, 0}, .body = true, .gravity = false});
+            GameObject* b = MakeBox("Ball" + std::to_string(i),
+                                    {.position = {float(i), 0, 0}, .body = true, .gravity = false});
             // Each ball also carries a second collider so its events come in pairs.
             MakeBox("Part", {.size = {0.2f, 0.2f, 0.2f}}, b->GetTransform());
             logs.push_back(b->AddComponent<Recorder>());
@@ -157,7 +171,8 @@ TEST_F(TriggerTest, DeliverySurvivesHandlersDestroyingObjects) {
 
 TEST_F(TriggerTest, IgnoredLayersDoNotTrigger) {
     Physics::IgnoreLayerCollision(9, 10);
-    Scene2 s = ZoneAndBall({.trigger = true, .layer = 9}, {.body = true, .gravity = false, .layer = 10});
+    Scene2 s =
+        ZoneAndBall({.trigger = true, .layer = 9}, {.body = true, .gravity = false, .layer = 10});
     Steps(2);
     EXPECT_EQ(Take(s.zoneLog), Lines{});
     Physics::IgnoreLayerCollision(9, 10, false);
@@ -166,7 +181,8 @@ TEST_F(TriggerTest, IgnoredLayersDoNotTrigger) {
 }
 
 TEST_F(TriggerTest, StaticTriggerCarriedByItsTransform) {
-    Scene2 s = ZoneAndBall({.position = {10, 0, 0}, .trigger = true}, {.body = true, .kinematic = true});
+    Scene2 s =
+        ZoneAndBall({.position = {10, 0, 0}, .trigger = true}, {.body = true, .kinematic = true});
     Steps(2);
     EXPECT_EQ(Take(s.zoneLog), Lines{});
     GameObject* platform = GameObject::Create("Platform");
