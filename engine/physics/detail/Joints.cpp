@@ -118,9 +118,10 @@ void World::BuildJoint(Joint* j) {
         btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
         btTransform frameA(basis, ToBt(j->Anchor));
         const btTransform frameB = tb.inverse() * ta * frameA;
-        // Bullet's twist range is symmetric: turn A's frame to the middle of ours.
+        // Bullet's twist range is symmetric: turn A's frame to the middle of ours. Bullet
+        // measures the connected body's twist against this one, hence the minus.
         const float low = cj->LowTwistLimit.Limit, high = cj->HighTwistLimit.Limit;
-        const float mid = (low + high) * 0.5f * Mathf::Deg2Rad;
+        const float mid = -(low + high) * 0.5f * Mathf::Deg2Rad;
         frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
         auto span = [](float deg) {
             return btScalar(std::clamp(std::fabs(deg) * Mathf::Deg2Rad, 0.0f, Mathf::PI));

@@ -33,6 +33,16 @@ TEST_F(CollisionTest, LandingReportsEnterOnceToBothSides) {
     EXPECT_NEAR(crate->GetTransform()->Position().y, 1.0f, 0.02f) << "resting on the floor";
 }
 
+TEST_F(CollisionTest, BodyLeftRestingFallsWhenItsPlatformMovesAway) {
+    GameObject* platform = MakeBox("Platform", {.size = {2, 1, 2}});
+    GameObject* crate = MakeBox("Crate", {.position = {0, 1, 0}, .body = true});
+    Steps(200);  // long enough for a sleeping body to doze off
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 1.0f, 0.02f);
+    platform->GetTransform()->SetPosition({5, 0, 0});
+    Steps(30);
+    EXPECT_LT(crate->GetTransform()->Position().y, 0.0f);
+}
+
 TEST_F(CollisionTest, KinematicAgainstStaticReportsNothing) {
     MakeBox("Wall", {});
     GameObject* mover =

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
@@ -106,6 +108,41 @@ TEST_F(JointTest, CharacterJointKeepsLimbsTogetherAndTurnsWithinLimits) {
     const float droop = Vector3::Angle(arm->GetTransform()->Right(), Vector3::Right());
     EXPECT_GT(droop, 20.0f);
     EXPECT_LT(droop, 36.0f);
+}
+
+TEST_F(JointTest, CharacterJointTwistRangeIsAsymmetric) {
+    // Twist about x limited to [-10, 60] degrees: spun each way, the arm stops at its side.
+    for (float spin : {4.0f, -4.0f}) {  // radians per second
+        FrameLoop::ResetWorld();
+        Physics::Reset();
+        GameObject* torso = MakeBox("Torso", {.body = true, .kinematic = true});
+        GameObject* arm = MakeBox(
+            "Arm",
+            {.position = {1, 0, 0}, .size = {1, 0.2f, 0.2f}, .body = true, .gravity = false});
+        auto* joint = arm->AddComponent<CharacterJoint>();
+        joint->ConnectedBody = torso->GetComponent<RigidBody>();
+        joint->Anchor = {-0.5f, 0, 0};
+        joint->LowTwistLimit.Limit = -10;
+        joint->HighTwistLimit.Limit = 60;
+        Steps(1);
+        arm->GetComponent<RigidBody>()->SetAngularVelocity({spin, 0, 0});
+        // Signed twist about x, from the arm's up vector; the furthest it got each way.
+        float lowest = 0, highest = 0;
+        for (int k = 0; k < 60; ++k) {
+            Steps(1);
+            const Vector3 up = arm->GetTransform()->Up();
+            const float twist = std::atan2(up.z, up.y) * Mathf::Rad2Deg;
+            lowest = std::min(lowest, twist);
+            highest = std::max(highest, twist);
+        }
+        if (spin > 0) {
+            EXPECT_NEAR(highest, 60, 6) << "stops at the high limit";
+            EXPECT_GT(lowest, -15) << "and does not pass the low one on the way back";
+        } else {
+            EXPECT_NEAR(lowest, -10, 6) << "stops at the low limit";
+            EXPECT_LT(highest, 65);
+        }
+    }
 }
 
 TEST_F(JointTest, JointedBodiesDoNotCollideUnlessAsked) {

@@ -109,6 +109,16 @@ TEST_F(RigidBodyTest, KinematicMovePositionTravelsAndPushes) {
     EXPECT_NEAR(rb->Velocity().x, 5.0f, 1e-3) << "a kinematic body reads the speed it travels at";
 }
 
+TEST_F(RigidBodyTest, KinematicMoveRotationTurnsAtTheStep) {
+    auto* rb = MakeBox("Door", {.body = true, .kinematic = true})->GetComponent<RigidBody>();
+    rb->MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(rb->GetTransform()->Rotation() == Quaternion::Identity());
+    Steps(1);
+    EXPECT_TRUE(rb->GetTransform()->Rotation() == Quaternion::Euler(0, 90, 0));
+    EXPECT_NEAR(rb->AngularVelocity().y, 90 * Mathf::Deg2Rad / 0.02f, 1e-2)
+        << "radians per second of the turn";
+}
+
 TEST_F(RigidBodyTest, DynamicMovePositionTeleportsKeepingVelocity) {
     auto* rb = MakeBox("B", {.body = true, .gravity = false})->GetComponent<RigidBody>();
     rb->SetVelocity({1, 0, 0});
