@@ -1,5 +1,8 @@
 #pragma once
-// An oriented box collider.
+// An oriented box collider. Template fields:
+//   {"type": "BoxCollider", "size": [1,1,1], "center": [0,0,0], "isTrigger": false,
+//    "material": {"dynamicFriction": 0.6, "staticFriction": 0.6, "bounciness": 0,
+//                 "frictionCombine": "Average", "bounceCombine": "Average"}}
 #include "engine/physics/Collider.h"
 
 namespace eng {

@@ -1,7 +1,10 @@
 #pragma once
 // CharacterJoint: a ball and socket with a twist range about Axis and swing ranges
 // about SwingAxis (swing 1) and the axis normal to both (swing 2); angles are
-// measured from the pose at build time. Meant for rag dolls.
+// measured from the pose at build time. Meant for rag dolls. Limits are hard: the
+// Bounciness and ContactDistance of each limit are kept for designers but not yet
+// simulated. Template fields: the joint's, and axis, swingAxis, lowTwistLimit,
+// highTwistLimit, swing1Limit, swing2Limit (each {"limit", "bounciness", "contactDistance"}).
 #include "engine/physics/Joint.h"
 
 namespace eng {

@@ -1,7 +1,9 @@
 #pragma once
 // RigidBody: makes its object (and the colliders below it) a simulated body. The
 // body and its transform stay in step both ways: the step writes the pose back, and
-// a transform moved by code teleports the body at the next step.
+// a transform moved by code teleports the body at the next step. Template fields:
+//   {"type": "RigidBody", "mass": 1, "useGravity": true, "isKinematic": false, "drag": 0,
+//    "angularDrag": 0.05, "constraints": ["FreezeRotation", "FreezePositionZ"]}
 #include <cstdint>
 #include <memory>
 

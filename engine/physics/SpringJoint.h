@@ -3,7 +3,10 @@
 // [rest + MinDistance, rest + MaxDistance] (give or take Tolerance) it does nothing;
 // outside it pulls back with Spring * overshoot, damped by Damper * closing speed.
 // The rest length is the anchors' distance when the joint is built (0 when the
-// connected anchor is auto-configured).
+// connected anchor is auto-configured). Template fields: the joint's (connectedBody as
+// "#Path:RigidBody", anchor, connectedAnchor, autoConfigureConnectedAnchor, breakForce,
+// breakTorque, enableCollision, massScale, connectedMassScale) and spring, damper,
+// minDistance, maxDistance, tolerance.
 #include "engine/physics/Joint.h"
 
 namespace eng {
