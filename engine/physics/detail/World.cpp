@@ -410,8 +410,11 @@ void World::RefreshColliderPose(Collider* c) {
     s.shape.setUserPointer(c);
     if (s.attached) {
         const btTransform local = TransformPose(s.attached->GetTransform()).inverseTimes(world);
-        const bool moved = !(local.getOrigin() - s.local.getOrigin()).fuzzyZero() ||
-                           !(local.getRotation() == s.local.getRotation());
+        // Float noise from moving the body by its transform is not a change of shape;
+        // rebuilding would drop the body's contacts.
+        const btScalar dot = std::fabs(local.getRotation().dot(s.local.getRotation()));
+        const bool moved =
+            (local.getOrigin() - s.local.getOrigin()).length2() > 1e-10f || dot < 1 - 1e-6f;
         s.local = local;
         if (!c->IsTrigger() && (moved || halfChanged)) s.attached->_state->shapeDirty = true;
     }

@@ -43,6 +43,27 @@ TEST_F(CollisionTest, BodyLeftRestingFallsWhenItsPlatformMovesAway) {
     EXPECT_LT(crate->GetTransform()->Position().y, 0.0f);
 }
 
+TEST_F(CollisionTest, CompoundKinematicPlatformCarriesABodyByItsTransform) {
+    // A lift of two slabs moved by its transform (as a tween does), a crate riding on it.
+    GameObject* lift = GameObject::Create("Lift");
+    lift->AddComponent<RigidBody>()->SetIsKinematic(true);
+    MakeBox("SlabA", {.position = {-1, 0, 0}, .size = {2, 0.5f, 2}}, lift->GetTransform());
+    MakeBox("SlabB", {.position = {1, 0, 0}, .size = {2, 0.5f, 2}}, lift->GetTransform());
+    GameObject* crate =
+        MakeBox("Crate", {.position = {-1, 0.6f, 0}, .size = {0.5f, 0.5f, 0.5f}, .body = true});
+    auto* log = crate->AddComponent<Recorder>();
+    Steps(30);
+    for (int i = 1; i <= 50; ++i) {
+        lift->GetTransform()->SetPosition({0, 0.01f * i, 0});
+        lift->GetTransform()->SetRotation(Quaternion::Euler(0, 0.3f * i, 0));
+        Steps(1);
+    }
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f + 0.25f + 0.25f, 0.03f)
+        << "carried up half a unit";
+    EXPECT_EQ(Take(log), (Lines{"hit:SlabA"}))
+        << "one landing; the contact is kept while the lift moves";
+}
+
 TEST_F(CollisionTest, KinematicAgainstStaticReportsNothing) {
     MakeBox("Wall", {});
     GameObject* mover =
