@@ -34,7 +34,7 @@ protected:
     }
 };
 
-struct BoxSpec {
+struct BoxDef {
     Vector3 position{};
     Vector3 size{1, 1, 1};
     Vector3 euler{};
@@ -46,7 +46,7 @@ struct BoxSpec {
     int layer = 0;
 };
 
-inline GameObject* MakeBox(const std::string& name, const BoxSpec& s, Transform* parent = nullptr) {
+inline GameObject* MakeBox(const std::string& name, const BoxDef& s, Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     go->SetLayer(s.layer);
     go->GetTransform()->SetPosition(s.position);

@@ -13,7 +13,7 @@ struct Scene2 {
     Recorder* ballLog;
 };
 
-Scene2 ZoneAndBall(BoxSpec zone, BoxSpec ball) {
+Scene2 ZoneAndBall(BoxDef zone, BoxDef ball) {
     Scene2 s;
     s.zone = MakeBox("Zone", zone);
     s.ball = MakeBox("Ball", ball);
@@ -39,12 +39,12 @@ TEST_F(TriggerTest, EnterOnceAndExitOnceWhenCrossed) {
 
 struct RuleCase {
     const char* name;
-    BoxSpec zone, other;
+    BoxDef zone, other;
     bool events;
 };
 
 TEST_F(TriggerTest, WhoGetsTriggerEventsTable) {
-    const BoxSpec trigger{.trigger = true};
+    const BoxDef trigger{.trigger = true};
     const RuleCase cases[] = {
         {"trigger + dynamic", trigger, {.body = true, .gravity = false}, true},
         {"trigger + static collider", trigger, {}, false},
