@@ -24,6 +24,7 @@ void RayTree::Update(std::vector<Item>&& items) {
 void RayTree::Refit(void (*fill)(Item&)) {
     for (Item& it : _items) fill(it);
     RefitNodes();
+    Pack();
     _refit = false;
     ++_refitsSinceBuild;
 }
@@ -36,6 +37,26 @@ void RayTree::Build() {
     if (_items.empty()) return;
     _nodes.emplace_back();
     BuildRange(0, static_cast<int>(_items.size()), 0);
+    Pack();
+}
+
+void RayTree::Pack() {
+    _hot.resize(_items.size());
+    _cold.resize(_items.size());
+    for (std::size_t k = 0; k < _items.size(); ++k) {
+        const Item& it = _items[k];
+        Hot& h = _hot[k];
+        Cold& c = _cold[k];
+        const btMatrix3x3& b = it.pose.getBasis();
+        for (int i = 0; i < 3; ++i) {
+            h.c[i] = static_cast<float>(it.pose.getOrigin()[i]);
+            h.h[i] = static_cast<float>(it.half[i]);
+            for (int j = 0; j < 3; ++j) c.r[i * 3 + j] = static_cast<float>(b[i][j]);
+        }
+        h.layerBit = it.layerBit;
+        h.flags = (it.aligned ? kAligned : 0) | (it.trigger ? kTrigger : 0);
+        c.collider = it.collider;
+    }
 }
 
 // Fills node `index` for items [begin, end); inner nodes get two adjacent children.
@@ -131,6 +152,8 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
     if (_nodes.empty()) return false;
     const float o[3] = {static_cast<float>(from.x()), static_cast<float>(from.y()),
                         static_cast<float>(from.z())};
+    const float d[3] = {static_cast<float>(dir.x()), static_cast<float>(dir.y()),
+                        static_cast<float>(dir.z())};
     float inv[3];
     float oi[3];
     for (int i = 0; i < 3; ++i) {
@@ -162,16 +185,36 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
             continue;
         }
         for (int j = n.first; j < n.first + n.count; ++j) {
-            const Item& it = _items[static_cast<std::size_t>(j)];
-            if (!(mask & it.layerBit) || (it.trigger && !hitTriggers)) continue;
-            if (it.aligned) {
+            const Hot& it = _hot[static_cast<std::size_t>(j)];
+            if (!(mask & it.layerBit) || ((it.flags & kTrigger) && !hitTriggers)) continue;
+            float tEnter = -INFINITY, tExit = INFINITY;
+            int axis = 0;
+            if (it.flags & kAligned) {
                 // Unrotated: the box is its own bounds.
-                float tEnter = -INFINITY, tExit = INFINITY;
-                int axis = 0;
                 for (int i = 0; i < 3; ++i) {
-                    const float c = static_cast<float>(it.pose.getOrigin()[i]),
-                                h = static_cast<float>(it.half[i]);
-                    const float a = (c - h - o[i]) * inv[i], b = (c + h - o[i]) * inv[i];
+                    const float a = (it.c[i] - it.h[i]) * inv[i] - oi[i];
+                    const float b = (it.c[i] + it.h[i]) * inv[i] - oi[i];
+                    const float nearT = std::min(a, b);
+                    if (nearT > tEnter) {
+                        tEnter = nearT;
+                        axis = i;
+                    }
+                    tExit = std::min(tExit, std::max(a, b));
+                }
+                // A box holding the origin (tEnter < 0) is not hit.
+                if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                hit.normal.setZero();
+                hit.normal[axis] = d[axis] > 0 ? -1 : 1;
+            } else {
+                const float* r = _cold[static_cast<std::size_t>(j)].r;
+                const float v[3] = {o[0] - it.c[0], o[1] - it.c[1], o[2] - it.c[2]};
+                float ld[3];
+                for (int i = 0; i < 3; ++i) {
+                    // Into the box's frame: the transpose of its rotation.
+                    const float l = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+                    ld[i] = r[i] * d[0] + r[3 + i] * d[1] + r[6 + i] * d[2];
+                    const float invd = ld[i] == 0 ? 1e30f : 1 / ld[i];
+                    const float a = (-it.h[i] - l) * invd, b = (it.h[i] - l) * invd;
                     const float nearT = std::min(a, b);
                     if (nearT > tEnter) {
                         tEnter = nearT;
@@ -180,41 +223,13 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
                     tExit = std::min(tExit, std::max(a, b));
                 }
                 if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
-                hit.collider = it.collider;
-                hit.distance = tEnter;
-                hit.normal.setZero();
-                hit.normal[axis] = dir[axis] > 0 ? -1 : 1;
-                best = tEnter;
-                found = true;
-                continue;
+                // The face entered looks back along the ray.
+                const float sign = ld[axis] > 0 ? -1.0f : 1.0f;
+                hit.normal.setValue(r[axis] * sign, r[3 + axis] * sign, r[6 + axis] * sign);
             }
-            const btMatrix3x3& basis = it.pose.getBasis();
-            const btVector3 lo = it.pose.invXform(from);
-            const btVector3 ld = dir * basis;  // into the box's frame
-            float tEnter = -INFINITY, tExit = INFINITY;
-            int axis = 0;
-            for (int i = 0; i < 3; ++i) {
-                const float h = static_cast<float>(it.half[i]);
-                const float l = static_cast<float>(lo[i]);
-                const float invd = ld[i] == 0 ? 1e30f : static_cast<float>(1 / ld[i]);
-                const float a = (-h - l) * invd, b = (h - l) * invd;
-                const float nearT = std::min(a, b);
-                if (nearT > tEnter) {
-                    tEnter = nearT;
-                    axis = i;
-                }
-                tExit = std::min(tExit, std::max(a, b));
-            }
-            // A box holding the origin (tEnter < 0) is not hit.
-            if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
-            const btScalar axisSign =
-                ld[axis] > 0 ? -1 : 1;  // entered through the face facing the ray
-            btVector3 nLocal(0, 0, 0);
-            nLocal[axis] = axisSign;
-            hit.collider = it.collider;
+            hit.collider = _cold[static_cast<std::size_t>(j)].collider;
             hit.distance = tEnter;
-            hit.normal = basis * nLocal;
-            best = static_cast<float>(tEnter);
+            best = tEnter;
             found = true;
         }
     }

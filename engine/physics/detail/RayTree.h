@@ -54,9 +54,25 @@ private:
     void Build();
     void BuildRange(int begin, int end, int index);
     void RefitNodes();
+    void Pack();
     static void Bounds(const Item& it, float mn[3], float mx[3]);
 
     std::vector<Item> _items;
+    // What the ray loop reads, packed small in item order: hot for every box tested,
+    // cold only for rotated boxes and hits.
+    struct Hot {
+        float c[3];
+        float h[3];
+        std::uint32_t layerBit;
+        std::uint32_t flags;  // kAligned | kTrigger
+    };
+    struct Cold {
+        float r[9];  // rotation, row major
+        Collider* collider;
+    };
+    static constexpr std::uint32_t kAligned = 1, kTrigger = 2;
+    std::vector<Hot> _hot;
+    std::vector<Cold> _cold;
     std::vector<Node> _nodes;
     bool _rebuild = true, _refit = false;
     int _refitsSinceBuild = 0;
