@@ -8,6 +8,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/LookCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -54,6 +55,15 @@ int main(int argc, char** argv) {
     if (cl.seed) eng::Random::InitState(*cl.seed);
     OpenDataDir(cl.dataDir.empty() ? eng::DefaultDataDir() : cl.dataDir);
     eng::Time::SetTargetFrameRate(60);
+    if (cl.scene == "look-check") {
+        eng::LookCheckOptions look;
+        look.headless = cl.headless;
+        look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
+        look.screenshot = cl.screenshot;
+        const int rc = eng::RunLookCheck(look);
+        eng::Prefs::Close();
+        return rc;
+    }
 
     const float headlessDt = 1.0f / 60.0f;
     FrameStats stats;

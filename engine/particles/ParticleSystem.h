@@ -1,0 +1,7 @@
+#pragma once
+namespace eng {
+class Particles {
+public:
+    static void Install() {}
+};
+}  // namespace eng

@@ -1,0 +1,7 @@
+#pragma once
+namespace eng {
+class UiSystem {
+public:
+    static void Install() {}
+};
+}  // namespace eng
