@@ -29,7 +29,7 @@ struct RenderSettings {
         FogStartDistance = 0.0f;
         FogEndDistance = 300.0f;
         Skybox.reset();
-        LightDirection = {0.35f, -1.0f, 0.45f};
+        LightDirection = {0.5f, -1.0f, -0.3f};
         Overlay = {1, 1, 1, 0};
     }
 };
