@@ -30,7 +30,7 @@ struct Range {
     int first, count;
 };
 // Latin, Latin-1, Cyrillic, general punctuation, currency signs.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 256}, {0x2010, 0x30}, {0x20A0, 0x20}};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 96}, {0x2010, 0x30}, {0x20A0, 0x20}};
 constexpr int kAtlasW = 1024, kAtlasH = 1024;
 }  // namespace
 
@@ -91,7 +91,7 @@ bool Font::Load(const std::vector<unsigned char>& ttf) {
     std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasW) * kAtlasH);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasW, kAtlasH, 0, 2, nullptr)) return false;
-    stbtt_PackSetOversampling(&pc, 2, 2);
+    stbtt_PackSetOversampling(&pc, 1, 1);
     std::vector<std::vector<stbtt_packedchar>> chars;
     std::vector<stbtt_pack_range> ranges;
     for (const Range& r : kRanges) chars.emplace_back(static_cast<std::size_t>(r.count));

@@ -52,7 +52,7 @@ private:
     bool Load(const std::vector<unsigned char>& ttf);
 
     std::string _name;
-    float _atlasSize = 48;
+    float _atlasSize = 56;
     float _ascent = 0, _descent = 0, _lineGap = 0;  // atlas pixels
     std::vector<Glyph> _glyphs;                     // sorted by codepoint
     std::size_t _fallback = 0;
