@@ -1,13 +1,17 @@
 #include "engine/app/LookCheck.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +24,22 @@
 namespace eng {
 
 namespace {
+
+// Circles its start point, so the trail has something to follow.
+class Orbit final : public Component {
+public:
+    Vector3 Centre;
+    float Radius = 1.2f, Speed = 180;  // world units, degrees per second
+    void Start() override { Centre = GetTransform()->Position(); }
+    void Update() override {
+        _angle += Speed * Time::DeltaTime();
+        const float a = _angle * Mathf::Deg2Rad;
+        GetTransform()->SetPosition(Centre + Vector3{std::cos(a) * Radius, 0.3f * std::sin(2 * a), std::sin(a) * Radius});
+    }
+
+private:
+    float _angle = 0;
+};
 
 GameObject* Box(const char* name, Vector3 pos, Vector3 size, const std::shared_ptr<Material>& m,
                 const char* mesh = "RoundedBox", Transform* parent = nullptr) {
@@ -77,6 +97,42 @@ void BuildWorld() {
     cyl->GetTransform()->SetLocalScale({0.5f, 0.7f, 0.5f});
     GameObject* cap = Box("Capsule", {10.4f, 0.8f, 0.9f}, {1, 1, 1}, platform, "Capsule");
     cap->GetTransform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+
+    // A rope from the sole to the ball, as the walker's legs are drawn.
+    GameObject* rope = GameObject::Create("Rope");
+    auto* line = rope->AddComponent<LineRenderer>();
+    const Vector3 ropePoints[] = {{2.2f, 0.3f, 0.6f}, {2.0f, 1.2f, 0.9f}, {2.5f, 1.9f, 0.3f}, {2.9f, 1.4f, -0.6f}, {3.0f, 0.3f, -0.5f}};
+    line->SetPositions(ropePoints, 5);
+    line->StartWidth = line->EndWidth = 0.09f;
+    line->StartColor = Color(0.95f, 0.25f, 0.45f, 1);
+    line->EndColor = Color(1.0f, 0.85f, 0.20f, 1);
+
+    // A burst that repeats every 1.2 s above the third platform.
+    GameObject* burst = GameObject::Create("Burst");
+    burst->GetTransform()->SetPosition({5.2f, 2.2f, -0.4f});
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->Looping = true;
+    ps->Duration = 1.2f;
+    ps->RateOverTime = 0;
+    ps->Bursts = {{0.0f, 40}};
+    ps->StartLifetime = {1.3f, 1.6f};
+    ps->EndSizeFactor = 0.6f;
+    ps->StartSpeed = {1.5f, 3.0f};
+    ps->StartSize = {0.3f, 0.5f};
+    ps->StartColor = Color(1.0f, 0.95f, 0.35f, 1);
+    ps->EndColor = Color(1.0f, 0.35f, 0.55f, 0.45f);
+    ps->GravityModifier = 0.3f;
+    ps->Seed = 7;
+
+    // A glowing ball circling the cone, with a trail.
+    GameObject* comet = Box("Comet", {7.8f, 2.0f, 0.0f}, {1, 1, 1}, sole, "Sphere");
+    comet->GetTransform()->SetLocalScale({0.25f, 0.25f, 0.25f});
+    comet->AddComponent<Orbit>();
+    auto* trail = comet->AddComponent<TrailRenderer>();
+    trail->Time = 0.6f;
+    trail->StartWidth = 0.22f;
+    trail->StartColor = Color(0.55f, 0.85f, 1.0f, 0.9f);
+    trail->EndColor = Color(0.55f, 0.85f, 1.0f, 0.0f);
 }
 
 RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
