@@ -36,8 +36,8 @@ void UpdateScreenSize() {
 
 // Window pixels (y down) to frame pixels from the bottom-left.
 Vector2 FromWindow(int x, int y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(g_window, &ww, &wh);
+    int ww = Screen::Width(), wh = Screen::Height();
+    if (g_window) SDL_GetWindowSize(g_window, &ww, &wh);
     float sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww > 0 ? ww : 1);
     float sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh > 0 ? wh : 1);
     return {x * sx, Screen::Height() - y * sy};
@@ -135,6 +135,7 @@ void Platform::Shutdown() {
     if (g_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     g_sdlVideo = false;
     g_framePending = false;
+    g_touchHeld = false;
     _initialised = false;
     _headless = true;
 }
@@ -144,46 +145,48 @@ const char* Platform::RendererName() { return Renderer::Backend().Name(); }
 void Platform::PumpEvents() {
     if (!g_sdlVideo) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: _quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: WillEnterBackground.Raise(); break;
-            case SDL_APP_TERMINATING: WillEnterBackground.Raise(); break;
-            case SDL_APP_DIDENTERFOREGROUND: DidEnterForeground.Raise(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                // Events SDL makes from touches are dropped: the finger events carry them.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y), false);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || g_touchHeld) break;
-                Input::InjectMove(FromWindow(e.motion.x, e.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                const Vector2 p{e.tfinger.x * Screen::Width(), (1.0f - e.tfinger.y) * Screen::Height()};
-                if (e.type == SDL_FINGERDOWN) {
-                    if (g_touchHeld) break;  // only the first finger is the pointer
-                    g_touchHeld = true;
-                    g_finger = e.tfinger.fingerId;
-                    Input::InjectPointer(true, p, true);
-                } else if (g_touchHeld && e.tfinger.fingerId == g_finger) {
-                    if (e.type == SDL_FINGERUP) {
-                        g_touchHeld = false;
-                        Input::InjectPointer(false, p, true);
-                    } else {
-                        Input::InjectMove(p);
-                    }
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Platform::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: WillEnterBackground.Raise(); break;
+        case SDL_APP_TERMINATING: WillEnterBackground.Raise(); break;
+        case SDL_APP_DIDENTERFOREGROUND: DidEnterForeground.Raise(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_window) UpdateScreenSize();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Events SDL makes from touches are dropped: the finger events carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || g_touchHeld) break;
+            Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y), false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || g_touchHeld) break;
+            Input::InjectMove(FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const Vector2 p{e.tfinger.x * Screen::Width(), (1.0f - e.tfinger.y) * Screen::Height()};
+            if (e.type == SDL_FINGERDOWN) {
+                if (g_touchHeld) break;  // only the first finger is the pointer
+                g_touchHeld = true;
+                g_finger = e.tfinger.fingerId;
+                Input::InjectPointer(true, p, true);
+            } else if (g_touchHeld && e.tfinger.fingerId == g_finger) {
+                if (e.type == SDL_FINGERUP) {
+                    g_touchHeld = false;
+                    Input::InjectPointer(false, p, true);
+                } else {
+                    Input::InjectMove(p);
                 }
-                break;
             }
-            default: break;
+            break;
         }
+        default: break;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/core/Event.h"
 
+union SDL_Event;
+
 namespace eng {
 
 struct PlatformOptions {
@@ -48,6 +50,8 @@ public:
 
     /// Reads pending window, mouse and touch events (the frame loop's first phase).
     static void PumpEvents();
+    /// Handles one SDL event (PumpEvents calls it; tests feed it events).
+    static void HandleEvent(const SDL_Event& e);
 
     /// The app is about to go to the background (phones): flush what must not be lost.
     static inline Event<> WillEnterBackground;
