@@ -227,7 +227,9 @@ int RunLookCheck(const LookCheckOptions& o) {
     double sumUs = 0, maxUs = 0;
     int frames = 0;
     while (!Platform::ShouldQuit() && (o.frames <= 0 || frames < o.frames)) {
-        const float dt = Platform::FrameDelta();
+        // Screenshot runs step a fixed 1/60 s, so the same frame count gives the same picture.
+        const float paced = Platform::FrameDelta();
+        const float dt = o.screenshot.empty() ? paced : 1.0f / 60.0f;
         const auto t0 = Clock::now();
         FrameLoop::RunFrame(dt);
         ++frames;

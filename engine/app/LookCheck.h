@@ -18,7 +18,10 @@ struct LookCheckOptions {
 /// Registers the scene "look-check" with the scene loader (once).
 void RegisterLookCheckScene();
 /// Opens the platform, loads the look-check scene, runs it and prints one JSON line of
-/// frame statistics; returns the process exit code (0 on success).
+/// frame statistics ({"frames","sim_seconds","wall_seconds","frame_us_mean",
+/// "frame_us_max"}; a frame's time is its update, draw and buffer swap, without the
+/// wait for the next frame). With a screenshot, frames step a fixed 1/60 s and the
+/// last one is written as a PNG. Returns the process exit code (0 on success).
 int RunLookCheck(const LookCheckOptions& options);
 
 }  // namespace eng
