@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "engine/app/FrameLoop.h"
@@ -213,6 +214,7 @@ int RunLookCheck(const LookCheckOptions& o) {
     po.headless = o.headless;
     po.width = o.width;
     po.height = o.height;
+    po.vsync = std::getenv("HOPLANE_NO_VSYNC") == nullptr;
     if (!Platform::Init(po)) return 1;
     if (!o.screenshot.empty() && o.headless) {
         Log::Error("--screenshot needs a window: headless runs draw nothing");
@@ -224,7 +226,7 @@ int RunLookCheck(const LookCheckOptions& o) {
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    double sumUs = 0, maxUs = 0;
+    double sumUs = 0, maxUs = 0, maxSteadyUs = 0;
     int frames = 0;
     while (!Platform::ShouldQuit() && (o.frames <= 0 || frames < o.frames)) {
         // Screenshot runs step a fixed 1/60 s, so the same frame count gives the same picture.
@@ -242,10 +244,13 @@ int RunLookCheck(const LookCheckOptions& o) {
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         sumUs += us;
         if (us > maxUs) maxUs = us;
+        if (frames > 1 && us > maxSteadyUs) maxSteadyUs = us;  // after the first frame's uploads
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("{\"frames\":%d,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"frame_us_mean\":%.1f,\"frame_us_max\":%.1f}\n",
-                frames, Time::GameTimeExact(), wall, frames ? sumUs / frames : 0.0, maxUs);
+    std::printf("{\"frames\":%d,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"frame_us_mean\":%.1f,\"frame_us_max\":%.1f,"
+                "\"frame_us_max_after_first\":%.1f,\"renderer\":\"%s\"}\n",
+                frames, Time::GameTimeExact(), wall, frames ? sumUs / frames : 0.0, maxUs, maxSteadyUs,
+                Platform::RendererName());
     std::fflush(stdout);
     Scene::Reset();
     Platform::Shutdown();

@@ -215,7 +215,7 @@ float Platform::FrameDelta() {
         do {
             now = SDL_GetPerformanceCounter();
             elapsed = static_cast<double>(now - g_lastCounter) / static_cast<double>(freq);
-        } while (elapsed < target - 0.0002);
+        } while (elapsed < target);
     }
     g_lastCounter = now;
     return static_cast<float>(elapsed);

@@ -23,4 +23,12 @@ private:
     std::vector<T*> _items;
 };
 
+/// Stable insertion sort, for the short lists of cameras and canvases: unlike
+/// std::stable_sort it never allocates, so a steady frame stays allocation-free.
+template <class T, class Less>
+void StableSortSmall(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t k = i; k > 0 && less(v[k], v[k - 1]); --k) std::swap(v[k], v[k - 1]);
+}
+
 }  // namespace eng

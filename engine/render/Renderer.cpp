@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Registry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 
@@ -64,7 +65,7 @@ void Renderer::RenderFrame() {
 
     auto& cameras = SortedCameras();
     cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* c) { return a->Depth < c->Depth; });
+    StableSortSmall(cameras, [](const Camera* a, const Camera* c) { return a->Depth < c->Depth; });
 
     for (Camera* cam : cameras) {
         if (!cam->Enabled()) continue;

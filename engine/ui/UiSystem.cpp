@@ -4,6 +4,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
@@ -219,8 +220,7 @@ void UiSystem::BuildFrame() {
     for (Canvas* c : Canvas::All())
         if (c->Enabled() && c->IsSortingRoot()) st.roots.push_back(c);
     // Draw order: sorting order, then enabling order.
-    std::stable_sort(st.roots.begin(), st.roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->EffectiveOrder() < b->EffectiveOrder(); });
+    StableSortSmall(st.roots, [](const Canvas* a, const Canvas* b) { return a->EffectiveOrder() < b->EffectiveOrder(); });
     for (Canvas* c : st.roots) {
         UiNodeState s;
         if (c->RootCanvas() == c) {
