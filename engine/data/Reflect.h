@@ -83,7 +83,8 @@ template <class E>
 bool ReadValue(const Json& j, E& out, ReadContext& ctx) {
     int v = static_cast<int>(out);
     int count = 0;
-    if constexpr (EnumNames<E>::names != nullptr) count = static_cast<int>(std::size(EnumNames<E>::names));
+    // A specialisation lists names in an array; the primary template has none.
+    if constexpr (std::is_array_v<decltype(EnumNames<E>::names)>) count = static_cast<int>(std::size(EnumNames<E>::names));
     if (!ReadEnum(j, v, EnumNames<E>::names, count, ctx)) return false;
     out = static_cast<E>(v);
     return true;

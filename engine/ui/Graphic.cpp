@@ -65,7 +65,7 @@ void UiMeshBuilder::Triangle(const Vector2 p[3], const Vector2 uv[3], const eng:
 void Image::Reflect(FieldList<Image>& f) {
     ReflectGraphic(f);
     f.Setter<std::string>("sprite", [](Image& i, const std::string& name) { i.SetSprite(name); })
-        .Field("type", &Image::Type)
+        .Field("imageType", &Image::Type)  // "type" names the component
         .Field("fillMethod", &Image::Method)
         .Field("fillOrigin", &Image::FillOrigin)
         .Field("fillClockwise", &Image::FillClockwise)
