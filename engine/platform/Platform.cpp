@@ -13,6 +13,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -151,8 +152,12 @@ void Platform::PumpEvents() {
 void Platform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: _quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: WillEnterBackground.Raise(); break;
-        case SDL_APP_TERMINATING: WillEnterBackground.Raise(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+            // The system may end a backgrounded app without warning: keep nothing unsaved.
+            WillEnterBackground.Raise();
+            if (Prefs::IsOpen()) Prefs::Save();
+            break;
         case SDL_APP_DIDENTERFOREGROUND: DidEnterForeground.Raise(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_window) UpdateScreenSize();

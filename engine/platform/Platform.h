@@ -53,7 +53,8 @@ public:
     /// Handles one SDL event (PumpEvents calls it; tests feed it events).
     static void HandleEvent(const SDL_Event& e);
 
-    /// The app is about to go to the background (phones): flush what must not be lost.
+    /// The app is about to go to the background (phones) or be ended: flush what must not
+    /// be lost. The store (Prefs) is saved right after this event.
     static inline Event<> WillEnterBackground;
     /// The app came back to the foreground.
     static inline Event<> DidEnterForeground;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/store/Prefs.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
 using namespace eng;
@@ -85,6 +86,8 @@ TEST_F(InputTest, OnlyTheFirstFingerIsThePointer) {
 }
 
 TEST_F(InputTest, GoingToTheBackgroundRaisesTheFlushEvent) {
+    Prefs::OpenInMemory();  // the store is saved after the event; an open one must not trip it
+    Prefs::SetInt("levelIndex", 7);
     int raised = 0;
     Platform::WillEnterBackground.Add(this, 1, [&] { ++raised; });
     SDL_Event e{};
@@ -93,7 +96,9 @@ TEST_F(InputTest, GoingToTheBackgroundRaisesTheFlushEvent) {
     e.type = SDL_APP_TERMINATING;
     Platform::HandleEvent(e);
     EXPECT_EQ(raised, 2);
+    EXPECT_EQ(Prefs::GetInt("levelIndex"), 7);
     Platform::WillEnterBackground.Remove(this, 1);
+    Prefs::Close();
 }
 
 }  // namespace
