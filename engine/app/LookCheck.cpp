@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -124,6 +125,15 @@ void BuildWorld() {
     ps->EndColor = Color(1.0f, 0.35f, 0.55f, 0.45f);
     ps->GravityModifier = 0.3f;
     ps->Seed = 7;
+
+    // A word in the world, as the finish and defeat texts are drawn.
+    GameObject* word = GameObject::Create("FinishText");
+    word->GetTransform()->SetPosition({2.0f, 3.2f, 1.6f});
+    word->GetTransform()->SetEulerAngles({0, 45, 0});
+    auto* text3d = word->AddComponent<TextMesh>();
+    text3d->SetText("ФИНИШ");
+    text3d->CharacterSize = 0.6f;
+    text3d->Color = Color(0.95f, 0.20f, 0.45f, 1);
 
     // A glowing ball circling the cone, with a trail.
     GameObject* comet = Box("Comet", {7.8f, 2.0f, 0.0f}, {1, 1, 1}, sole, "Sphere");

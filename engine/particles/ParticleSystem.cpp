@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
@@ -197,6 +198,7 @@ void Particles::Install() {
     Renderer::DrawWorld.Add(&LineRenderer::DrawAll);
     Renderer::DrawWorld.Add(&TrailRenderer::DrawAll);
     Renderer::DrawWorld.Add(&Particles::DrawAll);
+    Renderer::DrawWorld.Add(&TextMesh::DrawAll);
 }
 
 void Particles::Step(float dt) {

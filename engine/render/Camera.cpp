@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include "engine/data/Template.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Registry.h"
@@ -59,7 +61,12 @@ int Camera::PixelHeight() const {
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 
 Matrix4 Camera::ProjectionMatrix() const {
-    return Matrix4::Perspective(FieldOfView, Aspect(), NearClipPlane, FarClipPlane);
+    // Values a designer may mistype (a zero field of view, planes crossed) would make
+    // a singular projection; keep them in range instead.
+    const float fov = std::isfinite(FieldOfView) ? Mathf::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float zNear = std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
+    const float zFar = std::isfinite(FarClipPlane) && FarClipPlane > zNear + 1e-3f ? FarClipPlane : zNear + 1e-3f;
+    return Matrix4::Perspective(fov, Aspect(), zNear, zFar);
 }
 
 Matrix4 Camera::WorldToCameraMatrix() const {

@@ -16,7 +16,7 @@ public:
     const char* TypeName() const override { return "Camera"; }
     static void Reflect(FieldList<Camera>& f);
 
-    float FieldOfView = 60.0f;                     // vertical, degrees
+    float FieldOfView = 60.0f;                     // vertical, degrees (used clamped to 0.1..179)
     float NearClipPlane = 0.3f;                    // world units
     float FarClipPlane = 1000.0f;                  // world units
     CameraClear ClearFlags = CameraClear::Skybox;  // what the camera clears to

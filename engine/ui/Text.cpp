@@ -6,13 +6,6 @@
 
 namespace eng {
 
-template <>
-struct EnumNames<TextAnchor> {
-    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
-};
-
 void Text::Reflect(FieldList<Text>& f) {
     ReflectGraphic(f);
     f.Field("text", &Text::Value)

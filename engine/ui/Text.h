@@ -17,6 +17,13 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight
 };
 
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+
 class Text final : public Graphic {
 public:
     const char* TypeName() const override { return "Text"; }

@@ -102,3 +102,21 @@ TEST_F(RenderTemplateTest, UnknownSpritesAndBadEnumNamesAreReportedNotFatal) {
 }
 
 }  // namespace
+
+#include "engine/render/TextMesh.h"
+
+namespace {
+
+TEST_F(RenderTemplateTest, WorldTextIsSizedByItsLineHeight) {
+    auto* t = GameObject::Create("Victory")->AddComponent<TextMesh>();
+    t->SetText("ПОБЕДА");
+    t->CharacterSize = 2;
+    const Vector2 one = t->Size();
+    EXPECT_NEAR(one.y, 2.0f, 1e-4f);
+    EXPECT_GT(one.x, 2.0f);
+    t->SetText("ПОБЕДА\nWIN");
+    EXPECT_NEAR(t->Size().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(t->Size().x, one.x, 1e-4f);
+}
+
+}  // namespace
