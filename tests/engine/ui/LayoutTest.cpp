@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestUtil.h"
 
@@ -168,6 +169,73 @@ TEST_F(LayoutTest, FilledImagesDrawTheirFraction) {
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     EXPECT_NEAR(area, 400 * 100 * 0.5f, 1.0f);
+}
+
+float MeshArea(const UiMeshBuilder& mesh) {
+    float area = 0;
+    const auto& v = mesh.Vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vector3 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+TEST_F(LayoutTest, RadialFillsCoverTheirShareFromEveryOrigin) {
+    // At half fill each radial method covers half the rect, by symmetry, from any
+    // origin and either direction; at full fill all of it; at 0 nothing.
+    Screen::SetSize(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakeBox("Dial", canvas->GetTransform(), {0, 0}, {300, 200});
+    img->Type = ImageType::Filled;
+    UiSystem::BuildFrame();
+    const UiElement e = UiSystem::Items().at(0).element;
+    for (FillMethod m : {FillMethod::Radial90, FillMethod::Radial180, FillMethod::Radial360})
+        for (int origin = 0; origin < 4; ++origin)
+            for (bool cw : {true, false})
+                for (float fill : {0.0f, 0.5f, 1.0f}) {
+                    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(m) << " origin " << origin
+                                                    << " cw " << cw << " fill " << fill);
+                    img->Method = m;
+                    img->FillOrigin = origin;
+                    img->FillClockwise = cw;
+                    img->SetFillAmount(fill);
+                    UiMeshBuilder mesh;
+                    mesh.Begin(1920);
+                    img->Populate(mesh, e);
+                    EXPECT_NEAR(MeshArea(mesh), 300 * 200 * fill, 2.0f);
+                }
+}
+
+TEST_F(LayoutTest, ShinySweepCrossesTheImageAndRests) {
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakeBox("Button", canvas->GetTransform(), {0, 0}, {400, 100});
+    auto* shine = img->GetGameObject()->AddComponent<ShinyEffect>();
+    shine->Duration = 0.5f;
+    shine->Interval = 0.5f;
+    EXPECT_TRUE(shine->IsPlaying());
+    float last = 0;
+    for (int i = 0; i < 29; ++i) {  // just under half a second: still sweeping, always forwards
+        Frame();
+        EXPECT_GT(shine->Location, last);
+        last = shine->Location;
+        if (i == 14) {  // half way: the band lies across the image, added on top
+            UiSystem::BuildFrame();
+            UiMeshBuilder mesh;
+            mesh.Begin(960);
+            shine->Populate(mesh, UiSystem::Items().at(0).element, *img);
+            ASSERT_FALSE(mesh.Batches().empty());
+            EXPECT_EQ(mesh.Batches().back().blend, BlendMode::Additive);
+        }
+    }
+    for (int i = 0; i < 10; ++i) Frame();  // past the end: rests during the interval
+    EXPECT_EQ(shine->Location, 0.0f);
+    UiMeshBuilder rest;
+    rest.Begin(960);
+    shine->Populate(rest, UiSystem::Items().at(0).element, *img);
+    EXPECT_TRUE(rest.Vertices().empty());
+    shine->Stop();
+    EXPECT_FALSE(shine->IsPlaying());
 }
 
 TEST_F(LayoutTest, CanvasDisabledStopsDrawingButScriptsRun) {
