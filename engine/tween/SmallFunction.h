@@ -97,10 +97,11 @@ private:
     void* Storage() { return _buf; }
     const void* Storage() const { return _buf; }
 
-    alignas(std::max_align_t) unsigned char _buf[N];
+    // The call pointer first: a caller that only tests or calls touches one cache line.
     R (*_invoke)(void*, Args...) = nullptr;
     // dst == null: destroy; otherwise move into dst, then destroy the source.
     void (*_manage)(void* self, void* dst) = nullptr;
+    alignas(std::max_align_t) unsigned char _buf[N];
 };
 
 }  // namespace eng

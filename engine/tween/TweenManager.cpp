@@ -28,12 +28,12 @@ struct State {
     int silent = 0;
     std::uint64_t updates = 0;
     bool subscribed = false;
+    bool stale = false;  // some entry of `active` is dead or nested: compact after the update
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+constinit State g_state;
+
+State& S() { return g_state; }
 
 std::uint64_t KeyOf(const Node& n) { return (static_cast<std::uint64_t>(n.index) << 32) | n.generation; }
 
@@ -240,7 +240,9 @@ void Advance(Node& n, float t) {
     const int loops = n.EffectiveLoops();
     int loop = 0;
     float pos = d;
-    if (d > 0) {
+    if (d > 0 && n.curLoop == 0 && t < d) {
+        pos = t < 0 ? 0.0f : t;  // the common case: inside the first loop
+    } else if (d > 0) {
         loop = static_cast<int>(std::floor(t / d));
         pos = t - static_cast<float>(loop) * d;
         if (loop > 0 && pos <= 0) {  // a loop boundary shows the end of the loop before
@@ -465,6 +467,8 @@ void Manager::Update(float dt) {
         }
     }
     ++s.updates;
+    if (!s.stale) return;
+    s.stale = false;
     // Drop finished, killed and nested entries, keeping creation order.
     std::size_t w = 0;
     for (std::size_t r = 0; r < s.active.size(); ++r) {
@@ -484,6 +488,7 @@ void Manager::Kill(Node& n, bool complete, bool silent) {
     n.killed = true;
     n.playing = false;
     BumpGeneration(n);
+    S().stale = true;
     if (!silent) Fire(n.onKill);
     KillTree(n);
     Release(n);
@@ -524,6 +529,7 @@ void Manager::Nest(Node& seq, Node& child, float placement, bool shiftOthers) {
         if (p == child.index) return;  // would nest a sequence inside itself
     child.parent = seq.index;
     child.playing = true;
+    S().stale = true;
     const float span = child.FullDuration();
     const float lead = std::max(0.0f, child.delay);
     if (shiftOthers) {

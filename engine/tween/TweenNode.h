@@ -75,13 +75,14 @@ struct Node {
     float seqPos = 0;  // sequence: timeline position last applied
     std::int64_t bornFrame = 0;
     std::uint64_t bornUpdate = 0;
+    Ref<Object> target;
     float start[4] = {};
-    float end[4] = {};
     float change[4] = {};
     Setter setter;
-    Ref<Object> target;
+    TweenCallback onUpdate, onStepComplete, onComplete;
 
     // --- set up and special motions ---
+    float end[4] = {};
     Getter getter;
     EaseCurve curve;
     float power = 0;  // jump height
@@ -98,7 +99,7 @@ struct Node {
     float lastPlacement = 0;  // where the last added item was placed (Join target)
     std::uint32_t nextOrder = 0;
 
-    TweenCallback onStart, onPlay, onPause, onUpdate, onStepComplete, onComplete, onKill;
+    TweenCallback onStart, onPlay, onPause, onKill;
 
     bool IsSequence() const { return kind == NodeKind::Sequence; }
     /// Loops as played: endless loops play once inside a sequence; a zero-length
