@@ -243,7 +243,8 @@ void Advance(Node& n, float t) {
     if (d > 0 && n.curLoop == 0 && t < d) {
         pos = t < 0 ? 0.0f : t;  // the common case: inside the first loop
     } else if (d > 0) {
-        loop = static_cast<int>(std::floor(t / d));
+        const double q = std::floor(static_cast<double>(t) / static_cast<double>(d));
+        loop = q > 1e9 ? 1000000000 : static_cast<int>(q);
         pos = t - static_cast<float>(loop) * d;
         if (loop > 0 && pos <= 0) {  // a loop boundary shows the end of the loop before
             --loop;
@@ -257,6 +258,13 @@ void Advance(Node& n, float t) {
             loop = 0;
             pos = 0;
         }
+    }
+    if (loops < 0 && loop - n.curLoop > 64) {
+        // A tiny endless loop against a long frame: skip whole loop pairs (keeping the
+        // yoyo direction) instead of playing each one.
+        const int skip = (loop - n.curLoop - 2) / 2 * 2;
+        if (!n.IsSequence() && n.loopType == LoopType::Incremental) AddLoopIncrement(n, skip);
+        n.curLoop += skip;
     }
     while (n.curLoop < loop) {
         ApplyAt(n, n.curLoop, d);
@@ -436,12 +444,12 @@ void Manager::Update(float dt) {
         const std::uint64_t key = s.active[i];
         Node& n = At(static_cast<std::uint32_t>(key >> 32));
         if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed || n.parent != kNone) continue;
-        if (!n.playing) continue;
-        if (n.bornFrame == frame && n.bornUpdate == s.updates) continue;  // made this frame
-        if (TargetGone(n)) {
+        if (TargetGone(n)) {  // paused ones too: nothing may keep a dead target
             Kill(n, false);
             continue;
         }
+        if (!n.playing) continue;
+        if (n.bornFrame == frame && n.bornUpdate == s.updates) continue;  // made this frame
         float step = dt * n.timeScale;
         if (n.delayElapsed < n.delay) {
             if (n.IsSequence() && !n.started) {

@@ -245,6 +245,8 @@ TEST_F(TweenBasics, DestroyedTargetIsKilledBeforeItIsTouched) {
     GameObject* go = t->GetGameObject();
     Tween move = Tweens::Move(t, {10, 0, 0}, 1).OnComplete(Note("complete")).OnKill(Note("kill"));
     Tween scale = Tweens::Scale(t, 3.0f, 1).SetDelay(0.5f).OnKill(Note("kill delayed"));
+    Tween paused = Tweens::LocalMoveZ(t, 3.0f, 1).OnKill(Note("kill paused"));
+    paused.Pause();
     Run(0.25f);
     Scene::Destroy(go);  // gone at the end of the next frame
     Frame();
@@ -252,7 +254,8 @@ TEST_F(TweenBasics, DestroyedTargetIsKilledBeforeItIsTouched) {
     Frame();  // ASan: no access to the freed transform
     EXPECT_FALSE(move.IsValid());
     EXPECT_FALSE(scale.IsValid());
-    EXPECT_EQ(log, (Strings{"kill", "kill delayed"}));
+    EXPECT_FALSE(paused.IsValid());
+    EXPECT_EQ(log, (Strings{"kill", "kill delayed", "kill paused"}));
 
     // Destroyed at once, then completed through its handle: nothing touches it.
     Transform* u = NewObject();
@@ -260,7 +263,7 @@ TEST_F(TweenBasics, DestroyedTargetIsKilledBeforeItIsTouched) {
     Scene::DestroyImmediate(u->GetGameObject());
     m2.Complete();
     EXPECT_FALSE(m2.IsValid());
-    EXPECT_EQ(log.back(), "kill delayed");
+    EXPECT_EQ(log.back(), "kill paused");
 }
 
 TEST_F(TweenBasics, CallbacksMayKillAndCreateTweens) {
@@ -326,6 +329,31 @@ TEST_F(TweenBasics, AutoKillOffKeepsTheCompletedTween) {
     EXPECT_FALSE(t.IsPlaying());
     t.Kill();
     EXPECT_FALSE(t.IsValid());
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(TweenBasics, TinyEndlessLoopsDoNotStallALongFrame) {
+    int steps = 0;
+    Tween t = Value(1, 1e-6f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; });
+    Frame(0.25f);
+    Frame(0.25f);
+    EXPECT_TRUE(t.IsPlaying());
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, 200);
+    EXPECT_GE(value, 0.0f);
+    EXPECT_LE(value, 1.0f);
+}
+
+TEST_F(TweenBasics, IncrementalRotationKeepsTurning) {
+    Transform* t = NewObject();
+    Tweens::Rotate(t, {0, 90, 0}, 0.25f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    Run(0.75f);
+    EXPECT_NEAR(Quaternion::Angle(t->Rotation(), Quaternion::Euler(0, 270, 0)), 0.0f, 0.05f);
 }
 
 }  // namespace
