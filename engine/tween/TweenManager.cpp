@@ -28,6 +28,7 @@ struct State {
     int silent = 0;
     std::uint64_t updates = 0;
     bool subscribed = false;
+    bool updating = false;
     bool stale = false;  // some entry of `active` is dead or nested: compact after the update
 };
 
@@ -437,10 +438,15 @@ bool Manager::Silent() { return S().silent > 0; }
 
 void Manager::Update(float dt) {
     State& s = S();
+    if (s.updating) return;  // called again from a tween callback: once per frame is enough
+    s.updating = true;
+    struct Done {
+        ~Done() { S().updating = false; }
+    } done;
     Busy busy;
     const std::int64_t frame = Time::FrameCount();
     const std::size_t count = s.active.size();  // tweens made during the update wait
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < s.active.size(); ++i) {  // a callback may Reset()
         const std::uint64_t key = s.active[i];
         Node& n = At(static_cast<std::uint32_t>(key >> 32));
         if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed || n.parent != kNone) continue;

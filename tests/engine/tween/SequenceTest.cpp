@@ -10,48 +10,48 @@ using Strings = std::vector<std::string>;
 class SequenceTimeline : public TweenFixture {
 protected:
     // A linear 0 -> 1 tween of slot i.
-    Tween Part(int i, float duration) {
-        return Tweens::To([this, i] { return parts[i]; }, [this, i](float v) { parts[i] = v; }, 1.0f, duration)
+    Tween Slot(int i, float duration) {
+        return Tweens::To([this, i] { return slots[i]; }, [this, i](float v) { slots[i] = v; }, 1.0f, duration)
             .SetEase(Ease::Linear);
     }
-    float parts[8] = {};
+    float slots[8] = {};
 };
 
 TEST_F(SequenceTimeline, WorkedTimeline) {
     // A [0,1]  B [0,0.5]  interval [1,1.25]  C [1,2] (joins the interval's start)
     // D [2,2.5]  E [0.2,3.2]  f at 3.2
     Sequence s = Tweens::NewSequence()
-                     .Append(Part(0, 1.0f))
-                     .Join(Part(1, 0.5f))
+                     .Append(Slot(0, 1.0f))
+                     .Join(Slot(1, 0.5f))
                      .AppendInterval(0.25f)
-                     .Join(Part(2, 1.0f))
-                     .Append(Part(3, 0.5f))
-                     .Insert(0.2f, Part(4, 3.0f))
+                     .Join(Slot(2, 1.0f))
+                     .Append(Slot(3, 0.5f))
+                     .Insert(0.2f, Slot(4, 3.0f))
                      .AppendCallback(Note("f"));
     EXPECT_FLOAT_EQ(s.Duration(), 3.2f);
     Run(1.0f);
-    EXPECT_FLOAT_EQ(parts[0], 1.0f);
-    EXPECT_FLOAT_EQ(parts[1], 1.0f);
-    EXPECT_EQ(parts[2], 0.0f);  // C waits for 1.0
-    EXPECT_NEAR(parts[4], 0.8f / 3.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(slots[0], 1.0f);
+    EXPECT_FLOAT_EQ(slots[1], 1.0f);
+    EXPECT_EQ(slots[2], 0.0f);  // C waits for 1.0
+    EXPECT_NEAR(slots[4], 0.8f / 3.0f, 1e-6f);
     Run(0.125f);
-    EXPECT_FLOAT_EQ(parts[2], 0.125f);
+    EXPECT_FLOAT_EQ(slots[2], 0.125f);
     Run(1.0f);  // 2.125
-    EXPECT_FLOAT_EQ(parts[2], 1.0f);
-    EXPECT_FLOAT_EQ(parts[3], 0.25f);
+    EXPECT_FLOAT_EQ(slots[2], 1.0f);
+    EXPECT_FLOAT_EQ(slots[3], 0.25f);
     Run(1.0f);  // 3.125
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(s.IsValid());
     Run(0.125f);  // 3.25: past 3.2
     EXPECT_EQ(log, Strings{"f"});
-    EXPECT_FLOAT_EQ(parts[4], 1.0f);
+    EXPECT_FLOAT_EQ(slots[4], 1.0f);
     EXPECT_FALSE(s.IsValid());
 }
 
 TEST_F(SequenceTimeline, OwnEaseShapesTheWholeTimeline) {
-    Tweens::NewSequence().Append(Part(0, 1.0f)).SetEase(Ease::OutQuad);
+    Tweens::NewSequence().Append(Slot(0, 1.0f)).SetEase(Ease::OutQuad);
     Run(0.5f);
-    EXPECT_FLOAT_EQ(parts[0], 0.75f);
+    EXPECT_FLOAT_EQ(slots[0], 0.75f);
 }
 
 TEST_F(SequenceTimeline, CallbacksAtOneTimeFireInInsertionOrder) {
@@ -60,7 +60,7 @@ TEST_F(SequenceTimeline, CallbacksAtOneTimeFireInInsertionOrder) {
         .InsertCallback(0.25f, Note("c"))
         .InsertCallback(0.25f, Note("d"))
         .PrependCallback(Note("b"))  // also at 0, added after a
-        .Append(Part(0, 0.5f))  // at 0.25, after the last callback
+        .Append(Slot(0, 0.5f))  // at 0.25, after the last callback
         .OnStart(Note("start"))
         .OnComplete(Note("complete"));
     Frame();
@@ -72,78 +72,78 @@ TEST_F(SequenceTimeline, CallbacksAtOneTimeFireInInsertionOrder) {
 }
 
 TEST_F(SequenceTimeline, NestedSequencesAndNestedCallbacks) {
-    Sequence inner = Tweens::NewSequence().Append(Part(1, 0.25f)).Append(Part(2, 0.25f).OnComplete(Note("inner part")));
+    Sequence inner = Tweens::NewSequence().Append(Slot(1, 0.25f)).Append(Slot(2, 0.25f).OnComplete(Note("inner slot")));
     inner.OnComplete(Note("inner"));
-    Sequence outer = Tweens::NewSequence().Append(Part(0, 0.5f)).Insert(0.25f, inner).OnComplete(Note("outer"));
+    Sequence outer = Tweens::NewSequence().Append(Slot(0, 0.5f)).Insert(0.25f, inner).OnComplete(Note("outer"));
     EXPECT_FLOAT_EQ(outer.Duration(), 0.75f);
     EXPECT_TRUE(inner.IsNested());
     Run(0.375f);
-    EXPECT_FLOAT_EQ(parts[0], 0.75f);
-    EXPECT_FLOAT_EQ(parts[1], 0.5f);
-    EXPECT_EQ(parts[2], 0.0f);
+    EXPECT_FLOAT_EQ(slots[0], 0.75f);
+    EXPECT_FLOAT_EQ(slots[1], 0.5f);
+    EXPECT_EQ(slots[2], 0.0f);
     Run(0.375f);
-    EXPECT_FLOAT_EQ(parts[2], 1.0f);
-    EXPECT_EQ(log, (Strings{"inner part", "inner", "outer"}));
+    EXPECT_FLOAT_EQ(slots[2], 1.0f);
+    EXPECT_EQ(log, (Strings{"inner slot", "inner", "outer"}));
     inner.Kill();  // nested handles are driven by their parent only: harmless
 }
 
 TEST_F(SequenceTimeline, PrependAndDelaysShiftTheTimeline) {
     Sequence s = Tweens::NewSequence()
-                     .Append(Part(0, 0.25f))
-                     .Prepend(Part(1, 0.25f))
+                     .Append(Slot(0, 0.25f))
+                     .Prepend(Slot(1, 0.25f))
                      .PrependInterval(0.25f)
-                     .Append(Part(2, 0.25f).SetDelay(0.25f));  // a nested delay is honoured
+                     .Append(Slot(2, 0.25f).SetDelay(0.25f));  // a nested delay is honoured
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
-    Run(0.375f);  // interval, then part 1 half way
-    EXPECT_FLOAT_EQ(parts[1], 0.5f);
-    EXPECT_EQ(parts[0], 0.0f);
-    Run(0.375f);  // 0.75: part 0 done
-    EXPECT_FLOAT_EQ(parts[0], 1.0f);
-    Run(0.25f);  // 1.0: part 2 still in its delay
-    EXPECT_EQ(parts[2], 0.0f);
+    Run(0.375f);  // interval, then slot 1 half way
+    EXPECT_FLOAT_EQ(slots[1], 0.5f);
+    EXPECT_EQ(slots[0], 0.0f);
+    Run(0.375f);  // 0.75: slot 0 done
+    EXPECT_FLOAT_EQ(slots[0], 1.0f);
+    Run(0.25f);  // 1.0: slot 2 still in its delay
+    EXPECT_EQ(slots[2], 0.0f);
     Run(0.125f);
-    EXPECT_FLOAT_EQ(parts[2], 0.5f);
+    EXPECT_FLOAT_EQ(slots[2], 0.5f);
 }
 
 TEST_F(SequenceTimeline, RestartLoopsRewindAndRefireTheirCallbacks) {
     int loopStarts = 0, steps = 0;
     Tweens::NewSequence()
         .InsertCallback(0, [&] { ++loopStarts; })
-        .Append(Part(0, 0.5f))
+        .Append(Slot(0, 0.5f))
         .SetLoops(3)
         .OnStepComplete([&] { ++steps; })
         .OnComplete(Note("done"));
     Run(0.75f);
-    EXPECT_FLOAT_EQ(parts[0], 0.5f);  // second loop, from the start again
+    EXPECT_FLOAT_EQ(slots[0], 0.5f);  // second loop, from the start again
     EXPECT_EQ(loopStarts, 2);
     Run(0.75f);
     EXPECT_EQ(loopStarts, 3);
     EXPECT_EQ(steps, 3);
-    EXPECT_FLOAT_EQ(parts[0], 1.0f);
+    EXPECT_FLOAT_EQ(slots[0], 1.0f);
     EXPECT_EQ(log, Strings{"done"});
 }
 
 TEST_F(SequenceTimeline, YoyoLoopsPlayTheTimelineBackwards) {
-    Tweens::NewSequence().Append(Part(0, 0.5f)).Append(Part(1, 0.5f)).SetLoops(2, LoopType::Yoyo);
+    Tweens::NewSequence().Append(Slot(0, 0.5f)).Append(Slot(1, 0.5f)).SetLoops(2, LoopType::Yoyo);
     Run(1.25f);  // a quarter into the backward pass
-    EXPECT_FLOAT_EQ(parts[1], 0.5f);
-    EXPECT_FLOAT_EQ(parts[0], 1.0f);
+    EXPECT_FLOAT_EQ(slots[1], 0.5f);
+    EXPECT_FLOAT_EQ(slots[0], 1.0f);
     Run(0.5f);
-    EXPECT_EQ(parts[1], 0.0f);
-    EXPECT_FLOAT_EQ(parts[0], 0.5f);
+    EXPECT_EQ(slots[1], 0.0f);
+    EXPECT_FLOAT_EQ(slots[0], 0.5f);
     Run(0.25f);
-    EXPECT_EQ(parts[0], 0.0f);
+    EXPECT_EQ(slots[0], 0.0f);
 }
 
 TEST_F(SequenceTimeline, StartCallbackRunsAtTheFirstUpdateEvenWithADelay) {
-    Sequence s = Tweens::NewSequence().Append(Part(0, 0.5f)).SetDelay(0.5f).OnStart(Note("start"));
+    Sequence s = Tweens::NewSequence().Append(Slot(0, 0.5f)).SetDelay(0.5f).OnStart(Note("start"));
     EXPECT_TRUE(log.empty());
     Frame();
     EXPECT_EQ(log, Strings{"start"});
     Run(0.375f);
-    EXPECT_EQ(parts[0], 0.0f);
+    EXPECT_EQ(slots[0], 0.0f);
     Run(0.25f);
-    EXPECT_FLOAT_EQ(parts[0], 0.5f);
+    EXPECT_FLOAT_EQ(slots[0], 0.5f);
     EXPECT_TRUE(s.IsValid());
 }
 
@@ -153,7 +153,7 @@ TEST_F(SequenceTimeline, KillCompletingSkipsTimelineCallbacksCompleteWithCallbac
         Tweens::Reset();
         log.clear();
         Sequence s = Tweens::NewSequence()
-                         .Append(Part(0, 1.0f).OnComplete(Note("nested complete")))
+                         .Append(Slot(0, 1.0f).OnComplete(Note("nested complete")))
                          .AppendCallback(Note("end callback"))
                          .OnComplete(Note("complete"))
                          .OnKill(Note("kill"));
@@ -162,7 +162,7 @@ TEST_F(SequenceTimeline, KillCompletingSkipsTimelineCallbacksCompleteWithCallbac
             s.Complete(true);
         else
             s.Kill(true);
-        EXPECT_FLOAT_EQ(parts[0], 1.0f);
+        EXPECT_FLOAT_EQ(slots[0], 1.0f);
         if (withCallbacks)
             EXPECT_EQ(log, (Strings{"nested complete", "end callback", "complete", "kill"}));
         else
@@ -176,11 +176,11 @@ TEST_F(SequenceTimeline, KilledInsideItsOwnCallbackStopsAtOnce) {
     s = Tweens::NewSequence()
             .AppendCallback([&] { s.Kill(); })
             .AppendCallback(Note("never"))
-            .Append(Part(0, 0.5f))
+            .Append(Slot(0, 0.5f))
             .OnKill(Note("kill"));
     Run(0.5f);
     EXPECT_EQ(log, Strings{"kill"});
-    EXPECT_EQ(parts[0], 0.0f);
+    EXPECT_EQ(slots[0], 0.0f);
 }
 
 TEST_F(SequenceTimeline, DestroyedNestedTargetIsSkippedAndTheRestPlays) {
@@ -199,11 +199,11 @@ TEST_F(SequenceTimeline, DestroyedNestedTargetIsSkippedAndTheRestPlays) {
 }
 
 TEST_F(SequenceTimeline, EndlessNestedLoopsPlayOnce) {
-    Sequence s = Tweens::NewSequence().Append(Part(0, 0.5f).SetLoops(-1)).Append(Part(1, 0.5f));
+    Sequence s = Tweens::NewSequence().Append(Slot(0, 0.5f).SetLoops(-1)).Append(Slot(1, 0.5f));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
     Run(1.0f);
-    EXPECT_FLOAT_EQ(parts[0], 1.0f);
-    EXPECT_FLOAT_EQ(parts[1], 1.0f);
+    EXPECT_FLOAT_EQ(slots[0], 1.0f);
+    EXPECT_FLOAT_EQ(slots[1], 1.0f);
     EXPECT_FALSE(s.IsValid());
 }
 
@@ -218,13 +218,13 @@ TEST_F(SequenceTimeline, EmptyAndIntervalOnlySequencesComplete) {
 }
 
 TEST_F(SequenceTimeline, ItemsCannotBeAddedAfterTheStartNorNestedTwice) {
-    Tween p = Part(0, 0.5f);
+    Tween p = Slot(0, 0.5f);
     Sequence s = Tweens::NewSequence().Append(p);
     Sequence other = Tweens::NewSequence().Append(p);  // already nested: ignored
     EXPECT_EQ(other.Duration(), 0.0f);
     s.Append(s);  // itself: ignored
     Frame();
-    s.Append(Part(1, 5.0f)).AppendInterval(3);
+    s.Append(Slot(1, 5.0f)).AppendInterval(3);
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
 }
 
