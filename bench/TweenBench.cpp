@@ -81,7 +81,8 @@ void BM_StepSequence(benchmark::State& state) {
         ++steps;
     }
     const std::uint64_t allocations = bench::AllocationCount() - before;
-    state.counters["allocs_per_sequence"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+    state.counters["allocs_per_sequence"] =
+        steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
     state.counters["landed"] = rig.landed;
     Tweens::Reset();
     FrameLoop::ResetWorld();

@@ -70,7 +70,8 @@ float FlashCurve(float u, float count, float decay) {
     float depth = 1.0f;
     if (dip > 0 && decay != 0.0f) {
         const float j = static_cast<float>(dip) / static_cast<float>(n);
-        depth = decay > 0 ? 1.0f - Mathf::Clamp01(decay) * j : 1.0f - Mathf::Clamp01(-decay) * (1.0f - j);
+        depth = decay > 0 ? 1.0f - Mathf::Clamp01(decay) * j
+                          : 1.0f - Mathf::Clamp01(-decay) * (1.0f - j);
     }
     const float low = 1.0f - depth;
     if (k % 2 == 0) {
@@ -88,19 +89,26 @@ float Evaluate(Ease ease, float u, float overshoot, float period) {
     if (u >= 1.0f) return 1.0f;
     const float s = overshoot;
     switch (ease) {
-        case Ease::Linear: return u;
-        case Ease::InSine: return 1.0f - std::cos(u * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(u * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * u) - 1.0f) / 2.0f;
-        case Ease::InQuad: return u * u;
+        case Ease::Linear:
+            return u;
+        case Ease::InSine:
+            return 1.0f - std::cos(u * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(u * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * u) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return u * u;
         case Ease::Unset:
-        case Ease::OutQuad: return u * (2.0f - u);
+        case Ease::OutQuad:
+            return u * (2.0f - u);
         case Ease::InOutQuad: {
             if (u < 0.5f) return 2.0f * u * u;
             const float t = -2.0f * u + 2.0f;
             return 1.0f - t * t / 2.0f;
         }
-        case Ease::InCubic: return u * u * u;
+        case Ease::InCubic:
+            return u * u * u;
         case Ease::OutCubic: {
             const float t = 1.0f - u;
             return 1.0f - t * t * t;
@@ -110,7 +118,8 @@ float Evaluate(Ease ease, float u, float overshoot, float period) {
             const float t = -2.0f * u + 2.0f;
             return 1.0f - t * t * t / 2.0f;
         }
-        case Ease::InQuart: return u * u * u * u;
+        case Ease::InQuart:
+            return u * u * u * u;
         case Ease::OutQuart: {
             const float t = 1.0f - u;
             return 1.0f - t * t * t * t;
@@ -120,7 +129,8 @@ float Evaluate(Ease ease, float u, float overshoot, float period) {
             const float t = -2.0f * u + 2.0f;
             return 1.0f - t * t * t * t / 2.0f;
         }
-        case Ease::InQuint: return u * u * u * u * u;
+        case Ease::InQuint:
+            return u * u * u * u * u;
         case Ease::OutQuint: {
             const float t = 1.0f - u;
             return 1.0f - t * t * t * t * t;
@@ -130,21 +140,30 @@ float Evaluate(Ease ease, float u, float overshoot, float period) {
             const float t = -2.0f * u + 2.0f;
             return 1.0f - t * t * t * t * t / 2.0f;
         }
-        case Ease::InExpo: return std::exp2(10.0f * u - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * u);
+        case Ease::InExpo:
+            return std::exp2(10.0f * u - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * u);
         case Ease::InOutExpo:
-            return u < 0.5f ? std::exp2(20.0f * u - 10.0f) / 2.0f : (2.0f - std::exp2(-20.0f * u + 10.0f)) / 2.0f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - u * u);
-        case Ease::OutCirc: return std::sqrt(1.0f - (u - 1.0f) * (u - 1.0f));
+            return u < 0.5f ? std::exp2(20.0f * u - 10.0f) / 2.0f
+                            : (2.0f - std::exp2(-20.0f * u + 10.0f)) / 2.0f;
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - u * u);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (u - 1.0f) * (u - 1.0f));
         case Ease::InOutCirc: {
             if (u < 0.5f) return (1.0f - std::sqrt(1.0f - 4.0f * u * u)) / 2.0f;
             const float t = -2.0f * u + 2.0f;
             return (std::sqrt(1.0f - t * t) + 1.0f) / 2.0f;
         }
-        case Ease::InElastic: return InElastic(u, overshoot, period);
-        case Ease::OutElastic: return OutElastic(u, overshoot, period);
-        case Ease::InOutElastic: return InOutElastic(u, overshoot, period);
-        case Ease::InBack: return u * u * ((s + 1.0f) * u - s);
+        case Ease::InElastic:
+            return InElastic(u, overshoot, period);
+        case Ease::OutElastic:
+            return OutElastic(u, overshoot, period);
+        case Ease::InOutElastic:
+            return InOutElastic(u, overshoot, period);
+        case Ease::InBack:
+            return u * u * ((s + 1.0f) * u - s);
         case Ease::OutBack: {
             const float t = u - 1.0f;
             return 1.0f + (s + 1.0f) * t * t * t + s * t * t;
@@ -158,14 +177,21 @@ float Evaluate(Ease ease, float u, float overshoot, float period) {
             const float t = 2.0f * u - 2.0f;
             return (t * t * ((s2 + 1.0f) * t + s2) + 2.0f) / 2.0f;
         }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - u);
-        case Ease::OutBounce: return OutBounce(u);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - u);
+        case Ease::OutBounce:
+            return OutBounce(u);
         case Ease::InOutBounce:
-            return u < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * u)) / 2.0f : (1.0f + OutBounce(2.0f * u - 1.0f)) / 2.0f;
-        case Ease::Flash: return FlashCurve(u, overshoot, period);
-        case Ease::InFlash: return FlashCurve(u * u, overshoot, period);
-        case Ease::OutFlash: return FlashCurve(u * (2.0f - u), overshoot, period);
-        case Ease::InOutFlash: return FlashCurve(Evaluate(Ease::InOutQuad, u), overshoot, period);
+            return u < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * u)) / 2.0f
+                            : (1.0f + OutBounce(2.0f * u - 1.0f)) / 2.0f;
+        case Ease::Flash:
+            return FlashCurve(u, overshoot, period);
+        case Ease::InFlash:
+            return FlashCurve(u * u, overshoot, period);
+        case Ease::OutFlash:
+            return FlashCurve(u * (2.0f - u), overshoot, period);
+        case Ease::InOutFlash:
+            return FlashCurve(Evaluate(Ease::InOutQuad, u), overshoot, period);
     }
     return u;
 }

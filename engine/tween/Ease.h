@@ -7,6 +7,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class Ease : std::uint8_t {
     Unset,  // "use the default": out-quad for tweens, linear for sequences
     Linear,
@@ -40,6 +41,7 @@ struct EnumNames<Ease> {
         "Flash", "InFlash", "OutFlash", "InOutFlash",
     };
 };
+// clang-format on
 
 namespace Eases {
 

@@ -10,7 +10,9 @@ EaseCurve::EaseCurve(std::vector<CurveKey> keys) {
     _keys = std::make_shared<const std::vector<CurveKey>>(std::move(keys));
 }
 
-EaseCurve EaseCurve::Linear() { return EaseCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
+EaseCurve EaseCurve::Linear() {
+    return EaseCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
 
 const std::vector<CurveKey>& EaseCurve::Keys() const {
     static const std::vector<CurveKey> none;
@@ -23,7 +25,8 @@ float EaseCurve::Evaluate(float t) const {
     if (t <= k.front().Time) return k.front().Value;
     if (t >= k.back().Time) return k.back().Value;
     // First key strictly after t.
-    auto it = std::upper_bound(k.begin(), k.end(), t, [](float v, const CurveKey& key) { return v < key.Time; });
+    auto it = std::upper_bound(k.begin(), k.end(), t,
+                               [](float v, const CurveKey& key) { return v < key.Time; });
     const CurveKey& b = *it;
     const CurveKey& a = *(it - 1);
     const float dt = b.Time - a.Time;

@@ -20,9 +20,8 @@ public:
     SmallFunction(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, SmallFunction> &&
-                 std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
-    SmallFunction(F&& f) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, SmallFunction> &&
+             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>) SmallFunction(F&& f) {
         Assign(std::forward<F>(f));
     }
 
@@ -43,7 +42,9 @@ public:
     ~SmallFunction() { Reset(); }
 
     explicit operator bool() const { return _invoke != nullptr; }
-    R operator()(Args... args) const { return _invoke(const_cast<void*>(Storage()), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return _invoke(const_cast<void*>(Storage()), std::forward<Args>(args)...);
+    }
 
     /// Destroys the held callable (and whatever it captured).
     void Reset() {
@@ -67,7 +68,9 @@ private:
         }
         if constexpr (FitsInline<D>()) {
             ::new (Storage()) D(std::forward<F>(f));
-            _invoke = [](void* s, Args... a) -> R { return (*static_cast<D*>(s))(std::forward<Args>(a)...); };
+            _invoke = [](void* s, Args... a) -> R {
+                return (*static_cast<D*>(s))(std::forward<Args>(a)...);
+            };
             _manage = [](void* s, void* dst) {
                 D* self = static_cast<D*>(s);
                 if (dst) ::new (dst) D(std::move(*self));
@@ -76,7 +79,9 @@ private:
         } else {
             D* heap = new D(std::forward<F>(f));
             ::new (Storage()) D*(heap);
-            _invoke = [](void* s, Args... a) -> R { return (**static_cast<D**>(s))(std::forward<Args>(a)...); };
+            _invoke = [](void* s, Args... a) -> R {
+                return (**static_cast<D**>(s))(std::forward<Args>(a)...);
+            };
             _manage = [](void* s, void* dst) {
                 D* p = *static_cast<D**>(s);
                 if (dst)

@@ -27,8 +27,12 @@ template <class Self>
 Self Me(const TweenHandle<Self>& h) {
     return static_cast<const Self&>(h);
 }
-bool IsFlash(Ease e) { return e == Ease::Flash || e == Ease::InFlash || e == Ease::OutFlash || e == Ease::InOutFlash; }
-bool IsTopLevel(const Node& n) { return n.parent == tween_detail::kNone; }
+bool IsFlash(Ease e) {
+    return e == Ease::Flash || e == Ease::InFlash || e == Ease::OutFlash || e == Ease::InOutFlash;
+}
+bool IsTopLevel(const Node& n) {
+    return n.parent == tween_detail::kNone;
+}
 }  // namespace
 
 template <class Self>
@@ -153,11 +157,11 @@ Self TweenHandle<Self>::From(bool relative) const {
     return Me(*this);
 }
 
-#define HOPLANE_TWEEN_CALLBACK(Name, field)                  \
-    template <class Self>                                    \
-    Self TweenHandle<Self>::Name(TweenCallback cb) const {   \
-        if (Node* n = Live()) n->field = std::move(cb);      \
-        return Me(*this);                                    \
+#define HOPLANE_TWEEN_CALLBACK(Name, field)                \
+    template <class Self>                                  \
+    Self TweenHandle<Self>::Name(TweenCallback cb) const { \
+        if (Node* n = Live()) n->field = std::move(cb);    \
+        return Me(*this);                                  \
     }
 HOPLANE_TWEEN_CALLBACK(OnStart, onStart)
 HOPLANE_TWEEN_CALLBACK(OnPlay, onPlay)
@@ -201,25 +205,32 @@ template class TweenHandle<Sequence>;
 
 namespace {
 Node* Building(const Sequence& s, Node*& child, const Tween& t) {
-    Node* seq = tween_detail::Manager::Find(tween_detail::Access::Index(s), tween_detail::Access::Generation(s));
-    child = tween_detail::Manager::Find(tween_detail::Access::Index(t), tween_detail::Access::Generation(t));
+    Node* seq = tween_detail::Manager::Find(tween_detail::Access::Index(s),
+                                            tween_detail::Access::Generation(s));
+    child = tween_detail::Manager::Find(tween_detail::Access::Index(t),
+                                        tween_detail::Access::Generation(t));
     return seq && seq->IsSequence() && !seq->started ? seq : nullptr;
 }
 Node* Building(const Sequence& s) {
-    Node* seq = tween_detail::Manager::Find(tween_detail::Access::Index(s), tween_detail::Access::Generation(s));
+    Node* seq = tween_detail::Manager::Find(tween_detail::Access::Index(s),
+                                            tween_detail::Access::Generation(s));
     return seq && seq->IsSequence() && !seq->started ? seq : nullptr;
 }
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
 Sequence Sequence::Append(Tween t) const {
     Node* child = nullptr;
-    if (Node* seq = Building(*this, child, t); seq && child) Manager::Nest(*seq, *child, seq->duration, false);
+    if (Node* seq = Building(*this, child, t); seq && child)
+        Manager::Nest(*seq, *child, seq->duration, false);
     return *this;
 }
 Sequence Sequence::Join(Tween t) const {
     Node* child = nullptr;
-    if (Node* seq = Building(*this, child, t); seq && child) Manager::Nest(*seq, *child, seq->lastPlacement, false);
+    if (Node* seq = Building(*this, child, t); seq && child)
+        Manager::Nest(*seq, *child, seq->lastPlacement, false);
     return *this;
 }
 Sequence Sequence::Insert(float atSeconds, Tween t) const {
@@ -234,7 +245,8 @@ Sequence Sequence::Prepend(Tween t) const {
     return *this;
 }
 Sequence Sequence::AppendInterval(float seconds) const {
-    if (Node* seq = Building(*this); seq && Finite(seconds)) Manager::AddInterval(*seq, seq->duration, seconds);
+    if (Node* seq = Building(*this); seq && Finite(seconds))
+        Manager::AddInterval(*seq, seq->duration, seconds);
     return *this;
 }
 Sequence Sequence::PrependInterval(float seconds) const {
@@ -249,7 +261,8 @@ Sequence Sequence::AppendCallback(TweenCallback cb) const {
     return *this;
 }
 Sequence Sequence::InsertCallback(float atSeconds, TweenCallback cb) const {
-    if (Node* seq = Building(*this); seq && Finite(atSeconds)) Manager::AddCallback(*seq, atSeconds, std::move(cb));
+    if (Node* seq = Building(*this); seq && Finite(atSeconds))
+        Manager::AddCallback(*seq, atSeconds, std::move(cb));
     return *this;
 }
 Sequence Sequence::PrependCallback(TweenCallback cb) const {

@@ -49,7 +49,8 @@ struct EnumNames<LoopType> {
 };
 template <>
 struct EnumNames<RotateMode> {
-    static constexpr const char* names[] = {"Fast", "FastBeyond360", "WorldAxisAdd", "LocalAxisAdd"};
+    static constexpr const char* names[] = {"Fast", "FastBeyond360", "WorldAxisAdd",
+                                            "LocalAxisAdd"};
 };
 
 /// A path for path tweens. The tweened value's current position is added as the first
@@ -138,7 +139,9 @@ public:
     void Play() const;
     void TogglePause() const;
 
-    bool operator==(const TweenHandle& o) const { return _index == o._index && _generation == o._generation; }
+    bool operator==(const TweenHandle& o) const {
+        return _index == o._index && _generation == o._generation;
+    }
 
 protected:
     friend struct tween_detail::Access;
@@ -152,9 +155,13 @@ namespace tween_detail {
 /// Reads and builds handles (engine internals only).
 struct Access {
     template <class H>
-    static std::uint32_t Index(const H& h) { return h._index; }
+    static std::uint32_t Index(const H& h) {
+        return h._index;
+    }
     template <class H>
-    static std::uint32_t Generation(const H& h) { return h._generation; }
+    static std::uint32_t Generation(const H& h) {
+        return h._generation;
+    }
     template <class H>
     static H Make(std::uint32_t index, std::uint32_t generation) {
         H h;

@@ -13,18 +13,25 @@ namespace {
 int CompsOf(ValueKind kind) {
     switch (kind) {
         case ValueKind::Float:
-        case ValueKind::Int: return 1;
-        case ValueKind::Vector2: return 2;
-        case ValueKind::Vector3: return 3;
+        case ValueKind::Int:
+            return 1;
+        case ValueKind::Vector2:
+            return 2;
+        case ValueKind::Vector3:
+            return 3;
         case ValueKind::Quaternion:
-        case ValueKind::Color: return 4;
+        case ValueKind::Color:
+            return 4;
     }
     return 1;
 }
 
-float SafeDuration(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
+float SafeDuration(float d) {
+    return std::isfinite(d) && d > 0 ? d : 0.0f;
+}
 
-Node& NewTweener(Getter& get, Setter& set, float duration, Object* target, Motion motion, ValueKind kind) {
+Node& NewTweener(Getter& get, Setter& set, float duration, Object* target, Motion motion,
+                 ValueKind kind) {
     Node& n = *Manager::Create(NodeKind::Tweener);
     n.getter = std::move(get);
     n.setter = std::move(set);
@@ -39,11 +46,14 @@ Node& NewTweener(Getter& get, Setter& set, float duration, Object* target, Motio
     return n;
 }
 
-Tween HandleOf(const Node& n) { return Access::Make<Tween>(n.index, n.generation); }
+Tween HandleOf(const Node& n) {
+    return Access::Make<Tween>(n.index, n.generation);
+}
 
 Vector3 RandomUnit() {
     for (int i = 0; i < 16; ++i) {
-        const Vector3 v{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        const Vector3 v{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                        Random::Range(-1.0f, 1.0f)};
         const float m = v.Magnitude();
         if (m > 0.05f && m <= 1.0f) return v / m;
     }
@@ -53,7 +63,8 @@ Vector3 RandomUnit() {
 // A unit axis at right angles to d.
 Vector3 Perpendicular(Vector3 d) {
     Vector3 a = Vector3::Cross(d, RandomUnit());
-    if (a.SqrMagnitude() < 1e-6f) a = Vector3::Cross(d, std::fabs(d.y) < 0.9f ? Vector3::Up() : Vector3::Right());
+    if (a.SqrMagnitude() < 1e-6f)
+        a = Vector3::Cross(d, std::fabs(d.y) < 0.9f ? Vector3::Up() : Vector3::Right());
     return a.Normalized();
 }
 
@@ -64,20 +75,30 @@ int WaypointCount(int vibrato, float duration) {
 
 }  // namespace
 
-Tween MakeValue(ValueKind kind, Getter get, Setter set, const float* end, float duration, Object* target) {
+Tween MakeValue(ValueKind kind, Getter get, Setter set, const float* end, float duration,
+                Object* target) {
     const Motion motion = kind == ValueKind::Quaternion ? Motion::Slerp : Motion::Lerp;
     Node& n = NewTweener(get, set, duration, target, motion, kind);
     for (int c = 0; c < 4; ++c) n.end[c] = end[c];
     return HandleOf(n);
 }
 
-Tween MakeRotate(Getter get, Setter set, Vector3 endEuler, float duration, RotateMode mode, Object* target) {
+Tween MakeRotate(Getter get, Setter set, Vector3 endEuler, float duration, RotateMode mode,
+                 Object* target) {
     Motion motion = Motion::Slerp;
     switch (mode) {
-        case RotateMode::Fast: motion = Motion::Slerp; break;
-        case RotateMode::FastBeyond360: motion = Motion::EulerLerp; break;
-        case RotateMode::WorldAxisAdd: motion = Motion::WorldAxisAdd; break;
-        case RotateMode::LocalAxisAdd: motion = Motion::LocalAxisAdd; break;
+        case RotateMode::Fast:
+            motion = Motion::Slerp;
+            break;
+        case RotateMode::FastBeyond360:
+            motion = Motion::EulerLerp;
+            break;
+        case RotateMode::WorldAxisAdd:
+            motion = Motion::WorldAxisAdd;
+            break;
+        case RotateMode::LocalAxisAdd:
+            motion = Motion::LocalAxisAdd;
+            break;
     }
     Node& n = NewTweener(get, set, duration, target, motion, ValueKind::Quaternion);
     n.end[0] = endEuler.x, n.end[1] = endEuler.y, n.end[2] = endEuler.z, n.end[3] = 0;
@@ -85,8 +106,8 @@ Tween MakeRotate(Getter get, Setter set, Vector3 endEuler, float duration, Rotat
     return HandleOf(n);
 }
 
-Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, float duration, bool snapping,
-               Object* target) {
+Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, float duration,
+               bool snapping, Object* target) {
     Node& n = NewTweener(get, set, duration, target, Motion::Jump, ValueKind::Vector3);
     n.end[0] = end.x, n.end[1] = end.y, n.end[2] = end.z;
     n.power = std::isfinite(power) ? power : 0.0f;
@@ -96,9 +117,10 @@ Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, f
     return HandleOf(n);
 }
 
-Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 strength, int vibrato,
-                float randomness, bool snapping, bool fadeOut, Object* target) {
-    Node& n = NewTweener(get, set, duration, target, kind == ShakeKind::Rotation ? Motion::ShakeRotation : Motion::Shake,
+Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 strength,
+                int vibrato, float randomness, bool snapping, bool fadeOut, Object* target) {
+    Node& n = NewTweener(get, set, duration, target,
+                         kind == ShakeKind::Rotation ? Motion::ShakeRotation : Motion::Shake,
                          kind == ShakeKind::Rotation ? ValueKind::Quaternion : ValueKind::Vector3);
     n.snapping = snapping;
     n.ease = Ease::Linear;
@@ -114,16 +136,18 @@ Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 
             const float angle = randomness > 0 ? Random::Range(-randomness, randomness) : 0.0f;
             dir = (Quaternion::AngleAxis(angle, Perpendicular(dir)) * -dir).Normalized();
         }
-        const float magnitude = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(k) : 1.0f;
+        const float magnitude =
+            fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(k) : 1.0f;
         pts.push_back(Vector3::Scale(dir, strength) * magnitude);
     }
     pts.push_back(Vector3::Zero());
     return HandleOf(n);
 }
 
-Tween MakePunch(ShakeKind kind, Getter get, Setter set, Vector3 punch, float duration, int vibrato, float elasticity,
-                bool snapping, Object* target) {
-    Node& n = NewTweener(get, set, duration, target, kind == ShakeKind::Rotation ? Motion::PunchRotation : Motion::Punch,
+Tween MakePunch(ShakeKind kind, Getter get, Setter set, Vector3 punch, float duration, int vibrato,
+                float elasticity, bool snapping, Object* target) {
+    Node& n = NewTweener(get, set, duration, target,
+                         kind == ShakeKind::Rotation ? Motion::PunchRotation : Motion::Punch,
                          kind == ShakeKind::Rotation ? ValueKind::Quaternion : ValueKind::Vector3);
     n.snapping = snapping;
     n.ease = Ease::Linear;
@@ -147,9 +171,11 @@ Tween MakePath(Getter get, Setter set, const TweenPath& path, float duration, Ob
     n.subdivisions = std::max(1, path.Subdivisions);
     n.points.assign(path.Waypoints.begin(), path.Waypoints.end());
     if (path.Type == PathType::CubicBezier && n.points.size() % 3 != 0) {
-        Log::Error("Tweens: a cubic Bezier path needs waypoints in threes (point, control, control); got " +
-                   std::to_string(n.points.size()) + ", the last " + std::to_string(n.points.size() % 3) +
-                   " ignored");
+        Log::Error(
+            "Tweens: a cubic Bezier path needs waypoints in threes (point, control, control); "
+            "got " +
+            std::to_string(n.points.size()) + ", the last " + std::to_string(n.points.size() % 3) +
+            " ignored");
         n.points.resize(n.points.size() - n.points.size() % 3);
     }
     return HandleOf(n);

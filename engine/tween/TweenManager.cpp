@@ -34,9 +34,13 @@ struct State {
 
 constinit State g_state;
 
-State& S() { return g_state; }
+State& S() {
+    return g_state;
+}
 
-std::uint64_t KeyOf(const Node& n) { return (static_cast<std::uint64_t>(n.index) << 32) | n.generation; }
+std::uint64_t KeyOf(const Node& n) {
+    return (static_cast<std::uint64_t>(n.index) << 32) | n.generation;
+}
 
 void Recycle(Node& n) {
     // Keep the vectors' storage: warm pools build tweens without touching the heap.
@@ -98,7 +102,8 @@ void BumpGeneration(Node& n) {
 
 void Grow(NodeKind kind, int count) {
     State& s = S();
-    std::vector<std::uint32_t>& list = kind == NodeKind::Sequence ? s.freeSequences : s.freeTweeners;
+    std::vector<std::uint32_t>& list =
+        kind == NodeKind::Sequence ? s.freeSequences : s.freeTweeners;
     while (count > 0) {
         auto chunk = std::make_unique<Node[]>(kChunk);
         const std::uint32_t base = s.nodeCount;
@@ -120,14 +125,18 @@ void Grow(NodeKind kind, int count) {
     s.pendingFree.reserve(total);
 }
 
-void OnAfterUpdate(float dt) { Manager::Update(dt); }
+void OnAfterUpdate(float dt) {
+    Manager::Update(dt);
+}
 
 float EaseOf(const Node& n, float u) {
     if (n.useCurve) return n.curve.EvaluateNormalized(u);
     return Eases::Evaluate(n.ease, u, n.overshoot, n.period);
 }
 
-bool TargetGone(const Node& n) { return n.hasTarget && n.target.Get() == nullptr; }
+bool TargetGone(const Node& n) {
+    return n.hasTarget && n.target.Get() == nullptr;
+}
 
 void Advance(Node& n, float t);
 void Rewind(Node& n);
@@ -180,7 +189,8 @@ void ProcessTimeline(Node& seq, float from, float to) {
                 continue;
             }
             const float local = std::min(to - it.start, it.span);
-            if (child.started && local == child.elapsed && (child.complete || local < it.span)) continue;
+            if (child.started && local == child.elapsed && (child.complete || local < it.span))
+                continue;
             Advance(child, local);
             if (seq.killed) return;
         }
@@ -358,7 +368,8 @@ bool JumpToEnd(Node& n, bool withCallbacks) {
     n.delayElapsed = n.delay;
     if (!n.killed) {
         const int loops = n.EffectiveLoops();
-        const float t = loops < 0 ? n.duration * static_cast<float>(n.curLoop + 1) : n.FullDuration();
+        const float t =
+            loops < 0 ? n.duration * static_cast<float>(n.curLoop + 1) : n.FullDuration();
         Advance(n, t);
     }
     if (!withCallbacks) --S().silent;
@@ -372,7 +383,9 @@ bool JumpToEnd(Node& n, bool withCallbacks) {
 
 }  // namespace
 
-Node& Manager::At(std::uint32_t index) { return S().chunks[index / kChunk][index % kChunk]; }
+Node& Manager::At(std::uint32_t index) {
+    return S().chunks[index / kChunk][index % kChunk];
+}
 
 Node* Manager::Find(std::uint32_t index, std::uint32_t generation) {
     if (generation == 0 || index >= S().nodeCount) return nullptr;
@@ -405,16 +418,20 @@ void Manager::SetCapacity(int tweens, int sequences) {
     if (s.created[1] < sequences) Grow(NodeKind::Sequence, sequences - s.created[1]);
 }
 
-int Manager::Capacity(NodeKind kind) { return S().created[static_cast<int>(kind)]; }
+int Manager::Capacity(NodeKind kind) {
+    return S().created[static_cast<int>(kind)];
+}
 
 Node* Manager::Create(NodeKind kind) {
     EnsureInit();
     State& s = S();
-    std::vector<std::uint32_t>& list = kind == NodeKind::Sequence ? s.freeSequences : s.freeTweeners;
+    std::vector<std::uint32_t>& list =
+        kind == NodeKind::Sequence ? s.freeSequences : s.freeTweeners;
     if (list.empty()) {
         Grow(kind, static_cast<int>(kChunk));
-        Log::Warning(std::string("Tweens: more ") + (kind == NodeKind::Sequence ? "sequences" : "tweens") +
-                     " than the capacity, grown to " + std::to_string(s.created[static_cast<int>(kind)]));
+        Log::Warning(
+            std::string("Tweens: more ") + (kind == NodeKind::Sequence ? "sequences" : "tweens") +
+            " than the capacity, grown to " + std::to_string(s.created[static_cast<int>(kind)]));
     }
     const std::uint32_t index = list.back();
     list.pop_back();
@@ -434,7 +451,9 @@ void Manager::Fire(const TweenCallback& cb) {
     cb();
 }
 
-bool Manager::Silent() { return S().silent > 0; }
+bool Manager::Silent() {
+    return S().silent > 0;
+}
 
 void Manager::Update(float dt) {
     State& s = S();
@@ -449,7 +468,9 @@ void Manager::Update(float dt) {
     for (std::size_t i = 0; i < count && i < s.active.size(); ++i) {  // a callback may Reset()
         const std::uint64_t key = s.active[i];
         Node& n = At(static_cast<std::uint32_t>(key >> 32));
-        if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed || n.parent != kNone) continue;
+        if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed ||
+            n.parent != kNone)
+            continue;
         if (TargetGone(n)) {  // paused ones too: nothing may keep a dead target
             Kill(n, false);
             continue;
@@ -488,7 +509,8 @@ void Manager::Update(float dt) {
     for (std::size_t r = 0; r < s.active.size(); ++r) {
         const std::uint64_t key = s.active[r];
         const Node& n = At(static_cast<std::uint32_t>(key >> 32));
-        if (n.generation == static_cast<std::uint32_t>(key) && n.inUse && !n.killed && n.parent == kNone)
+        if (n.generation == static_cast<std::uint32_t>(key) && n.inUse && !n.killed &&
+            n.parent == kNone)
             s.active[w++] = key;
     }
     s.active.resize(w);
@@ -538,7 +560,9 @@ void Manager::Play(Node& n) {
 }
 
 void Manager::Nest(Node& seq, Node& child, float placement, bool shiftOthers) {
-    if (seq.started || seq.killed || child.killed || child.started || child.parent != kNone || &seq == &child) return;
+    if (seq.started || seq.killed || child.killed || child.started || child.parent != kNone ||
+        &seq == &child)
+        return;
     for (std::uint32_t p = seq.parent; p != kNone; p = At(p).parent)
         if (p == child.index) return;  // would nest a sequence inside itself
     child.parent = seq.index;
@@ -615,12 +639,16 @@ int Manager::Count(bool playingOnly) {
     int c = 0;
     for (std::uint64_t key : S().active) {
         const Node& n = At(static_cast<std::uint32_t>(key >> 32));
-        if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed || n.parent != kNone) continue;
+        if (n.generation != static_cast<std::uint32_t>(key) || !n.inUse || n.killed ||
+            n.parent != kNone)
+            continue;
         if (!playingOnly || n.playing) ++c;
     }
     return c;
 }
 
-std::vector<std::uint64_t>& Manager::Active() { return S().active; }
+std::vector<std::uint64_t>& Manager::Active() {
+    return S().active;
+}
 
 }  // namespace eng::tween_detail

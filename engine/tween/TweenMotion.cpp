@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace eng::tween_detail {
 namespace {
 
-Vector3 V3(const float* v) { return {v[0], v[1], v[2]}; }
-void Put(Vector3 p, float* o) { o[0] = p.x, o[1] = p.y, o[2] = p.z; }
-Quaternion Q(const float* v) { return {v[0], v[1], v[2], v[3]}; }
-void Put(Quaternion q, float* o) { o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w; }
+Vector3 V3(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+void Put(Vector3 p, float* o) {
+    o[0] = p.x, o[1] = p.y, o[2] = p.z;
+}
+Quaternion Q(const float* v) {
+    return {v[0], v[1], v[2], v[3]};
+}
+void Put(Quaternion q, float* o) {
+    o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
+}
 
-float Snap(float v) { return std::round(v); }
+float Snap(float v) {
+    return std::round(v);
+}
 
-Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
+Vector3 Snap(Vector3 v) {
+    return {Snap(v.x), Snap(v.y), Snap(v.z)};
+}
 
 // Offset along a chain of waypoints (points[0] .. points[K], equal time each) at e.
 Vector3 AlongWaypoints(const std::vector<Vector3>& pts, float e, bool outQuadSegments) {
@@ -25,7 +36,8 @@ Vector3 AlongWaypoints(const std::vector<Vector3>& pts, float e, bool outQuadSeg
     const int k = std::min(static_cast<int>(x), segments - 1);
     float f = x - static_cast<float>(k);
     if (outQuadSegments) f = f * (2.0f - f);
-    return Vector3::LerpUnclamped(pts[static_cast<std::size_t>(k)], pts[static_cast<std::size_t>(k) + 1], f);
+    return Vector3::LerpUnclamped(pts[static_cast<std::size_t>(k)],
+                                  pts[static_cast<std::size_t>(k) + 1], f);
 }
 
 Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
@@ -53,7 +65,8 @@ void BuildPath(Node& n, Vector3 startPoint) {
         Vector3 prev = startPoint;
         for (std::size_t i = 0; i + 2 < w.size(); i += 3) {
             for (int k = 1; k <= sub; ++k)
-                poly.push_back(Bezier(prev, w[i + 1], w[i + 2], w[i], static_cast<float>(k) / static_cast<float>(sub)));
+                poly.push_back(Bezier(prev, w[i + 1], w[i + 2], w[i],
+                                      static_cast<float>(k) / static_cast<float>(sub)));
             prev = w[i];
         }
         if (n.closed) poly.push_back(startPoint);
@@ -76,11 +89,13 @@ void BuildPath(Node& n, Vector3 startPoint) {
                 continue;
             }
             for (int k = 1; k <= sub; ++k)
-                poly.push_back(CatmullRom(P(s - 1), P(s), P(s + 1), P(s + 2), static_cast<float>(k) / static_cast<float>(sub)));
+                poly.push_back(CatmullRom(P(s - 1), P(s), P(s + 1), P(s + 2),
+                                          static_cast<float>(k) / static_cast<float>(sub)));
         }
     }
     len.push_back(0.0f);
-    for (std::size_t i = 1; i < poly.size(); ++i) len.push_back(len.back() + Vector3::Distance(poly[i - 1], poly[i]));
+    for (std::size_t i = 1; i < poly.size(); ++i)
+        len.push_back(len.back() + Vector3::Distance(poly[i - 1], poly[i]));
 }
 
 // Point at distance d along the polyline.
@@ -175,12 +190,18 @@ void ApplyValue(Node& n, float e) {
             }
             break;
         }
-        case Motion::Slerp: Put(Quaternion::SlerpUnclamped(Q(n.start), Q(n.end), e), out); break;
+        case Motion::Slerp:
+            Put(Quaternion::SlerpUnclamped(Q(n.start), Q(n.end), e), out);
+            break;
         case Motion::EulerLerp:
             Put(Quaternion::Euler(V3(n.start) + V3(n.change) * e), out);
             break;
-        case Motion::WorldAxisAdd: Put((Quaternion::Euler(V3(n.end) * e) * Q(n.start)).Normalized(), out); break;
-        case Motion::LocalAxisAdd: Put((Q(n.start) * Quaternion::Euler(V3(n.end) * e)).Normalized(), out); break;
+        case Motion::WorldAxisAdd:
+            Put((Quaternion::Euler(V3(n.end) * e) * Q(n.start)).Normalized(), out);
+            break;
+        case Motion::LocalAxisAdd:
+            Put((Q(n.start) * Quaternion::Euler(V3(n.end) * e)).Normalized(), out);
+            break;
         case Motion::Jump: {
             const float s = std::clamp(e, 0.0f, 1.0f);
             const int jumps = std::max(1, n.jumps);
@@ -189,7 +210,8 @@ void ApplyValue(Node& n, float e) {
             // Out-quad rise over the first half of a hop and its mirror over the second
             // half: together the parabola 4 tau (1 - tau).
             const float hop = n.power * 4.0f * tau * (1.0f - tau);
-            Vector3 p{n.start[0] + n.change[0] * s, n.start[1] + n.change[1] * Eases::Evaluate(Ease::OutQuad, s) + hop,
+            Vector3 p{n.start[0] + n.change[0] * s,
+                      n.start[1] + n.change[1] * Eases::Evaluate(Ease::OutQuad, s) + hop,
                       n.start[2] + n.change[2] * s};
             if (s >= 1.0f) p = V3(n.end);
             Put(n.snapping ? Snap(p) : p, out);
@@ -234,7 +256,8 @@ void AddLoopIncrement(Node& n, int loops) {
         case Motion::Slerp: {
             const Quaternion delta = Quaternion::Inverse(Q(n.start)) * Q(n.end);
             Quaternion q0 = Q(n.start);
-            for (int i = 0; i < std::abs(loops); ++i) q0 = (loops > 0 ? q0 * delta : q0 * Quaternion::Inverse(delta)).Normalized();
+            for (int i = 0; i < std::abs(loops); ++i)
+                q0 = (loops > 0 ? q0 * delta : q0 * Quaternion::Inverse(delta)).Normalized();
             Put(q0, n.start);
             Put((q0 * delta).Normalized(), n.end);
             break;
@@ -249,7 +272,8 @@ void AddLoopIncrement(Node& n, int loops) {
             Put(q0, n.start);
             break;
         }
-        default: break;  // shakes, punches and paths replay the same motion
+        default:
+            break;  // shakes, punches and paths replay the same motion
     }
 }
 
@@ -287,7 +311,8 @@ void ApplyFrom(Node& n, bool relative) {
             Put(now - from, n.change);
             break;
         }
-        default: return;  // shakes, punches, paths and axis-add rotations have no "from"
+        default:
+            return;  // shakes, punches, paths and axis-add rotations have no "from"
     }
     n.relative = false;
     n.startCaptured = true;

@@ -21,8 +21,8 @@ enum class Motion : std::uint8_t {
     WorldAxisAdd,  // quaternion: fromEuler(delta * e) * q0
     LocalAxisAdd,  // quaternion: q0 * fromEuler(delta * e)
     Jump,
-    Shake,         // vector offsets
-    ShakeRotation, // Euler-degree offsets on a quaternion
+    Shake,          // vector offsets
+    ShakeRotation,  // Euler-degree offsets on a quaternion
     Punch,
     PunchRotation,
     Path,

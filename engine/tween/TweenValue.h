@@ -60,7 +60,9 @@ struct ValueTraits<Color> {
 };
 
 template <class T>
-concept TweenableValue = requires { ValueTraits<T>::Kind; };
+concept TweenableValue = requires {
+    ValueTraits<T>::Kind;
+};
 
 /// The value type a getter returns.
 template <class G>
@@ -68,7 +70,9 @@ using GetterValue = std::remove_cvref_t<std::invoke_result_t<G&>>;
 
 template <class T, class G>
 Getter WrapGetter(G get) {
-    return Getter([g = std::move(get)](float* out) mutable { ValueTraits<T>::Pack(static_cast<T>(g()), out); });
+    return Getter([g = std::move(get)](float* out) mutable {
+        ValueTraits<T>::Pack(static_cast<T>(g()), out);
+    });
 }
 template <class T, class S>
 Setter WrapSetter(S set) {
@@ -76,15 +80,17 @@ Setter WrapSetter(S set) {
 }
 
 // --- builders behind the Tweens facade (the target, if any, guards every access) ---
-Tween MakeValue(ValueKind kind, Getter get, Setter set, const float* end, float duration, Object* target);
-Tween MakeRotate(Getter get, Setter set, Vector3 endEuler, float duration, RotateMode mode, Object* target);
-Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, float duration, bool snapping,
-               Object* target);
+Tween MakeValue(ValueKind kind, Getter get, Setter set, const float* end, float duration,
+                Object* target);
+Tween MakeRotate(Getter get, Setter set, Vector3 endEuler, float duration, RotateMode mode,
+                 Object* target);
+Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, float duration,
+               bool snapping, Object* target);
 enum class ShakeKind : std::uint8_t { Vector, Rotation };
-Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 strength, int vibrato,
-                float randomness, bool snapping, bool fadeOut, Object* target);
-Tween MakePunch(ShakeKind kind, Getter get, Setter set, Vector3 punch, float duration, int vibrato, float elasticity,
-                bool snapping, Object* target);
+Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 strength,
+                int vibrato, float randomness, bool snapping, bool fadeOut, Object* target);
+Tween MakePunch(ShakeKind kind, Getter get, Setter set, Vector3 punch, float duration, int vibrato,
+                float elasticity, bool snapping, Object* target);
 Tween MakePath(Getter get, Setter set, const TweenPath& path, float duration, Object* target);
 
 }  // namespace eng::tween_detail

@@ -67,41 +67,45 @@ public:
     /// Quaternion (shortest way) or Color. A lambda that captures a raw pointer to a
     /// scene object must also be given SetTarget(object).
     template <class Get, class Set>
-        requires std::invocable<Get&> && tween_detail::TweenableValue<tween_detail::GetterValue<Get>>
-    static Tween To(Get get, Set set, std::type_identity_t<tween_detail::GetterValue<Get>> end, float duration) {
+    requires std::invocable<Get&> && tween_detail::TweenableValue<tween_detail::GetterValue<Get>>
+    static Tween To(Get get, Set set, std::type_identity_t<tween_detail::GetterValue<Get>> end,
+                    float duration) {
         using T = tween_detail::GetterValue<Get>;
         float e[4] = {0, 0, 0, 0};
         tween_detail::ValueTraits<T>::Pack(end, e);
-        return tween_detail::MakeValue(tween_detail::ValueTraits<T>::Kind, tween_detail::WrapGetter<T>(std::move(get)),
-                                       tween_detail::WrapSetter<T>(std::move(set)), e, duration, nullptr);
+        return tween_detail::MakeValue(
+            tween_detail::ValueTraits<T>::Kind, tween_detail::WrapGetter<T>(std::move(get)),
+            tween_detail::WrapSetter<T>(std::move(set)), e, duration, nullptr);
     }
     /// Tweens a property of an object through its member getter and setter (members of
     /// the object's class or of a base); the object is the target (kill-by-target key
     /// and liveness guard).
     template <class C, class G, class S>
-        requires std::derived_from<C, Object> && std::is_member_function_pointer_v<G> &&
-                 std::is_member_function_pointer_v<S> && std::invocable<G, C&>
-    static Tween To(C* target, G get, S set, std::type_identity_t<std::remove_cvref_t<std::invoke_result_t<G, C&>>> end,
+    requires std::derived_from<C, Object> && std::is_member_function_pointer_v<G> &&
+        std::is_member_function_pointer_v<S> && std::invocable<G, C&>
+    static Tween To(C* target, G get, S set,
+                    std::type_identity_t<std::remove_cvref_t<std::invoke_result_t<G, C&>>> end,
                     float duration) {
         using T = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
-        static_assert(tween_detail::TweenableValue<T>, "tweens take float, int, Vector2, Vector3, Quaternion or Color");
+        static_assert(tween_detail::TweenableValue<T>,
+                      "tweens take float, int, Vector2, Vector3, Quaternion or Color");
         if (!target) return {};
         Ref<C> ref(target);
         float e[4] = {0, 0, 0, 0};
         tween_detail::ValueTraits<T>::Pack(end, e);
-        return tween_detail::MakeValue(
-            tween_detail::ValueTraits<T>::Kind, tween_detail::WrapGetter<T>([ref, get]() -> T {
-                C* c = ref.Get();
-                return c ? static_cast<T>(std::invoke(get, *c)) : T{};
-            }),
-            tween_detail::WrapSetter<T>([ref, set](T v) {
-                if (C* c = ref.Get()) std::invoke(set, *c, v);
-            }),
-            e, duration, target);
+        return tween_detail::MakeValue(tween_detail::ValueTraits<T>::Kind,
+                                       tween_detail::WrapGetter<T>([ref, get]() -> T {
+                                           C* c = ref.Get();
+                                           return c ? static_cast<T>(std::invoke(get, *c)) : T{};
+                                       }),
+                                       tween_detail::WrapSetter<T>([ref, set](T v) {
+                                           if (C* c = ref.Get()) std::invoke(set, *c, v);
+                                       }),
+                                       e, duration, target);
     }
     /// A value not bound to any object: onValue(v) is called on each update.
     template <class F>
-        requires std::invocable<F&, float>
+    requires std::invocable<F&, float>
     static Tween Float(float from, float to, float duration, F onValue) {
         return To([from] { return from; }, std::move(onValue), to, duration);
     }
@@ -113,32 +117,34 @@ public:
     // --- special motions on any getter and setter ---
     /// Rotation of a quaternion value to Euler angles (degrees).
     template <class Get, class Set>
-        requires std::invocable<Get&>
-    static Tween Rotate(Get get, Set set, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast,
-                        Object* target = nullptr) {
+    requires std::invocable<Get&>
+    static Tween Rotate(Get get, Set set, Vector3 endEuler, float duration,
+                        RotateMode mode = RotateMode::Fast, Object* target = nullptr) {
         return tween_detail::MakeRotate(tween_detail::WrapGetter<Quaternion>(std::move(get)),
-                                        tween_detail::WrapSetter<Quaternion>(std::move(set)), endEuler, duration, mode,
-                                        target);
+                                        tween_detail::WrapSetter<Quaternion>(std::move(set)),
+                                        endEuler, duration, mode, target);
     }
     /// Jump of a Vector3 value to end: numJumps hops of height power (world units)
     /// over duration seconds. x and z go linearly; y rises with an out-quad curve over
     /// the first half of each hop and mirrors it over the second, plus the height
     /// difference along an out-quad of the elapsed fraction. Linear unless SetEase.
     template <class Get, class Set>
-        requires std::invocable<Get&>
-    static Tween Jump(Get get, Set set, Vector3 end, float power, int numJumps, float duration, bool snapping = false,
-                      Object* target = nullptr) {
+    requires std::invocable<Get&>
+    static Tween Jump(Get get, Set set, Vector3 end, float power, int numJumps, float duration,
+                      bool snapping = false, Object* target = nullptr) {
         return tween_detail::MakeJump(tween_detail::WrapGetter<Vector3>(std::move(get)),
-                                      tween_detail::WrapSetter<Vector3>(std::move(set)), end, power, numJumps, duration,
-                                      snapping, target);
+                                      tween_detail::WrapSetter<Vector3>(std::move(set)), end, power,
+                                      numJumps, duration, snapping, target);
     }
     /// Path of a Vector3 value through path's waypoints, at constant speed along the
     /// path under a linear ease (default out-quad, as every tween).
     template <class Get, class Set>
-        requires std::invocable<Get&>
-    static Tween Path(Get get, Set set, const TweenPath& path, float duration, Object* target = nullptr) {
+    requires std::invocable<Get&>
+    static Tween Path(Get get, Set set, const TweenPath& path, float duration,
+                      Object* target = nullptr) {
         return tween_detail::MakePath(tween_detail::WrapGetter<Vector3>(std::move(get)),
-                                      tween_detail::WrapSetter<Vector3>(std::move(set)), path, duration, target);
+                                      tween_detail::WrapSetter<Vector3>(std::move(set)), path,
+                                      duration, target);
     }
 
     // --- transform: position (world units), rotation (degrees), scale ---
@@ -151,8 +157,10 @@ public:
     static Tween LocalMoveY(Ref<Transform> t, float end, float duration, bool snapping = false);
     static Tween LocalMoveZ(Ref<Transform> t, float end, float duration, bool snapping = false);
     /// World rotation to Euler angles.
-    static Tween Rotate(Ref<Transform> t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(Ref<Transform> t, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Ref<Transform> t, Vector3 endEuler, float duration,
+                        RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(Ref<Transform> t, Vector3 endEuler, float duration,
+                             RotateMode mode = RotateMode::Fast);
     static Tween RotateQuaternion(Ref<Transform> t, Quaternion end, float duration);
     static Tween LocalRotateQuaternion(Ref<Transform> t, Quaternion end, float duration);
     /// Local scale.
@@ -162,7 +170,8 @@ public:
     static Tween ScaleY(Ref<Transform> t, float end, float duration);
     static Tween ScaleZ(Ref<Transform> t, float end, float duration);
     /// World-position jump (see the generic Jump).
-    static Tween Jump(Ref<Transform> t, Vector3 end, float power, int numJumps, float duration, bool snapping = false);
+    static Tween Jump(Ref<Transform> t, Vector3 end, float power, int numJumps, float duration,
+                      bool snapping = false);
     static Tween LocalJump(Ref<Transform> t, Vector3 end, float power, int numJumps, float duration,
                            bool snapping = false);
     /// Local-position shake: strength per axis (world units), vibrato (direction
@@ -170,13 +179,14 @@ public:
     /// The motion is drawn now (global Random); it always ends at the start value.
     static Tween ShakePosition(Ref<Transform> t, float duration, Vector3 strength, int vibrato = 10,
                                float randomness = 90, bool snapping = false, bool fadeOut = true);
-    static Tween ShakePosition(Ref<Transform> t, float duration, float strength = 1, int vibrato = 10,
-                               float randomness = 90, bool snapping = false, bool fadeOut = true);
+    static Tween ShakePosition(Ref<Transform> t, float duration, float strength = 1,
+                               int vibrato = 10, float randomness = 90, bool snapping = false,
+                               bool fadeOut = true);
     /// Local-rotation shake, strength in degrees per axis.
     static Tween ShakeRotation(Ref<Transform> t, float duration, Vector3 strength, int vibrato = 10,
                                float randomness = 90, bool fadeOut = true);
-    static Tween ShakeRotation(Ref<Transform> t, float duration, float strength = 90, int vibrato = 10,
-                               float randomness = 90, bool fadeOut = true);
+    static Tween ShakeRotation(Ref<Transform> t, float duration, float strength = 90,
+                               int vibrato = 10, float randomness = 90, bool fadeOut = true);
     static Tween ShakeScale(Ref<Transform> t, float duration, Vector3 strength, int vibrato = 10,
                             float randomness = 90, bool fadeOut = true);
     static Tween ShakeScale(Ref<Transform> t, float duration, float strength = 1, int vibrato = 10,
@@ -188,29 +198,32 @@ public:
     /// Local-rotation punch, degrees.
     static Tween PunchRotation(Ref<Transform> t, Vector3 punch, float duration, int vibrato = 10,
                                float elasticity = 1);
-    static Tween PunchScale(Ref<Transform> t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween PunchScale(Ref<Transform> t, Vector3 punch, float duration, int vibrato = 10,
+                            float elasticity = 1);
     /// World-position path.
     static Tween Path(Ref<Transform> t, const TweenPath& path, float duration);
     static Tween LocalPath(Ref<Transform> t, const TweenPath& path, float duration);
 
     // --- rigid body: any Object with Position() and MovePosition(Vector3) ---
     template <class Body>
-        requires std::derived_from<Body, Object> && requires(Body& b, Vector3 v) {
-            { b.Position() } -> std::convertible_to<Vector3>;
-            b.MovePosition(v);
-        }
+    requires std::derived_from<Body, Object> && requires(Body& b, Vector3 v) {
+        { b.Position() } -> std::convertible_to<Vector3>;
+        b.MovePosition(v);
+    }
     static Tween BodyMove(Body* body, Vector3 end, float duration, bool snapping = false) {
         if (!body) return {};
         Ref<Body> ref(body);
         float e[4] = {end.x, end.y, end.z, 0};
-        return tween_detail::MakeValue(tween_detail::ValueKind::Vector3, BodyGet(ref), BodySet(ref), e, duration, body)
+        return tween_detail::MakeValue(tween_detail::ValueKind::Vector3, BodyGet(ref), BodySet(ref),
+                                       e, duration, body)
             .SetSnapping(snapping);
     }
     /// One axis of the body's position (0 = x, 1 = y, 2 = z); the others stay where
     /// they are on each update.
     template <class Body>
-        requires std::derived_from<Body, Object>
-    static Tween BodyMoveAxis(Body* body, int axis, float end, float duration, bool snapping = false) {
+    requires std::derived_from<Body, Object>
+    static Tween BodyMoveAxis(Body* body, int axis, float end, float duration,
+                              bool snapping = false) {
         if (!body || axis < 0 || axis > 2) return {};
         Ref<Body> ref(body);
         return Tweens::To(
@@ -243,18 +256,21 @@ public:
     }
     /// Jump of the body's position target (see the generic Jump).
     template <class Body>
-        requires std::derived_from<Body, Object>
-    static Tween BodyJump(Body* body, Vector3 end, float power, int numJumps, float duration, bool snapping = false) {
+    requires std::derived_from<Body, Object>
+    static Tween BodyJump(Body* body, Vector3 end, float power, int numJumps, float duration,
+                          bool snapping = false) {
         if (!body) return {};
         Ref<Body> ref(body);
-        return tween_detail::MakeJump(BodyGet(ref), BodySet(ref), end, power, numJumps, duration, snapping, body);
+        return tween_detail::MakeJump(BodyGet(ref), BodySet(ref), end, power, numJumps, duration,
+                                      snapping, body);
     }
     template <class Body>
-        requires std::derived_from<Body, Object> && requires(Body& b, Quaternion q) {
-            { b.Rotation() } -> std::convertible_to<Quaternion>;
-            b.MoveRotation(q);
-        }
-    static Tween BodyRotate(Body* body, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast) {
+    requires std::derived_from<Body, Object> && requires(Body& b, Quaternion q) {
+        { b.Rotation() } -> std::convertible_to<Quaternion>;
+        b.MoveRotation(q);
+    }
+    static Tween BodyRotate(Body* body, Vector3 endEuler, float duration,
+                            RotateMode mode = RotateMode::Fast) {
         if (!body) return {};
         Ref<Body> ref(body);
         return Rotate(
@@ -274,36 +290,40 @@ public:
         return MaterialTween(Holder(material), std::move(property), end, duration, false, material);
     }
     template <class M>
-    static Tween MaterialColor(std::shared_ptr<M> material, std::string property, Color end, float duration) {
-        return MaterialTween(std::move(material), std::move(property), end, duration, false, nullptr);
+    static Tween MaterialColor(std::shared_ptr<M> material, std::string property, Color end,
+                               float duration) {
+        return MaterialTween(std::move(material), std::move(property), end, duration, false,
+                             nullptr);
     }
     /// Only the alpha of the named colour.
     template <class M>
     static Tween MaterialFade(M* material, std::string property, float alpha, float duration) {
-        return MaterialTween(Holder(material), std::move(property), Color(0, 0, 0, alpha), duration, true, material);
+        return MaterialTween(Holder(material), std::move(property), Color(0, 0, 0, alpha), duration,
+                             true, material);
     }
     template <class M>
-    static Tween MaterialFade(std::shared_ptr<M> material, std::string property, float alpha, float duration) {
-        return MaterialTween(std::move(material), std::move(property), Color(0, 0, 0, alpha), duration, true,
-                             nullptr);
+    static Tween MaterialFade(std::shared_ptr<M> material, std::string property, float alpha,
+                              float duration) {
+        return MaterialTween(std::move(material), std::move(property), Color(0, 0, 0, alpha),
+                             duration, true, nullptr);
     }
 
     // --- UI ---
     /// Alpha of a UI group (0..1).
     template <class Group>
-        requires std::derived_from<Group, Object>
+    requires std::derived_from<Group, Object>
     static Tween Fade(Group* group, float alpha, float duration) {
         return To(group, &Group::Alpha, &Group::SetAlpha, alpha, duration);
     }
     /// Colour of an image (all four channels).
     template <class Image>
-        requires std::derived_from<Image, Object>
+    requires std::derived_from<Image, Object>
     static Tween ImageColor(Image* image, Color end, float duration) {
         return To(image, &Image::GetColor, &Image::SetColor, end, duration);
     }
     /// Alpha of an image's colour alone.
     template <class Image>
-        requires std::derived_from<Image, Object>
+    requires std::derived_from<Image, Object>
     static Tween ImageFade(Image* image, float alpha, float duration) {
         if (!image) return {};
         Ref<Image> ref(image);
@@ -313,22 +333,24 @@ public:
                        return i ? static_cast<Color>(i->GetColor()).a : 0.0f;
                    },
                    [ref](float a) {
-                       if (Image* i = ref.Get()) i->SetColor(static_cast<Color>(i->GetColor()).WithAlpha(a));
+                       if (Image* i = ref.Get())
+                           i->SetColor(static_cast<Color>(i->GetColor()).WithAlpha(a));
                    },
                    alpha, duration)
             .SetTarget(image);
     }
     /// Fill amount of an image (0..1).
     template <class Image>
-        requires std::derived_from<Image, Object>
+    requires std::derived_from<Image, Object>
     static Tween FillAmount(Image* image, float end, float duration) {
         return To(image, &Image::FillAmount, &Image::SetFillAmount, end, duration);
     }
     /// Anchored position of a rect transform (canvas units).
     template <class Rect>
-        requires std::derived_from<Rect, Object>
+    requires std::derived_from<Rect, Object>
     static Tween AnchorPos(Rect* rect, Vector2 end, float duration, bool snapping = false) {
-        return To(rect, &Rect::AnchoredPosition, &Rect::SetAnchoredPosition, end, duration).SetSnapping(snapping);
+        return To(rect, &Rect::AnchoredPosition, &Rect::SetAnchoredPosition, end, duration)
+            .SetSnapping(snapping);
     }
 
     // --- by target ---
@@ -359,10 +381,8 @@ private:
     }
     // How an adapter holds a material: a Ref for scene objects.
     template <class M>
-        requires std::derived_from<M, Object>
-    static Ref<M> Holder(M* m) {
-        return Ref<M>(m);
-    }
+    requires std::derived_from<M, Object>
+    static Ref<M> Holder(M* m) { return Ref<M>(m); }
     template <class H>
     static auto* Raw(const H& h) {
         if constexpr (requires { h.get(); })
@@ -371,8 +391,8 @@ private:
             return h.Get();
     }
     template <class H>
-    static Tween MaterialTween(H holder, std::string property, Color end, float duration, bool alphaOnly,
-                               Object* target) {
+    static Tween MaterialTween(H holder, std::string property, Color end, float duration,
+                               bool alphaOnly, Object* target) {
         auto* m = Raw(holder);
         if (!m) return {};
         if constexpr (requires { m->HasProperty(property); }) {
@@ -393,11 +413,13 @@ private:
                 tween_detail::WrapGetter<float>([get]() { return get().a; }),
                 tween_detail::WrapSetter<float>([holder, property](float v) {
                     if (auto* mat = Raw(holder))
-                        mat->SetColor(property, static_cast<Color>(mat->GetColor(property)).WithAlpha(v));
+                        mat->SetColor(property,
+                                      static_cast<Color>(mat->GetColor(property)).WithAlpha(v));
                 }),
                 a, duration, target);
         }
-        return tween_detail::MakeValue(tween_detail::ValueKind::Color, tween_detail::WrapGetter<Color>(get),
+        return tween_detail::MakeValue(tween_detail::ValueKind::Color,
+                                       tween_detail::WrapGetter<Color>(get),
                                        tween_detail::WrapSetter<Color>([holder, property](Color c) {
                                            if (auto* mat = Raw(holder)) mat->SetColor(property, c);
                                        }),

@@ -60,20 +60,25 @@ TEST(Ease, EveryEaseStartsAtZeroAndEndsAtOne) {
         EXPECT_EQ(Eases::Evaluate(e, 1.0f), 1.0f);
         EXPECT_EQ(Eases::Evaluate(e, -0.5f), 0.0f);  // clamped
         EXPECT_EQ(Eases::Evaluate(e, 3.0f), 1.0f);
-        for (float u = 0.05f; u < 1.0f; u += 0.05f) EXPECT_TRUE(std::isfinite(Eases::Evaluate(e, u)));
+        for (float u = 0.05f; u < 1.0f; u += 0.05f)
+            EXPECT_TRUE(std::isfinite(Eases::Evaluate(e, u)));
     }
 }
 
-TEST(Ease, UnsetIsOutQuad) { EXPECT_FLOAT_EQ(Eases::Evaluate(Ease::Unset, 0.5f), 0.75f); }
+TEST(Ease, UnsetIsOutQuad) {
+    EXPECT_FLOAT_EQ(Eases::Evaluate(Ease::Unset, 0.5f), 0.75f);
+}
 
 TEST(Ease, BackOvershootIsAParameter) {
     // OutBack with s: 1 + (s+1)(u-1)^3 + s(u-1)^2; s = 10 at u = 0.5: 1 - 11/8 + 10/4.
     EXPECT_NEAR(Eases::Evaluate(Ease::OutBack, 0.5f, 10.0f), 2.125f, 1e-6f);
-    EXPECT_NEAR(Eases::Evaluate(Ease::OutBack, 0.5f, 0.0f), 0.875f, 1e-6f);  // no overshoot: out-cubic
+    EXPECT_NEAR(Eases::Evaluate(Ease::OutBack, 0.5f, 0.0f), 0.875f,
+                1e-6f);  // no overshoot: out-cubic
 }
 
 TEST(Ease, ElasticFollowsTheParameterisedForm) {
-    // OutElastic, a = 1 (so s = p/4), p = 0.3 at u = 0.1: 2^-1 * sin((0.1 - 0.075) * 2pi / 0.3) + 1.
+    // OutElastic, a = 1 (so s = p/4), p = 0.3 at u = 0.1: 2^-1 * sin((0.1 - 0.075) * 2pi / 0.3)
+    // + 1.
     const float expected = 0.5f * std::sin((0.1f - 0.075f) * 2.0f * 3.14159265f / 0.3f) + 1.0f;
     EXPECT_NEAR(Eases::Evaluate(Ease::OutElastic, 0.1f, 1.0f, 0.0f), expected, 1e-5f);
     // A larger amplitude overshoots more.
@@ -99,7 +104,8 @@ TEST(Ease, FlashGoesToTheEndAndBackCountTimes) {
 TEST(EaseCurve, HermiteThroughKeys) {
     // Tangents 1 at both ends of (0,0)-(1,1) give the straight line.
     EaseCurve line = EaseCurve::Linear();
-    for (float u : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f}) EXPECT_NEAR(line.EvaluateNormalized(u), u, 1e-6f);
+    for (float u : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f})
+        EXPECT_NEAR(line.EvaluateNormalized(u), u, 1e-6f);
     // Flat tangents give smoothstep: 3u^2 - 2u^3.
     EaseCurve smooth({{0, 0, 0, 0}, {1, 1, 0, 0}});
     EXPECT_NEAR(smooth.EvaluateNormalized(0.25f), 3 * 0.0625f - 2 * 0.015625f, 1e-6f);
@@ -140,7 +146,8 @@ TEST(EaseCurve, ReadsFromJsonInBothKeyForms) {
 
 TEST(EaseCurve, BadJsonKeepsTheDefaultWithOneError) {
     LogCapture log;
-    auto c = Assets::FromText<CurveHolder>(R"({"Curve": [{"time": 0}, {"value": 1}]})", "curve.json");
+    auto c =
+        Assets::FromText<CurveHolder>(R"({"Curve": [{"time": 0}, {"value": 1}]})", "curve.json");
     EXPECT_TRUE(c.Curve.Empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     auto d = Assets::FromText<CurveHolder>(R"({"Curve": [[0, "x"]]})");

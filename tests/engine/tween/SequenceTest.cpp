@@ -11,7 +11,8 @@ class SequenceTimeline : public TweenFixture {
 protected:
     // A linear 0 -> 1 tween of slot i.
     Tween Slot(int i, float duration) {
-        return Tweens::To([this, i] { return slots[i]; }, [this, i](float v) { slots[i] = v; }, 1.0f, duration)
+        return Tweens::To([this, i] { return slots[i]; }, [this, i](float v) { slots[i] = v; },
+                          1.0f, duration)
             .SetEase(Ease::Linear);
     }
     float slots[8] = {};
@@ -60,7 +61,7 @@ TEST_F(SequenceTimeline, CallbacksAtOneTimeFireInInsertionOrder) {
         .InsertCallback(0.25f, Note("c"))
         .InsertCallback(0.25f, Note("d"))
         .PrependCallback(Note("b"))  // also at 0, added after a
-        .Append(Slot(0, 0.5f))  // at 0.25, after the last callback
+        .Append(Slot(0, 0.5f))       // at 0.25, after the last callback
         .OnStart(Note("start"))
         .OnComplete(Note("complete"));
     Frame();
@@ -72,9 +73,12 @@ TEST_F(SequenceTimeline, CallbacksAtOneTimeFireInInsertionOrder) {
 }
 
 TEST_F(SequenceTimeline, NestedSequencesAndNestedCallbacks) {
-    Sequence inner = Tweens::NewSequence().Append(Slot(1, 0.25f)).Append(Slot(2, 0.25f).OnComplete(Note("inner slot")));
+    Sequence inner = Tweens::NewSequence()
+                         .Append(Slot(1, 0.25f))
+                         .Append(Slot(2, 0.25f).OnComplete(Note("inner slot")));
     inner.OnComplete(Note("inner"));
-    Sequence outer = Tweens::NewSequence().Append(Slot(0, 0.5f)).Insert(0.25f, inner).OnComplete(Note("outer"));
+    Sequence outer =
+        Tweens::NewSequence().Append(Slot(0, 0.5f)).Insert(0.25f, inner).OnComplete(Note("outer"));
     EXPECT_FLOAT_EQ(outer.Duration(), 0.75f);
     EXPECT_TRUE(inner.IsNested());
     Run(0.375f);
@@ -261,12 +265,13 @@ TEST_F(SequenceTimeline, StepShapedSequence) {
                            .Join(Tweens::LocalRotate(model, {0, 0, 0}, 0.05f))
                            .Append(Tweens::Scale(model, 1.0f, 0.1f));
     landing.SetEase(Ease::InQuad).OnStart(Note("landing"));
-    Sequence step = Tweens::NewSequence()
-                        .Append(Tweens::Jump(shoe, {2, 0, 0}, 1, 1, 0.3f).OnComplete(Note("landed")))
-                        .Join(takeOff)
-                        .Insert(0.28f, landing)
-                        .OnStart([&] { jumping = true; })
-                        .OnComplete(Note("step done"));
+    Sequence step =
+        Tweens::NewSequence()
+            .Append(Tweens::Jump(shoe, {2, 0, 0}, 1, 1, 0.3f).OnComplete(Note("landed")))
+            .Join(takeOff)
+            .Insert(0.28f, landing)
+            .OnStart([&] { jumping = true; })
+            .OnComplete(Note("step done"));
     EXPECT_FLOAT_EQ(step.Duration(), 0.43f);
     EXPECT_FALSE(jumping);
     FrameLoop::RunFrame(1.0f / 60);

@@ -73,11 +73,12 @@ TEST_F(Shortcuts, ShakesEndAtTheStartWithinTheirStrength) {
         const Vector3 origin = t->LocalPosition();
         float worst[3] = {0, 0, 0};
         bool moved = false;
-        Tweens::ShakePosition(t, 0.5f, c.strength, c.vibrato, c.randomness, false, c.fadeOut).OnUpdate([&] {
-            const Vector3 d = t->LocalPosition() - origin;
-            for (int i = 0; i < 3; ++i) worst[i] = std::max(worst[i], std::fabs(d[i]));
-            moved = moved || d.SqrMagnitude() > 1e-6f;
-        });
+        Tweens::ShakePosition(t, 0.5f, c.strength, c.vibrato, c.randomness, false, c.fadeOut)
+            .OnUpdate([&] {
+                const Vector3 d = t->LocalPosition() - origin;
+                for (int i = 0; i < 3; ++i) worst[i] = std::max(worst[i], std::fabs(d[i]));
+                moved = moved || d.SqrMagnitude() > 1e-6f;
+            });
         Run(0.5f, 1.0f / 64);
         EXPECT_TRUE(moved);
         for (int i = 0; i < 3; ++i) EXPECT_LE(worst[i], c.strength[i] + 1e-5f);
@@ -94,8 +95,9 @@ TEST_F(Shortcuts, RotationAndScaleShakesAndPunchesReturnExactly) {
     const Quaternion q0 = t->LocalRotation();
     const Vector3 s0 = t->LocalScale();
     float maxAngle = 0;
-    Tweens::ShakeRotation(t, 0.5f, Vector3{0, 0, 15}).OnUpdate(
-        [&] { maxAngle = std::max(maxAngle, Quaternion::Angle(q0, t->LocalRotation())); });
+    Tweens::ShakeRotation(t, 0.5f, Vector3{0, 0, 15}).OnUpdate([&] {
+        maxAngle = std::max(maxAngle, Quaternion::Angle(q0, t->LocalRotation()));
+    });
     Tweens::ShakeScale(t, 0.5f, 0.3f, 10, 90, false);
     Run(0.625f);
     EXPECT_TRUE(t->LocalRotation().Equals(q0));
@@ -168,8 +170,9 @@ TEST_F(Shortcuts, CurvedPathsRunAtConstantSpeedThroughTheirPoints) {
         else  // (waypoint, control leaving the start, control arriving)
             path.Waypoints = {{4, 0, 0}, {0, 3, 0}, {4, 3, 0}};
         float nearest = 1e9f;  // closest sample to the first waypoint
-        Tweens::Path(t, path, 1).SetEase(Ease::Linear).OnUpdate(
-            [&] { nearest = std::min(nearest, Vector3::Distance(t->Position(), {2, 2, 0})); });
+        Tweens::Path(t, path, 1).SetEase(Ease::Linear).OnUpdate([&] {
+            nearest = std::min(nearest, Vector3::Distance(t->Position(), {2, 2, 0}));
+        });
         const std::vector<float> steps = StepLengths(t, 1, 1.0f / 64);
         const float mean = [&] {
             float s = 0;
@@ -212,7 +215,9 @@ TEST_F(Shortcuts, FastRotationTakesTheShortWayFrom350To10) {
     Transform* t = NewObject();
     t->SetEulerAngles({0, 350, 0});
     std::vector<float> angles;
-    Tweens::Rotate(t, {0, 10, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] { angles.push_back(t->EulerAngles().y); });
+    Tweens::Rotate(t, {0, 10, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] {
+        angles.push_back(t->EulerAngles().y);
+    });
     Run(1, 0.125f);
     for (float a : angles) EXPECT_TRUE(a >= 349.9f || a <= 10.1f) << a;
     EXPECT_NEAR(Mathf::DeltaAngle(0, angles[3]), 0.0f, 1e-3f);  // half way: 0 degrees
@@ -236,7 +241,8 @@ TEST_F(Shortcuts, RotateModes) {
         Tweens::LocalRotate(u, {0, 90, 0}, 0.25f, RotateMode::LocalAxisAdd);
         Run(0.25f);
         if (i == 0) {
-            EXPECT_NEAR(Quaternion::Angle(u->Rotation(), start * Quaternion::Euler(0, 90, 0)), 0.0f, 0.05f);
+            EXPECT_NEAR(Quaternion::Angle(u->Rotation(), start * Quaternion::Euler(0, 90, 0)), 0.0f,
+                        0.05f);
         }
     }
     EXPECT_NEAR(Quaternion::Angle(u->Rotation(), start), 0.0f, 0.05f);
@@ -246,8 +252,9 @@ TEST_F(Shortcuts, RotateModes) {
     w->SetRotation(Quaternion::Euler(30, 0, 0));
     Tweens::Rotate(w, {0, 90, 0}, 0.25f, RotateMode::WorldAxisAdd);
     Run(0.25f);
-    EXPECT_NEAR(Quaternion::Angle(w->Rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(30, 0, 0)), 0.0f,
-                0.05f);
+    EXPECT_NEAR(
+        Quaternion::Angle(w->Rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(30, 0, 0)),
+        0.0f, 0.05f);
 }
 
 TEST_F(Shortcuts, SingleAxisMovesLeaveTheOtherAxesToOthers) {
@@ -390,7 +397,8 @@ TEST_F(Shortcuts, UiAdapters) {
 
 TEST_F(Shortcuts, MemberPropertyTween) {
     Transform* t = NewObject();
-    Tweens::To(t, &Transform::LocalScale, &Transform::SetLocalScale, Vector3{2, 2, 2}, 0.5f).SetEase(Ease::Linear);
+    Tweens::To(t, &Transform::LocalScale, &Transform::SetLocalScale, Vector3{2, 2, 2}, 0.5f)
+        .SetEase(Ease::Linear);
     Run(0.25f);
     EXPECT_EQ(t->LocalScale(), (Vector3{1.5f, 1.5f, 1.5f}));
     Scene::DestroyImmediate(t->GetGameObject());

@@ -88,10 +88,14 @@ TEST_F(TweenBasics, VectorColourAndQuaternionValues) {
     Vector3 v3{1, 1, 1};
     Color c = Color::Black();
     Quaternion q = Quaternion::Identity();
-    Tweens::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{4, -2}, 1).SetEase(Ease::Linear);
-    Tweens::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3{3, 5, -1}, 1).SetEase(Ease::Linear);
-    Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color(1, 0.5f, 0, 0), 1).SetEase(Ease::Linear);
-    Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 1).SetEase(Ease::Linear);
+    Tweens::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{4, -2}, 1)
+        .SetEase(Ease::Linear);
+    Tweens::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3{3, 5, -1}, 1)
+        .SetEase(Ease::Linear);
+    Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color(1, 0.5f, 0, 0), 1)
+        .SetEase(Ease::Linear);
+    Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 1)
+        .SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_EQ(v2, (Vector2{2, -1}));
     EXPECT_EQ(v3, (Vector3{2, 3, 0}));
@@ -109,19 +113,33 @@ struct LoopCase {
 
 TEST_F(TweenBasics, LoopModes) {
     const LoopCase cases[] = {
-        {"yoyo out-quad", 2, LoopType::Yoyo, Ease::OutQuad, {{0.5f, 7.5f}, {1, 10}, {1.5f, 7.5f}, {2, 0}}},
+        {"yoyo out-quad",
+         2,
+         LoopType::Yoyo,
+         Ease::OutQuad,
+         {{0.5f, 7.5f}, {1, 10}, {1.5f, 7.5f}, {2, 0}}},
         {"restart", 2, LoopType::Restart, Ease::Linear, {{0.5f, 5}, {1.25f, 2.5f}, {2, 10}}},
-        {"incremental", 3, LoopType::Incremental, Ease::Linear, {{0.5f, 5}, {1.5f, 15}, {2.25f, 22.5f}, {3, 30}}},
-        {"endless yoyo", -1, LoopType::Yoyo, Ease::Linear, {{0.5f, 5}, {1.25f, 7.5f}, {2.5f, 5}, {3.75f, 2.5f}}},
+        {"incremental",
+         3,
+         LoopType::Incremental,
+         Ease::Linear,
+         {{0.5f, 5}, {1.5f, 15}, {2.25f, 22.5f}, {3, 30}}},
+        {"endless yoyo",
+         -1,
+         LoopType::Yoyo,
+         Ease::Linear,
+         {{0.5f, 5}, {1.25f, 7.5f}, {2.5f, 5}, {3.75f, 2.5f}}},
     };
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         Tweens::Reset();
         value = 0;
         int steps = 0, completes = 0;
-        Tween t = Value(10, 1).SetEase(c.ease).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-            ++completes;
-        });
+        Tween t = Value(10, 1)
+                      .SetEase(c.ease)
+                      .SetLoops(c.loops, c.type)
+                      .OnStepComplete([&] { ++steps; })
+                      .OnComplete([&] { ++completes; });
         float now = 0;
         for (auto [time, expected] : c.expected) {
             Run(time - now);
@@ -174,7 +192,11 @@ TEST_F(TweenBasics, KillLeavesTheValueAndRunsOnlyOnKill) {
         Tweens::Reset();
         value = 0;
         log.clear();
-        Tween t = Value(10, 1).SetEase(Ease::Linear).SetLoops(c.loops).OnComplete(Note("complete")).OnKill(Note("kill"));
+        Tween t = Value(10, 1)
+                      .SetEase(Ease::Linear)
+                      .SetLoops(c.loops)
+                      .OnComplete(Note("complete"))
+                      .OnKill(Note("kill"));
         Run(0.5f);
         c.act(t);
         EXPECT_FLOAT_EQ(value, c.expected);
@@ -314,7 +336,8 @@ TEST_F(TweenBasics, SettersAfterTheStartDoNothing) {
 }
 
 TEST_F(TweenBasics, BadNumbersAreRefused) {
-    Tween t = Value(10, std::nanf("")).SetDelay(-1).SetTimeScale(std::numeric_limits<float>::infinity());
+    Tween t =
+        Value(10, std::nanf("")).SetDelay(-1).SetTimeScale(std::numeric_limits<float>::infinity());
     EXPECT_EQ(t.Duration(), 0.0f);  // a zero-length tween: done at its first update
     Frame();
     EXPECT_EQ(value, 10.0f);
@@ -339,7 +362,10 @@ namespace {
 
 TEST_F(TweenBasics, TinyEndlessLoopsDoNotStallALongFrame) {
     int steps = 0;
-    Tween t = Value(1, 1e-6f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; });
+    Tween t =
+        Value(1, 1e-6f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
+            ++steps;
+        });
     Frame(0.25f);
     Frame(0.25f);
     EXPECT_TRUE(t.IsPlaying());
@@ -351,7 +377,9 @@ TEST_F(TweenBasics, TinyEndlessLoopsDoNotStallALongFrame) {
 
 TEST_F(TweenBasics, IncrementalRotationKeepsTurning) {
     Transform* t = NewObject();
-    Tweens::Rotate(t, {0, 90, 0}, 0.25f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    Tweens::Rotate(t, {0, 90, 0}, 0.25f, RotateMode::LocalAxisAdd)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Incremental);
     Run(0.75f);
     EXPECT_NEAR(Quaternion::Angle(t->Rotation(), Quaternion::Euler(0, 270, 0)), 0.0f, 0.05f);
 }

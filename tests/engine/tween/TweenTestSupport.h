@@ -39,7 +39,9 @@ protected:
     TweenCallback Note(std::string what) {
         return [this, what] { log.push_back(what); };
     }
-    static Transform* NewObject(const char* name = "Obj") { return GameObject::Create(name)->GetTransform(); }
+    static Transform* NewObject(const char* name = "Obj") {
+        return GameObject::Create(name)->GetTransform();
+    }
 
     float value = 0;
     std::vector<std::string> log;
