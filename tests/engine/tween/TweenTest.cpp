@@ -386,3 +386,50 @@ TEST_F(TweenBasics, IncrementalRotationKeepsTurning) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+class Watcher : public Component {
+public:
+    const float* watched = nullptr;
+    std::vector<float> seen;
+    void Update() override { seen.push_back(*watched); }
+};
+
+TEST_F(TweenBasics, TweensRunAfterTheUpdateHooksOnce) {
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
+    watcher->watched = &value;
+    int updates = 0;
+    Value(10, 1).SetEase(Ease::Linear).OnUpdate([&] { ++updates; });
+    Frame(0.25f);
+    Frame(0.25f);
+    // Each frame's Update hooks see the value of the frame before.
+    EXPECT_EQ(watcher->seen, (std::vector<float>{0, 2.5f}));
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    EXPECT_EQ(updates, 2);
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(TweenBasics, ResetOrUpdateFromACallbackIsSafe) {
+    float later = 0;
+    Value(10, 1).OnUpdate([] { Tweens::Update(5); });  // ignored: one update per frame
+    Tweens::Float(0, 1, 1, [&](float v) { later = v; }).SetEase(Ease::Linear);
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(later, 0.25f);
+    Tweens::NewSequence().AppendCallback([] { Tweens::Reset(); }).AppendCallback(Note("never"));
+    Frame(0.25f);  // ASan: the update must not walk the cleared list
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Tweens::Count(), 0);
+    Value(1, 0.25f);
+    Run(0.5f);
+    EXPECT_EQ(value, 1.0f);
+}
+
+}  // namespace
+}  // namespace eng::test
