@@ -128,13 +128,20 @@ Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 
     const int k = WaypointCount(vibrato, n.duration);
     // Offsets: the start, k waypoints that keep turning back on themselves by up to
     // `randomness` degrees, then the start again, so it always ends where it began.
+    // Directions stay on the axes that have a strength, so a shake of (0, 0.25, 0)
+    // moves up and down by its full strength rather than by a random share of it.
+    const Vector3 mask{strength.x != 0 ? 1.0f : 0.0f, strength.y != 0 ? 1.0f : 0.0f, strength.z != 0 ? 1.0f : 0.0f};
+    auto onAxes = [&mask](Vector3 v, Vector3 fallback) {
+        const Vector3 m = Vector3::Scale(v, mask);
+        return m.SqrMagnitude() > 1e-8f ? m.Normalized() : fallback;
+    };
     std::vector<Vector3>& pts = n.points;
     pts.push_back(Vector3::Zero());
-    Vector3 dir = RandomUnit();
+    Vector3 dir = onAxes(RandomUnit(), mask.SqrMagnitude() > 0 ? mask.Normalized() : Vector3::Up());
     for (int i = 0; i < k; ++i) {
         if (i > 0) {
             const float angle = randomness > 0 ? Random::Range(-randomness, randomness) : 0.0f;
-            dir = (Quaternion::AngleAxis(angle, Perpendicular(dir)) * -dir).Normalized();
+            dir = onAxes(Quaternion::AngleAxis(angle, Perpendicular(dir)) * -dir, -dir);
         }
         const float magnitude =
             fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(k) : 1.0f;

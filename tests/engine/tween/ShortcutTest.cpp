@@ -88,6 +88,23 @@ TEST_F(Shortcuts, ShakesEndAtTheStartWithinTheirStrength) {
     }
 }
 
+TEST_F(Shortcuts, OneAxisShakeUsesItsWholeStrength) {
+    // The obstacles' warning shake: up and down by 0.25, fading, never sideways.
+    Random::InitState(3);
+    Transform* t = NewObject();
+    float highest = 0, lowest = 0;
+    Tweens::ShakePosition(t, 0.5f, Vector3{0, 0.25f, 0}).OnUpdate([&] {
+        highest = std::max(highest, t->LocalPosition().y);
+        lowest = std::min(lowest, t->LocalPosition().y);
+        EXPECT_EQ(t->LocalPosition().x, 0.0f);
+        EXPECT_EQ(t->LocalPosition().z, 0.0f);
+    });
+    Run(0.5f, 1.0f / 128);
+    EXPECT_NEAR(std::max(highest, -lowest), 0.25f, 0.02f);  // the first swing: full strength (sampled)
+    EXPECT_GT(highest, 0.05f);
+    EXPECT_LT(lowest, -0.05f);  // it goes both ways
+}
+
 TEST_F(Shortcuts, RotationAndScaleShakesAndPunchesReturnExactly) {
     Transform* t = NewObject();
     t->SetLocalRotation(Quaternion::Euler(10, 20, 30));
