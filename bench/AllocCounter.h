@@ -1,12 +1,8 @@
 #pragma once
-// Heap allocation counter for benchmarks: AllocCounter.cpp replaces the global
-// operator new once for the whole bench binary; benches read the count around the
-// code they measure.
+// Heap allocations made by this process so far (operator new is counted in
+// AllocCounter.cpp), for benchmarks that report allocations per iteration.
 #include <cstdint>
 
 namespace bench {
-
-/// operator new calls since the program started (all threads).
-std::uint64_t AllocationCount();
-
-}  // namespace bench
+std::uint64_t Allocations();
+}

@@ -74,13 +74,13 @@ void BM_StepSequence(benchmark::State& state) {
     Tweens::SetCapacity(125, 40);
     StepRig rig;
     for (int i = 0; i < 4; ++i) PlayStep(rig, static_cast<float>(i));  // warm the pools
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = bench::Allocations();
     std::int64_t steps = 0;
     for (auto _ : state) {
         PlayStep(rig, static_cast<float>(steps % 7));
         ++steps;
     }
-    const std::uint64_t allocations = bench::AllocationCount() - before;
+    const std::uint64_t allocations = bench::Allocations() - before;
     state.counters["allocs_per_sequence"] =
         steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
     state.counters["landed"] = rig.landed;

@@ -108,6 +108,8 @@ bool Prefs::Open(const std::string& path) {
     if (std::filesystem::exists(path, ec)) {
         // Keep the bad copy for inspection; never overwrite the only copy.
         std::string aside = path + ".corrupt-" + UtcStamp();
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n)  // two in one second
+            aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
         std::filesystem::rename(path, aside, ec);
         for (const char* side : {"-journal", "-wal", "-shm"}) {
             std::error_code ignore;

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/scene/Scene.h"
-TEST(Smoke, Builds) { SUCCEED(); }

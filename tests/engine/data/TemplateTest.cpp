@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Template.h"
+#include "engine/scene/Scene.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+enum class Kind { None = 0, Apple = 1, Key = 2 };
+
+}  // namespace
+
+template <>
+struct eng::EnumNames<Kind> {
+    static constexpr const char* names[] = {"None", "Apple", "Key"};
+};
+
+namespace {
+
+class Marker : public Component {
+public:
+    const char* TypeName() const override { return "Marker"; }
+    float Speed = 1.5f;  // world units per second
+    int Count = 3;
+    Kind What = Kind::None;
+    Color Tint = Color::White();
+    std::vector<Vector3> Points;
+    Ref<Transform> Target;
+    Ref<Marker> Peer;
+    Ref<GameObject> Root;
+
+    static void Reflect(FieldList<Marker>& f) {
+        f.Field("Speed", &Marker::Speed)
+            .Field("Count", &Marker::Count)
+            .Field("What", &Marker::What)
+            .Field("Tint", &Marker::Tint)
+            .Field("Points", &Marker::Points)
+            .Field("Target", &Marker::Target)
+            .Field("Peer", &Marker::Peer)
+            .Field("Root", &Marker::Root);
+    }
+    void Awake() override {
+        // Node references are already resolved when creation hooks run.
+        gLog.push_back(GetGameObject()->Name() + ".Awake peer=" + (Peer ? Peer->GetGameObject()->Name() : "-"));
+    }
+    void Start() override { gLog.push_back(GetGameObject()->Name() + ".Start"); }
+};
+
+}  // namespace
+
+HOPLANE_REGISTER_COMPONENT(Marker)
+
+namespace {
+
+const char* kTree = R"({
+  "name": "Walker", "tag": "Player", "layer": 8, "position": [1, 2, 3],
+  "components": [ { "type": "Marker", "Speed": 4, "What": "Key", "Tint": "#FF000080",
+                    "Points": [[0,0,0],[1,1,1]], "Target": "#Body/Head", "Peer": "#Body:Marker", "Root": "#" } ],
+  "children": [
+    { "name": "Body", "rotation": [0, 90, 0],
+      "components": [ { "type": "Marker", "Count": 7, "What": 1, "Peer": "#" } ],
+      "children": [ { "name": "Head", "active": false } ] }
+  ]
+})";
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrameLoop::ResetWorld();
+        gLog.clear();
+    }
+    void TearDown() override { FrameLoop::ResetWorld(); }
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildsTheTreeWithFieldsAndResolvedReferences) {
+    auto t = Templates::Parse(kTree, "walker.json");
+    ASSERT_TRUE(t);
+    GameObject* root = Templates::Instantiate(t);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Tag(), "Player");
+    EXPECT_EQ(root->Layer(), 8);
+    EXPECT_NEAR(root->GetTransform()->Position().z, 3, 1e-6f);
+    auto* m = root->GetComponent<Marker>();
+    EXPECT_EQ(m->Speed, 4.0f);
+    EXPECT_EQ(m->Count, 3);  // code default kept
+    EXPECT_EQ(m->What, Kind::Key);
+    EXPECT_NEAR(m->Tint.a, 128.0f / 255, 1e-6f);
+    ASSERT_EQ(m->Points.size(), 2u);
+    GameObject* body = root->GetTransform()->Find("Body")->GetGameObject();
+    EXPECT_EQ(m->Target.Get(), root->GetTransform()->Find("Body/Head"));
+    EXPECT_EQ(m->Peer.Get(), body->GetComponent<Marker>());
+    EXPECT_EQ(m->Root.Get(), root);
+    EXPECT_EQ(body->GetComponent<Marker>()->What, Kind::Apple);
+    EXPECT_FALSE(root->GetTransform()->Find("Body/Head")->GetGameObject()->ActiveSelf());
+    // All creation hooks of the instantiation, then (next frame) the first-frame hooks.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Walker.Awake peer=Body", "Body.Awake peer=Walker"}));
+    FrameLoop::RunFrame(1.0f / 60);
+    EXPECT_EQ(gLog.size(), 4u);
+    EXPECT_EQ(gLog[2], "Walker.Start");
+}
+
+TEST_F(TemplateTest, CopyingALiveObjectRebuildsItsTemplateWithTheCurrentPose) {
+    auto t = Templates::Parse(kTree, "walker.json");
+    GameObject* a = Templates::Instantiate(t);
+    a->GetTransform()->SetLocalPosition({7, 0, 0});
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* b = Templates::Instantiate(a, parent->GetTransform());
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->GetTransform()->Parent(), parent->GetTransform());
+    EXPECT_NEAR(b->GetTransform()->LocalPosition().x, 7, 1e-6f);
+    EXPECT_EQ(b->GetComponent<Marker>()->Peer.Get(),
+              b->GetTransform()->Find("Body")->GetGameObject()->GetComponent<Marker>());
+    LogCapture cap;
+    Log::SetConsole(false);
+    EXPECT_EQ(Templates::Instantiate(parent), nullptr);  // made in code: nothing to copy
+    Log::SetConsole(true);
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+}
+
+TEST_F(TemplateTest, BadInputGivesOneErrorLineAndDefaults) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {R"({"name": "X", )", "Malformed JSON in bad.json at byte"},
+        {"\xff\xfe garbage", "Malformed JSON in bad.json"},
+        {R"([1, 2])", "a node must be a JSON object"},
+        {R"({"components": [{"type": "NoSuchThing"}]})", "unknown component type"},
+        {R"({"components": [{"type": "Marker", "Speed": "fast"}]})", "Speed: bad value, default kept"},
+        {R"({"components": [{"type": "Marker", "Peer": "#Nope"}]})", "reference not found: #Nope"},
+        {R"({"layer": 99})", "layer out of range"},
+    };
+    Log::SetConsole(false);
+    for (const auto& c : cases) {
+        LogCapture cap;
+        auto t = Templates::Parse(c.text, "bad.json");
+        if (t) {
+            GameObject* g = Templates::Instantiate(t);
+            ASSERT_NE(g, nullptr);
+            if (auto* m = g->GetComponent<Marker>()) {
+                EXPECT_EQ(m->Speed, 1.5f);
+            }
+        }
+        ASSERT_EQ(cap.Count(LogLevel::Error), 1) << c.text;
+        EXPECT_TRUE(cap.HasError(c.fragment)) << c.text << " -> " << cap.Errors()[0];
+    }
+    Log::SetConsole(true);
+}

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Component {
+public:
+    std::string id;
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override { gLog.push_back(id + ".Update"); }
+    void FixedUpdate() override { gLog.push_back(id + ".Fixed"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+
+class Idle : public Component {};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrameLoop::ResetWorld();
+        gLog.clear();
+    }
+    void TearDown() override { FrameLoop::ResetWorld(); }
+    static void Frame() { FrameLoop::RunFrame(1.0f / 60); }
+    // The log without physics-step entries, for tests about frame hooks.
+    static std::vector<std::string> FrameHooks() {
+        std::vector<std::string> out;
+        for (auto& s : gLog)
+            if (s.find(".Fixed") == std::string::npos) out.push_back(s);
+        return out;
+    }
+    static Probe* Add(GameObject* g, std::string id) {
+        Scene::BeginCreationBatch();
+        auto* p = g->AddComponent<Probe>();
+        p->id = std::move(id);
+        Scene::EndCreationBatch();
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(HookDetection, OnlyOverriddenHooksAreScheduled) {
+    EXPECT_EQ(HooksOf<Idle>(), 0u);
+    EXPECT_EQ(HooksOf<Probe>(), kHookUpdate | kHookFixedUpdate | kHookStart);
+}
+
+TEST_F(SceneTest, CreationHooksRunBeforeAnyFirstFrameHook) {
+    Scene::BeginCreationBatch();
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->GetTransform());
+    a->AddComponent<Probe>()->id = "a";
+    b->AddComponent<Probe>()->id = "b";
+    EXPECT_TRUE(gLog.empty());  // nothing runs until the whole batch exists
+    Scene::EndCreationBatch();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    gLog.clear();
+    Frame();
+    // Start, then (the first 1/60 s frame has no fixed step due yet) Update.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeOnActivationAndDisabledOnesStartLate) {
+    GameObject* g = GameObject::Create("G");
+    g->SetActive(false);
+    Probe* p = Add(g, "p");
+    EXPECT_TRUE(gLog.empty());
+    g->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    p->SetEnabled(false);
+    gLog.clear();
+    Frame();
+    Frame();
+    EXPECT_TRUE(gLog.empty());  // no Start while disabled
+    gLog.clear();
+    p->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(FrameHooks(), (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* g = GameObject::Create("G");
+    GameObject* child = GameObject::Create("C", g->GetTransform());
+    Add(g, "g");
+    Add(child, "c");
+    Ref<GameObject> ref(g), childRef(child);
+    Frame();
+    gLog.clear();
+    Scene::Destroy(g);
+    EXPECT_TRUE(ref);  // still readable in this frame
+    EXPECT_TRUE(ref->IsPendingDestroy());
+    Scene::FlushDestroys();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"g.OnDisable", "c.OnDisable", "g.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(Scene::ObjectCount(), 0);
+}
+
+TEST_F(SceneTest, DestroyInUpdateStillSeesTheRestOfTheFrame) {
+    struct SelfDestroy : Component {
+        void Update() override { Scene::Destroy(GetGameObject()); }
+    };
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<SelfDestroy>();
+    Probe* later = Add(a, "later");
+    Frame();  // later.Update still runs in the frame of the Destroy
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "later.Update"), gLog.end());
+    EXPECT_EQ(gLog.back(), "later.OnDestroy");
+    (void)later;
+}
+
+TEST_F(SceneTest, RefOfAComponentEmptiesWhenItIsRemoved) {
+    GameObject* g = GameObject::Create("G");
+    Ref<Probe> p(Add(g, "p"));
+    Scene::Destroy(p.Get());
+    EXPECT_TRUE(p);
+    Scene::FlushDestroys();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(SceneTest, SetParentKeepsTheWorldPose) {
+    GameObject* parent = GameObject::Create("P");
+    parent->GetTransform()->SetPosition({5, 0, 0});
+    parent->GetTransform()->SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("C");
+    child->GetTransform()->SetPosition({9, 4, -2});
+    child->GetTransform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    child->GetTransform()->SetParent(parent->GetTransform(), true);
+    Vector3 local = child->GetTransform()->LocalPosition();
+    EXPECT_NEAR(local.x, 2, 1e-5f);
+    EXPECT_NEAR(local.y, 2, 1e-5f);
+    EXPECT_NEAR(local.z, -1, 1e-5f);
+    Vector3 world = child->GetTransform()->Position();
+    EXPECT_NEAR(world.x, 9, 1e-4f);
+    EXPECT_NEAR(world.y, 4, 1e-4f);
+    EXPECT_NEAR(world.z, -2, 1e-4f);
+    EXPECT_TRUE(child->GetTransform()->Rotation() == Quaternion::Euler(0, 30, 0));
+    EXPECT_NEAR(child->GetTransform()->LossyScale().x, 1, 1e-5f);
+    // keepWorld false: the local pose stays, so the object moves with the new parent.
+    GameObject* other = GameObject::Create("O");
+    other->GetTransform()->SetPosition({0, 10, 0});
+    child->GetTransform()->SetParent(other->GetTransform(), false);
+    EXPECT_NEAR(child->GetTransform()->Position().y, 12, 1e-4f);
+}
+
+TEST_F(SceneTest, MovingAParentMovesChildrenAndBumpsTheirVersion) {
+    GameObject* p = GameObject::Create("P");
+    GameObject* c = GameObject::Create("C", p->GetTransform());
+    c->GetTransform()->SetLocalPosition({1, 0, 0});
+    (void)c->GetTransform()->Position();
+    auto v = c->GetTransform()->WorldVersion();
+    p->GetTransform()->SetPosition({0, 3, 0});
+    EXPECT_NE(c->GetTransform()->WorldVersion(), v);
+    EXPECT_NEAR(c->GetTransform()->Position().y, 3, 1e-6f);
+    p->GetTransform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_NEAR(c->GetTransform()->Position().z, -1, 1e-5f);
+}
+
+TEST_F(SceneTest, DeactivatingRunsOnDisableBelowAndStopsUpdates) {
+    GameObject* p = GameObject::Create("P");
+    GameObject* c = GameObject::Create("C", p->GetTransform());
+    Add(c, "c");
+    Frame();
+    gLog.clear();
+    p->SetActive(false);
+    EXPECT_FALSE(c->ActiveInHierarchy());
+    EXPECT_TRUE(c->ActiveSelf());
+    Frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"c.OnDisable"}));
+    gLog.clear();
+    p->SetActive(true);
+    Frame();
+    EXPECT_EQ(FrameHooks(), (std::vector<std::string>{"c.OnEnable", "c.Update"}));
+}
+
+TEST_F(SceneTest, ScenesLoadByNameAndKeepSurvivors) {
+    Scene::RegisterScene("One", [] { GameObject::Create("InOne"); });
+    Scene::RegisterScene("Two", [] { GameObject::Create("InTwo"); });
+    ASSERT_TRUE(Scene::LoadSceneImmediate("One"));
+    GameObject* keeper = GameObject::Create("Keeper");
+    Scene::DontDestroyOnLoad(keeper);
+    Scene::LoadScene("Two");
+    EXPECT_NE(Scene::Find("InOne"), nullptr);  // the load happens next frame
+    Frame();
+    EXPECT_EQ(Scene::Find("InOne"), nullptr);
+    EXPECT_NE(Scene::Find("InTwo"), nullptr);
+    EXPECT_NE(Scene::Find("Keeper"), nullptr);
+    EXPECT_EQ(Scene::ActiveSceneName(), "Two");
+}
