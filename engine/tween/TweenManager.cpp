@@ -32,10 +32,17 @@ struct State {
     bool stale = false;  // some entry of `active` is dead or nested: compact after the update
 };
 
-constinit State g_state;
+// Never destroyed, like the scene: tweens alive at exit must not run their captures'
+// destructors against services already gone. Constant-initialised, so no guard check.
+union StateStorage {
+    constexpr StateStorage() : state() {}
+    ~StateStorage() {}
+    State state;
+};
+constinit StateStorage g_storage;
 
 State& S() {
-    return g_state;
+    return g_storage.state;
 }
 
 std::uint64_t KeyOf(const Node& n) {
