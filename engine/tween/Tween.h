@@ -9,9 +9,10 @@
 //                 .OnComplete([this] { Landed(); });
 //   t.Kill();                    // stops where it is; its callbacks do not run
 //
-// Fluent setters only take effect before the tween starts (its first update), except
-// callbacks, pause/play and time scale. A tween nested in a sequence is driven by the
-// sequence only: controlling it through its own handle does nothing.
+// Ease, delay, loops, relative and From take effect only before the tween starts (its
+// first update); callbacks, target, snapping, auto-kill and time scale any time. Delay
+// and loops must be set before a tween is nested. A nested tween is driven by its
+// sequence only: Kill, Complete, Pause and Play through its own handle do nothing.
 #include <cstdint>
 #include <vector>
 
