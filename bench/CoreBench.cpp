@@ -9,6 +9,7 @@
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "AllocCounter.h"
 
 using namespace eng;
 
@@ -23,7 +24,10 @@ void BM_EventRaise10(benchmark::State& state) {
     Event<int> e;
     Counter c[10];
     for (auto& x : c) e.Add(&x, &Counter::On);
+    const auto before = bench::Allocations();
     for (auto _ : state) e.Raise(1);
+    state.counters["allocs/raise"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(c[9].hits);
 }
 BENCHMARK(BM_EventRaise10);
@@ -73,6 +77,24 @@ void BM_EmptyFrame1000(benchmark::State& state) {
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_EmptyFrame1000);
+
+struct Ticking : Component {
+    int frames = 0;
+    void Update() override { ++frames; }
+};
+
+// The same frame when every one of the 1000 objects has a component with an Update.
+void BM_EmptyFrame1000Updating(benchmark::State& state) {
+    FrameLoop::ResetWorld();
+    for (int i = 0; i < 1000; ++i) GameObject::Create("Idle")->AddComponent<Ticking>();
+    FrameLoop::RunFrame(1.0f / 60);
+    const auto before = bench::Allocations();
+    for (auto _ : state) FrameLoop::RunFrame(1.0f / 60);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    FrameLoop::ResetWorld();
+}
+BENCHMARK(BM_EmptyFrame1000Updating);
 
 void BM_PrefsFlush7(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "hoplane-bench-prefs";

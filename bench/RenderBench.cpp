@@ -3,8 +3,6 @@
 // (xvfb-run -s "-screen 0 540x960x24" build/release/hoplane-bench --benchmark_filter=Gl).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "bench/AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LookCheck.h"
@@ -33,16 +31,14 @@ void LoadLookCheck() {
 template <class F>
 void Measure(benchmark::State& state, F frame) {
     for (int i = 0; i < 120; ++i) frame();  // warm up: caches, buffers, glyphs
-    const std::uint64_t before = benchalloc::Count();
+    const std::uint64_t before = bench::Allocations();
     std::int64_t n = 0;
     for (auto _ : state) {
-        benchalloc::g_trap = n == 5 && std::getenv("HOPLANE_ALLOC_TRAP");
         frame();
-        benchalloc::g_trap = false;
         ++n;
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(benchalloc::Count() - before) / static_cast<double>(n ? n : 1));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(n ? n : 1));
 }
 
 // The whole look-check frame with the null backend: update, particles, trails, the

@@ -60,6 +60,10 @@ std::string Json::AsString(std::string_view fallback) const {
     return IsString() ? N(_node)->get<std::string>() : std::string(fallback);
 }
 
+std::string_view Json::AsStringView() const {
+    return IsString() ? std::string_view(N(_node)->get_ref<const std::string&>()) : std::string_view{};
+}
+
 std::string Json::Dump() const { return _node ? N(_node)->dump() : "null"; }
 
 struct JsonDocument::Impl {

@@ -35,6 +35,8 @@ public:
     double AsDouble(double fallback = 0.0) const;
     int AsInt(int fallback = 0) const;
     std::string AsString(std::string_view fallback = {}) const;
+    /// The text of a string value without a copy (valid while the document lives); "" otherwise.
+    std::string_view AsStringView() const;
     std::string Dump() const;
 
 private:

@@ -7,9 +7,19 @@
 
 namespace eng {
 
+std::string ReadContext::Location() const {
+    std::string loc = where;
+    if (field) {
+        if (!loc.empty()) loc += '.';
+        loc += field;
+    }
+    if (index >= 0) loc += "[" + std::to_string(index) + "]";
+    return loc;
+}
+
 void ReadContext::Error(std::string_view what) const {
     std::string line = file.empty() ? std::string("<data>") : file;
-    if (!where.empty()) line += ": " + where;
+    if (std::string loc = Location(); !loc.empty()) line += ": " + loc;
     line += ": ";
     line += what;
     Log::Error(line);

@@ -38,10 +38,15 @@ struct NodeFixup {
 
 /// What a reader needs while filling fields: where it is, for error lines.
 struct ReadContext {
-    std::string file;    // the asset file, for error lines
-    std::string where;   // object path and field name
+    std::string file;             // the asset file, for error lines
+    std::string where;            // the object (and outer fields) being read
+    const char* field = nullptr;  // the field being read, if any
+    int index = -1;               // the list element being read, if any
     std::vector<NodeFixup>* fixups = nullptr;  // null where node references are not allowed
+    /// One error line: file: where.field[index]: what.
     void Error(std::string_view what) const;
+    /// where.field[index], as error lines show it.
+    std::string Location() const;
 };
 
 /// Names of an enum's values, for reading them as strings. Specialise for an enum:
@@ -83,8 +88,10 @@ template <class E>
 bool ReadValue(const Json& j, E& out, ReadContext& ctx) {
     int v = static_cast<int>(out);
     int count = 0;
-    // A specialisation lists names in an array; the primary template has none.
-    if constexpr (std::is_array_v<decltype(EnumNames<E>::names)>) count = static_cast<int>(std::size(EnumNames<E>::names));
+    // A specialisation holds an array; the primary template a null pointer. Asking the
+    // type, not comparing the address, keeps this a constant expression under sanitizers.
+    if constexpr (std::is_array_v<decltype(EnumNames<E>::names)>)
+        count = static_cast<int>(std::size(EnumNames<E>::names));
     if (!ReadEnum(j, v, EnumNames<E>::names, count, ctx)) return false;
     out = static_cast<E>(v);
     return true;
@@ -144,14 +151,17 @@ public:
     /// Fills obj from a JSON object; unknown keys are ignored, bad values logged.
     static void Apply(T& obj, const Json& j, ReadContext& ctx) {
         if (!j.IsObject()) return;
-        const std::string base = ctx.where;
+        const char* outerField = ctx.field;
+        const int outerIndex = ctx.index;
         for (const Entry& e : Of().Entries()) {
             Json v = j[e.name];
             if (v.IsNull()) continue;
-            ctx.where = base.empty() ? e.name : base + "." + e.name;
+            ctx.field = e.name.c_str();
+            ctx.index = -1;
             if (!e.read(obj, v, ctx)) ctx.Error("bad value, default kept");
         }
-        ctx.where = base;
+        ctx.field = outerField;
+        ctx.index = outerIndex;
     }
 
 private:
@@ -163,9 +173,9 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     if (!j.IsArray()) return false;
     std::vector<T> items;
     items.reserve(j.Size());
-    const std::string base = ctx.where;
+    const int outerIndex = ctx.index;
     for (std::size_t i = 0; i < j.Size(); ++i) {
-        ctx.where = base + "[" + std::to_string(i) + "]";
+        ctx.index = static_cast<int>(i);
         // In place, into reserved storage: element addresses stay valid for fixups.
         items.emplace_back();
         if (!ReadValue(j.At(i), items.back(), ctx)) {
@@ -173,7 +183,7 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
             items.pop_back();
         }
     }
-    ctx.where = base;
+    ctx.index = outerIndex;
     out = std::move(items);
     return true;
 }
@@ -181,7 +191,13 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
 template <Reflectable T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if (!j.IsObject()) return false;
+    // A record inside a field: its own fields are named below the outer one.
+    std::string outer = ctx.where;
+    ctx.where = ctx.Location();
+    ctx.field = nullptr;
+    ctx.index = -1;
     FieldList<T>::Apply(out, j, ctx);
+    ctx.where = std::move(outer);
     return true;
 }
 

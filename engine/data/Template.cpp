@@ -193,6 +193,7 @@ namespace {
 
 struct Builder {
     std::string file;
+    ReadContext ctx;  // reused for every component: no strings made unless an error is logged
 
     GameObject* Node(const std::shared_ptr<const TemplateNode>& nodePtr, Transform* parent,
                      std::vector<NodeFixup>& fixups, const std::string& path) {
@@ -202,7 +203,7 @@ struct Builder {
             // A copy of another template, its references resolved against its own root.
             std::shared_ptr<const TemplateNode> inner(node.nested, node.nested->root.get());
             std::vector<NodeFixup> innerFixups;
-            Builder nestedBuilder{node.nested->file};
+            Builder nestedBuilder{node.nested->file, {}};
             go = nestedBuilder.Node(inner, parent, innerFixups, node.nested->name);
             nestedBuilder.Resolve(go, innerFixups);
             if (node.hasName) go->SetName(node.name);
@@ -219,7 +220,7 @@ struct Builder {
         AddComponents(go, node, fixups, path);
         for (const auto& child : node.children) {
             std::shared_ptr<const TemplateNode> c(nodePtr, child.get());
-            Node(c, t, fixups, path + "/" + child->name);
+            Node(c, t, fixups, child->name);
         }
         if (node.hasActive || !node.nested) go->SetActive(node.active);
         return go;
@@ -228,13 +229,17 @@ struct Builder {
     void AddComponents(GameObject* go, const TemplateNode& node, std::vector<NodeFixup>& fixups,
                        const std::string& path) {
         const Json& comps = node.components;
+        if (comps.Size() == 0) return;
+        if (ctx.file.empty()) ctx.file = file;
+        ctx.fixups = &fixups;
         for (std::size_t i = 0; i < comps.Size(); ++i) {
             Json c = comps.At(i);
-            std::string type = c["type"].AsString();
-            ReadContext ctx;
-            ctx.file = file;
-            ctx.where = path + ":" + type;
-            ctx.fixups = &fixups;
+            std::string_view type = c["type"].AsStringView();
+            ctx.where = path;
+            ctx.where += ':';
+            ctx.where += type;
+            ctx.field = nullptr;
+            ctx.index = -1;
             const ComponentRegistry::Factory* f = ComponentRegistry::Find(type);
             if (!f) {
                 ctx.Error("unknown component type, skipped");
@@ -246,10 +251,10 @@ struct Builder {
     }
 
     void Resolve(GameObject* root, std::vector<NodeFixup>& fixups) {
+        ReadContext ctx;
+        ctx.file = file;
         for (NodeFixup& fx : fixups) {
             Transform* t = fx.path.empty() ? root->GetTransform() : root->GetTransform()->Find(fx.path);
-            ReadContext ctx;
-            ctx.file = file;
             if (!t) {
                 ctx.Error("reference not found: #" + fx.path);
                 continue;
@@ -275,7 +280,7 @@ struct Builder {
 
 GameObject* Templates::InstantiateNode(const std::shared_ptr<const TemplateNode>& node, Transform* parent) {
     if (!node) return nullptr;
-    Builder b{node->owner ? node->owner->file : std::string("<template>")};
+    Builder b{node->owner ? node->owner->file : std::string("<template>"), {}};
     std::vector<NodeFixup> fixups;
     Scene::BeginCreationBatch();
     GameObject* go = b.Node(node, parent, fixups, node->name);

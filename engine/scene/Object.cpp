@@ -16,9 +16,10 @@ struct Table {
     std::uint64_t nextId = 1;
 };
 
+// Never destroyed: objects still alive at exit may outlive any other static.
 Table& T() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace

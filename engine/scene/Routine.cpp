@@ -72,8 +72,8 @@ struct Scheduler {
 };
 
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    static Scheduler* s = new Scheduler;  // never destroyed, like the scene
+    return *s;
 }
 
 Entry* Find(RoutineHandle h) {

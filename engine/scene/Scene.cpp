@@ -21,16 +21,18 @@ struct Scene::Impl {
         double at;
     };
     std::vector<Delayed> delayedDestroys;
-    std::vector<GameObject*> batchRoots;
+    std::vector<Ref<GameObject>> batchRoots;  // made inside the open creation batch
     int batchDepth = 0;
     std::map<std::string, std::function<void()>> builders;
     std::string activeScene;
     std::string pendingLoad;
 };
 
+// Never destroyed: tearing the scene down from a static destructor at exit would run
+// hooks against services already gone. Shutdown calls Reset explicitly.
 Scene::Impl& Scene::I() {
-    static Impl impl;
-    return impl;
+    static Impl* impl = new Impl;
+    return *impl;
 }
 
 // ---------------------------------------------------------------- objects
@@ -49,7 +51,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     OnRootAdded(raw);
     if (s.batchDepth > 0) {
         raw->_constructing = true;
-        s.batchRoots.push_back(raw);
+        s.batchRoots.emplace_back(raw);
     }
     if (parent) raw->_transform->SetParent(parent, false);
     return raw;
@@ -63,7 +65,7 @@ void Scene::SetConstructing(GameObject* g, bool on) {
 void Scene::FinishConstruction(GameObject* root) {
     Impl& s = I();
     if (s.batchDepth > 0) {
-        s.batchRoots.push_back(root);
+        s.batchRoots.emplace_back(root);
         return;
     }
     SetConstructing(root, false);
@@ -166,7 +168,10 @@ void Scene::AwakeTree(GameObject* root) {
     if (!root->ActiveInHierarchy()) return;
     // Walk by handles: a hook may destroy or re-parent parts of the tree.
     std::vector<Ref<GameObject>> order;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*> stack;
+    order.reserve(32);
+    stack.reserve(16);
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -192,12 +197,19 @@ void Scene::EndCreationBatch() {
     Impl& s = I();
     if (s.batchDepth == 0) return;
     if (--s.batchDepth > 0) return;
-    std::vector<GameObject*> roots;
-    roots.swap(s.batchRoots);
-    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
-    for (auto& r : refs)
+    std::vector<Ref<GameObject>> made;
+    made.swap(s.batchRoots);
+    // Only the tops of the trees built in the batch: the walk covers what is below.
+    std::vector<Ref<GameObject>> tops;
+    for (auto& r : made) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        Transform* p = g->GetTransform()->Parent();
+        if (!p || !p->GetGameObject()->_constructing) tops.emplace_back(g);
+    }
+    for (auto& r : tops)
         if (GameObject* g = r.Get()) SetConstructing(g, false);
-    for (auto& r : refs)
+    for (auto& r : tops)
         if (GameObject* g = r.Get()) AwakeTree(g);
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The level catalogue: the templates of each difficulty, built once from LevelStorage.
+#include <map>
+#include <vector>
+
+#include "game/config/LevelStorage.h"
+#include "game/core/LevelComplexity.h"
+
+class LevelCasher {
+public:
+    /// The ordered templates of each difficulty.
+    static inline std::map<LevelComplexity, std::vector<LevelRef>> Levels;
+
+    /// Builds the catalogue unless it is built.
+    static void Init();
+    /// The list of a difficulty; the Easy list (and an error) when it has none.
+    static const std::vector<LevelRef>& GetLevels(LevelComplexity complexity);
+    /// Forgets the catalogue (tests).
+    static void Reset();
+
+private:
+    static inline bool _isInit = false;
+};

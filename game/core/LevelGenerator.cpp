@@ -1,0 +1,119 @@
+#include "game/core/LevelGenerator.h"
+
+#include "game/core/ApplicationObserver.h"
+#include "game/core/Level.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/PlayerData.h"
+#include "game/core/Road.h"
+#include "game/world/FinishPlatform.h"
+#include "game/world/StartPlatform.h"
+
+void LevelGenerator::Init() {
+    _bonusLevels = LevelStorage::BonusLevels();
+    _xLevelBonus = LevelStorage::XBonusLevel();
+    _lastIndexBonusGenerated = Prefs::GetInt(KeyLastIndexBonusGenerated, -1);
+}
+
+bool LevelGenerator::IsBonusLevel() {
+    const int n = PlayerData::CurrentLevel();
+    const int r = _xLevelBonus == 0 ? n : n % _xLevelBonus;
+    return r == 0 && _lastIndexBonusGenerated != n;
+}
+
+const LevelRef* LevelGenerator::GetNextLevel() {
+    if (IsBonusLevel()) {
+        IsBonusLevelSpawned = true;
+        _lastIndexBonusGenerated = PlayerData::CurrentLevel();  // reaches the store through Save
+        const int index = PlayerData::BonusLevelIndexGenerated();
+        if (index < 0 || index >= static_cast<int>(_bonusLevels.size())) {
+            Log::Error("No bonus level at index " + std::to_string(index) + " of " +
+                       std::to_string(_bonusLevels.size()) + ", nothing spawned");
+            return nullptr;
+        }
+        return &_bonusLevels[static_cast<std::size_t>(index)];
+    }
+    IsBonusLevelSpawned = false;
+    const std::vector<LevelRef>& levels = LevelCasher::GetLevels(LevelComplexity);
+    const int index = PlayerData::CurrentLevelIndexGenerator();
+    if (index < 0 || index >= static_cast<int>(levels.size())) {
+        Log::Error("No " + ToString(LevelComplexity) + " level at index " + std::to_string(index) +
+                   " of " + std::to_string(levels.size()) + ", nothing spawned");
+        return nullptr;
+    }
+    return &levels[static_cast<std::size_t>(index)];
+}
+
+void LevelGenerator::Generate(Transform* levelContainer) {
+    _levelContainer = levelContainer;
+    Destroy();
+    SpawnLevel();
+}
+
+void LevelGenerator::SpawnLevel() {
+    const LevelRef* next = GetNextLevel();
+    if (!next || !next->tmpl) return;
+    GameObject* copy = Templates::Instantiate(next->tmpl, nullptr);
+    if (!copy) return;
+    Level* level = copy->GetComponent<Level>();
+    if (!level) {
+        Log::Error("Level " + next->name + " has no Level component, nothing spawned");
+        Scene::DestroyImmediate(copy);
+        return;
+    }
+    CurrentLevel = level;
+    copy->GetTransform()->SetParent(ApplicationObserver::LevelContainer(), true);
+    copy->GetTransform()->SetPosition(Vector3::Zero());
+    PlayerRoads = level->GetRoadWithType(RoadType::Player);
+    AIRoads = level->GetRoadWithType(RoadType::AI);
+    LevelChanged.Raise(level);
+    IsBonusLevelSpawnedEvent.Raise(IsBonusLevelSpawned);
+}
+
+void LevelGenerator::Destroy() {
+    Level* level = CurrentLevel.Get();
+    if (!level || level->GetGameObject()->IsPendingDestroy()) return;
+    level->DestroyEat();
+    ApplicationObserver::DestroyLevel(level->GetGameObject());
+}
+
+void LevelGenerator::Save() {
+    Prefs::SetInt(KeyLastIndexBonusGenerated, _lastIndexBonusGenerated);
+    Prefs::Save();
+}
+
+::StartPlatform* LevelGenerator::StartPlatform() {
+    return _startPlatform.Get();
+}
+
+::FinishPlatform* LevelGenerator::FinishPlatform() {
+    return _finishPlatform.Get();
+}
+
+void LevelGenerator::SetStartPlatform(::StartPlatform* platform) {
+    _startPlatform = platform;
+    StartPlatformChanged.Raise(platform);
+}
+
+void LevelGenerator::SetFinishPlatform(::FinishPlatform* platform) {
+    _finishPlatform = platform;
+    FinishPlatformChanged.Raise(platform);
+}
+
+void LevelGenerator::Reset() {
+    LevelComplexity = ::LevelComplexity::Easy;
+    CurrentLevel.Reset();
+    PlayerRoads.clear();
+    AIRoads.clear();
+    IsBonusLevelSpawned = false;
+    IsBonusLevelSpawnedEvent.Clear();
+    LevelRestart.Clear();
+    LevelChanged.Clear();
+    StartPlatformChanged.Clear();
+    FinishPlatformChanged.Clear();
+    _xLevelBonus = 5;
+    _bonusLevels.clear();
+    _lastIndexBonusGenerated = -1;
+    _levelContainer.Reset();
+    _startPlatform.Reset();
+    _finishPlatform.Reset();
+}

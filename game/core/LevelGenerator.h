@@ -1,0 +1,76 @@
+#pragma once
+// Chooses the next level template (normal levels in list order, a bonus level at
+// every XBonusLevel-th level number), spawns its copy and destroys the old one.
+#include <vector>
+
+#include "game/config/LevelStorage.h"
+#include "game/core/EngineTypes.h"
+#include "game/core/LevelComplexity.h"
+
+class Level;
+class Road;
+class StartPlatform;
+class FinishPlatform;
+
+class LevelGenerator {
+public:
+    static constexpr const char* KeyLastIndexBonusGenerated = "LastIndexBonusGenerated";
+
+    /// The difficulty whose list is played.
+    static inline ::LevelComplexity LevelComplexity = ::LevelComplexity::Easy;
+    /// The spawned level copy (empty once destroyed).
+    static inline Ref<Level> CurrentLevel;
+    /// The current level's lanes of each type, in lane order.
+    static inline std::vector<Ref<Road>> PlayerRoads;
+    static inline std::vector<Ref<Road>> AIRoads;
+    /// Whether the current level copy is a bonus level.
+    static inline bool IsBonusLevelSpawned = false;
+
+    /// After a spawn, with IsBonusLevelSpawned.
+    static inline Event<bool> IsBonusLevelSpawnedEvent;
+    /// The level restarts in place: every part resets itself.
+    static inline Event<> LevelRestart;
+    /// After a spawn, with the new level.
+    static inline Event<Level*> LevelChanged;
+    static inline Event<::StartPlatform*> StartPlatformChanged;
+    static inline Event<::FinishPlatform*> FinishPlatformChanged;
+
+    /// Copies the bonus list and period, loads the last bonus level number.
+    static void Init();
+    /// Records the container, destroys the old copy, spawns the next.
+    static void Generate(Transform* levelContainer);
+    /// Spawns the next template under the hub's level container.
+    static void SpawnLevel();
+    /// Empties the slots of the current copy and destroys it (at the end of the frame).
+    static void Destroy();
+    /// Raises LevelRestart.
+    static void RestartLevel() { LevelRestart.Raise(); }
+    /// Writes the last bonus level number and flushes the store.
+    static void Save();
+
+    /// Whether the current level number is due a bonus level not spawned yet.
+    static bool IsBonusLevel();
+
+    /// The last start and finish platforms created.
+    static ::StartPlatform* StartPlatform();
+    static void SetStartPlatform(::StartPlatform* platform);
+    static ::FinishPlatform* FinishPlatform();
+    static void SetFinishPlatform(::FinishPlatform* platform);
+
+    /// The level number at which the last bonus level was spawned (-1: none).
+    static int LastIndexBonusGenerated() { return _lastIndexBonusGenerated; }
+
+    /// Back to the start-of-program state (tests).
+    static void Reset();
+
+private:
+    /// The template to spawn next, or null (with an error) when there is none.
+    static const LevelRef* GetNextLevel();
+
+    static inline int _xLevelBonus = 5;
+    static inline std::vector<LevelRef> _bonusLevels;
+    static inline int _lastIndexBonusGenerated = -1;
+    static inline Ref<Transform> _levelContainer;
+    static inline Ref<::StartPlatform> _startPlatform;
+    static inline Ref<::FinishPlatform> _finishPlatform;
+};

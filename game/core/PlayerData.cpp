@@ -1,0 +1,105 @@
+#include "game/core/PlayerData.h"
+
+#include "game/config/LevelStorage.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
+
+void PlayerData::Init() {
+    _sneakerSelected = Prefs::GetInt(KeySneakerSelected, static_cast<int>(RewardKey::Boots1));
+    _currentLevel = Prefs::GetInt(KeyCurrentLevel, 1);
+    _currentLevelIndexGenerator = Prefs::GetInt(KeyCurrentLevelIndexGenerator, 0);
+    _countСrystals = Prefs::GetInt(KeyCountСrystals, 0);
+    _skinSelected = Prefs::GetInt(KeySkinSelected, static_cast<int>(RewardKey::SkinNone));
+    _bonusLevelIndexGenerated = Prefs::GetInt(KeyBonusLevelIndexGenerated, 0);
+    _analyticsLevelIndex = Prefs::GetInt(KeyAnalyticsLevelIndex, 1);
+
+    // A list may have become shorter since the value was stored.
+    _currentLevelIndexGenerator = WrapGeneratorIndex(_currentLevelIndexGenerator);
+    _bonusLevelIndexGenerated = WrapBonusIndex(_bonusLevelIndexGenerated);
+
+    SneakerSelectedChanged.Raise(SneakerSelected());
+    CurrentLevelChanged.Raise(_currentLevel);
+    CountСrystalsChanged.Raise(_countСrystals);
+    SkinSelectedChanged.Raise(SkinSelected());
+    Save();
+}
+
+int PlayerData::WrapGeneratorIndex(int value) {
+    const int n = static_cast<int>(LevelCasher::GetLevels(LevelGenerator::LevelComplexity).size());
+    if (value < n) return value;
+    const int replay = LevelStorage::LevelIndexRegenerated();
+    return replay > n - 1 ? 0 : replay;
+}
+
+int PlayerData::WrapBonusIndex(int value) {
+    const int n = static_cast<int>(LevelStorage::BonusLevels().size());
+    return (value < 0 || value >= n) ? 0 : value;
+}
+
+void PlayerData::SetCurrentLevel(int value) {
+    if (value == _currentLevel) return;
+    _currentLevel = value;
+    Save();
+    CurrentLevelChanged.Raise(value);
+}
+
+void PlayerData::SetCurrentLevelIndexGenerator(int value) {
+    _currentLevelIndexGenerator = WrapGeneratorIndex(value);
+    Save();
+}
+
+void PlayerData::SetCountСrystals(int value) {
+    if (value == _countСrystals) return;
+    _countСrystals = value;
+    CountСrystalsChanged.Raise(value);
+    Save();
+}
+
+void PlayerData::SetSneakerSelected(RewardKey value) {
+    if (static_cast<int>(value) == _sneakerSelected) return;
+    _sneakerSelected = static_cast<int>(value);
+    Save();
+    SneakerSelectedChanged.Raise(value);
+}
+
+void PlayerData::SetSkinSelected(RewardKey value) {
+    if (static_cast<int>(value) == _skinSelected) return;
+    _skinSelected = static_cast<int>(value);
+    Save();
+    SkinSelectedChanged.Raise(value);
+}
+
+void PlayerData::SetBonusLevelIndexGenerated(int value) {
+    _bonusLevelIndexGenerated = WrapBonusIndex(value);
+    Save();
+}
+
+void PlayerData::SetAnalyticsLevelIndex(int value) {
+    _analyticsLevelIndex = value;
+    Save();
+}
+
+void PlayerData::Save() {
+    Prefs::SetInt(KeyCurrentLevel, _currentLevel);
+    Prefs::SetInt(KeyCurrentLevelIndexGenerator, _currentLevelIndexGenerator);
+    Prefs::SetInt(KeyCountСrystals, _countСrystals);
+    Prefs::SetInt(KeySneakerSelected, _sneakerSelected);
+    Prefs::SetInt(KeySkinSelected, _skinSelected);
+    Prefs::SetInt(KeyBonusLevelIndexGenerated, _bonusLevelIndexGenerated);
+    Prefs::SetInt(KeyAnalyticsLevelIndex, _analyticsLevelIndex);
+    Prefs::Save();
+}
+
+void PlayerData::Reset() {
+    _currentLevel = 1;
+    _currentLevelIndexGenerator = 0;
+    _countСrystals = 0;
+    _sneakerSelected = static_cast<int>(RewardKey::Boots1);
+    _skinSelected = static_cast<int>(RewardKey::SkinNone);
+    _bonusLevelIndexGenerated = 0;
+    _analyticsLevelIndex = 0;
+    CurrentLevelChanged.Clear();
+    CountСrystalsChanged.Clear();
+    SneakerSelectedChanged.Clear();
+    SkinSelectedChanged.Clear();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The player's progress: level number, positions in the level lists, crystal
+// balance, selected sneaker and skin, and the analytics level counter. Loaded once
+// at start-up; every change rewrites all seven keys and flushes the store.
+#include "game/core/EngineTypes.h"
+#include "game/progression/RewardKey.h"
+
+class PlayerData {
+public:
+    // Persisted keys, spelled as stored progress expects them: the crystal key starts
+    // with the Cyrillic capital Es (U+0421), the bonus key with one space.
+    static constexpr const char* KeyCurrentLevel = "levelIndex";
+    static constexpr const char* KeyCurrentLevelIndexGenerator = "indexGenerator";
+    static constexpr const char* KeyCountСrystals = "\u0421rystal";
+    static constexpr const char* KeySneakerSelected = "SneakerSelected";
+    static constexpr const char* KeySkinSelected = "SkinSelected";
+    static constexpr const char* KeyBonusLevelIndexGenerated = " BonusLevelIndexGenerated";
+    static constexpr const char* KeyAnalyticsLevelIndex = "AnalyticsLevelIndex";
+
+    /// New level number, after the write.
+    static inline Event<int> CurrentLevelChanged;
+    /// New crystal balance, before the write.
+    static inline Event<int> CountСrystalsChanged;
+    /// New sneaker, after the write.
+    static inline Event<RewardKey> SneakerSelectedChanged;
+    /// New skin, after the write.
+    static inline Event<RewardKey> SkinSelectedChanged;
+
+    /// Loads every value (correcting out-of-range indices), announces them, writes them back.
+    static void Init();
+
+    /// The level number shown to the player, from 1.
+    static int CurrentLevel() { return _currentLevel; }
+    static void SetCurrentLevel(int value);
+    /// Position in the level list of the difficulty in use; wraps to the replay index.
+    static int CurrentLevelIndexGenerator() { return _currentLevelIndexGenerator; }
+    static void SetCurrentLevelIndexGenerator(int value);
+    /// The crystal balance.
+    static int CountСrystals() { return _countСrystals; }
+    static void SetCountСrystals(int value);
+    /// The sneaker the player wears.
+    static RewardKey SneakerSelected() { return static_cast<RewardKey>(_sneakerSelected); }
+    static void SetSneakerSelected(RewardKey value);
+    /// The body skin the player wears.
+    static RewardKey SkinSelected() { return static_cast<RewardKey>(_skinSelected); }
+    static void SetSkinSelected(RewardKey value);
+    /// Position in the bonus level list; out of range becomes 0.
+    static int BonusLevelIndexGenerated() { return _bonusLevelIndexGenerated; }
+    static void SetBonusLevelIndexGenerated(int value);
+    /// Levels played, from 1 (the analytics "levelIndex").
+    static int AnalyticsLevelIndex() { return _analyticsLevelIndex; }
+    static void SetAnalyticsLevelIndex(int value);
+
+    /// Writes all seven keys and flushes the store.
+    static void Save();
+    /// Values back to before loading, subscribers dropped (tests).
+    static void Reset();
+
+private:
+    static int WrapGeneratorIndex(int value);
+    static int WrapBonusIndex(int value);
+
+    static inline int _currentLevel = 1;
+    static inline int _currentLevelIndexGenerator = 0;
+    static inline int _countСrystals = 0;
+    static inline int _sneakerSelected = static_cast<int>(RewardKey::Boots1);
+    static inline int _skinSelected = static_cast<int>(RewardKey::SkinNone);
+    static inline int _bonusLevelIndexGenerated = 0;
+    static inline int _analyticsLevelIndex = 0;
+};

@@ -1,0 +1,155 @@
+#include "game/core/PoolObjects.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "game/config/PoolObjectsStorage.h"
+#include "game/core/ComponentProbe.h"
+
+HOPLANE_REGISTER_COMPONENT(PoolObjects)
+
+namespace {
+
+// The key of a template: the first component on its root that implements IPoolable.
+// A nested template's own components come first, as they are built first.
+std::optional<std::type_index> KeyOf(const eng::TemplateNode& node) {
+    if (node.nested && node.nested->root)
+        if (auto key = KeyOf(*node.nested->root)) return key;
+    for (std::size_t i = 0; i < node.components.Size(); ++i) {
+        const std::string type = node.components.At(i)["type"].AsString();
+        if (ComponentProbe::Is<IPoolable>(type)) return ComponentProbe::TypeOf(type);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Ref<Component> ParkedQueue::PopFront() {
+    Ref<Component> item = _items[_head++];
+    if (_head == _items.size()) {
+        _items.clear();  // keeps the capacity
+        _head = 0;
+    } else if (_head >= 32 && _head * 2 >= _items.size()) {
+        // Never drained: drop the handed-out front so the storage stays bounded.
+        _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
+        _head = 0;
+    }
+    return item;
+}
+
+bool ParkedQueue::Contains(const Ref<Component>& item) const {
+    return std::find(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(), item) !=
+           _items.end();
+}
+
+int ParkedQueue::LiveCount() const {
+    return static_cast<int>(
+        std::count_if(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(),
+                      [](const Ref<Component>& r) { return static_cast<bool>(r); }));
+}
+
+const std::string& PoolObjects::NameOf(std::type_index type) {
+    static std::unordered_map<std::type_index, std::string> names;
+    auto it = names.find(type);
+    if (it != names.end()) return it->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return names.emplace(type, std::move(name)).first->second;
+}
+
+PoolObjects* PoolObjects::Instance() {
+    if (PoolObjects* pool = _instance.Get()) return pool;
+    GameObject* go = GameObject::Create("PoolObjects");
+    PoolObjects* pool = go->AddComponent<PoolObjects>();
+    Scene::DontDestroyOnLoad(go);
+    go->GetTransform()->SetPosition(kPoolPosition);
+    _instance = pool;
+    return pool;
+}
+
+void PoolObjects::Init() {
+    _objectsInPool = PoolObjectsStorage::Instance().ObjectsInPool;
+    for (const TemplateRef& entry : _objectsInPool) {
+        if (!entry.tmpl || !entry.tmpl->root) continue;
+        std::optional<std::type_index> key = KeyOf(*entry.tmpl->root);
+        if (!key) {
+            Log::Error("Pool template " + entry.name + " has no poolable component, skipped");
+            continue;
+        }
+        // One template per type: the first one stays.
+        auto [it, added] = DefaultTemplatesInPool.emplace(*key, entry.tmpl);
+        if (!added)
+            Log::Error("Pool template " + entry.name + " repeats type = " + NameOf(*key) +
+                       ", the first is kept");
+    }
+}
+
+Component* PoolObjects::GetByType(std::type_index type) {
+    if (auto it = Pool.find(type); it != Pool.end()) {
+        ParkedQueue& queue = it->second;
+        while (!queue.Empty()) {
+            Component* parked = queue.PopFront().Get();
+            if (!parked) continue;  // destroyed while parked: simply gone
+            if (auto* ready = dynamic_cast<IGetInPool*>(parked)) ready->OnGetInPool();
+            return parked;
+        }
+    }
+    return CreateByType(type);
+}
+
+Component* PoolObjects::CreateByType(std::type_index type) {
+    auto it = DefaultTemplatesInPool.find(type);
+    if (it == DefaultTemplatesInPool.end()) {
+        Log::Error("Prefab not found with type = " + NameOf(type));
+        return nullptr;
+    }
+    Transform* pool = Instance()->GetTransform();
+    // The pose is set before the copy's creation hooks run, as a copy made in place.
+    Scene::BeginCreationBatch();
+    GameObject* copy = Templates::Instantiate(it->second, pool);
+    if (copy) copy->GetTransform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+    Scene::EndCreationBatch();
+    if (!copy) return nullptr;
+    Component* poolable = nullptr;
+    for (const auto& c : copy->Components())
+        if (dynamic_cast<IPoolable*>(c.get()) && std::type_index(typeid(*c)) == type) {
+            poolable = c.get();
+            break;
+        }
+    if (!poolable) {
+        Log::Error("Prefab not found with type = " + NameOf(type));
+        return nullptr;
+    }
+    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    return poolable;
+}
+
+void PoolObjects::ReleaseComponent(Component* object, bool changeScale) {
+    if (!object) return;
+    const std::type_index type(typeid(*object));
+    Transform* t = object->GetTransform();
+    t->SetParent(Instance()->GetTransform(), true);
+    t->SetLocalPosition(Vector3::Zero());
+    if (changeScale) t->SetLocalScale(Vector3::One());
+    ParkedQueue& queue = Pool[type];
+    const Ref<Component> ref(object);
+    if (!queue.Contains(ref)) queue.PushBack(ref);
+    if (auto* parked = dynamic_cast<IReturnToPool*>(object)) parked->OnReturnToPool();
+}
+
+int PoolObjects::ParkedCount(std::type_index type) {
+    auto it = Pool.find(type);
+    return it == Pool.end() ? 0 : it->second.LiveCount();
+}
+
+void PoolObjects::Reset() {
+    Pool.clear();
+    DefaultTemplatesInPool.clear();
+    _objectsInPool.clear();
+    _instance.Reset();
+}

@@ -1,0 +1,82 @@
+#include "game/core/Road.h"
+
+#include "game/core/PlayerData.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/Shit.h"
+#include "game/world/CheckPointPlatform.h"
+#include "game/world/FinishPlatform.h"
+#include "game/world/StartPlatform.h"
+
+HOPLANE_REGISTER_COMPONENT(Road)
+
+void Road::Reflect(FieldList<Road>& f) {
+    f.Field("Type", &Road::Type).Field("Platforms", &Road::Platforms);
+}
+
+void Road::Awake() {
+    for (const Ref<Platform>& ref : Platforms) {
+        Platform* platform = ref.Get();
+        if (!platform) continue;
+        if (auto* checkPoint = dynamic_cast<CheckPointPlatform*>(platform))
+            _checkPointPlatforms.emplace_back(checkPoint);
+        else if (auto* finish = dynamic_cast<::FinishPlatform*>(platform))
+            finish->MyRoad = this;
+    }
+}
+
+void Road::OnDestroy() {
+    DestroyEat();
+}
+
+::StartPlatform* Road::StartPlatform() const {
+    return Platforms.empty() ? nullptr : dynamic_cast<::StartPlatform*>(Platforms.front().Get());
+}
+
+::FinishPlatform* Road::FinishPlatform() const {
+    return Platforms.empty() ? nullptr : dynamic_cast<::FinishPlatform*>(Platforms.back().Get());
+}
+
+void Road::SpawnEat() {
+    for (const Ref<Platform>& p : Platforms)
+        if (p) p->SpawnEat();
+}
+
+void Road::DestroyEat() {
+    for (const Ref<Platform>& p : Platforms)
+        if (p) p->DestroyEat();
+}
+
+void Road::AppleChanged(AppleChanger* appleChanger) {
+    for (const Ref<Platform>& p : Platforms)
+        if (p && p->_appleChanger == appleChanger) p->_appleChanger.Reset();
+}
+
+void Road::ShitChanged(Shit* shit) {
+    for (const Ref<Platform>& p : Platforms)
+        if (p && p->_shit == shit) p->_shit.Reset();
+}
+
+void Road::ResetStateCrushblPlatform() {
+    // No crumbling platforms yet: nothing to put back.
+}
+
+CheckPointPlatform* Road::GetCheckPoint(bool isPortal) const {
+    // The checkpoint service keeps the last reached checkpoint; until it is in, none is.
+    (void)isPortal;
+    return nullptr;
+}
+
+Vector3 Road::GetCheckPointStartPosition(bool isPortal) const {
+    if (CheckPointPlatform* checkPoint = GetCheckPoint(isPortal))
+        return checkPoint->StartPosition();
+    if (::StartPlatform* start = StartPlatform()) return start->StartPosition();
+    return GetTransform()->Position();
+}
+
+RewardKey Road::GetAiERewardType() {
+    if (Type == RoadType::Player) return PlayerData::SneakerSelected();
+    if (!_botVisualType)
+        _botVisualType = static_cast<RewardKey>(Random::Range(static_cast<int>(RewardKey::Boots1),
+                                                              static_cast<int>(RewardKey::Boots9)));
+    return *_botVisualType;
+}

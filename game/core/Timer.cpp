@@ -1,0 +1,50 @@
+#include "game/core/Timer.h"
+
+#include "game/core/GlobalTimer.h"
+
+#include <cstdint>
+
+namespace {
+constexpr std::uintptr_t kTickTag = 1;
+}
+
+Timer::Timer() : _self(std::make_shared<Timer*>(this)) {}
+
+Timer::~Timer() {
+    *_self = nullptr;
+    Detach();
+}
+
+void Timer::StartTimer(std::function<void()> complete, std::function<void(float)> tick,
+                       float duration) {
+    Complete = std::move(complete);
+    Tick = std::move(tick);
+    _timerDuration = duration;
+    if (!_isSubscribed) {
+        std::weak_ptr<Timer*> self = _self;
+        GlobalTimer::Tick.Add(this, kTickTag, [self](int seconds) {
+            if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
+        });
+        _isSubscribed = true;
+    }
+    _isStarted = true;
+}
+
+void Timer::OnTick(int seconds) {
+    if (!_isStarted) return;
+    if (_timerDuration <= static_cast<float>(_currentTime)) {
+        // Stopped before the callback: the callback may drop this timer.
+        _isStarted = false;
+        Detach();
+        if (auto complete = Complete) complete();
+        return;
+    }
+    _currentTime += seconds;
+    if (auto tick = Tick) tick(static_cast<float>(_currentTime));
+}
+
+void Timer::Detach() {
+    if (!_isSubscribed) return;
+    GlobalTimer::Tick.Remove(this, kTickTag);
+    _isSubscribed = false;
+}

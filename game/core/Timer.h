@@ -1,0 +1,40 @@
+#pragma once
+// A one-run countdown on the one-second tick. Each run takes a new Timer:
+//   duration 5 reports 1, 2, 3, 4, 5 and completes on the sixth tick;
+//   duration 0 completes on the first tick without reporting.
+#include <functional>
+#include <memory>
+
+class Timer {
+public:
+    /// Called once when the duration has been counted.
+    std::function<void()> Complete;
+    /// Called on each counted second with the count so far (seconds).
+    std::function<void(float)> Tick;
+
+    Timer();
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    /// Stores the callbacks and the duration (seconds) and starts listening to the tick.
+    void StartTimer(std::function<void()> complete, std::function<void(float)> tick,
+                    float duration);
+    /// Ignores every later tick.
+    void StopTimer() { _isStarted = false; }
+    /// Whether the timer is counting.
+    bool IsStarted() const { return _isStarted; }
+    /// Whole seconds counted so far.
+    int CurrentTime() const { return _currentTime; }
+
+private:
+    void OnTick(int seconds);
+    void Detach();
+
+    float _timerDuration = 0.0f;  // seconds
+    int _currentTime = 0;         // whole seconds counted
+    bool _isStarted = false;
+    bool _isSubscribed = false;
+    // Lets a tick already under way skip a timer destroyed by an earlier subscriber.
+    std::shared_ptr<Timer*> _self;
+};

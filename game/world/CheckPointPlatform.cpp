@@ -1,0 +1,33 @@
+#include "game/world/CheckPointPlatform.h"
+
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+
+HOPLANE_REGISTER_COMPONENT(CheckPointPlatform)
+
+void CheckPointPlatform::Reflect(FieldList<CheckPointPlatform>& f) {
+    ReflectPlatform(f);
+    f.Field("_pointStatus", &CheckPointPlatform::_pointStatus)
+        .Field("_startPosition", &CheckPointPlatform::_startPosition)
+        .Field("_portal", &CheckPointPlatform::_portal);
+}
+
+void CheckPointPlatform::Awake() {
+    Platform::Awake();
+    LevelGenerator::LevelRestart.Add(this, &CheckPointPlatform::LevelRestart);
+}
+
+void CheckPointPlatform::OnDestroy() {
+    Platform::OnDestroy();
+    LevelGenerator::LevelRestart.Remove(this, &CheckPointPlatform::LevelRestart);
+}
+
+Vector3 CheckPointPlatform::StartPosition() const {
+    const Transform* t = _startPosition ? _startPosition.Get() : GetTransform();
+    return t->Position();
+}
+
+void CheckPointPlatform::OnBootsEnter(const GameObject& other) {
+    if (GameController::IsGameStarted() && !IsActive && other.CompareTag("BootsTrigger"))
+        IsActive = true;
+}

@@ -1,0 +1,97 @@
+#include "game/world/Platform.h"
+
+#include "game/core/ApplicationObserver.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PoolObjects.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/Crystal.h"
+#include "game/walkers/Key.h"
+#include "game/walkers/Shit.h"
+
+HOPLANE_REGISTER_COMPONENT(Platform)
+
+void Platform::Reflect(FieldList<Platform>& f) {
+    ReflectPlatform(f);
+}
+
+void Platform::Awake() {
+    _transform = GetTransform();
+    LevelGenerator::LevelRestart.Add(this, &Platform::RestartEat);
+}
+
+void Platform::Start() {
+    SpawnEat();
+}
+
+void Platform::OnDestroy() {
+    DestroyEat();
+    LevelGenerator::LevelRestart.Remove(this, &Platform::RestartEat);
+}
+
+Vector3 Platform::SlotPoint() const {
+    const Transform* t = _transform ? _transform.Get() : GetTransform();
+    const Vector3 p = t->Position();
+    // The top face of a one-unit-high mesh centred on its pivot.
+    return {p.x, p.y + 0.5f * t->LocalScale().y, p.z};
+}
+
+namespace {
+template <class T>
+T* TakeEdible(Vector3 at) {
+    T* edible = PoolObjects::Get<T>(ApplicationObserver::EatContainer());
+    if (!edible) return nullptr;
+    edible->GetTransform()->SetPosition(at);
+    edible->GetTransform()->SetLocalScale(Vector3::One());
+    return edible;
+}
+}  // namespace
+
+void Platform::SpawnEat() {
+    const Vector3 at = SlotPoint();
+    if (_appleChanger || _shit || _key || _crystal) DestroyEat();
+    switch (_eat) {
+        case Eat::None:
+            break;
+        case Eat::Apple:
+            _appleChanger = TakeEdible<AppleChanger>(at);
+            break;
+        case Eat::Shit:
+            _shit = TakeEdible<Shit>(at);
+            break;
+        case Eat::Key:
+            _key = TakeEdible<Key>(at);
+            break;
+        case Eat::Crystal:
+            _crystal = TakeEdible<Crystal>(at);
+            break;
+        default:
+            break;  // not a slot value: the slot stays empty
+    }
+}
+
+void Platform::DestroyEat() {
+    if (AppleChanger* apple = _appleChanger.Get()) {
+        _appleChanger.Reset();
+        // Being eaten: it releases itself when its pick-up ends.
+        if (apple->WaitDestroy) return;
+        PoolObjects::Release(apple, true);
+    }
+    if (Shit* shit = _shit.Get()) {
+        _shit.Reset();
+        PoolObjects::Release(shit, true);
+    }
+    if (Key* key = _key.Get()) {
+        _key.Reset();
+        if (key->WaitDestroy) return;
+        PoolObjects::Release(key, true);
+    }
+    if (Crystal* crystal = _crystal.Get()) {
+        _crystal.Reset();
+        if (!crystal->IsWaitDestroy) PoolObjects::Release(crystal, true);
+    }
+}
+
+void Platform::RestartEat() {
+    DestroyEat();
+    SpawnEat();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Shared set-up for game tests: a clean world and clean static services, an
+// in-memory store, and a throw-away assets folder that a test fills with files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/app/FrameLoop.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/InputController.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+
+namespace gametest {
+
+/// Every static service back to its start-of-program state.
+inline void ResetGame() {
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    InputController::Reset();
+    GlobalTimer::Reset();
+    GameController::Reset();
+    PointerSource::Reset();
+    PoolObjects::Reset();
+    PlayerData::Reset();
+    LevelCasher::Reset();
+    LevelGenerator::Reset();
+    eng::Assets::ClearCache();
+    eng::Templates::ClearCache();
+    eng::Prefs::OpenInMemory();
+}
+
+/// Runs n headless frames of 1/60 s.
+inline void Frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) eng::FrameLoop::RunFrame(dt);
+}
+
+/// A fixture with a private assets folder (assets/<kind>/<name>.json written by Put).
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _savedRoot = eng::Assets::Root();
+        _root = std::filesystem::temp_directory_path() /
+                ("hoplane-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        for (const char* kind : {"configs", "templates", "levels"})
+            std::filesystem::create_directories(_root / kind);
+        eng::Assets::SetRoot(_root.string());
+        eng::Log::SetConsole(false);  // expected error lines are checked, not shown
+        ResetGame();
+    }
+    void TearDown() override {
+        ResetGame();
+        eng::Assets::SetRoot(_savedRoot);
+        eng::Log::SetConsole(true);
+        std::filesystem::remove_all(_root);
+    }
+    /// Writes assets/<kind>/<name>.json.
+    void Put(const std::string& kind, const std::string& name, const std::string& text) {
+        std::ofstream(_root / kind / (name + ".json"), std::ios::binary) << text;
+    }
+
+    std::filesystem::path _root;
+    std::string _savedRoot;
+};
+
+}  // namespace gametest

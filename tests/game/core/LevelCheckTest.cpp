@@ -1,0 +1,99 @@
+#include "game/core/LevelCheck.h"
+
+#include "game/core/LevelCasher.h"
+#include "tests/game/LevelFixture.h"
+
+using gametest::Lane;
+using gametest::LaneSpec;
+using gametest::LevelJson;
+
+namespace {
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const std::size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+LaneSpec Kinds(std::vector<std::string> kinds, std::vector<std::string> eats = {}) {
+    LaneSpec s;
+    s.kinds = std::move(kinds);
+    s.eats = std::move(eats);
+    return s;
+}
+
+class LevelCheckTest : public gametest::GameTest {};
+
+TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
+    const std::string good = LevelJson({Lane("Player", 2), Lane("AI", 2)});
+    struct Case {
+        const char* what;
+        std::string text;  // empty: no file at all
+        std::string fragment;
+    } cases[] = {
+        {"unknown platform kind",
+         LevelJson({Kinds({"StartPlatform", "SlidingPlatform", "FinishPlatform"})}),
+         "Level/Lane0:Road.Platforms[1]: not a known platform kind: #Lane0/P1"},
+        {"unknown slot name", LevelJson({Lane("Player", 1, {"None", "Banana"})}),
+         "Level/Lane0/P1:Platform._eat: unknown slot value \"Banana\""},
+        {"slot number out of range", Replace(good, R"("_eat":"None")", R"("_eat":7)"),
+         "Level/Lane0/P0:StartPlatform._eat: unknown slot value 7"},
+        {"unknown lane reference", Replace(good, R"("Roads":["#Lane0")", R"("Roads":["#Lane9")"),
+         "Level:Level.Roads[0]: reference not found: #Lane9"},
+        {"unknown anchor",
+         Replace(good, R"("LeftBoots":"#Lane1/P2/L")", R"("LeftBoots":"#Lane1/P2/Left")"),
+         "Level/Lane1/P2:Platform.LeftBoots: reference not found: #Lane1/P2/Left"},
+        {"lane without start", LevelJson({Kinds({"Platform", "Platform", "FinishPlatform"})}),
+         "Level/Lane0:Road.Platforms: lane does not begin with a start platform"},
+        {"lane without finish",
+         LevelJson({Kinds({"StartPlatform", "Platform", "CheckPointPlatform"})}),
+         "Level/Lane0:Road.Platforms: lane does not end with a finish platform"},
+        {"empty lane", LevelJson({Kinds({})}),
+         "Level/Lane0:Road.Platforms: lane without platforms"},
+        {"unknown lane type", Replace(good, R"("Type":"AI")", R"("Type":"Robot")"),
+         "Level/Lane1:Road.Type: unknown lane type \"Robot\""},
+        {"bad checkpoint status",
+         Replace(LevelJson({Kinds({"StartPlatform", "CheckPointPlatform", "FinishPlatform"})}),
+                 R"("type":"CheckPointPlatform",)",
+                 R"("type":"CheckPointPlatform","_pointStatus":"Gate",)"),
+         "_pointStatus: unknown checkpoint status \"Gate\""},
+        {"no Level component", R"({"name":"Level","children":[]})",
+         "Level: no Level component on the root"},
+        {"malformed", "{\"name\": ", "Malformed JSON in"},
+        {"missing", "", "Asset not found"},
+    };
+    for (const Case& c : cases) {
+        Put("levels", "Good", good);
+        std::filesystem::remove(_root / "levels" / "Bad.json");
+        if (!c.text.empty()) Put("levels", "Bad", c.text);
+        Put("configs", "LevelStorage",
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["Bad","Good"]}],
+            "_bonusLevels":["Bad"]})");
+        eng::Assets::ClearCache();
+        Templates::ClearCache();
+        LevelCasher::Reset();
+        LogCapture log;
+        const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
+        ASSERT_EQ(easy.size(), 1u) << c.what;
+        EXPECT_EQ(easy[0].name, "Good") << c.what;
+        EXPECT_TRUE(LevelStorage::BonusLevels().empty()) << c.what;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what << "\n"
+                                           << (log.Errors().empty() ? "" : log.Errors()[0]);
+        EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos)
+            << c.what << ": " << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(c.fragment), std::string::npos)
+            << c.what << ": " << log.Errors()[0];
+    }
+}
+
+TEST_F(LevelCheckTest, AGoodLevelPassesWithEveryKindAndSlot) {
+    LaneSpec lane = Kinds({"StartPlatform", "Platform", "CheckPointPlatform", "Platform",
+                           "Platform", "FinishPlatform"},
+                          {"None", "Apple", "Shit", "Key", "Crystal", "None"});
+    auto tmpl = Templates::Parse(LevelJson({lane, Lane("AI", 3)}), "Good.json");
+    ASSERT_NE(tmpl, nullptr);
+    LevelCheck::Problem problem;
+    EXPECT_TRUE(LevelCheck::Check(*tmpl, problem)) << problem.where << ": " << problem.reason;
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "game/core/LevelGenerator.h"
+
+#include <set>
+#include <vector>
+
+#include "game/core/Level.h"
+#include "game/core/Road.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/Crystal.h"
+#include "game/walkers/Key.h"
+#include "game/walkers/Shit.h"
+#include "game/world/CheckPointPlatform.h"
+#include "game/world/FinishPlatform.h"
+#include "game/world/StartPlatform.h"
+#include "tests/game/LevelFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+
+namespace {
+
+class LevelTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
+            Put("templates", edible,
+                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
+                    R"("}]})");
+        Put("configs", "PoolObjectsStorage",
+            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+        Put("configs", "ColorSettings", R"({"ModelColorses":[
+            {"GouseColor":[1,0,0],"BoyColor":[1,0,0]}, {"GouseColor":[0,1,0],"BoyColor":[0,1,0]},
+            {"GouseColor":[0,0,1],"BoyColor":[0,0,1]}, {"GouseColor":[1,1,0],"BoyColor":[1,1,0]}]})");
+        Put("templates", "Hub", R"({"name":"Hub","components":[{"type":"ApplicationObserver",
+            "_levelContainer":"#Levels","_eatContainer":"#Eat"}],"children":[{"name":"Levels"},{"name":"Eat"}]})");
+        Put("levels", "N0", LevelJson({Lane("Player", 3), Lane("AI", 3), Lane("AI", 3)}));
+        Put("levels", "N1", LevelJson({Lane("Player", 4)}));
+        Put("levels", "B0", LevelJson({Lane("Player", 2, {"None", "Crystal", "Crystal"})}));
+        Put("levels", "B1", LevelJson({Lane("Player", 2)}));
+    }
+    void Storage(const std::string& extra = "") {
+        Put("configs", "LevelStorage",
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","N1"]}],"_bonusLevels":["B0","B1"],)"
+            R"("_levelIndexRegenerated":0)" +
+                extra + "}");
+    }
+    void StartHub() {
+        hub = Templates::Instantiate(Templates::Load("Hub"));
+        ASSERT_NE(hub, nullptr);
+    }
+    std::string Spawned() {
+        Level* level = LevelGenerator::CurrentLevel.Get();
+        return level ? level->GetGameObject()->Source()->owner->name : "";
+    }
+    GameObject* hub = nullptr;
+};
+
+TEST_F(LevelTest, CatalogueKeepsTheFirstOfTwoEntriesOfOneDifficulty) {
+    Put("configs", "LevelStorage", R"({"_levelConfig":[
+        {"LevelComplexity":"Easy","Levels":["N0"]}, {"LevelComplexity":"Easy","Levels":["N1"]},
+        {"LevelComplexity":"Medium","Levels":["N1"]}]})");
+    LogCapture log;
+    LevelCasher::Init();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Одинковая сложность в конфиге левелов Easy"});
+    ASSERT_EQ(LevelCasher::GetLevels(LevelComplexity::Easy).size(), 1u);
+    EXPECT_EQ(LevelCasher::GetLevels(LevelComplexity::Easy)[0].name, "N0");
+}
+
+TEST_F(LevelTest, MissingDifficultyFallsBackToEasy) {
+    Storage();
+    LogCapture log;
+    const auto& hard = LevelCasher::GetLevels(LevelComplexity::Hard);
+    EXPECT_EQ(&hard, &LevelCasher::GetLevels(LevelComplexity::Easy));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"уравни со сложностью не найдены Hard"});
+    // Without an Easy list there is nothing, and nothing spawns.
+    LevelCasher::Reset();
+    Put("configs", "LevelStorage", R"({"_levelConfig":[]})");
+    eng::Assets::ClearCache();
+    EXPECT_TRUE(LevelCasher::GetLevels(LevelComplexity::Medium).empty());
+}
+
+TEST_F(LevelTest, BonusLevelComesOnceAtEachMultipleOfThePeriod) {
+    Storage();
+    StartHub();
+    PlayerData::SetBonusLevelIndexGenerated(1);
+    std::vector<bool> bonusEvents;
+    LevelGenerator::IsBonusLevelSpawnedEvent.Add(this, 1,
+                                                 [&](bool b) { bonusEvents.push_back(b); });
+    struct Step {
+        int level;
+        const char* spawned;
+    } steps[] = {{4, "N0"}, {5, "B1"}, {5, "N0"}, {6, "N0"}, {10, "B1"}};
+    for (const Step& s : steps) {
+        PlayerData::SetCurrentLevel(s.level);
+        LevelGenerator::Generate(nullptr);
+        EXPECT_EQ(Spawned(), s.spawned) << s.level;
+    }
+    EXPECT_EQ(bonusEvents, (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_EQ(LevelGenerator::LastIndexBonusGenerated(), 10);
+}
+
+TEST_F(LevelTest, BonusPeriodZeroNeverGivesABonus) {
+    Storage(R"(,"_xBonusLevel":0)");
+    StartHub();
+    for (int n : {1, 5, 10}) {
+        PlayerData::SetCurrentLevel(n);
+        EXPECT_FALSE(LevelGenerator::IsBonusLevel()) << n;
+    }
+}
+
+TEST_F(LevelTest, AnUnsavedBonusLevelIsOfferedAgainAtTheNextStart) {
+    Storage();
+    Prefs::SetInt("levelIndex", 5);
+    StartHub();
+    LevelGenerator::Generate(nullptr);
+    EXPECT_TRUE(LevelGenerator::IsBonusLevelSpawned);
+    EXPECT_FALSE(Prefs::HasKey("LastIndexBonusGenerated"));  // memory only until Save
+    // The program ends here; at the next start the same number is due again.
+    LevelGenerator::Reset();
+    LevelGenerator::Init();
+    EXPECT_TRUE(LevelGenerator::IsBonusLevel());
+    LevelGenerator::Generate(nullptr);
+    LevelGenerator::Save();
+    LevelGenerator::Reset();
+    LevelGenerator::Init();
+    EXPECT_FALSE(LevelGenerator::IsBonusLevel());
+    EXPECT_EQ(Prefs::GetInt("LastIndexBonusGenerated"), 5);
+}
+
+TEST_F(LevelTest, SpawnPlacesTheCopyAndAnnouncesIt) {
+    Storage();
+    StartHub();
+    GameObject* old = nullptr;
+    std::vector<std::string> order;
+    LevelGenerator::StartPlatformChanged.Add(this, 1,
+                                             [&](StartPlatform*) { order.push_back("start"); });
+    LevelGenerator::FinishPlatformChanged.Add(this, 2,
+                                              [&](FinishPlatform*) { order.push_back("finish"); });
+    LevelGenerator::LevelChanged.Add(this, 3, [&](Level* l) {
+        order.push_back("level");
+        EXPECT_EQ(l, LevelGenerator::CurrentLevel.Get());
+    });
+    LevelGenerator::IsBonusLevelSpawnedEvent.Add(this, 4, [&](bool) { order.push_back("bonus"); });
+    LevelGenerator::Generate(nullptr);
+    Level* level = LevelGenerator::CurrentLevel.Get();
+    ASSERT_NE(level, nullptr);
+    old = level->GetGameObject();
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "finish", "start", "finish", "start",
+                                               "finish", "level", "bonus"}));
+    EXPECT_EQ(old->GetTransform()->Parent(), ApplicationObserver::LevelContainer());
+    EXPECT_EQ(old->GetTransform()->Position(), Vector3::Zero());
+    ASSERT_EQ(LevelGenerator::PlayerRoads.size(), 1u);
+    ASSERT_EQ(LevelGenerator::AIRoads.size(), 2u);
+    EXPECT_EQ(LevelGenerator::AIRoads[1], level->Roads[2]);
+    // The last platforms created are the last lane's.
+    EXPECT_EQ(LevelGenerator::StartPlatform(), level->Roads[2]->StartPlatform());
+    EXPECT_EQ(LevelGenerator::FinishPlatform(), level->Roads[2]->FinishPlatform());
+
+    // The next generate destroys the old copy at the end of the frame.
+    PlayerData::SetCurrentLevelIndexGenerator(1);
+    LevelGenerator::Generate(nullptr);
+    Ref<GameObject> oldRef(old);
+    EXPECT_TRUE(oldRef);
+    Frames(1);
+    EXPECT_FALSE(oldRef);
+    EXPECT_EQ(Spawned(), "N1");
+}
+
+TEST_F(LevelTest, LanesKnowTheirPlatformsCheckpointsAndFinish) {
+    gametest::LaneSpec lane = Lane("Player", 0);
+    lane.kinds = {"StartPlatform", "Platform",           "CheckPointPlatform",
+                  "Platform",      "CheckPointPlatform", "FinishPlatform"};
+    Put("levels", "N0", LevelJson({lane}));
+    Storage();
+    StartHub();
+    LevelGenerator::Generate(nullptr);
+    Road* road = LevelGenerator::PlayerRoads[0].Get();
+    ASSERT_EQ(road->Platforms.size(), 6u);
+    ASSERT_EQ(road->CheckPointPlatforms().size(), 2u);
+    EXPECT_EQ(road->CheckPointPlatforms()[0].Get(), road->Platforms[2].Get());
+    EXPECT_EQ(road->FinishPlatform()->MyRoad.Get(), road);
+    // No checkpoint reached: the start platform's spawn point.
+    const Vector3 start = road->StartPlatform()->StartPosition();
+    EXPECT_EQ(road->GetCheckPointStartPosition(false), start);
+    EXPECT_EQ(road->GetCheckPointStartPosition(true), start);
+    EXPECT_NEAR(start.y, 1.0f, 1e-5f);
+}
+
+TEST_F(LevelTest, ComputerLanesGetDifferentColoursNeverThePlayers) {
+    Storage();
+    StartHub();
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Random::InitState(seed);
+        LevelGenerator::Generate(nullptr);
+        Level* level = LevelGenerator::CurrentLevel.Get();
+        const Color player = level->Roads[0]->_gouseColor;
+        EXPECT_EQ(player, (Color{1, 0, 0, 1}));
+        const Color a = level->Roads[1]->_gouseColor, b = level->Roads[2]->_gouseColor;
+        EXPECT_NE(a, b) << seed;
+        EXPECT_NE(a, player) << seed;
+        EXPECT_NE(b, player) << seed;
+    }
+}
+
+TEST_F(LevelTest, TooFewModelColoursFallsBackToThePlayersWithAnError) {
+    Put("configs", "ColorSettings",
+        R"({"ModelColorses":[{"GouseColor":[1,0,0]},{"GouseColor":[0,1,0]}]})");
+    Storage();
+    StartHub();
+    LogCapture log;
+    LevelGenerator::Generate(nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "Not enough model colours"), 1);
+}
+
+TEST_F(LevelTest, ComputerSneakerIsDrawnOncePlayerFollowsTheSelection) {
+    Storage();
+    StartHub();
+    LevelGenerator::Generate(nullptr);
+    Road* ai = LevelGenerator::AIRoads[0].Get();
+    Road* player = LevelGenerator::PlayerRoads[0].Get();
+    std::set<RewardKey> drawn;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Random::InitState(seed);
+        LevelGenerator::Generate(nullptr);
+        Road* lane = LevelGenerator::AIRoads[0].Get();
+        const RewardKey key = lane->GetAiERewardType();
+        EXPECT_GE(static_cast<int>(key), 3);
+        EXPECT_LE(static_cast<int>(key), 10);
+        drawn.insert(key);
+    }
+    EXPECT_EQ(drawn.size(), 8u);  // Boots1..Boots8, never Boots9
+    const RewardKey first = ai->GetAiERewardType();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ai->GetAiERewardType(), first);
+    PlayerData::SetSneakerSelected(RewardKey::Boots6);
+    EXPECT_EQ(player->GetAiERewardType(), RewardKey::Boots6);
+    PlayerData::SetSneakerSelected(RewardKey::Boots2);
+    EXPECT_EQ(player->GetAiERewardType(), RewardKey::Boots2);
+}
+
+TEST_F(LevelTest, DestroyGivesTheEdiblesBackToThePool) {
+    Put("levels", "N0",
+        LevelJson({Lane("Player", 3, {"None", "Apple", "Key", "Crystal", "None"})}));
+    Storage();
+    StartHub();
+    LevelGenerator::Generate(nullptr);
+    Frames(1);  // slots fill on the first frame
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Key)), 0);
+    LevelGenerator::Destroy();
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(AppleChanger)), 1);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Key)), 1);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Crystal)), 1);
+    Frames(1);
+    EXPECT_FALSE(LevelGenerator::CurrentLevel);
+    LevelGenerator::Destroy();  // nothing left to destroy
+}
+
+TEST_F(LevelTest, RestartLevelOnlyRaisesTheEvent) {
+    Storage();
+    StartHub();
+    LevelGenerator::Generate(nullptr);
+    Level* before = LevelGenerator::CurrentLevel.Get();
+    int restarts = 0;
+    LevelGenerator::LevelRestart.Add(this, 1, [&] { ++restarts; });
+    LevelGenerator::RestartLevel();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(LevelGenerator::CurrentLevel.Get(), before);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The designer data that ships with the game loads cleanly and has the promised shape.
+#include "game/config/ColorSettings.h"
+#include "game/config/LevelStorage.h"
+#include "game/config/PoolObjectsStorage.h"
+#include "game/core/LevelCasher.h"
+#include "tests/game/GameTestEnv.h"
+
+namespace {
+
+struct LaneInfo {
+    std::string type;
+    int platforms = 0, checkpoints = 0, crystals = 0;
+};
+
+std::vector<LaneInfo> Lanes(const Template& level) {
+    std::vector<LaneInfo> out;
+    for (const auto& lane : level.root->children) {
+        const Json road = lane->components.At(0);
+        if (road["type"].AsString() != "Road") continue;
+        LaneInfo info;
+        info.type = road["Type"].AsString();
+        info.platforms = static_cast<int>(road["Platforms"].Size());
+        for (const auto& node : lane->children) {
+            if (node->components.Size() == 0) continue;
+            const Json p = node->components.At(0);
+            info.checkpoints += p["type"].AsString() == "CheckPointPlatform";
+            info.crystals += p["_eat"].AsString() == "Crystal";
+        }
+        out.push_back(info);
+    }
+    return out;
+}
+
+class ShippedAssetsTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    }
+};
+
+TEST_F(ShippedAssetsTest, CatalogueHoldsTenGrowingEasyLevelsAndFourBonusLevels) {
+    LogCapture log;
+    const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    EXPECT_EQ(LevelStorage::XBonusLevel(), 5);
+    ASSERT_EQ(easy.size(), 10u);
+    int previous = 0;
+    for (const LevelRef& level : easy) {
+        const auto lanes = Lanes(*level.tmpl);
+        ASSERT_EQ(lanes.size(), 3u) << level.name;
+        EXPECT_EQ(lanes[0].type, "Player") << level.name;
+        EXPECT_EQ(lanes[1].type, "AI") << level.name;
+        EXPECT_EQ(lanes[2].type, "AI") << level.name;
+        const int n = lanes[0].platforms;
+        EXPECT_GE(n, 20) << level.name;
+        EXPECT_LE(n, 80) << level.name;
+        EXPECT_GT(n, previous) << level.name;
+        if (n >= 30) {
+            EXPECT_GE(lanes[0].checkpoints, 1) << level.name;
+        }
+        previous = n;
+    }
+    EXPECT_EQ(previous, 80);
+    ASSERT_EQ(LevelStorage::BonusLevels().size(), 4u);
+    for (const LevelRef& bonus : LevelStorage::BonusLevels()) {
+        const auto lanes = Lanes(*bonus.tmpl);
+        ASSERT_EQ(lanes.size(), 3u) << bonus.name;
+        EXPECT_GE(lanes[0].crystals * 2, lanes[0].platforms) << bonus.name;  // at least half
+    }
+}
+
+TEST_F(ShippedAssetsTest, PoolAndColourSettingsLoadCleanly) {
+    LogCapture log;
+    EXPECT_EQ(PoolObjectsStorage::Instance().ObjectsInPool.size(), 4u);
+    // The player's entry and one per computer lane at least.
+    EXPECT_GE(ColorSettings::ModelColors().size(), 3u);
+    EXPECT_FALSE(ColorSettings::GetColorDatas().empty());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+}  // namespace
