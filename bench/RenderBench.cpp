@@ -9,8 +9,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -37,8 +37,8 @@ void Measure(benchmark::State& state, F frame) {
         frame();
         ++n;
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(n ? n : 1));
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(n ? n : 1));
 }
 
 // The whole look-check frame with the null backend: update, particles, trails, the

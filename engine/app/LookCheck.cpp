@@ -2,20 +2,20 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/TextMesh.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -36,7 +36,8 @@ public:
     void Update() override {
         _angle += Speed * Time::DeltaTime();
         const float a = _angle * Mathf::Deg2Rad;
-        GetTransform()->SetPosition(Centre + Vector3{std::cos(a) * Radius, 0.3f * std::sin(2 * a), std::sin(a) * Radius});
+        GetTransform()->SetPosition(
+            Centre + Vector3{std::cos(a) * Radius, 0.3f * std::sin(2 * a), std::sin(a) * Radius});
     }
 
 private:
@@ -103,7 +104,11 @@ void BuildWorld() {
     // A rope from the sole to the ball, as the walker's legs are drawn.
     GameObject* rope = GameObject::Create("Rope");
     auto* line = rope->AddComponent<LineRenderer>();
-    const Vector3 ropePoints[] = {{2.2f, 0.3f, 0.6f}, {2.0f, 1.2f, 0.9f}, {2.5f, 1.9f, 0.3f}, {2.9f, 1.4f, -0.6f}, {3.0f, 0.3f, -0.5f}};
+    const Vector3 ropePoints[] = {{2.2f, 0.3f, 0.6f},
+                                  {2.0f, 1.2f, 0.9f},
+                                  {2.5f, 1.9f, 0.3f},
+                                  {2.9f, 1.4f, -0.6f},
+                                  {3.0f, 0.3f, -0.5f}};
     line->SetPositions(ropePoints, 5);
     line->StartWidth = line->EndWidth = 0.09f;
     line->StartColor = Color(0.95f, 0.25f, 0.45f, 1);
@@ -146,7 +151,8 @@ void BuildWorld() {
     trail->EndColor = Color(0.55f, 0.85f, 1.0f, 0.0f);
 }
 
-RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
+RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot,
+                      Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchors(anchor);
@@ -156,7 +162,8 @@ RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vecto
     return rt;
 }
 
-Image* AddImage(RectTransform* rt, const char* sprite, Color c, ImageType type = ImageType::Sliced) {
+Image* AddImage(RectTransform* rt, const char* sprite, Color c,
+                ImageType type = ImageType::Sliced) {
     auto* img = rt->GetGameObject()->AddComponent<Image>();
     img->SetSprite(sprite);
     img->Color = c;
@@ -164,7 +171,8 @@ Image* AddImage(RectTransform* rt, const char* sprite, Color c, ImageType type =
     return img;
 }
 
-Text* AddText(RectTransform* rt, const char* text, float size, Color c, const char* font = "DejaVuSans") {
+Text* AddText(RectTransform* rt, const char* text, float size, Color c,
+              const char* font = "DejaVuSans") {
     auto* t = rt->GetGameObject()->AddComponent<Text>();
     t->SetText(text);
     t->FontSize = size;
@@ -181,19 +189,25 @@ void BuildUi() {
     // The panel: a title, a label in Cyrillic and Latin, and a filled bar.
     RectTransform* panel = UiNode("Panel", root, {0.5f, 1}, {0.5f, 1}, {0, -110}, {920, 540});
     AddImage(panel, "RoundedRect", Color(0.98f, 0.97f, 0.95f, 0.94f));
-    RectTransform* title = UiNode("Title", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 130});
+    RectTransform* title =
+        UiNode("Title", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 130});
     AddText(title, "HOPLANE", 104, Color(0.16f, 0.18f, 0.30f, 1), "DejaVuSans-Bold");
-    RectTransform* label = UiNode("Label", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -175}, {860, 90});
+    RectTransform* label =
+        UiNode("Label", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -175}, {860, 90});
     AddText(label, "Привет, мир! Hello, world!", 56, Color(0.30f, 0.32f, 0.45f, 1));
-    RectTransform* barBack = UiNode("BarBack", panel->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0, 70}, {760, 64});
+    RectTransform* barBack =
+        UiNode("BarBack", panel->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0, 70}, {760, 64});
     AddImage(barBack, "Pill", Color(0.80f, 0.80f, 0.86f, 1));
-    RectTransform* barFill = UiNode("BarFill", barBack->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 64});
+    RectTransform* barFill =
+        UiNode("BarFill", barBack->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 64});
     Image* fill = AddImage(barFill, "White", Color(0.99f, 0.55f, 0.20f, 1), ImageType::Filled);
     fill->Method = FillMethod::Horizontal;
     fill->SetFillAmount(0.65f);
-    RectTransform* star = UiNode("Star", panel->GetTransform(), {0, 0}, {0.5f, 0.5f}, {110, 200}, {110, 110});
+    RectTransform* star =
+        UiNode("Star", panel->GetTransform(), {0, 0}, {0.5f, 0.5f}, {110, 200}, {110, 110});
     AddImage(star, "Star", Color(1.0f, 0.80f, 0.15f, 1), ImageType::Simple);
-    RectTransform* gem = UiNode("Gem", panel->GetTransform(), {1, 0}, {0.5f, 0.5f}, {-110, 200}, {110, 110});
+    RectTransform* gem =
+        UiNode("Gem", panel->GetTransform(), {1, 0}, {0.5f, 0.5f}, {-110, 200}, {110, 110});
     AddImage(gem, "Gem", Color(0.35f, 0.55f, 1.0f, 1), ImageType::Simple);
 
     // The button, with its label and a shine.
@@ -201,7 +215,8 @@ void BuildUi() {
     AddImage(button, "RoundedRect", Color(0.25f, 0.78f, 0.42f, 1));
     auto* shine = button->GetGameObject()->AddComponent<ShinyEffect>();
     shine->Interval = 0.6f;
-    RectTransform* buttonLabel = UiNode("Label", button->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 150});
+    RectTransform* buttonLabel =
+        UiNode("Label", button->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 150});
     AddText(buttonLabel, "PLAY", 84, Color(1, 1, 1, 1), "DejaVuSans-Bold");
 }
 
@@ -257,10 +272,12 @@ int RunLookCheck(const LookCheckOptions& o) {
         if (frames > 1 && us > maxSteadyUs) maxSteadyUs = us;  // after the first frame's uploads
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("{\"frames\":%d,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"frame_us_mean\":%.1f,\"frame_us_max\":%.1f,"
-                "\"frame_us_max_after_first\":%.1f,\"renderer\":\"%s\"}\n",
-                frames, Time::GameTimeExact(), wall, frames ? sumUs / frames : 0.0, maxUs, maxSteadyUs,
-                Platform::RendererName());
+    std::printf(
+        "{\"frames\":%d,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"frame_us_mean\":%.1f,\"frame_"
+        "us_max\":%.1f,"
+        "\"frame_us_max_after_first\":%.1f,\"renderer\":\"%s\"}\n",
+        frames, Time::GameTimeExact(), wall, frames ? sumUs / frames : 0.0, maxUs, maxSteadyUs,
+        Platform::RendererName());
     std::fflush(stdout);
     Scene::Reset();
     Platform::Shutdown();

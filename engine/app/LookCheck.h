@@ -10,8 +10,8 @@ namespace eng {
 
 struct LookCheckOptions {
     bool headless = false;
-    int frames = 0;            // 0: run until the window is closed
-    std::string screenshot;    // written after the last frame when not empty
+    int frames = 0;          // 0: run until the window is closed
+    std::string screenshot;  // written after the last frame when not empty
     int width = 540, height = 960;
 };
 

@@ -75,8 +75,11 @@ void ParticleSystem::ForTree(bool withChildren, F f) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
-        if (p._rng == 0) p._rng = p.Seed ? static_cast<std::uint32_t>(p.Seed) : static_cast<std::uint32_t>(p.InstanceId() * 2654435761u) | 1u;
-        if (!p._particles.capacity()) p._particles.reserve(static_cast<std::size_t>(std::max(p.MaxParticles, 0)));
+        if (p._rng == 0)
+            p._rng = p.Seed ? static_cast<std::uint32_t>(p.Seed)
+                            : static_cast<std::uint32_t>(p.InstanceId() * 2654435761u) | 1u;
+        if (!p._particles.capacity())
+            p._particles.reserve(static_cast<std::size_t>(std::max(p.MaxParticles, 0)));
         p._playing = p._emitting = true;
         p._time = 0;
         p._emitCarry = 0;
@@ -96,7 +99,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (_rng == 0) _rng = Seed ? static_cast<std::uint32_t>(Seed) : static_cast<std::uint32_t>(InstanceId() * 2654435761u) | 1u;
+    if (_rng == 0)
+        _rng = Seed ? static_cast<std::uint32_t>(Seed)
+                    : static_cast<std::uint32_t>(InstanceId() * 2654435761u) | 1u;
     for (int i = 0; i < count; ++i) SpawnOne();
 }
 
@@ -111,7 +116,8 @@ void ParticleSystem::SpawnOne() {
         dir = Vector3{std::cos(a) * tilt, 1, std::sin(a) * tilt}.Normalized();
     } else {
         // Uniform on the sphere.
-        const float z = Rand01() * 2 - 1, a = Rand01() * 6.2831853f, r = std::sqrt(std::max(0.0f, 1 - z * z));
+        const float z = Rand01() * 2 - 1, a = Rand01() * 6.2831853f,
+                    r = std::sqrt(std::max(0.0f, 1 - z * z));
         dir = {r * std::cos(a), z, r * std::sin(a)};
         if (Shape == ParticleShape::Hemisphere) dir.y = std::fabs(dir.y);
     }
@@ -155,7 +161,8 @@ void ParticleSystem::Simulate(float dt) {
     const float after = _time + dt;
     // Bursts whose time falls in (before, after], or at 0 on the first step.
     for (const ParticleBurst& b : Bursts)
-        if ((b.Time > before || (before == 0 && b.Time == 0)) && b.Time <= after && b.Time <= Duration)
+        if ((b.Time > before || (before == 0 && b.Time == 0)) && b.Time <= after &&
+            b.Time <= Duration)
             for (int i = 0; i < b.Count; ++i) SpawnOne();
     const float emitEnd = std::min(after, Duration);
     if (emitEnd > before) {
@@ -186,7 +193,9 @@ void ParticleSystem::OnEnable() {
     if (PlayOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { Systems().Remove(this); }
+void ParticleSystem::OnDisable() {
+    Systems().Remove(this);
+}
 
 // --- the frame-loop hookup -----------------------------------------------------------
 
@@ -206,7 +215,9 @@ void Particles::Step(float dt) {
     TrailRenderer::StepAll(dt);
 }
 
-const std::vector<ParticleSystem*>& Particles::All() { return Systems().Items(); }
+const std::vector<ParticleSystem*>& Particles::All() {
+    return Systems().Items();
+}
 
 void Particles::DrawAll(const RenderContext& ctx) {
     const auto sprite = Sprites::Get("Circle");
@@ -215,13 +226,15 @@ void Particles::DrawAll(const RenderContext& ctx) {
     alpha.clear();
     additive.clear();
     for (ParticleSystem* ps : Systems().Items()) {
-        if (ps->Particles().empty() || !(ctx.cullingMask & (1 << ps->GetGameObject()->Layer()))) continue;
+        if (ps->Particles().empty() || !(ctx.cullingMask & (1 << ps->GetGameObject()->Layer())))
+            continue;
         auto& out = ps->Additive ? additive : alpha;
         const Transform* t = ps->GetTransform();
         for (const auto& p : ps->Particles()) {
             const float k = p.age / p.lifetime;
             const float size = p.size * (1 + (ps->EndSizeFactor - 1) * k) * 0.5f;
-            const std::uint32_t c = ColorVertex::Pack(Color::LerpUnclamped(ps->StartColor, ps->EndColor, k));
+            const std::uint32_t c =
+                ColorVertex::Pack(Color::LerpUnclamped(ps->StartColor, ps->EndColor, k));
             const Vector3 at = ps->WorldSpace ? p.position : t->TransformPoint(p.position);
             const Vector3 r = ctx.cameraRight * size, u = ctx.cameraUp * size;
             const ColorVertex q[4] = {{at - r - u, {sprite->U0, sprite->V1}, c},
@@ -232,9 +245,11 @@ void Particles::DrawAll(const RenderContext& ctx) {
         }
     }
     if (!alpha.empty())
-        ctx.backend->DrawWorld(alpha.data(), static_cast<int>(alpha.size()), sprite->Tex.get(), BlendMode::Alpha);
+        ctx.backend->DrawWorld(alpha.data(), static_cast<int>(alpha.size()), sprite->Tex.get(),
+                               BlendMode::Alpha);
     if (!additive.empty())
-        ctx.backend->DrawWorld(additive.data(), static_cast<int>(additive.size()), sprite->Tex.get(), BlendMode::Additive);
+        ctx.backend->DrawWorld(additive.data(), static_cast<int>(additive.size()),
+                               sprite->Tex.get(), BlendMode::Additive);
 }
 
 }  // namespace eng

@@ -23,9 +23,11 @@ enum class ParticleShape { Sphere = 0, Hemisphere = 1, Cone = 2, Point = 3 };
 enum class ParticleStop { StopEmitting = 0, StopEmittingAndClear = 1 };
 
 struct ParticleBurst {
-    float Time = 0;   // seconds into each cycle
+    float Time = 0;  // seconds into each cycle
     int Count = 10;
-    static void Reflect(FieldList<ParticleBurst>& f) { f.Field("time", &ParticleBurst::Time).Field("count", &ParticleBurst::Count); }
+    static void Reflect(FieldList<ParticleBurst>& f) {
+        f.Field("time", &ParticleBurst::Time).Field("count", &ParticleBurst::Count);
+    }
 };
 
 class ParticleSystem final : public Component {
@@ -33,25 +35,25 @@ public:
     const char* TypeName() const override { return "ParticleSystem"; }
     static void Reflect(FieldList<ParticleSystem>& f);
 
-    float Duration = 1.0f;                 // seconds of one cycle
+    float Duration = 1.0f;  // seconds of one cycle
     bool Looping = false;
-    bool PlayOnAwake = true;               // plays each time it is enabled
-    Vector2 StartLifetime{1, 1};           // seconds, drawn between x and y
-    Vector2 StartSpeed{3, 5};              // world units per second
-    Vector2 StartSize{0.3f, 0.3f};         // world units
+    bool PlayOnAwake = true;        // plays each time it is enabled
+    Vector2 StartLifetime{1, 1};    // seconds, drawn between x and y
+    Vector2 StartSpeed{3, 5};       // world units per second
+    Vector2 StartSize{0.3f, 0.3f};  // world units
     Color StartColor{1, 1, 1, 1};
-    Color EndColor{1, 1, 1, 0};            // colour at the end of a particle's life
-    float EndSizeFactor = 0.2f;            // size at the end of life, times the start size
-    float GravityModifier = 0.0f;          // times 9.81 world units per second squared, downwards
-    float RateOverTime = 10.0f;            // particles per second while emitting
+    Color EndColor{1, 1, 1, 0};    // colour at the end of a particle's life
+    float EndSizeFactor = 0.2f;    // size at the end of life, times the start size
+    float GravityModifier = 0.0f;  // times 9.81 world units per second squared, downwards
+    float RateOverTime = 10.0f;    // particles per second while emitting
     std::vector<ParticleBurst> Bursts;
     int MaxParticles = 200;
     ParticleShape Shape = ParticleShape::Sphere;
-    float ShapeRadius = 0.2f;              // world units
-    float ShapeAngle = 25.0f;              // cone half angle, degrees (around local +y)
-    bool WorldSpace = true;                // false: particles move with the object
-    bool Additive = false;                 // additive blending (else alpha)
-    int Seed = 0;                          // 0: from the object's id (still deterministic)
+    float ShapeRadius = 0.2f;  // world units
+    float ShapeAngle = 25.0f;  // cone half angle, degrees (around local +y)
+    bool WorldSpace = true;    // false: particles move with the object
+    bool Additive = false;     // additive blending (else alpha)
+    int Seed = 0;              // 0: from the object's id (still deterministic)
 
     /// Starts (or restarts, from time 0 without clearing) emitting; children too.
     void Play(bool withChildren = true);
@@ -73,7 +75,7 @@ public:
     void Simulate(float dt);
 
     struct Particle {
-        Vector3 position;   // world, or local when not WorldSpace
+        Vector3 position;  // world, or local when not WorldSpace
         Vector3 velocity;
         float age, lifetime, size;
     };

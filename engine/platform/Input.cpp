@@ -17,7 +17,9 @@ void Input::InjectPointer(bool held, Vector2 position, bool touch) {
     ++_queueCount;
 }
 
-void Input::InjectMove(Vector2 position) { _rawPosition = position; }
+void Input::InjectMove(Vector2 position) {
+    _rawPosition = position;
+}
 
 void Input::Sample() {
     _heldBefore = _held;

@@ -27,7 +27,9 @@ bool g_sdlVideo = false;
 bool g_touchHeld = false;
 SDL_FingerID g_finger = 0;
 
-void MarkFramePending() { g_framePending = true; }
+void MarkFramePending() {
+    g_framePending = true;
+}
 
 void UpdateScreenSize() {
     int w = 0, h = 0;
@@ -46,14 +48,16 @@ Vector2 FromWindow(int x, int y) {
 
 bool MakeWindow(const PlatformOptions& o, bool es) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    g_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    g_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                o.width, o.height, flags);
     if (!g_window) return false;
     g_context = SDL_GL_CreateContext(g_window);
     if (!g_context) {
@@ -102,7 +106,8 @@ bool Platform::Init(const PlatformOptions& o) {
         const std::string first = SDL_GetError();
         es = !es;
         if (!MakeWindow(o, es)) {
-            Log::Error("Cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + first + "; " + SDL_GetError());
+            Log::Error("Cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + first + "; " +
+                       SDL_GetError());
             Shutdown();
             return false;
         }
@@ -141,7 +146,9 @@ void Platform::Shutdown() {
     _headless = true;
 }
 
-const char* Platform::RendererName() { return Renderer::Backend().Name(); }
+const char* Platform::RendererName() {
+    return Renderer::Backend().Name();
+}
 
 void Platform::PumpEvents() {
     if (!g_sdlVideo) return;
@@ -151,22 +158,29 @@ void Platform::PumpEvents() {
 
 void Platform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: _quit = true; break;
+        case SDL_QUIT:
+            _quit = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_TERMINATING:
             // The system may end a backgrounded app without warning: keep nothing unsaved.
             WillEnterBackground.Raise();
             if (Prefs::IsOpen()) Prefs::Save();
             break;
-        case SDL_APP_DIDENTERFOREGROUND: DidEnterForeground.Raise(); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            DidEnterForeground.Raise();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_window) UpdateScreenSize();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Events SDL makes from touches are dropped: the finger events carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || g_touchHeld) break;
-            Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y), false);
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                g_touchHeld)
+                break;
+            Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y),
+                                 false);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || g_touchHeld) break;
@@ -191,7 +205,8 @@ void Platform::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -230,7 +245,8 @@ bool Platform::SaveScreenshot(const std::string& path) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (_headless || !Renderer::Backend().ReadPixels(rgba, w, h)) {
-        Log::Error("Screenshot " + path + " not written: no frame was drawn (headless runs draw nothing)");
+        Log::Error("Screenshot " + path +
+                   " not written: no frame was drawn (headless runs draw nothing)");
         return false;
     }
     return WritePng(path, rgba, w, h);

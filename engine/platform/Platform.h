@@ -14,8 +14,8 @@ union SDL_Event;
 namespace eng {
 
 struct PlatformOptions {
-    bool headless = false;        // no window: null backend, fixed 1/60 s frames, no sleeping
-    int width = 540;              // window size, pixels (portrait by default)
+    bool headless = false;  // no window: null backend, fixed 1/60 s frames, no sleeping
+    int width = 540;        // window size, pixels (portrait by default)
     int height = 960;
     std::string title = "Hoplane";
     bool vsync = true;

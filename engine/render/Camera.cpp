@@ -43,10 +43,16 @@ Camera* Camera::Main() {
     return first;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Cameras().Items(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return Cameras().Items();
+}
 
-void Camera::OnEnable() { Cameras().Add(this); }
-void Camera::OnDisable() { Cameras().Remove(this); }
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
 
 int Camera::PixelWidth() const {
     int w = static_cast<int>(ViewportSize.x * Screen::Width() + 0.5f);
@@ -58,14 +64,18 @@ int Camera::PixelHeight() const {
     return h < 1 ? 1 : h;
 }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 Matrix4 Camera::ProjectionMatrix() const {
     // Values a designer may mistype (a zero field of view, planes crossed) would make
     // a singular projection; keep them in range instead.
     const float fov = std::isfinite(FieldOfView) ? Mathf::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
-    const float zNear = std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
-    const float zFar = std::isfinite(FarClipPlane) && FarClipPlane > zNear + 1e-3f ? FarClipPlane : zNear + 1e-3f;
+    const float zNear =
+        std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
+    const float zFar =
+        std::isfinite(FarClipPlane) && FarClipPlane > zNear + 1e-3f ? FarClipPlane : zNear + 1e-3f;
     return Matrix4::Perspective(fov, Aspect(), zNear, zFar);
 }
 
@@ -94,7 +104,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Matrix4 proj = ProjectionMatrix();
     float vx = (screen.x - ViewportPosition.x * Screen::Width()) / PixelWidth();
     float vy = (screen.y - ViewportPosition.y * Screen::Height()) / PixelHeight();
-    Vector3 view{(vx * 2 - 1) * screen.z / proj(0, 0), (vy * 2 - 1) * screen.z / proj(1, 1), screen.z};
+    Vector3 view{(vx * 2 - 1) * screen.z / proj(0, 0), (vy * 2 - 1) * screen.z / proj(1, 1),
+                 screen.z};
     return WorldToCameraMatrix().Inverse().MultiplyPoint3x4(view);
 }
 

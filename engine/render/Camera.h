@@ -16,15 +16,15 @@ public:
     const char* TypeName() const override { return "Camera"; }
     static void Reflect(FieldList<Camera>& f);
 
-    float FieldOfView = 60.0f;                     // vertical, degrees (used clamped to 0.1..179)
-    float NearClipPlane = 0.3f;                    // world units
-    float FarClipPlane = 1000.0f;                  // world units
-    CameraClear ClearFlags = CameraClear::Skybox;  // what the camera clears to
-    Color BackgroundColor{0.19f, 0.30f, 0.47f, 1}; // SolidColor clears, and Skybox without a sky
-    float Depth = 0.0f;                            // cameras draw in increasing depth
-    int CullingMask = -1;                          // layers drawn (bit per layer)
-    Vector2 ViewportPosition{0, 0};                // normalised, from the bottom-left
-    Vector2 ViewportSize{1, 1};                    // normalised
+    float FieldOfView = 60.0f;                      // vertical, degrees (used clamped to 0.1..179)
+    float NearClipPlane = 0.3f;                     // world units
+    float FarClipPlane = 1000.0f;                   // world units
+    CameraClear ClearFlags = CameraClear::Skybox;   // what the camera clears to
+    Color BackgroundColor{0.19f, 0.30f, 0.47f, 1};  // SolidColor clears, and Skybox without a sky
+    float Depth = 0.0f;                             // cameras draw in increasing depth
+    int CullingMask = -1;                           // layers drawn (bit per layer)
+    Vector2 ViewportPosition{0, 0};                 // normalised, from the bottom-left
+    Vector2 ViewportSize{1, 1};                     // normalised
 
     /// The enabled camera tagged "MainCamera" (the first one), else the first enabled camera.
     static Camera* Main();

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstddef>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
@@ -27,11 +27,11 @@ std::uint32_t ColorVertex::Pack(Color c) {
 
 namespace gl {
 bool Load(const char** missing) {
-#define HOPLANE_GL_LOAD(type, name)                                              \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));            \
-    if (!name) {                                                                 \
-        if (missing) *missing = "gl" #name;                                      \
-        return false;                                                            \
+#define HOPLANE_GL_LOAD(type, name)                                   \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) {                                                      \
+        if (missing) *missing = "gl" #name;                           \
+        return false;                                                 \
     }
     HOPLANE_GL_FUNCTIONS(HOPLANE_GL_LOAD)
 #undef HOPLANE_GL_LOAD
@@ -144,8 +144,8 @@ void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vY, 0.0, 1.0)), 
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, normal = -1, viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1, tex = -1,
-          light = -1, lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
+    GLint model = -1, normal = -1, viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1,
+          tex = -1, light = -1, lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
 };
 
 class GlBackend final : public RenderBackend {
@@ -160,7 +160,8 @@ public:
     }
 
     bool Init() {
-        if (!Build(_mesh, kMeshVs, kMeshFs) || !Build(_color, kColorVs, kColorFs) || !Build(_sky, kSkyVs, kSkyFs))
+        if (!Build(_mesh, kMeshVs, kMeshFs) || !Build(_color, kColorVs, kColorFs) ||
+            !Build(_sky, kSkyVs, kSkyFs))
             return false;
         gl::GenVertexArrays(1, &_dynVao);
         gl::GenBuffers(1, &_dynVbo);
@@ -222,8 +223,11 @@ public:
                 gl::DrawArrays(GL_TRIANGLES, 0, 3);
                 ++_drawCalls;
                 break;
-            case CameraClear::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::Nothing: break;
+            case CameraClear::Depth:
+                gl::Clear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
         }
         gl::Disable(GL_SCISSOR_TEST);
         gl::Enable(GL_DEPTH_TEST);
@@ -232,7 +236,8 @@ public:
         // Per-pass uniforms of the two world programs.
         gl::UseProgram(_mesh.id);
         SetPassUniforms(_mesh);
-        gl::Uniform3f(_mesh.light, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+        gl::Uniform3f(_mesh.light, pass.lightDirection.x, pass.lightDirection.y,
+                      pass.lightDirection.z);
         gl::UseProgram(_color.id);
         SetPassUniforms(_color);
         _current = 0;
@@ -241,9 +246,11 @@ public:
     void DrawMesh(Mesh& mesh, const Matrix4& model, const Material& material) override {
         if (!Upload(mesh)) return;
         Use(_mesh);
-        const bool blend = material.Shader == ShaderKind::Transparent || material.Shader == ShaderKind::Additive ||
+        const bool blend = material.Shader == ShaderKind::Transparent ||
+                           material.Shader == ShaderKind::Additive ||
                            material.GetColor().a < 0.999f;
-        SetBlend(blend ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive : BlendMode::Alpha)
+        SetBlend(blend ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive
+                                                                  : BlendMode::Alpha)
                        : BlendMode::Opaque);
         if (material.Id() != _lastMaterial || material.Version() != _lastMaterialVersion) {
             _lastMaterial = material.Id();
@@ -263,7 +270,8 @@ public:
         Matrix4 normal = model.Inverse().Transposed();
         gl::UniformMatrix4fv(_mesh.normal, 1, GL_FALSE, normal.m.data());
         gl::BindVertexArray(mesh.GpuHandle);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices.size()), GL_UNSIGNED_INT, nullptr);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices.size()), GL_UNSIGNED_INT,
+                         nullptr);
         ++_drawCalls;
     }
 
@@ -283,7 +291,8 @@ public:
             gl::Disable(GL_DEPTH_TEST);
             gl::UseProgram(_color.id);
             _current = _color.id;
-            Matrix4 ortho = Matrix4::Ortho(0, static_cast<float>(_w), static_cast<float>(_h), 0, -1, 1);
+            Matrix4 ortho =
+                Matrix4::Ortho(0, static_cast<float>(_w), static_cast<float>(_h), 0, -1, 1);
             gl::UniformMatrix4fv(_color.viewProj, 1, GL_FALSE, ortho.m.data());
             gl::Uniform3f(_color.fog, 0, 1, 0);
         }
@@ -339,8 +348,10 @@ private:
         if (_current == p.id) return;
         gl::UseProgram(p.id);
         _current = p.id;
-        if (&p == &_color) _lastMaterial = 0;
-        else _boundTexture = 0;
+        if (&p == &_color)
+            _lastMaterial = 0;
+        else
+            _boundTexture = 0;
     }
 
     void SetBlend(BlendMode b) {
@@ -351,8 +362,10 @@ private:
             return;
         }
         gl::Enable(GL_BLEND);
-        if (b == BlendMode::Alpha) gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        else gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+        if (b == BlendMode::Alpha)
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
 
     void Stream(const ColorVertex* v, int count, Texture* texture, BlendMode blend) {
@@ -360,7 +373,8 @@ private:
         Bind(texture ? texture : Texture::White().get());
         gl::BindVertexArray(_dynVao);
         gl::BindBuffer(GL_ARRAY_BUFFER, _dynVbo);
-        const auto bytes = static_cast<GLsizeiptr>(sizeof(ColorVertex) * static_cast<std::size_t>(count));
+        const auto bytes =
+            static_cast<GLsizeiptr>(sizeof(ColorVertex) * static_cast<std::size_t>(count));
         if (bytes > _dynCapacity) {
             _dynCapacity = bytes * 2;
             gl::BufferData(GL_ARRAY_BUFFER, _dynCapacity, nullptr, GL_STREAM_DRAW);
@@ -382,8 +396,8 @@ private:
             gl::ActiveTexture(GL_TEXTURE0);
             gl::BindTexture(GL_TEXTURE_2D, id);
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width, t->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           t->Pixels.data());
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width, t->Height, 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, t->Pixels.data());
             const GLint filter = t->Linear ? GL_LINEAR : GL_NEAREST;
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -415,10 +429,12 @@ private:
         auto& bufs = _meshBuffers[vao];
         gl::BindVertexArray(vao);
         gl::BindBuffer(GL_ARRAY_BUFFER, bufs[0]);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Vertices.size() * sizeof(MeshVertex)),
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(m.Vertices.size() * sizeof(MeshVertex)),
                        m.Vertices.data(), GL_STATIC_DRAW);
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, bufs[1]);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.Indices.size() * sizeof(std::uint32_t)),
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(m.Indices.size() * sizeof(std::uint32_t)),
                        m.Indices.data(), GL_STATIC_DRAW);
         gl::EnableVertexAttribArray(0);
         gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -436,7 +452,8 @@ private:
     }
 
     bool Build(Program& p, const char* vs, const char* fs) {
-        const std::string header = _es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+        const std::string header =
+            _es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
         GLuint v = Compile(GL_VERTEX_SHADER, header + vs);
         GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs);
         if (!v || !f) return false;

@@ -30,15 +30,18 @@ void LineRenderer::Reflect(FieldList<LineRenderer>& f) {
         .Field("endWidth", &LineRenderer::EndWidth)
         .Field("startColor", &LineRenderer::StartColor)
         .Field("endColor", &LineRenderer::EndColor)
-        .Setter<std::vector<Vector3>>("positions", [](LineRenderer& l, const std::vector<Vector3>& p) {
-            l.SetPositions(p.data(), static_cast<int>(p.size()));
-        })
+        .Setter<std::vector<Vector3>>("positions",
+                                      [](LineRenderer& l, const std::vector<Vector3>& p) {
+                                          l.SetPositions(p.data(), static_cast<int>(p.size()));
+                                      })
         .Setter<std::string>("material", [](LineRenderer& l, const std::string& name) {
             l.SharedMaterial = Materials::Get(name);
         });
 }
 
-void LineRenderer::SetPositionCount(int count) { _positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
+void LineRenderer::SetPositionCount(int count) {
+    _positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+}
 
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) return {};
@@ -55,9 +58,15 @@ void LineRenderer::SetPositions(const Vector3* points, int count) {
     _positions.assign(points, points + count);
 }
 
-const std::vector<LineRenderer*>& LineRenderer::All() { return Lines().Items(); }
-void LineRenderer::OnEnable() { Lines().Add(this); }
-void LineRenderer::OnDisable() { Lines().Remove(this); }
+const std::vector<LineRenderer*>& LineRenderer::All() {
+    return Lines().Items();
+}
+void LineRenderer::OnEnable() {
+    Lines().Add(this);
+}
+void LineRenderer::OnDisable() {
+    Lines().Remove(this);
+}
 
 void LineRenderer::DrawAll(const RenderContext& ctx) {
     auto& verts = Scratch();
@@ -73,10 +82,12 @@ void LineRenderer::DrawAll(const RenderContext& ctx) {
             pts = world.data();
         }
         Color tint = l->SharedMaterial ? l->SharedMaterial->GetColor() : Color::White();
-        AppendStrip(verts, pts, l->PositionCount(), ctx.cameraPosition, l->StartWidth, l->EndWidth, l->StartColor * tint,
-                    l->EndColor * tint, l->Loop);
+        AppendStrip(verts, pts, l->PositionCount(), ctx.cameraPosition, l->StartWidth, l->EndWidth,
+                    l->StartColor * tint, l->EndColor * tint, l->Loop);
     }
-    if (!verts.empty()) ctx.backend->DrawWorld(verts.data(), static_cast<int>(verts.size()), nullptr, BlendMode::Alpha);
+    if (!verts.empty())
+        ctx.backend->DrawWorld(verts.data(), static_cast<int>(verts.size()), nullptr,
+                               BlendMode::Alpha);
 }
 
 }  // namespace eng

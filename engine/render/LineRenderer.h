@@ -16,9 +16,9 @@ public:
     static void Reflect(FieldList<LineRenderer>& f);
 
     bool UseWorldSpace = true;
-    bool Loop = false;                 // join the last point to the first
-    float StartWidth = 0.1f;           // world units
-    float EndWidth = 0.1f;             // world units
+    bool Loop = false;        // join the last point to the first
+    float StartWidth = 0.1f;  // world units
+    float EndWidth = 0.1f;    // world units
     Color StartColor{1, 1, 1, 1};
     Color EndColor{1, 1, 1, 1};
 

@@ -2,8 +2,8 @@
 
 namespace eng {
 
-void AppendStrip(std::vector<ColorVertex>& out, const Vector3* p, int count, Vector3 eye, float startWidth,
-                 float endWidth, Color startColor, Color endColor, bool loop) {
+void AppendStrip(std::vector<ColorVertex>& out, const Vector3* p, int count, Vector3 eye,
+                 float startWidth, float endWidth, Color startColor, Color endColor, bool loop) {
     if (count < 2) return;
     const int n = loop ? count + 1 : count;
     auto at = [&](int i) { return p[i % count]; };

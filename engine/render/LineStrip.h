@@ -9,7 +9,8 @@ namespace eng {
 
 /// Appends triangles of a strip through points (world units), facing the camera at
 /// eye; width and colour run from the start values to the end values along the length.
-void AppendStrip(std::vector<ColorVertex>& out, const Vector3* points, int count, Vector3 eye, float startWidth,
-                 float endWidth, Color startColor, Color endColor, bool loop = false);
+void AppendStrip(std::vector<ColorVertex>& out, const Vector3* points, int count, Vector3 eye,
+                 float startWidth, float endWidth, Color startColor, Color endColor,
+                 bool loop = false);
 
 }  // namespace eng

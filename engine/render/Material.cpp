@@ -23,7 +23,8 @@ bool ReadColor(const Json& j, Color& out) {
     if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return false;
     for (std::size_t i = 0; i < j.Size(); ++i)
         if (!j.At(i).IsNumber()) return false;
-    out = {j.At(0).AsFloat(), j.At(1).AsFloat(), j.At(2).AsFloat(), j.Size() == 4 ? j.At(3).AsFloat() : 1.0f};
+    out = {j.At(0).AsFloat(), j.At(1).AsFloat(), j.At(2).AsFloat(),
+           j.Size() == 4 ? j.At(3).AsFloat() : 1.0f};
     return true;
 }
 
@@ -39,7 +40,9 @@ void Apply(Material& m, const Json& root, std::string_view file) {
             bool ok = false;
             for (int i = 0; i < 5; ++i)
                 if (v.AsString() == names[i]) m.Shader = static_cast<ShaderKind>(i), ok = true;
-            if (!ok) Log::Error(std::string(file) + ": unknown shader '" + v.AsString() + "', Toon kept");
+            if (!ok)
+                Log::Error(std::string(file) + ": unknown shader '" + v.AsString() +
+                           "', Toon kept");
             continue;
         }
         Color c;
@@ -50,12 +53,14 @@ void Apply(Material& m, const Json& root, std::string_view file) {
         else if (ReadColor(v, c))
             m.SetColor(key, c);
         else
-            Log::Error(std::string(file) + ": property '" + key + "' is not a colour, number or texture name");
+            Log::Error(std::string(file) + ": property '" + key +
+                       "' is not a colour, number or texture name");
     }
 }
 }  // namespace
 
-Material::Material(std::string name, ShaderKind shader) : Name(std::move(name)), Shader(shader), _id(NextMaterialId()) {
+Material::Material(std::string name, ShaderKind shader)
+    : Name(std::move(name)), Shader(shader), _id(NextMaterialId()) {
     _properties.reserve(6);
     SetColor("_Color", Color::White());
     // The shade side of a toon surface: the main colour darkened and cooled a little.
@@ -123,7 +128,8 @@ std::shared_ptr<Material> Materials::Get(std::string_view name) {
     if (auto it = shared.find(name); it != shared.end()) return it->second;
     auto m = std::make_shared<Material>(std::string(name));
     if (Assets::CheckName(name)) {
-        if (auto doc = Assets::ReadJson("materials", name, true)) Apply(*m, doc->Root(), Assets::PathOf("materials", name));
+        if (auto doc = Assets::ReadJson("materials", name, true))
+            Apply(*m, doc->Root(), Assets::PathOf("materials", name));
     }
     shared.emplace(std::string(name), m);
     return m;
@@ -143,6 +149,8 @@ void Materials::ApplyJson(Material& m, std::string_view text, std::string_view f
     Apply(m, doc.Root(), file);
 }
 
-void Materials::Reset() { Shared().clear(); }
+void Materials::Reset() {
+    Shared().clear();
+}
 
 }  // namespace eng

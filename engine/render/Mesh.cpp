@@ -54,10 +54,12 @@ void AddGrid(Mesh& m, int nu, int nv, F f) {
             std::uint32_t a = base + j * row + i, b = a + 1, c = a + row, d = c + 1;
             // Orient each triangle by its normal, so callers need not care about the
             // direction of u and v.
-            Vector3 pa = m.Vertices[a].position, pb = m.Vertices[b].position, pd = m.Vertices[d].position;
+            Vector3 pa = m.Vertices[a].position, pb = m.Vertices[b].position,
+                    pd = m.Vertices[d].position;
             Vector3 n = m.Vertices[a].normal + m.Vertices[d].normal;
             Vector3 cross = Vector3::Cross(pb - pa, pd - pa);
-            bool flip = Vector3::Dot(cross, n) > 0;  // left-handed: clockwise has cross against the normal
+            bool flip =
+                Vector3::Dot(cross, n) > 0;  // left-handed: clockwise has cross against the normal
             if (cross.SqrMagnitude() < 1e-12f) {
                 Vector3 pc = m.Vertices[c].position;
                 flip = Vector3::Dot(Vector3::Cross(pd - pa, pc - pa), n) < 0;
@@ -87,10 +89,12 @@ std::shared_ptr<Mesh> Box(Vector3 size) {
     auto m = NewMesh("Box");
     const Vector3 h = size * 0.5f;
     // Each face: normal axis and two tangent axes.
-    struct Face { Vector3 n, t, b; };
-    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    struct Face {
+        Vector3 n, t, b;
+    };
+    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const Face& f : faces)
         AddGrid(*m, 1, 1, [&](float u, float v, Vector3& p, Vector3& n) {
             Vector3 q = f.n + f.t * (u * 2 - 1) + f.b * (v * 2 - 1);
@@ -118,8 +122,13 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments) {
         }
         return -in + (s - segments) * 2 * in;
     };
-    struct Face { int axis; float sign; int ta, tb; };
-    const Face faces[] = {{0, 1, 2, 1}, {0, -1, 2, 1}, {1, 1, 0, 2}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 0, 1}};
+    struct Face {
+        int axis;
+        float sign;
+        int ta, tb;
+    };
+    const Face faces[] = {{0, 1, 2, 1},  {0, -1, 2, 1}, {1, 1, 0, 2},
+                          {1, -1, 0, 2}, {2, 1, 0, 1},  {2, -1, 0, 1}};
     for (const Face& f : faces)
         AddGrid(*m, n, n, [&](float u, float v, Vector3& p, Vector3& nn) {
             Vector3 q;
@@ -142,11 +151,12 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments) {
 
 std::shared_ptr<Mesh> Sphere(float radius, int slices, int stacks) {
     auto m = NewMesh("Sphere");
-    AddGrid(*m, std::max(slices, 3), std::max(stacks, 2), [&](float u, float v, Vector3& p, Vector3& n) {
-        float a = u * 2 * kPi, b = v * kPi;
-        n = {std::sin(b) * std::cos(a), -std::cos(b), std::sin(b) * std::sin(a)};
-        p = n * radius;
-    });
+    AddGrid(*m, std::max(slices, 3), std::max(stacks, 2),
+            [&](float u, float v, Vector3& p, Vector3& n) {
+                float a = u * 2 * kPi, b = v * kPi;
+                n = {std::sin(b) * std::cos(a), -std::cos(b), std::sin(b) * std::sin(a)};
+                p = n * radius;
+            });
     return m;
 }
 
@@ -213,13 +223,20 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> m;
-    if (name == "Box") m = Box();
-    else if (name == "RoundedBox") m = RoundedBox();
-    else if (name == "Sphere") m = Sphere();
-    else if (name == "Capsule") m = Capsule();
-    else if (name == "Cylinder") m = Cylinder();
-    else if (name == "Cone") m = Cone();
-    else if (name == "Quad") m = Quad();
+    if (name == "Box")
+        m = Box();
+    else if (name == "RoundedBox")
+        m = RoundedBox();
+    else if (name == "Sphere")
+        m = Sphere();
+    else if (name == "Capsule")
+        m = Capsule();
+    else if (name == "Cylinder")
+        m = Cylinder();
+    else if (name == "Cone")
+        m = Cone();
+    else if (name == "Quad")
+        m = Quad();
     if (m) cache.emplace(std::string(name), m);
     return m;
 }

@@ -50,7 +50,8 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size = {1, 1, 1}, float radius = 0.1f, 
 /// A UV sphere of the given radius.
 std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int slices = 24, int stacks = 16);
 /// A capsule along y: total height including the caps.
-std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int slices = 24, int capStacks = 8);
+std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int slices = 24,
+                              int capStacks = 8);
 /// A cylinder along y with caps.
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
 /// A cone along y, base at -height/2, tip at +height/2.

@@ -65,10 +65,16 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     return _material;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Renderers().Items();
+}
 
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+void MeshRenderer::OnEnable() {
+    Renderers().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Renderers().Remove(this);
+}
 
 }  // namespace eng
 

@@ -22,10 +22,10 @@ public:
     const char* TypeName() const override { return "MeshRenderer"; }
     static void Reflect(FieldList<MeshRenderer>& f);
 
-    std::string MeshName = "Box";   // primitive name
-    Vector3 Size{1, 1, 1};          // local units, for Box and RoundedBox
-    float Radius = 0.1f;            // local units, for RoundedBox
-    std::string MaterialName;       // shared material name ("" = "Default")
+    std::string MeshName = "Box";  // primitive name
+    Vector3 Size{1, 1, 1};         // local units, for Box and RoundedBox
+    float Radius = 0.1f;           // local units, for RoundedBox
+    std::string MaterialName;      // shared material name ("" = "Default")
 
     std::shared_ptr<Mesh> GetMesh() const;
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }

@@ -33,13 +33,13 @@ enum class CameraClear { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
 struct CameraPass {
     int viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;  // pixels, from the bottom-left
     Matrix4 viewProj;
-    Vector3 position;                    // world
+    Vector3 position;  // world
     CameraClear clear = CameraClear::Skybox;
-    Color clearColor;                    // SolidColor
-    Color skyBottom, skyTop;             // Skybox: the gradient's bottom and top colours
+    Color clearColor;         // SolidColor
+    Color skyBottom, skyTop;  // Skybox: the gradient's bottom and top colours
     bool fog = false;
     Color fogColor;
-    float fogStart = 0, fogEnd = 300;    // world units from the camera
+    float fogStart = 0, fogEnd = 300;        // world units from the camera
     Vector3 lightDirection{0.3f, -1, 0.5f};  // direction the light travels
 };
 

@@ -34,7 +34,8 @@ std::vector<Camera*>& SortedCameras() {
 }
 
 bool IsBlended(const Material& m) {
-    return m.Shader == ShaderKind::Transparent || m.Shader == ShaderKind::Additive || m.GetColor().a < 0.999f;
+    return m.Shader == ShaderKind::Transparent || m.Shader == ShaderKind::Additive ||
+           m.GetColor().a < 0.999f;
 }
 }  // namespace
 
@@ -47,7 +48,9 @@ RenderBackend& Renderer::Backend() {
     return *_backend;
 }
 
-void Renderer::UseNullBackend() { SetBackend(nullptr); }
+void Renderer::UseNullBackend() {
+    SetBackend(nullptr);
+}
 
 void Renderer::ReleaseMesh(Mesh& mesh) {
     if (_backend) _backend->Release(mesh);
@@ -122,7 +125,8 @@ void Renderer::RenderFrame() {
         for (auto* list : {&opaque, &blended})
             for (const DrawItem& item : *list) {
                 MeshRenderer* r = item.renderer;
-                b.DrawMesh(*r->GetMesh(), r->GetTransform()->LocalToWorldMatrix(), *r->SharedMaterial());
+                b.DrawMesh(*r->GetMesh(), r->GetTransform()->LocalToWorldMatrix(),
+                           *r->SharedMaterial());
                 ++_stats.meshes;
             }
 
@@ -143,8 +147,9 @@ void Renderer::RenderFrame() {
     if (RenderSettings::Overlay.a > 0.0f) {
         const std::uint32_t c = ColorVertex::Pack(RenderSettings::Overlay);
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-        const ColorVertex quad[6] = {{{0, 0, 0}, {0, 0}, c},   {{fw, 0, 0}, {1, 0}, c},  {{fw, fh, 0}, {1, 1}, c},
-                                     {{0, 0, 0}, {0, 0}, c},   {{fw, fh, 0}, {1, 1}, c}, {{0, fh, 0}, {0, 1}, c}};
+        const ColorVertex quad[6] = {{{0, 0, 0}, {0, 0}, c},   {{fw, 0, 0}, {1, 0}, c},
+                                     {{fw, fh, 0}, {1, 1}, c}, {{0, 0, 0}, {0, 0}, c},
+                                     {{fw, fh, 0}, {1, 1}, c}, {{0, fh, 0}, {0, 1}, c}};
         b.DrawScreen(quad, 6, nullptr, BlendMode::Alpha);
     }
     b.EndFrame();

@@ -45,8 +45,12 @@ Vector2 TextMesh::Size() const {
     return f->Measure(Value, size);
 }
 
-void TextMesh::OnEnable() { Texts().Add(this); }
-void TextMesh::OnDisable() { Texts().Remove(this); }
+void TextMesh::OnEnable() {
+    Texts().Add(this);
+}
+void TextMesh::OnDisable() {
+    Texts().Remove(this);
+}
 
 void TextMesh::DrawAll(const RenderContext& ctx) {
     for (TextMesh* t : Texts().Items()) {
@@ -55,7 +59,8 @@ void TextMesh::DrawAll(const RenderContext& ctx) {
         if (!font) continue;
         auto& out = Scratch();
         out.clear();
-        const float size = t->CharacterSize * font->AtlasSize() / font->LineHeight(font->AtlasSize());
+        const float size =
+            t->CharacterSize * font->AtlasSize() / font->LineHeight(font->AtlasSize());
         const float scale = size / font->AtlasSize();
         const float lineH = font->LineHeight(size);
         const Vector2 block = font->Measure(t->Value, size);
@@ -89,7 +94,8 @@ void TextMesh::DrawAll(const RenderContext& ctx) {
             ++line;
         }
         if (!out.empty())
-            ctx.backend->DrawWorld(out.data(), static_cast<int>(out.size()), font->AtlasTexture().get(), BlendMode::Alpha);
+            ctx.backend->DrawWorld(out.data(), static_cast<int>(out.size()),
+                                   font->AtlasTexture().get(), BlendMode::Alpha);
     }
 }
 

@@ -17,9 +17,9 @@ public:
     const char* TypeName() const override { return "TextMesh"; }
     static void Reflect(FieldList<TextMesh>& f);
 
-    std::string Value;                              // UTF-8
-    float CharacterSize = 1.0f;                     // line height, local units
-    TextAnchor Anchor = TextAnchor::MiddleCenter;   // which point of the block sits at the origin
+    std::string Value;                             // UTF-8
+    float CharacterSize = 1.0f;                    // line height, local units
+    TextAnchor Anchor = TextAnchor::MiddleCenter;  // which point of the block sits at the origin
     eng::Color Color{1, 1, 1, 1};
     std::string FontName = "DejaVuSans-Bold";
 

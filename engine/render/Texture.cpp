@@ -32,7 +32,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Error("Cannot read image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        Log::Error("Cannot read image " + path + ": " +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
@@ -71,6 +72,8 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace eng

@@ -11,9 +11,9 @@ namespace eng {
 class Texture {
 public:
     std::string Name;
-    int Width = 0, Height = 0;             // pixels
-    std::vector<std::uint8_t> Pixels;      // RGBA8, rows top to bottom
-    bool Linear = true;                    // bilinear filtering (false: nearest)
+    int Width = 0, Height = 0;         // pixels
+    std::vector<std::uint8_t> Pixels;  // RGBA8, rows top to bottom
+    bool Linear = true;                // bilinear filtering (false: nearest)
 
     ~Texture();
     /// Call after editing Pixels: the backend copy is refreshed at the next use.

@@ -37,7 +37,9 @@ void TrailRenderer::OnEnable() {
     _points.reserve(64);
     Trails().Add(this);
 }
-void TrailRenderer::OnDisable() { Trails().Remove(this); }
+void TrailRenderer::OnDisable() {
+    Trails().Remove(this);
+}
 
 void TrailRenderer::Step(float dt) {
     for (Point& p : _points) p.age += dt;
@@ -46,7 +48,8 @@ void TrailRenderer::Step(float dt) {
     if (dead) _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(dead));
     if (!Emitting) return;
     const Vector3 here = GetTransform()->Position();
-    if (_points.empty() || (here - _points.back().position).SqrMagnitude() >= MinVertexDistance * MinVertexDistance)
+    if (_points.empty() ||
+        (here - _points.back().position).SqrMagnitude() >= MinVertexDistance * MinVertexDistance)
         _points.push_back({here, 0});
 }
 
@@ -63,11 +66,14 @@ void TrailRenderer::DrawAll(const RenderContext& ctx) {
         // Newest first, so the start values sit at the object; the object itself leads.
         pts.clear();
         if (t->Emitting) pts.push_back(t->GetTransform()->Position());
-        for (auto it = t->_points.rbegin(); it != t->_points.rend(); ++it) pts.push_back(it->position);
-        AppendStrip(verts, pts.data(), static_cast<int>(pts.size()), ctx.cameraPosition, t->StartWidth, t->EndWidth,
-                    t->StartColor, t->EndColor);
+        for (auto it = t->_points.rbegin(); it != t->_points.rend(); ++it)
+            pts.push_back(it->position);
+        AppendStrip(verts, pts.data(), static_cast<int>(pts.size()), ctx.cameraPosition,
+                    t->StartWidth, t->EndWidth, t->StartColor, t->EndColor);
     }
-    if (!verts.empty()) ctx.backend->DrawWorld(verts.data(), static_cast<int>(verts.size()), nullptr, BlendMode::Alpha);
+    if (!verts.empty())
+        ctx.backend->DrawWorld(verts.data(), static_cast<int>(verts.size()), nullptr,
+                               BlendMode::Alpha);
 }
 
 }  // namespace eng

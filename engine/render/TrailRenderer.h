@@ -14,10 +14,10 @@ public:
     const char* TypeName() const override { return "TrailRenderer"; }
     static void Reflect(FieldList<TrailRenderer>& f);
 
-    float Time = 0.5f;                 // seconds a point lives
-    float MinVertexDistance = 0.1f;    // world units between points
-    float StartWidth = 0.2f;           // at the object, world units
-    float EndWidth = 0.0f;             // at the tail
+    float Time = 0.5f;               // seconds a point lives
+    float MinVertexDistance = 0.1f;  // world units between points
+    float StartWidth = 0.2f;         // at the object, world units
+    float EndWidth = 0.0f;           // at the tail
     Color StartColor{1, 1, 1, 1};
     Color EndColor{1, 1, 1, 0};
     bool Emitting = true;
@@ -25,7 +25,9 @@ public:
     /// Removes every point.
     void Clear() { _points.clear(); }
     int PositionCount() const { return static_cast<int>(_points.size()); }
-    Vector3 GetPosition(int index) const { return _points[static_cast<std::size_t>(index)].position; }
+    Vector3 GetPosition(int index) const {
+        return _points[static_cast<std::size_t>(index)].position;
+    }
 
     /// Ages points and adds new ones (every frame, after the Update hooks).
     static void StepAll(float dt);

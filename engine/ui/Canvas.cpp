@@ -37,7 +37,9 @@ float Canvas::ScaleFactor() const {
     // Blend width and height matching in log space, so a window twice as wide and
     // half as tall scales by 1 at a match of 0.5.
     const float lw = std::log2(Screen::Width() / ref.x), lh = std::log2(Screen::Height() / ref.y);
-    const float m = root->MatchWidthOrHeight < 0 ? 0 : (root->MatchWidthOrHeight > 1 ? 1 : root->MatchWidthOrHeight);
+    const float m = root->MatchWidthOrHeight < 0
+                        ? 0
+                        : (root->MatchWidthOrHeight > 1 ? 1 : root->MatchWidthOrHeight);
     return std::exp2(lw + (lh - lw) * m);
 }
 
@@ -62,10 +64,16 @@ int Canvas::EffectiveOrder() const {
     return SortingOrder;
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases().Items(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Canvases().Items();
+}
 
-void Canvas::OnEnable() { Canvases().Add(this); }
-void Canvas::OnDisable() { Canvases().Remove(this); }
+void Canvas::OnEnable() {
+    Canvases().Add(this);
+}
+void Canvas::OnDisable() {
+    Canvases().Remove(this);
+}
 
 }  // namespace eng
 

@@ -21,10 +21,10 @@ public:
     const char* TypeName() const override { return "Canvas"; }
     static void Reflect(FieldList<Canvas>& f);
 
-    int SortingOrder = 0;                       // higher draws on top
-    bool OverrideSorting = false;               // a nested canvas uses its own order
-    Vector2 ReferenceResolution{1080, 1920};    // canvas units
-    float MatchWidthOrHeight = 0.0f;            // 0: match width, 1: match height
+    int SortingOrder = 0;                     // higher draws on top
+    bool OverrideSorting = false;             // a nested canvas uses its own order
+    Vector2 ReferenceResolution{1080, 1920};  // canvas units
+    float MatchWidthOrHeight = 0.0f;          // 0: match width, 1: match height
 
     /// Pixels per canvas unit for the current frame size (root canvases).
     float ScaleFactor() const;
@@ -49,10 +49,10 @@ public:
     const char* TypeName() const override { return "CanvasGroup"; }
     static void Reflect(FieldList<CanvasGroup>& f);
 
-    float Alpha = 1.0f;              // 0..1, multiplies through the children
-    bool Interactable = true;        // false: nothing below gets pointer events
-    bool BlocksRaycasts = true;      // false: pointer hits pass through everything below
-    bool IgnoreParentGroups = false; // start a fresh alpha and flag product here
+    float Alpha = 1.0f;               // 0..1, multiplies through the children
+    bool Interactable = true;         // false: nothing below gets pointer events
+    bool BlocksRaycasts = true;       // false: pointer hits pass through everything below
+    bool IgnoreParentGroups = false;  // start a fresh alpha and flag product here
 
     /// Alpha clamped to [0, 1].
     float ClampedAlpha() const { return Alpha < 0 ? 0 : (Alpha > 1 ? 1 : Alpha); }

@@ -40,10 +40,14 @@ std::uint32_t Font::NextCodepoint(std::string_view s, std::size_t& i) {
     if (c < 0x80) return c;
     int extra = 0;
     std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-    else return 0xFFFD;
+    if ((c & 0xE0) == 0xC0)
+        extra = 1, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+        extra = 2, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+        extra = 3, cp = c & 0x07;
+    else
+        return 0xFFFD;
     for (int k = 0; k < extra; ++k) {
         if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (byte(i++) & 0x3F);
@@ -69,7 +73,8 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
                 break;
             }
         if (!found) {
-            Log::Error("Font not found: " + n + " (looked in assets/fonts and the system DejaVu folder)");
+            Log::Error("Font not found: " + n +
+                       " (looked in assets/fonts and the system DejaVu folder)");
         } else {
             font = std::make_shared<Font>();
             font->_name = n;
@@ -83,11 +88,14 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
     return font;
 }
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() {
+    Cache().clear();
+}
 
 bool Font::Load(const std::vector<unsigned char>& ttf) {
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return false;
     std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasW) * kAtlasH);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasW, kAtlasH, 0, 2, nullptr)) return false;
@@ -103,7 +111,8 @@ bool Font::Load(const std::vector<unsigned char>& ttf) {
         pr.chardata_for_range = chars[i].data();
         ranges.push_back(pr);
     }
-    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    const int ok =
+        stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pc);
     if (!ok) Log::Warning("Font " + _name + ": some glyphs did not fit the atlas");
 
@@ -133,7 +142,8 @@ bool Font::Load(const std::vector<unsigned char>& ttf) {
             g.advance = pc2.xadvance;
             _glyphs.push_back(g);
         }
-    std::sort(_glyphs.begin(), _glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    std::sort(_glyphs.begin(), _glyphs.end(),
+              [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
     for (std::size_t i = 0; i < _glyphs.size(); ++i)
         if (_glyphs[i].codepoint == '?') _fallback = i;
 

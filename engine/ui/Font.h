@@ -16,9 +16,9 @@ namespace eng {
 
 struct Glyph {
     std::uint32_t codepoint = 0;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // quad relative to the pen, atlas pixels, y down
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;   // texture coordinates
-    float advance = 0;                      // atlas pixels
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, atlas pixels, y down
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates
+    float advance = 0;                     // atlas pixels
 };
 
 class Font {
@@ -38,7 +38,9 @@ public:
     float AtlasSize() const { return _atlasSize; }
     /// Distance from the baseline to the top of the tallest letters, and line height, for size.
     float Ascent(float size) const { return _ascent * size / _atlasSize; }
-    float LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size / _atlasSize; }
+    float LineHeight(float size) const {
+        return (_ascent - _descent + _lineGap) * size / _atlasSize;
+    }
     /// Width of one line of text (no newlines) at size.
     float LineWidth(std::string_view utf8, float size) const;
     /// Width of the widest line and the height of all lines at size.

@@ -13,7 +13,8 @@ struct EnumNames<ImageType> {
 };
 template <>
 struct EnumNames<FillMethod> {
-    static constexpr const char* names[] = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+    static constexpr const char* names[] = {"Horizontal", "Vertical", "Radial90", "Radial180",
+                                            "Radial360"};
 };
 
 // --- builder -----------------------------------------------------------------------
@@ -34,7 +35,8 @@ void UiMeshBuilder::Push(Vector2 p, Vector2 uv, std::uint32_t color) {
     _vertices.push_back({{p.x, _height - p.y, 0}, uv, color});
 }
 
-void UiMeshBuilder::Quad(const Vector2 p[4], const Vector2 uv[4], eng::Color color, Texture* texture, BlendMode blend) {
+void UiMeshBuilder::Quad(const Vector2 p[4], const Vector2 uv[4], eng::Color color,
+                         Texture* texture, BlendMode blend) {
     if (color.a <= 0.0f) return;
     Open(texture, blend, 6);
     const std::uint32_t c = ColorVertex::Pack(color);
@@ -46,16 +48,16 @@ void UiMeshBuilder::Quad(const Vector2 p[4], const Vector2 uv[4], eng::Color col
     Push(p[3], uv[3], c);
 }
 
-void UiMeshBuilder::Triangle(const Vector2 p[3], const Vector2 uv[3], eng::Color color, Texture* texture,
-                             BlendMode blend) {
+void UiMeshBuilder::Triangle(const Vector2 p[3], const Vector2 uv[3], eng::Color color,
+                             Texture* texture, BlendMode blend) {
     if (color.a <= 0.0f) return;
     Open(texture, blend, 3);
     const std::uint32_t c = ColorVertex::Pack(color);
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i], c);
 }
 
-void UiMeshBuilder::Triangle(const Vector2 p[3], const Vector2 uv[3], const eng::Color c[3], Texture* texture,
-                             BlendMode blend) {
+void UiMeshBuilder::Triangle(const Vector2 p[3], const Vector2 uv[3], const eng::Color c[3],
+                             Texture* texture, BlendMode blend) {
     Open(texture, blend, 3);
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i], ColorVertex::Pack(c[i]));
 }
@@ -79,10 +81,11 @@ void Image::SetFillAmount(float f) {
     _fillAmount = std::clamp(f, 0.0f, 1.0f);
 }
 
-void Image::SimpleQuad(UiMeshBuilder& out, const UiElement& e, UiRect r, float u0, float v0, float u1, float v1,
-                       eng::Color c) {
+void Image::SimpleQuad(UiMeshBuilder& out, const UiElement& e, UiRect r, float u0, float v0,
+                       float u1, float v1, eng::Color c) {
     const Vector2 p[4] = {e.toScreen.Apply({r.x, r.y}), e.toScreen.Apply({r.x, r.y + r.height}),
-                          e.toScreen.Apply({r.x + r.width, r.y + r.height}), e.toScreen.Apply({r.x + r.width, r.y})};
+                          e.toScreen.Apply({r.x + r.width, r.y + r.height}),
+                          e.toScreen.Apply({r.x + r.width, r.y})};
     // Sprite v runs down the texture: the rect's bottom takes V1.
     const Vector2 uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
     out.Quad(p, uv, c, _sprite ? _sprite->Tex.get() : nullptr);
@@ -119,14 +122,18 @@ void Image::Populate(UiMeshBuilder& out, const UiElement& e) {
     if (f <= 0.0f) return;
     if (Method == FillMethod::Horizontal) {
         const float w = r.width * f, du = (u1 - u0) * f;
-        if (FillOrigin == 1) SimpleQuad(out, e, {r.x + r.width - w, r.y, w, r.height}, u1 - du, v0, u1, v1, c);
-        else SimpleQuad(out, e, {r.x, r.y, w, r.height}, u0, v0, u0 + du, v1, c);
+        if (FillOrigin == 1)
+            SimpleQuad(out, e, {r.x + r.width - w, r.y, w, r.height}, u1 - du, v0, u1, v1, c);
+        else
+            SimpleQuad(out, e, {r.x, r.y, w, r.height}, u0, v0, u0 + du, v1, c);
         return;
     }
     if (Method == FillMethod::Vertical) {
         const float h = r.height * f, dv = (v1 - v0) * f;
-        if (FillOrigin == 1) SimpleQuad(out, e, {r.x, r.y + r.height - h, r.width, h}, u0, v0, u1, v0 + dv, c);
-        else SimpleQuad(out, e, {r.x, r.y, r.width, h}, u0, v1 - dv, u1, v1, c);
+        if (FillOrigin == 1)
+            SimpleQuad(out, e, {r.x, r.y + r.height - h, r.width, h}, u0, v0, u1, v0 + dv, c);
+        else
+            SimpleQuad(out, e, {r.x, r.y, r.width, h}, u0, v1 - dv, u1, v1, c);
         return;
     }
     Radial(out, e, r, c);
@@ -136,7 +143,8 @@ void Image::Sliced(UiMeshBuilder& out, const UiElement& e, eng::Color c) {
     const Sprite& s = *_sprite;
     const UiRect r = e.rect;
     const float k = PixelsPerUnitMultiplier > 0 ? 1.0f / PixelsPerUnitMultiplier : 1.0f;
-    float bl = s.BorderLeft * k, br = s.BorderRight * k, bb = s.BorderBottom * k, bt = s.BorderTop * k;
+    float bl = s.BorderLeft * k, br = s.BorderRight * k, bb = s.BorderBottom * k,
+          bt = s.BorderTop * k;
     // Borders wider than the rect shrink in proportion, as corners must never overlap.
     if (bl + br > r.width && bl + br > 0) {
         float q = r.width / (bl + br);
@@ -154,9 +162,11 @@ void Image::Sliced(UiMeshBuilder& out, const UiElement& e, eng::Color c) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            const Vector2 p[4] = {e.toScreen.Apply({xs[i], ys[j]}), e.toScreen.Apply({xs[i], ys[j + 1]}),
-                                  e.toScreen.Apply({xs[i + 1], ys[j + 1]}), e.toScreen.Apply({xs[i + 1], ys[j]})};
-            const Vector2 uv[4] = {{us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
+            const Vector2 p[4] = {
+                e.toScreen.Apply({xs[i], ys[j]}), e.toScreen.Apply({xs[i], ys[j + 1]}),
+                e.toScreen.Apply({xs[i + 1], ys[j + 1]}), e.toScreen.Apply({xs[i + 1], ys[j]})};
+            const Vector2 uv[4] = {
+                {us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
             out.Quad(p, uv, c, s.Tex.get());
         }
 }
@@ -170,7 +180,8 @@ void Image::Radial(UiMeshBuilder& out, const UiElement& e, UiRect r, eng::Color 
         static constexpr float st[] = {-90, 0, 90, 180};
         startCw = st[o];
     } else if (Method == FillMethod::Radial180) {
-        static constexpr float cxs[] = {0.5f, 0, 0.5f, 1}, cys[] = {0, 0.5f, 1, 0.5f}, st[] = {180, 90, 0, 270};
+        static constexpr float cxs[] = {0.5f, 0, 0.5f, 1}, cys[] = {0, 0.5f, 1, 0.5f},
+                               st[] = {180, 90, 0, 270};
         cx = cxs[o], cy = cys[o], startCw = st[o], sweep = 180;
     } else {
         static constexpr float cxs[] = {0, 0, 1, 1}, cys[] = {0, 1, 1, 0}, st[] = {90, 0, 270, 180};
@@ -220,10 +231,12 @@ void Image::Radial(UiMeshBuilder& out, const UiElement& e, UiRect r, eng::Color 
         if (off > 1e-4f && off < total - 1e-4f) sorted[m++] = off;
     }
     for (int i = 1; i < m; ++i)  // at most four: insertion sort
-        for (int k = i; k > 0 && sorted[k - 1] > sorted[k]; --k) std::swap(sorted[k - 1], sorted[k]);
+        for (int k = i; k > 0 && sorted[k - 1] > sorted[k]; --k)
+            std::swap(sorted[k - 1], sorted[k]);
     for (int i = 0; i < m; ++i) cuts[n++] = sorted[i];
     cuts[n++] = total;
-    for (int i = 0; i + 1 < n; ++i) emit(pointAt(from + dir * cuts[i]), pointAt(from + dir * cuts[i + 1]));
+    for (int i = 0; i + 1 < n; ++i)
+        emit(pointAt(from + dir * cuts[i]), pointAt(from + dir * cuts[i + 1]));
 }
 
 }  // namespace eng

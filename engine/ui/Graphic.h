@@ -28,13 +28,16 @@ public:
     };
     /// Starts a frame of the given pixel height (screen y is flipped into it).
     void Begin(int screenHeight);
-    /// A quad from corners in screen pixels (y up): lower-left, upper-left, upper-right, lower-right.
-    void Quad(const Vector2 p[4], const Vector2 uv[4], Color color, Texture* texture, BlendMode blend = BlendMode::Alpha);
+    /// A quad from corners in screen pixels (y up): lower-left, upper-left, upper-right,
+    /// lower-right.
+    void Quad(const Vector2 p[4], const Vector2 uv[4], Color color, Texture* texture,
+              BlendMode blend = BlendMode::Alpha);
     /// A triangle in screen pixels (y up).
     void Triangle(const Vector2 p[3], const Vector2 uv[3], Color color, Texture* texture,
                   BlendMode blend = BlendMode::Alpha);
     /// A triangle with a colour per corner, screen pixels (y up).
-    void Triangle(const Vector2 p[3], const Vector2 uv[3], const eng::Color c[3], Texture* texture, BlendMode blend);
+    void Triangle(const Vector2 p[3], const Vector2 uv[3], const eng::Color c[3], Texture* texture,
+                  BlendMode blend);
     const std::vector<ColorVertex>& Vertices() const { return _vertices; }
     const std::vector<Batch>& Batches() const { return _batches; }
 
@@ -48,15 +51,15 @@ private:
 
 /// Where an element is drawn this frame.
 struct UiElement {
-    Affine2 toScreen;   // the element's pivot space (canvas units) to screen pixels, y up
-    UiRect rect;        // the element's rectangle in its pivot space
-    float alpha = 1;    // product of the enclosing group alphas
+    Affine2 toScreen;  // the element's pivot space (canvas units) to screen pixels, y up
+    UiRect rect;       // the element's rectangle in its pivot space
+    float alpha = 1;   // product of the enclosing group alphas
 };
 
 class Graphic : public Component {
 public:
     eng::Color Color{1, 1, 1, 1};  // tint; alpha multiplies with the group alpha
-    bool RaycastTarget = true;   // takes pointer hits
+    bool RaycastTarget = true;     // takes pointer hits
 
     /// Adds the element's triangles.
     virtual void Populate(UiMeshBuilder& out, const UiElement& e) = 0;
@@ -87,7 +90,7 @@ public:
     int FillOrigin = 0;
     bool FillClockwise = true;
     bool PreserveAspect = false;
-    float PixelsPerUnitMultiplier = 1.0f;   // sliced borders: canvas units per sprite pixel
+    float PixelsPerUnitMultiplier = 1.0f;  // sliced borders: canvas units per sprite pixel
 
     /// Fraction shown when filled, [0, 1] (values outside are clamped).
     float FillAmount() const { return _fillAmount; }
@@ -100,8 +103,8 @@ public:
     void Populate(UiMeshBuilder& out, const UiElement& e) override;
 
 private:
-    void SimpleQuad(UiMeshBuilder& out, const UiElement& e, UiRect r, float u0, float v0, float u1, float v1,
-                    eng::Color c);
+    void SimpleQuad(UiMeshBuilder& out, const UiElement& e, UiRect r, float u0, float v0, float u1,
+                    float v1, eng::Color c);
     void Sliced(UiMeshBuilder& out, const UiElement& e, eng::Color c);
     void Radial(UiMeshBuilder& out, const UiElement& e, UiRect r, eng::Color c);
 

@@ -104,7 +104,8 @@ void PageView::OnDrag(const PointerEventData& e) {
     UiNodeState s;
     if (!UiSystem::StateOf(GetGameObject(), s)) return;
     // Pixels to canvas units along the view's x axis.
-    const float scale = std::sqrt(s.element.toScreen.a * s.element.toScreen.a + s.element.toScreen.b * s.element.toScreen.b);
+    const float scale = std::sqrt(s.element.toScreen.a * s.element.toScreen.a +
+                                  s.element.toScreen.b * s.element.toScreen.b);
     if (scale <= 0) return;
     const float w = s.element.rect.width;
     const float maxScroll = w * static_cast<float>(std::max(PageCount() - 1, 0));
@@ -118,8 +119,10 @@ void PageView::OnEndDrag(const PointerEventData&) {
     int page = _current;
     if (w > 0) {
         const float offset = (_scroll - w * static_cast<float>(_current)) / w;
-        if (offset > SwipeThreshold) page = _current + 1;
-        else if (offset < -SwipeThreshold) page = _current - 1;
+        if (offset > SwipeThreshold)
+            page = _current + 1;
+        else if (offset < -SwipeThreshold)
+            page = _current - 1;
     }
     GoToPage(page, true);
 }

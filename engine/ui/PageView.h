@@ -13,17 +13,20 @@
 
 namespace eng {
 
-class PageView final : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class PageView final : public Component,
+                       public IBeginDragHandler,
+                       public IDragHandler,
+                       public IEndDragHandler {
 public:
     const char* TypeName() const override { return "PageView"; }
     static void Reflect(FieldList<PageView>& f);
 
-    Ref<RectTransform> Content;        // parent of the pages (default: the first child)
-    float SwipeThreshold = 0.15f;      // fraction of a page width
-    float SnapSpeed = 12.0f;           // 1/seconds: how fast the row settles
+    Ref<RectTransform> Content;    // parent of the pages (default: the first child)
+    float SwipeThreshold = 0.15f;  // fraction of a page width
+    float SnapSpeed = 12.0f;       // 1/seconds: how fast the row settles
 
-    Event<int> SelectionChangeStart;   // the page being turned to
-    Event<int> SelectionChangeEnd;     // the page settled on
+    Event<int> SelectionChangeStart;  // the page being turned to
+    Event<int> SelectionChangeEnd;    // the page settled on
 
     int CurrentPage() const { return _current; }
     int PageCount() const;

@@ -16,10 +16,10 @@ namespace eng {
 class GameObject;
 
 struct PointerEventData {
-    Vector2 position;        // pixels from the bottom-left
-    Vector2 pressPosition;   // where the press began
-    Vector2 delta;           // movement since the last event, pixels
-    bool touch = false;      // a finger (else a mouse)
+    Vector2 position;              // pixels from the bottom-left
+    Vector2 pressPosition;         // where the press began
+    Vector2 delta;                 // movement since the last event, pixels
+    bool touch = false;            // a finger (else a mouse)
     Ref<GameObject> pointerPress;  // the object that got Down
     Ref<GameObject> hovered;       // the object under the pointer
     bool dragging = false;

@@ -15,7 +15,8 @@ void RectTransform::Reflect(FieldList<RectTransform>& f) {
 
 UiRect RectTransform::Rect() const {
     UiNodeState s;
-    if (!UiSystem::StateOf(GetGameObject(), s)) return {-Pivot.x * SizeDelta.x, -Pivot.y * SizeDelta.y, SizeDelta.x, SizeDelta.y};
+    if (!UiSystem::StateOf(GetGameObject(), s))
+        return {-Pivot.x * SizeDelta.x, -Pivot.y * SizeDelta.y, SizeDelta.x, SizeDelta.y};
     return s.element.rect;
 }
 

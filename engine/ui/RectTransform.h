@@ -19,11 +19,11 @@ public:
     const char* TypeName() const override { return "RectTransform"; }
     static void Reflect(FieldList<RectTransform>& f);
 
-    Vector2 AnchorMin{0.5f, 0.5f};        // normalised in the parent rect
-    Vector2 AnchorMax{0.5f, 0.5f};        // normalised in the parent rect
-    Vector2 Pivot{0.5f, 0.5f};            // normalised in the own rect
-    Vector2 AnchoredPosition{0, 0};       // canvas units
-    Vector2 SizeDelta{100, 100};          // canvas units
+    Vector2 AnchorMin{0.5f, 0.5f};   // normalised in the parent rect
+    Vector2 AnchorMax{0.5f, 0.5f};   // normalised in the parent rect
+    Vector2 Pivot{0.5f, 0.5f};       // normalised in the own rect
+    Vector2 AnchoredPosition{0, 0};  // canvas units
+    Vector2 SizeDelta{100, 100};     // canvas units
 
     /// Sets both anchors to one point.
     void SetAnchors(Vector2 point) { AnchorMin = AnchorMax = point; }

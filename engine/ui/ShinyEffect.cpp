@@ -42,8 +42,10 @@ void ShinyEffect::Update() {
     Location += Duration > 0 ? dt / Duration : 1.0f;
     if (Location >= 1.0f) {
         Location = 0;
-        if (Loop) _wait = Interval;
-        else _playing = false;
+        if (Loop)
+            _wait = Interval;
+        else
+            _playing = false;
     }
 }
 
@@ -78,14 +80,20 @@ void ShinyEffect::Populate(UiMeshBuilder& out, const UiElement& e, const Image& 
     const float bw = r.width * Width;
     const float skew = std::tan(Angle * Mathf::Deg2Rad) * r.height;
     // The band's centre line runs from fully left of the rect to fully right of it.
-    const float travel0 = r.x - bw - std::fabs(skew), travel1 = r.x + r.width + bw + std::fabs(skew);
+    const float travel0 = r.x - bw - std::fabs(skew),
+                travel1 = r.x + r.width + bw + std::fabs(skew);
     const float cx = travel0 + (travel1 - travel0) * Location;
     const float y0 = r.y, y1 = r.y + r.height;
     const float half = bw * 0.5f;
     // Two ramps: rising to the centre line, falling after it.
-    const V ramps[2][4] = {
-        {{{cx - half - skew * 0.5f, y0}, 0}, {{cx - half + skew * 0.5f, y1}, 0}, {{cx + skew * 0.5f, y1}, 1}, {{cx - skew * 0.5f, y0}, 1}},
-        {{{cx - skew * 0.5f, y0}, 1}, {{cx + skew * 0.5f, y1}, 1}, {{cx + half + skew * 0.5f, y1}, 0}, {{cx + half - skew * 0.5f, y0}, 0}}};
+    const V ramps[2][4] = {{{{cx - half - skew * 0.5f, y0}, 0},
+                            {{cx - half + skew * 0.5f, y1}, 0},
+                            {{cx + skew * 0.5f, y1}, 1},
+                            {{cx - skew * 0.5f, y0}, 1}},
+                           {{{cx - skew * 0.5f, y0}, 1},
+                            {{cx + skew * 0.5f, y1}, 1},
+                            {{cx + half + skew * 0.5f, y1}, 0},
+                            {{cx + half - skew * 0.5f, y0}, 0}}};
     const auto& sprite = image.GetSprite();
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (sprite) u0 = sprite->U0, v0 = sprite->V0, u1 = sprite->U1, v1 = sprite->V1;

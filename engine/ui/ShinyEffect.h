@@ -14,14 +14,14 @@ public:
     const char* TypeName() const override { return "ShinyEffect"; }
     static void Reflect(FieldList<ShinyEffect>& f);
 
-    float Duration = 0.7f;      // seconds per sweep
-    float Interval = 1.8f;      // seconds between sweeps
-    float Width = 0.25f;        // band width, fraction of the image width
-    float Angle = 20.0f;        // band tilt from vertical, degrees
-    float Brightness = 0.55f;   // peak added brightness, 0..1
+    float Duration = 0.7f;     // seconds per sweep
+    float Interval = 1.8f;     // seconds between sweeps
+    float Width = 0.25f;       // band width, fraction of the image width
+    float Angle = 20.0f;       // band tilt from vertical, degrees
+    float Brightness = 0.55f;  // peak added brightness, 0..1
     bool Loop = true;
     bool PlayOnAwake = true;
-    float Location = 0.0f;      // 0: band off the left edge, 1: off the right edge
+    float Location = 0.0f;  // 0: band off the left edge, 1: off the right edge
 
     void Play();
     void Stop();

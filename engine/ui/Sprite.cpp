@@ -19,7 +19,9 @@ struct P {
     float x, y;
 };
 
-float Length(P p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+float Length(P p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
 
 float SegmentDistance(P p, P a, P b) {
     P pa{p.x - a.x, p.y - a.y}, ba{b.x - a.x, b.y - a.y};
@@ -71,23 +73,40 @@ const std::vector<Shape>& Shapes() {
         s.push_back({"Ring", [](P p) { return std::fabs(Length(p) - 53) - 9; }, 0});
         const auto star = Star();
         s.push_back({"Star", [star](P p) { return PolygonDistance(p, star); }, 0});
-        s.push_back({"Check", [](P p) {
-                         return std::min(SegmentDistance(p, {-42, 2}, {-14, -28}), SegmentDistance(p, {-14, -28}, {44, 34})) - 11;
-                     }, 0});
-        s.push_back({"Cross", [](P p) {
-                         return std::min(SegmentDistance(p, {-38, -38}, {38, 38}), SegmentDistance(p, {-38, 38}, {38, -38})) - 11;
-                     }, 0});
-        s.push_back({"ArrowLeft", [](P p) {
-                         return std::min(SegmentDistance(p, {18, 44}, {-26, 0}), SegmentDistance(p, {-26, 0}, {18, -44})) - 12;
-                     }, 0});
-        s.push_back({"ArrowRight", [](P p) {
-                         return std::min(SegmentDistance(p, {-18, 44}, {26, 0}), SegmentDistance(p, {26, 0}, {-18, -44})) - 12;
-                     }, 0});
+        s.push_back({"Check",
+                     [](P p) {
+                         return std::min(SegmentDistance(p, {-42, 2}, {-14, -28}),
+                                         SegmentDistance(p, {-14, -28}, {44, 34})) -
+                                11;
+                     },
+                     0});
+        s.push_back({"Cross",
+                     [](P p) {
+                         return std::min(SegmentDistance(p, {-38, -38}, {38, 38}),
+                                         SegmentDistance(p, {-38, 38}, {38, -38})) -
+                                11;
+                     },
+                     0});
+        s.push_back({"ArrowLeft",
+                     [](P p) {
+                         return std::min(SegmentDistance(p, {18, 44}, {-26, 0}),
+                                         SegmentDistance(p, {-26, 0}, {18, -44})) -
+                                12;
+                     },
+                     0});
+        s.push_back({"ArrowRight",
+                     [](P p) {
+                         return std::min(SegmentDistance(p, {-18, 44}, {26, 0}),
+                                         SegmentDistance(p, {26, 0}, {-18, -44})) -
+                                12;
+                     },
+                     0});
         const std::vector<P> tri{{-34, 50}, {50, 0}, {-34, -50}};
         s.push_back({"Triangle", [tri](P p) { return PolygonDistance(p, tri); }, 0});
         const std::vector<P> gem{{-56, 18}, {-28, 46}, {28, 46}, {56, 18}, {0, -54}};
         s.push_back({"Gem", [gem](P p) { return PolygonDistance(p, gem); }, 0});
-        s.push_back({"Heart", [](P p) {
+        s.push_back({"Heart",
+                     [](P p) {
                          // Two circles and a point: a plain heart, scaled to the cell.
                          P q{std::fabs(p.x) / 60.0f, (p.y + 20) / 60.0f};
                          float d;
@@ -99,7 +118,8 @@ const std::vector<Shape>& Shapes() {
                                  ((q.x - q.y) > 0 ? 1.0f : -1.0f);
                          }
                          return d * 60.0f;
-                     }, 0});
+                     },
+                     0});
         return s;
     }();
     return shapes;
@@ -123,7 +143,8 @@ void BuildAtlas() {
     tex->Pixels.assign(static_cast<std::size_t>(kAtlas) * kAtlas * 4, 0);
     const auto& shapes = Shapes();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const int cx = static_cast<int>(i % kCols) * kCell, cy = static_cast<int>(i / kCols) * kCell;
+        const int cx = static_cast<int>(i % kCols) * kCell,
+                  cy = static_cast<int>(i / kCols) * kCell;
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 P p{x + 0.5f - kCell * 0.5f, kCell * 0.5f - (y + 0.5f)};

@@ -16,11 +16,13 @@ namespace eng {
 struct Sprite {
     std::string Name;
     std::shared_ptr<Texture> Tex;
-    float U0 = 0, V0 = 0, U1 = 1, V1 = 1;   // texture coordinates (v down)
-    float Width = 1, Height = 1;            // pixels
+    float U0 = 0, V0 = 0, U1 = 1, V1 = 1;  // texture coordinates (v down)
+    float Width = 1, Height = 1;           // pixels
     float BorderLeft = 0, BorderBottom = 0, BorderRight = 0, BorderTop = 0;  // pixels, for slicing
 
-    bool HasBorder() const { return BorderLeft > 0 || BorderBottom > 0 || BorderRight > 0 || BorderTop > 0; }
+    bool HasBorder() const {
+        return BorderLeft > 0 || BorderBottom > 0 || BorderRight > 0 || BorderTop > 0;
+    }
 };
 
 class Sprites {

@@ -46,8 +46,8 @@ void Text::BreakLines(const Font& f, float width) const {
             lastSpace = at;
             xAtSpace = x + adv;
         }
-        if (width > 0 && Wrap && x + adv > width && cp != ' ' && lastSpace != std::string_view::npos &&
-            lastSpace >= lineStart) {
+        if (width > 0 && Wrap && x + adv > width && cp != ' ' &&
+            lastSpace != std::string_view::npos && lastSpace >= lineStart) {
             // Break at the last space; the word moves to the next line.
             _lines.emplace_back(lineStart, lastSpace);
             lineStart = lastSpace + 1;
@@ -64,7 +64,8 @@ Vector2 Text::PreferredSize(float width) const {
     if (!font) return {};
     BreakLines(*font, width);
     float w = 0;
-    for (auto [a, b] : _lines) w = std::max(w, font->LineWidth(std::string_view(Value).substr(a, b - a), FontSize));
+    for (auto [a, b] : _lines)
+        w = std::max(w, font->LineWidth(std::string_view(Value).substr(a, b - a), FontSize));
     return {w, font->LineHeight(FontSize) * LineSpacing * static_cast<float>(_lines.size())};
 }
 
@@ -83,8 +84,10 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
     const int col = a % 3, row = a / 3;
     // Top of the first line, y up.
     float top = r.y + r.height;
-    if (row == 1) top = r.y + (r.height + blockH) * 0.5f;
-    else if (row == 2) top = r.y + blockH;
+    if (row == 1)
+        top = r.y + (r.height + blockH) * 0.5f;
+    else if (row == 2)
+        top = r.y + blockH;
     const std::string_view s = Value;
     Texture* tex = font->AtlasTexture().get();
     for (std::size_t li = 0; li < _lines.size(); ++li) {
@@ -92,19 +95,21 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
         const std::string_view line = s.substr(b, end - b);
         const float w = font->LineWidth(line, FontSize);
         float x = r.x;
-        if (col == 1) x = r.x + (r.width - w) * 0.5f;
-        else if (col == 2) x = r.x + r.width - w;
+        if (col == 1)
+            x = r.x + (r.width - w) * 0.5f;
+        else if (col == 2)
+            x = r.x + r.width - w;
         // The baseline sits an ascent below the line's top (centred within the spacing).
-        const float baseline = top - static_cast<float>(li) * lineH - (lineH - font->LineHeight(FontSize)) * 0.5f -
-                               font->Ascent(FontSize);
+        const float baseline = top - static_cast<float>(li) * lineH -
+                               (lineH - font->LineHeight(FontSize)) * 0.5f - font->Ascent(FontSize);
         for (std::size_t i = 0; i < line.size();) {
             const std::uint32_t cp = Font::NextCodepoint(line, i);
             const Glyph& g = font->GetGlyph(cp);
             if (g.x1 > g.x0) {
                 const float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale;
                 const float y0 = baseline - g.y1 * scale, y1 = baseline - g.y0 * scale;
-                const Vector2 p[4] = {e.toScreen.Apply({x0, y0}), e.toScreen.Apply({x0, y1}), e.toScreen.Apply({x1, y1}),
-                                      e.toScreen.Apply({x1, y0})};
+                const Vector2 p[4] = {e.toScreen.Apply({x0, y0}), e.toScreen.Apply({x0, y1}),
+                                      e.toScreen.Apply({x1, y1}), e.toScreen.Apply({x1, y0})};
                 const Vector2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
                 out.Quad(p, uv, c, tex);
             }

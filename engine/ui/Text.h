@@ -12,9 +12,15 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 template <>
@@ -29,11 +35,11 @@ public:
     const char* TypeName() const override { return "Text"; }
     static void Reflect(FieldList<Text>& f);
 
-    std::string Value;                          // UTF-8
-    float FontSize = 48;                        // canvas units
+    std::string Value;    // UTF-8
+    float FontSize = 48;  // canvas units
     TextAnchor Alignment = TextAnchor::MiddleCenter;
-    bool Wrap = true;                           // wrap at spaces to the rect's width
-    float LineSpacing = 1.0f;                   // multiple of the font's line height
+    bool Wrap = true;          // wrap at spaces to the rect's width
+    float LineSpacing = 1.0f;  // multiple of the font's line height
     std::string FontName = "DejaVuSans";
 
     const std::string& GetText() const { return Value; }

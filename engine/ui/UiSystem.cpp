@@ -20,9 +20,9 @@ struct Pointer {
     Vector2 position;
     Vector2 pressPosition;
     bool touch = false;
-    Ref<GameObject> press;      // got Down (or the click handler when nothing handles Down)
-    Ref<GameObject> rawPress;   // the object hit at the press
-    Ref<GameObject> drag;       // the drag handler found at the press
+    Ref<GameObject> press;     // got Down (or the click handler when nothing handles Down)
+    Ref<GameObject> rawPress;  // the object hit at the press
+    Ref<GameObject> drag;      // the drag handler found at the press
     bool dragging = false;
     bool eligibleForClick = false;
     std::vector<Ref<GameObject>> hovered;  // the hovered object and its ancestors
@@ -32,8 +32,8 @@ struct State {
     std::vector<UiDrawItem> items;
     UiMeshBuilder mesh;
     Pointer pointer;
-    std::vector<GameObject*> chain;       // scratch for StateOf
-    std::vector<Ref<GameObject>> newHover; // scratch for hover changes
+    std::vector<GameObject*> chain;         // scratch for StateOf
+    std::vector<Ref<GameObject>> newHover;  // scratch for hover changes
     std::vector<Canvas*> roots;
     bool installed = false;
 };
@@ -43,7 +43,9 @@ State& S() {
     return s;
 }
 
-Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.y};
+}
 
 // Layout of one node inside its parent's placement (see RectTransform.h).
 UiElement Place(const GameObject* go, const UiElement& parent) {
@@ -77,7 +79,8 @@ UiElement CanvasRootElement(const Canvas& c) {
     const float scale = c.ScaleFactor();
     const Vector2 size = c.Size();
     UiElement e;
-    e.toScreen = Affine2::Translate({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) * Affine2::Scale({scale, scale});
+    e.toScreen = Affine2::Translate({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) *
+                 Affine2::Scale({scale, scale});
     e.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     return e;
 }
@@ -104,8 +107,8 @@ void Walk(GameObject* go, UiNodeState s, int order, bool isRoot) {
     if (!go->ActiveInHierarchy()) return;
     if (!isRoot) {
         if (Canvas* c = go->GetComponent<Canvas>()) {
-            if (!c->Enabled()) return;        // a disabled nested canvas draws nothing
-            if (c->OverrideSorting) return;   // drawn with its own order
+            if (!c->Enabled()) return;       // a disabled nested canvas draws nothing
+            if (c->OverrideSorting) return;  // drawn with its own order
         }
     }
     ApplyGroup(go, s);
@@ -128,7 +131,8 @@ template <class H>
 Component* FindHandler(GameObject* go) {
     for (Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent())
         for (const auto& c : t->GetGameObject()->Components())
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsPendingDestroy()) return c.get();
+            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsPendingDestroy())
+                return c.get();
     return nullptr;
 }
 
@@ -144,7 +148,8 @@ void SendTo(GameObject* go, F call) {
     if (!go || !go->ActiveInHierarchy()) return;
     for (std::size_t i = 0; i < go->Components().size(); ++i) {
         Component* c = go->Components()[i].get();
-        if (auto* h = dynamic_cast<H*>(c); h && c->IsActiveAndEnabled() && !c->IsPendingDestroy()) call(*h);
+        if (auto* h = dynamic_cast<H*>(c); h && c->IsActiveAndEnabled() && !c->IsPendingDestroy())
+            call(*h);
     }
 }
 
@@ -176,17 +181,20 @@ void SetHover(GameObject* over) {
     Pointer& p = st.pointer;
     auto& next = st.newHover;
     next.clear();
-    for (Transform* t = over ? over->GetTransform() : nullptr; t; t = t->Parent()) next.push_back(t->GetGameObject());
+    for (Transform* t = over ? over->GetTransform() : nullptr; t; t = t->Parent())
+        next.push_back(t->GetGameObject());
     auto contains = [](const std::vector<Ref<GameObject>>& v, const Ref<GameObject>& r) {
         return std::find(v.begin(), v.end(), r) != v.end();
     };
     const PointerEventData e = EventData();
     for (const Ref<GameObject>& old : p.hovered)
         if (!contains(next, old))
-            SendTo<IPointerExitHandler>(old.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+            SendTo<IPointerExitHandler>(old.Get(),
+                                        [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     for (auto it = next.rbegin(); it != next.rend(); ++it)
         if (!contains(p.hovered, *it))
-            SendTo<IPointerEnterHandler>(it->Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+            SendTo<IPointerEnterHandler>(it->Get(),
+                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
     p.hovered.swap(next);
 }
 
@@ -210,8 +218,12 @@ void UiSystem::Reset() {
     S().items.clear();
 }
 
-const std::vector<UiDrawItem>& UiSystem::Items() { return S().items; }
-const UiMeshBuilder& UiSystem::Mesh() { return S().mesh; }
+const std::vector<UiDrawItem>& UiSystem::Items() {
+    return S().items;
+}
+const UiMeshBuilder& UiSystem::Mesh() {
+    return S().mesh;
+}
 
 void UiSystem::BuildFrame() {
     State& st = S();
@@ -220,7 +232,9 @@ void UiSystem::BuildFrame() {
     for (Canvas* c : Canvas::All())
         if (c->Enabled() && c->IsSortingRoot()) st.roots.push_back(c);
     // Draw order: sorting order, then enabling order.
-    StableSortSmall(st.roots, [](const Canvas* a, const Canvas* b) { return a->EffectiveOrder() < b->EffectiveOrder(); });
+    StableSortSmall(st.roots, [](const Canvas* a, const Canvas* b) {
+        return a->EffectiveOrder() < b->EffectiveOrder();
+    });
     for (Canvas* c : st.roots) {
         UiNodeState s;
         if (c->RootCanvas() == c) {
@@ -233,7 +247,8 @@ void UiSystem::BuildFrame() {
             s.element.alpha = 1;
             s.interactable = s.blocksRaycasts = true;
             UiNodeState parent;
-            if (Transform* pt = c->GetTransform()->Parent(); pt && StateOf(pt->GetGameObject(), parent)) {
+            if (Transform* pt = c->GetTransform()->Parent();
+                pt && StateOf(pt->GetGameObject(), parent)) {
                 s.element.alpha = parent.element.alpha;
                 s.interactable = parent.interactable;
                 s.blocksRaycasts = parent.blocksRaycasts;
@@ -265,7 +280,8 @@ bool UiSystem::StateOf(const GameObject* go, UiNodeState& out) {
     for (std::size_t i = rootIndex + 1; i-- > 0;) {
         GameObject* node = chain[i];
         if (i != rootIndex) s.element = Place(node, s.element);
-        if (Canvas* c = node->GetComponent<Canvas>(); c && i != rootIndex && !c->Enabled()) s.hidden = true;
+        if (Canvas* c = node->GetComponent<Canvas>(); c && i != rootIndex && !c->Enabled())
+            s.hidden = true;
         ApplyGroup(node, s);
     }
     out = s;
@@ -296,7 +312,8 @@ void UiSystem::ProcessPointer() {
     const bool released = !held && p.held;
     p.held = held;
     if (pressed) p.touch = Input::PointerIsTouch();
-    if (!held && !released && p.touch && p.hovered.empty()) return;  // a finger that is up hovers nothing
+    if (!held && !released && p.touch && p.hovered.empty())
+        return;  // a finger that is up hovers nothing
 
     BuildFrame();
     bool interactable = true;
@@ -312,7 +329,8 @@ void UiSystem::ProcessPointer() {
         p.eligibleForClick = true;
         p.rawPress = over;
         PointerEventData e = EventData();
-        GameObject* target = SendUp<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        GameObject* target =
+            SendUp<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
         if (!target) target = HandlerObject<IPointerClickHandler>(over);
         p.press = target;
         p.drag = HandlerObject<IDragHandler>(over);
@@ -320,7 +338,8 @@ void UiSystem::ProcessPointer() {
 
     if (held && !pressed) {
         GameObject* drag = p.drag.Get();
-        if (drag && !p.dragging && (pos - p.pressPosition).SqrMagnitude() >= DragThreshold * DragThreshold) {
+        if (drag && !p.dragging &&
+            (pos - p.pressPosition).SqrMagnitude() >= DragThreshold * DragThreshold) {
             p.dragging = true;
             PointerEventData e = EventData();
             e.dragging = true;
@@ -343,12 +362,15 @@ void UiSystem::ProcessPointer() {
     if (released) {
         PointerEventData e = EventData();
         GameObject* pressObj = p.press.Get();
-        if (pressObj) SendUp<IPointerUpHandler>(pressObj, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        if (pressObj)
+            SendUp<IPointerUpHandler>(pressObj, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         GameObject* clickObj = HandlerObject<IPointerClickHandler>(over);
         if (pressObj && clickObj == pressObj && p.eligibleForClick && p.press.Get())
-            SendUp<IPointerClickHandler>(pressObj, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+            SendUp<IPointerClickHandler>(pressObj,
+                                         [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
         if (p.dragging)
-            if (GameObject* drag = p.drag.Get()) SendUp<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+            if (GameObject* drag = p.drag.Get())
+                SendUp<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
         p.press.Reset();
         p.rawPress.Reset();
         p.drag.Reset();
@@ -367,11 +389,13 @@ void UiSystem::Draw(RenderBackend& backend) {
         if (!it.graphic->Draws()) continue;
         it.graphic->Populate(st.mesh, it.element);
         if (auto* image = dynamic_cast<Image*>(it.graphic))
-            if (auto* shine = image->GetGameObject()->GetComponent<ShinyEffect>(); shine && shine->Enabled())
+            if (auto* shine = image->GetGameObject()->GetComponent<ShinyEffect>();
+                shine && shine->Enabled())
                 shine->Populate(st.mesh, it.element, *image);
     }
     const auto& v = st.mesh.Vertices();
-    for (const auto& b : st.mesh.Batches()) backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend);
+    for (const auto& b : st.mesh.Batches())
+        backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend);
 }
 
 }  // namespace eng

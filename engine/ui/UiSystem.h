@@ -23,7 +23,7 @@ struct UiDrawItem {
 
 /// Layout and group state of one UI object.
 struct UiNodeState {
-    UiElement element;         // placement and product of group alphas
+    UiElement element;  // placement and product of group alphas
     bool interactable = true;
     bool blocksRaycasts = true;
     bool hidden = false;       // under a group at alpha 0, or a disabled canvas

@@ -76,7 +76,7 @@ TEST_F(InputTest, OnlyTheFirstFingerIsThePointer) {
     EXPECT_TRUE(Input::IsPointerHeld());
     EXPECT_TRUE(Input::PointerIsTouch());
     EXPECT_EQ(Input::PointerPosition(), Vector2(270, 720));
-    Platform::HandleEvent(Finger(SDL_FINGERUP, 2));  // lifting the second changes nothing
+    Platform::HandleEvent(Finger(SDL_FINGERUP, 2));   // lifting the second changes nothing
     Platform::HandleEvent(Mouse(SDL_MOUSEBUTTONUP));  // nor does a mouse release meanwhile
     Frame();
     EXPECT_TRUE(Input::IsPointerHeld());

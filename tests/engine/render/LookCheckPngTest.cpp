@@ -17,7 +17,8 @@ class LookCheckPng : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* path = std::getenv("HOPLANE_LOOK_PNG");
-        if (!path || !*path) GTEST_SKIP() << "HOPLANE_LOOK_PNG not set (scripts/look-check.sh sets it)";
+        if (!path || !*path)
+            GTEST_SKIP() << "HOPLANE_LOOK_PNG not set (scripts/look-check.sh sets it)";
         tex = eng::Texture::LoadPng(path);
         ASSERT_NE(tex, nullptr) << "cannot read " << path;
         w = tex->Width;
@@ -39,7 +40,8 @@ protected:
 TEST_F(LookCheckPng, SkyPanelAndButtonLabelAreDrawn) {
     ASSERT_EQ(w, 540);
     ASSERT_EQ(h, 960);
-    // The sky: "_ColorTop" (0.36, 0.62, 0.96) at the top, "_ColorBot" (0.99, 0.80, 0.62) at the bottom.
+    // The sky: "_ColorTop" (0.36, 0.62, 0.96) at the top, "_ColorBot" (0.99, 0.80, 0.62) at the
+    // bottom.
     ExpectNear(At(10, 2), {92, 158, 245}, 6, "sky top");
     ExpectNear(At(530, 957), {252, 204, 158}, 6, "sky bottom");
     // The panel (0.98, 0.97, 0.95) at 94 % over the sky, between its label and its bar.
@@ -52,7 +54,8 @@ TEST_F(LookCheckPng, SkyPanelAndButtonLabelAreDrawn) {
             const Rgb c = At(x, y);
             ++all;
             if (c.r > 235 && c.g > 235 && c.b > 235) ++white;
-            if (std::abs(c.r - 64) < 12 && std::abs(c.g - 199) < 12 && std::abs(c.b - 107) < 12) ++green;
+            if (std::abs(c.r - 64) < 12 && std::abs(c.g - 199) < 12 && std::abs(c.b - 107) < 12)
+                ++green;
         }
     EXPECT_GT(green, all / 2) << "the button is not drawn";
     EXPECT_GT(white, 800) << "the button's label is missing";

@@ -14,7 +14,7 @@ class MaterialTest : public RenderTestWorld {};
 
 TEST_F(MaterialTest, NamedPropertiesReadBackAndUnsetOnesHaveDefaults) {
     Material m("Body");
-    EXPECT_EQ(m.GetColor(), Color::White());          // main colour starts white
+    EXPECT_EQ(m.GetColor(), Color::White());             // main colour starts white
     EXPECT_EQ(m.GetColor("_ColorBot"), Color::Black());  // unset colours read black
     EXPECT_EQ(m.GetFloat("_Glossiness"), 0.0f);
     EXPECT_EQ(m.GetTexture("_MainTex"), nullptr);
@@ -64,7 +64,8 @@ TEST_F(MaterialTest, JsonFillsPropertiesAndReportsBadOnes) {
     Material m("FromJson");
     LogCapture log;
     Materials::ApplyJson(m, R"({"shader":"Unlit","_Color":[0.5,0.5,0.5],"_Intensity":[1,0,0,1],
-                                "_Speed":2,"_Bad":[1,"x",3],"_Worse":{}})", "test.json");
+                                "_Speed":2,"_Bad":[1,"x",3],"_Worse":{}})",
+                         "test.json");
     EXPECT_EQ(m.Shader, ShaderKind::Unlit);
     EXPECT_EQ(m.GetColor(), Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(m.GetColor("_Intensity"), Color::Red());

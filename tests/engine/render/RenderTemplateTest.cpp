@@ -38,7 +38,7 @@ TEST_F(RenderTemplateTest, DesignerFieldsOfRenderAndUiComponentsComeFromTemplate
             { "name": "Label", "components": [ { "type": "Text", "text": "Уровень 5", "fontSize": 60, "alignment": "UpperRight" } ] }
           ] }
       ] })",
-                                  "render-test.json");
+                              "render-test.json");
     ASSERT_NE(t, nullptr);
     GameObject* root = Templates::Instantiate(t);
     ASSERT_NE(root, nullptr);
@@ -50,7 +50,8 @@ TEST_F(RenderTemplateTest, DesignerFieldsOfRenderAndUiComponentsComeFromTemplate
     EXPECT_EQ(cam->ClearFlags, CameraClear::SolidColor);
     EXPECT_EQ(cam->BackgroundColor, Color::Red());
 
-    auto* mr = root->GetTransform()->Find("Platform")->GetGameObject()->GetComponent<MeshRenderer>();
+    auto* mr =
+        root->GetTransform()->Find("Platform")->GetGameObject()->GetComponent<MeshRenderer>();
     ASSERT_NE(mr, nullptr);
     EXPECT_EQ(mr->SharedMaterial(), Materials::Get("Platform"));
     const Vector3 size = mr->GetMesh()->BoundsMax() - mr->GetMesh()->BoundsMin();
@@ -81,14 +82,17 @@ TEST_F(RenderTemplateTest, DesignerFieldsOfRenderAndUiComponentsComeFromTemplate
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "Уровень 5");
     EXPECT_EQ(text->Alignment, TextAnchor::UpperRight);
-    EXPECT_EQ(root->GetTransform()->Find("Canvas")->GetGameObject()->GetComponent<Canvas>()->SortingOrder, 3);
+    EXPECT_EQ(
+        root->GetTransform()->Find("Canvas")->GetGameObject()->GetComponent<Canvas>()->SortingOrder,
+        3);
 }
 
 TEST_F(RenderTemplateTest, UnknownSpritesAndBadEnumNamesAreReportedNotFatal) {
     LogCapture log;
-    auto t = Templates::Parse(R"({ "name": "C", "components": [ { "type": "Canvas" } ], "children": [
+    auto t =
+        Templates::Parse(R"({ "name": "C", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "I", "components": [ { "type": "Image", "sprite": "NoSuchSprite", "imageType": "Tiled" } ] } ] })",
-                              "bad.json");
+                         "bad.json");
     ASSERT_NE(t, nullptr);
     GameObject* root = Templates::Instantiate(t);
     ASSERT_NE(root, nullptr);

@@ -27,7 +27,9 @@ public:
         screenDraws = 0;
     }
     void BeginCamera(const CameraPass& p) override { passes.push_back(p); }
-    void DrawMesh(Mesh&, const Matrix4&, const Material& m) override { materials.push_back(m.Id()); }
+    void DrawMesh(Mesh&, const Matrix4&, const Material& m) override {
+        materials.push_back(m.Id());
+    }
     void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override {}
     void DrawScreen(const ColorVertex*, int, Texture*, BlendMode) override { ++screenDraws; }
     void EndFrame() override {}
@@ -119,8 +121,8 @@ TEST_F(RendererTest, PrimitivesAreClosedWithOutwardNormals) {
         const char* name;
         Vector3 size;  // expected bounds size
     };
-    const Case cases[] = {{"Box", {1, 1, 1}},      {"RoundedBox", {1, 1, 1}}, {"Sphere", {1, 1, 1}},
-                          {"Capsule", {1, 2, 1}},  {"Cylinder", {1, 2, 1}},   {"Cone", {1, 1, 1}}};
+    const Case cases[] = {{"Box", {1, 1, 1}},     {"RoundedBox", {1, 1, 1}}, {"Sphere", {1, 1, 1}},
+                          {"Capsule", {1, 2, 1}}, {"Cylinder", {1, 2, 1}},   {"Cone", {1, 1, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto m = Primitives::ByName(c.name);

@@ -46,7 +46,8 @@ TEST_F(LayoutTest, AnchorsAndPivotsAtTwoWindowSizes) {
         auto* bar = MakeRect("Bar", root, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 80});
         ExpectCorners(bar, {50 * s, H / 2 - 40 * s}, {W - 50 * s, H / 2 + 40 * s});
         // A child of the stretched bar, anchored to the bar's right end.
-        auto* knob = MakeRect("Knob", bar->GetTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {80, 80});
+        auto* knob = MakeRect("Knob", bar->GetTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0},
+                              {80, 80});
         ExpectCorners(knob, {W - 50 * s - 80 * s, H / 2 - 40 * s}, {W - 50 * s, H / 2 + 40 * s});
         FrameLoop::ResetWorld();
     }
@@ -64,7 +65,8 @@ TEST_F(LayoutTest, MatchHeightAndBlendInLogSpace) {
 TEST_F(LayoutTest, ScaleAndRotationApplyAboutThePivot) {
     Screen::SetSize(1080, 1920);
     Canvas* canvas = MakeCanvas();
-    auto* rt = MakeRect("Box", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50});
+    auto* rt = MakeRect("Box", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0},
+                        {100, 50});
     rt->GetTransform()->SetLocalScale({2, 2, 1});
     ExpectCorners(rt, {540, 960}, {740, 1060});  // grows away from the lower-left pivot
     rt->GetTransform()->SetLocalScale({1, 1, 1});
@@ -98,7 +100,8 @@ TEST_F(LayoutTest, GroupAlphaMultipliesThroughChildren) {
         SCOPED_TRACE(c.name);
         Canvas* canvas = MakeCanvas();
         canvas->GetGameObject()->AddComponent<CanvasGroup>()->Alpha = c.outer;
-        auto* mid = MakeRect("Mid", canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* mid =
+            MakeRect("Mid", canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* g = mid->GetGameObject()->AddComponent<CanvasGroup>();
         g->Alpha = c.inner;
         g->IgnoreParentGroups = c.innerIgnoresParents;
@@ -121,7 +124,8 @@ TEST_F(LayoutTest, FillAmountIsClamped) {
         float in, out;
     };
     Image img;
-    for (Case c : {Case{1.2f, 1.0f}, Case{-0.5f, 0.0f}, Case{0.25f, 0.25f}, Case{INFINITY, 1.0f}, Case{-INFINITY, 0.0f}}) {
+    for (Case c : {Case{1.2f, 1.0f}, Case{-0.5f, 0.0f}, Case{0.25f, 0.25f}, Case{INFINITY, 1.0f},
+                   Case{-INFINITY, 0.0f}}) {
         img.SetFillAmount(c.in);
         EXPECT_EQ(img.FillAmount(), c.out) << c.in;
     }
@@ -149,7 +153,8 @@ TEST_F(LayoutTest, FilledImagesDrawTheirFraction) {
         UiSystem::BuildFrame();
         img->Populate(mesh, UiSystem::Items().at(0).element);
         float lo = 1e9f, hi = -1e9f;
-        for (const ColorVertex& v : mesh.Vertices()) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+        for (const ColorVertex& v : mesh.Vertices())
+            lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
         EXPECT_NEAR(lo, c.left, 1e-2f);
         EXPECT_NEAR(hi, c.right, 1e-2f);
     }
@@ -194,8 +199,9 @@ TEST_F(LayoutTest, RadialFillsCoverTheirShareFromEveryOrigin) {
         for (int origin = 0; origin < 4; ++origin)
             for (bool cw : {true, false})
                 for (float fill : {0.0f, 0.5f, 1.0f}) {
-                    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(m) << " origin " << origin
-                                                    << " cw " << cw << " fill " << fill);
+                    SCOPED_TRACE(testing::Message()
+                                 << "method " << static_cast<int>(m) << " origin " << origin
+                                 << " cw " << cw << " fill " << fill);
                     img->Method = m;
                     img->FillOrigin = origin;
                     img->FillClockwise = cw;
@@ -274,7 +280,8 @@ TEST_F(LayoutTest, CanvasesDrawBySortingOrderAndNestedOverride) {
     Image* b = MakeBox("B", bottom->GetTransform(), {0, 0}, {10, 10});
     // A nested canvas overriding its order draws above both; one without override
     // draws inline with its parent.
-    auto* nestedGo = MakeRect("Nested", bottom->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* nestedGo =
+        MakeRect("Nested", bottom->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Canvas* nested = nestedGo->GetGameObject()->AddComponent<Canvas>();
     nested->OverrideSorting = true;
     nested->SortingOrder = 20;

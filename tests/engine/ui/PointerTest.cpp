@@ -92,7 +92,8 @@ TEST_F(PointerTest, PressLeaveReleaseGivesNoClick) {
     PointerFrame(true, nowhere, true);
     PointerFrame(true, atA, true);
     PointerFrame(false, atA, true);
-    EXPECT_EQ(gEvents, (Events{"A:Enter", "A:Down", "A:Exit", "A:Enter", "A:Up", "A:Click", "A:Exit"}));
+    EXPECT_EQ(gEvents,
+              (Events{"A:Enter", "A:Down", "A:Exit", "A:Enter", "A:Up", "A:Click", "A:Exit"}));
 }
 
 TEST_F(PointerTest, ElementsThatMayNotReceiveGetNothing) {
@@ -102,12 +103,20 @@ TEST_F(PointerTest, ElementsThatMayNotReceiveGetNothing) {
         Events expected;
     };
     const Case cases[] = {
-        {"handler disabled", [](Image* a) { a->GetGameObject()->GetComponent<Recorder>()->SetEnabled(false); }, {}},
+        {"handler disabled",
+         [](Image* a) { a->GetGameObject()->GetComponent<Recorder>()->SetEnabled(false); },
+         {}},
         {"object inactive", [](Image* a) { a->GetGameObject()->SetActive(false); }, {}},
         {"not a raycast target", [](Image* a) { a->RaycastTarget = false; }, {}},
         {"group not interactable",
-         [](Image* a) { a->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false; }, {}},
-        {"canvas disabled", [](Image* a) { a->GetTransform()->Parent()->GetGameObject()->GetComponent<Canvas>()->SetEnabled(false); }, {}},
+         [](Image* a) { a->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false; },
+         {}},
+        {"canvas disabled",
+         [](Image* a) {
+             a->GetTransform()->Parent()->GetGameObject()->GetComponent<Canvas>()->SetEnabled(
+                 false);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,12 +165,15 @@ protected:
     void SetUp() override {
         RenderTestWorld::SetUp();
         canvas = MakeCanvas();
-        auto* view = MakeRect("View", canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* view =
+            MakeRect("View", canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         view->GetGameObject()->AddComponent<HitArea>();
         pages = view->GetGameObject()->AddComponent<PageView>();
-        auto* content = MakeRect("Content", view->GetTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+        auto* content =
+            MakeRect("Content", view->GetTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
         for (const char* n : {"P0", "P1", "P2"}) {
-            auto* page = MakeRect(n, content->GetTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+            auto* page =
+                MakeRect(n, content->GetTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
             page->GetGameObject()->AddComponent<Image>();
         }
         button = MakeBox("Button", content->GetTransform()->GetChild(0), {0, 0}, {200, 200});
@@ -177,7 +189,8 @@ protected:
     void Swipe(float fromX, float toX) {
         const float y = Screen::Height() * 0.5f;
         PointerFrame(true, {fromX, y}, true);
-        for (int i = 1; i <= 6; ++i) PointerFrame(true, {fromX + (toX - fromX) * i / 6.0f, y}, true);
+        for (int i = 1; i <= 6; ++i)
+            PointerFrame(true, {fromX + (toX - fromX) * i / 6.0f, y}, true);
         PointerFrame(false, {toX, y}, true);
         Settle();
     }

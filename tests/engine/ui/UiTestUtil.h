@@ -17,8 +17,9 @@ inline eng::Canvas* MakeCanvas(const char* name = "Canvas", int order = 0) {
     return c;
 }
 
-inline eng::RectTransform* MakeRect(const char* name, eng::Transform* parent, eng::Vector2 anchorMin,
-                                    eng::Vector2 anchorMax, eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size) {
+inline eng::RectTransform* MakeRect(const char* name, eng::Transform* parent,
+                                    eng::Vector2 anchorMin, eng::Vector2 anchorMax,
+                                    eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->AnchorMin = anchorMin;
@@ -30,7 +31,8 @@ inline eng::RectTransform* MakeRect(const char* name, eng::Transform* parent, en
 }
 
 /// An image-backed box centred at pos (canvas units from the canvas centre).
-inline eng::Image* MakeBox(const char* name, eng::Transform* parent, eng::Vector2 pos, eng::Vector2 size) {
+inline eng::Image* MakeBox(const char* name, eng::Transform* parent, eng::Vector2 pos,
+                           eng::Vector2 size) {
     auto* rt = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
     return rt->GetGameObject()->AddComponent<eng::Image>();
 }
@@ -38,7 +40,8 @@ inline eng::Image* MakeBox(const char* name, eng::Transform* parent, eng::Vector
 /// Screen pixels of a point given in canvas units from the canvas centre.
 inline eng::Vector2 ScreenOf(const eng::Canvas* c, eng::Vector2 canvasPoint) {
     const float s = c->ScaleFactor();
-    return {eng::Screen::Width() * 0.5f + canvasPoint.x * s, eng::Screen::Height() * 0.5f + canvasPoint.y * s};
+    return {eng::Screen::Width() * 0.5f + canvasPoint.x * s,
+            eng::Screen::Height() * 0.5f + canvasPoint.y * s};
 }
 
 /// Sets the pointer and runs one frame.
