@@ -283,7 +283,8 @@ public:
         gl::DepthMask(GL_TRUE);
     }
 
-    void DrawScreen(const ColorVertex* v, int count, Texture* texture, BlendMode blend) override {
+    void DrawScreen(const ColorVertex* v, int count, Texture* texture, BlendMode blend,
+                    const ClipRect* clip) override {
         if (count <= 0) return;
         if (!_inScreen) {
             _inScreen = true;
@@ -296,7 +297,12 @@ public:
             gl::UniformMatrix4fv(_color.viewProj, 1, GL_FALSE, ortho.m.data());
             gl::Uniform3f(_color.fog, 0, 1, 0);
         }
+        if (clip) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(clip->x, clip->y, clip->w, clip->h);
+        }
         Stream(v, count, texture, blend);
+        if (clip) gl::Disable(GL_SCISSOR_TEST);
     }
 
     void EndFrame() override {

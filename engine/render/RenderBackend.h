@@ -27,6 +27,14 @@ struct ColorVertex {
 
 enum class BlendMode { Opaque, Alpha, Additive };
 
+/// A rectangle of the frame in pixels, from the bottom-left corner (screen clipping).
+struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ClipRect& o) const {
+        return x == o.x && y == o.y && w == o.w && h == o.h;
+    }
+};
+
 enum class CameraClear { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
 
 /// What a backend needs to set up one camera's pass.
@@ -59,7 +67,9 @@ public:
     /// Blended triangles in world units, for the current camera.
     virtual void DrawWorld(const ColorVertex* v, int count, Texture* texture, BlendMode blend) = 0;
     /// Blended triangles in pixels over the whole frame (UI, overlay).
-    virtual void DrawScreen(const ColorVertex* v, int count, Texture* texture, BlendMode blend) = 0;
+    /// clip: draw only inside this rectangle (null: the whole frame).
+    virtual void DrawScreen(const ColorVertex* v, int count, Texture* texture, BlendMode blend,
+                            const ClipRect* clip = nullptr) = 0;
     virtual void EndFrame() = 0;
     /// The last frame drawn, RGBA8 rows top to bottom; false when not possible.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) = 0;
@@ -87,7 +97,9 @@ public:
     void BeginCamera(const CameraPass&) override {}
     void DrawMesh(Mesh&, const Matrix4&, const Material&) override { ++_drawCalls; }
     void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override { ++_drawCalls; }
-    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode) override { ++_drawCalls; }
+    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {
+        ++_drawCalls;
+    }
     void EndFrame() override {}
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
     void Release(Mesh&) override {}

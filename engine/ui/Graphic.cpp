@@ -22,12 +22,21 @@ struct EnumNames<FillMethod> {
 void UiMeshBuilder::Begin(int screenHeight) {
     _vertices.clear();
     _batches.clear();
+    _clipped = false;
     _height = static_cast<float>(screenHeight);
 }
 
+void UiMeshBuilder::SetClip(const ClipRect* clip) {
+    _clipped = clip != nullptr;
+    if (clip) _clip = *clip;
+}
+
 void UiMeshBuilder::Open(Texture* texture, BlendMode blend, int count) {
-    if (_batches.empty() || _batches.back().texture != texture || _batches.back().blend != blend)
-        _batches.push_back({texture, blend, static_cast<int>(_vertices.size()), 0, 0});
+    const auto& b = _batches;
+    if (b.empty() || b.back().texture != texture || b.back().blend != blend ||
+        b.back().clipped != _clipped || (_clipped && !(b.back().clip == _clip)))
+        _batches.push_back(
+            {texture, blend, static_cast<int>(_vertices.size()), 0, _clipped, _clip});
     _batches.back().count += count;
 }
 

@@ -24,8 +24,11 @@ public:
         Texture* texture;
         BlendMode blend;
         int first, count;
-        int order;
+        bool clipped;
+        ClipRect clip;
     };
+    /// Clips what follows to a rectangle of the frame (or not, with null).
+    void SetClip(const ClipRect* clip);
     /// Starts a frame of the given pixel height (screen y is flipped into it).
     void Begin(int screenHeight);
     /// A quad from corners in screen pixels (y up): lower-left, upper-left, upper-right,
@@ -47,6 +50,8 @@ private:
     std::vector<ColorVertex> _vertices;
     std::vector<Batch> _batches;
     float _height = 1;
+    bool _clipped = false;
+    ClipRect _clip;
 };
 
 /// Where an element is drawn this frame.

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShinyEffect.h"
 
@@ -85,6 +87,32 @@ UiElement CanvasRootElement(const Canvas& c) {
     return e;
 }
 
+// Narrows the clip to a mask on go: the screen-aligned bounds of its rect.
+void ApplyMask(const GameObject* go, UiNodeState& s) {
+    const RectMask* m = go->GetComponent<RectMask>();
+    if (!m || !m->Enabled()) return;
+    const UiRect r = s.element.rect;
+    const Vector2 c[4] = {s.element.toScreen.Apply({r.x, r.y}),
+                          s.element.toScreen.Apply({r.x, r.y + r.height}),
+                          s.element.toScreen.Apply({r.x + r.width, r.y + r.height}),
+                          s.element.toScreen.Apply({r.x + r.width, r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0 + 0.5f)),
+        iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    int ix1 = static_cast<int>(std::floor(x1 + 0.5f)),
+        iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    if (s.clipped) {
+        ix0 = std::max(ix0, s.clip.x), iy0 = std::max(iy0, s.clip.y);
+        ix1 = std::min(ix1, s.clip.x + s.clip.w), iy1 = std::min(iy1, s.clip.y + s.clip.h);
+    }
+    s.clipped = true;
+    s.clip = {ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+}
+
 // Applies a group on go to the running state.
 void ApplyGroup(const GameObject* go, UiNodeState& s) {
     const CanvasGroup* g = go->GetComponent<CanvasGroup>();
@@ -113,11 +141,16 @@ void Walk(GameObject* go, UiNodeState s, int order, bool isRoot) {
     }
     ApplyGroup(go, s);
     if (s.hidden) return;
+    // The mask's own graphic is not clipped by it; what lies below is.
+    const bool clippedBefore = s.clipped;
+    const ClipRect clipBefore = s.clip;
     for (const auto& comp : go->Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || !g->Enabled() || g->IsPendingDestroy()) continue;
-        S().items.push_back({g, s.element, s.interactable, s.blocksRaycasts, order});
+        S().items.push_back(
+            {g, s.element, s.interactable, s.blocksRaycasts, order, clippedBefore, clipBefore});
     }
+    ApplyMask(go, s);
     for (Transform* child : go->GetTransform()->Children()) {
         GameObject* cg = child->GetGameObject();
         if (!cg->ActiveInHierarchy()) continue;
@@ -283,6 +316,7 @@ bool UiSystem::StateOf(const GameObject* go, UiNodeState& out) {
         if (Canvas* c = node->GetComponent<Canvas>(); c && i != rootIndex && !c->Enabled())
             s.hidden = true;
         ApplyGroup(node, s);
+        if (i != 0) ApplyMask(node, s);  // masks above go clip it
     }
     out = s;
     return true;
@@ -293,6 +327,9 @@ GameObject* UiSystem::Raycast(Vector2 screen, bool* interactable) {
     for (std::size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& it = items[i];
         if (!it.graphic->RaycastTarget || !it.blocksRaycasts) continue;
+        if (it.clipped && !(screen.x >= it.clip.x && screen.y >= it.clip.y &&
+                            screen.x <= it.clip.x + it.clip.w && screen.y <= it.clip.y + it.clip.h))
+            continue;
         const Vector2 local = it.element.toScreen.Inverse().Apply(screen);
         if (!it.element.rect.Contains(local)) continue;
         if (interactable) *interactable = it.interactable;
@@ -387,6 +424,7 @@ void UiSystem::Draw(RenderBackend& backend) {
     st.mesh.Begin(Screen::Height());
     for (const UiDrawItem& it : st.items) {
         if (!it.graphic->Draws()) continue;
+        st.mesh.SetClip(it.clipped ? &it.clip : nullptr);
         it.graphic->Populate(st.mesh, it.element);
         if (auto* image = dynamic_cast<Image*>(it.graphic))
             if (auto* shine = image->GetGameObject()->GetComponent<ShinyEffect>();
@@ -395,7 +433,8 @@ void UiSystem::Draw(RenderBackend& backend) {
     }
     const auto& v = st.mesh.Vertices();
     for (const auto& b : st.mesh.Batches())
-        backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend);
+        backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend,
+                           b.clipped ? &b.clip : nullptr);
 }
 
 }  // namespace eng

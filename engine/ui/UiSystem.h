@@ -19,6 +19,8 @@ struct UiDrawItem {
     bool interactable = true;
     bool blocksRaycasts = true;
     int order = 0;
+    bool clipped = false;  // under a RectMask
+    ClipRect clip;         // pixels from the bottom-left
 };
 
 /// Layout and group state of one UI object.
@@ -28,6 +30,8 @@ struct UiNodeState {
     bool blocksRaycasts = true;
     bool hidden = false;       // under a group at alpha 0, or a disabled canvas
     Canvas* canvas = nullptr;  // the root canvas
+    bool clipped = false;      // under a RectMask: drawn and hit only inside clip
+    ClipRect clip;
 };
 
 class UiSystem {

@@ -31,7 +31,9 @@ public:
         materials.push_back(m.Id());
     }
     void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override {}
-    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode) override { ++screenDraws; }
+    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {
+        ++screenDraws;
+    }
     void EndFrame() override {}
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
     void Release(Mesh&) override {}

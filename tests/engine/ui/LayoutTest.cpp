@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestUtil.h"
@@ -242,6 +243,33 @@ TEST_F(LayoutTest, ShinySweepCrossesTheImageAndRests) {
     EXPECT_TRUE(rest.Vertices().empty());
     shine->Stop();
     EXPECT_FALSE(shine->IsPlaying());
+}
+
+TEST_F(LayoutTest, RectMaskClipsDrawingAndHitsBelowIt) {
+    Screen::SetSize(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    Image* window = MakeBox("Window", canvas->GetTransform(), {0, 0}, {200, 200});
+    window->GetGameObject()->AddComponent<RectMask>();
+    Image* strip = MakeBox("Strip", window->GetTransform(), {0, 0}, {600, 100});
+    // Inside the mask the strip is hit; outside it, the strip is not there.
+    EXPECT_EQ(UiSystem::Raycast({540, 960}), nullptr);  // not laid out until a frame is built
+    UiSystem::BuildFrame();
+    EXPECT_EQ(UiSystem::Raycast({560, 960}), strip->GetGameObject());
+    EXPECT_EQ(UiSystem::Raycast({800, 960}), nullptr);
+    NullBackend backend;
+    UiSystem::Draw(backend);
+    const auto& batches = UiSystem::Mesh().Batches();
+    ASSERT_EQ(batches.size(), 2u);  // the mask's own image unclipped, the strip clipped
+    EXPECT_FALSE(batches[0].clipped);
+    EXPECT_TRUE(batches[1].clipped);
+    EXPECT_EQ(batches[1].clip, (ClipRect{440, 860, 200, 200}));
+    // Nested masks intersect.
+    auto* inner = MakeRect("Inner", window->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f},
+                           {0, 0}, {400, 50});
+    inner->GetGameObject()->AddComponent<RectMask>();
+    MakeBox("Dot", inner->GetTransform(), {0, 0}, {1000, 1000});
+    UiSystem::Draw(backend);
+    EXPECT_EQ(UiSystem::Mesh().Batches().back().clip, (ClipRect{540, 935, 100, 50}));
 }
 
 TEST_F(LayoutTest, CanvasDisabledStopsDrawingButScriptsRun) {
