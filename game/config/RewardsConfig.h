@@ -19,9 +19,9 @@
 struct RewardConfig {
     RewardKey Key = RewardKey::Crystals;
     ::RewardType RewardType = ::RewardType::Sneaker;
-    std::string Mesh;       // the sneaker's 3D model
-    std::string Texture;    // its texture (a skin's body texture)
-    std::string Visualize;  // the picture shown in screens
+    std::string Mesh;             // the sneaker's 3D model
+    std::string Texture;          // its texture (a skin's body texture)
+    std::string Visualize;        // the picture shown in screens
     Color LineColor{1, 1, 1, 1};  // the walker's leg lines while worn
     bool IsUnlock = false;        // owned from the first start
 

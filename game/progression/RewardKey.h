@@ -40,10 +40,14 @@ inline std::string RewardKeyName(RewardKey key) {
 }
 
 /// A crystal prize: values 2 and below.
-constexpr bool IsCrystalRewardKey(RewardKey key) { return static_cast<int>(key) <= 2; }
+constexpr bool IsCrystalRewardKey(RewardKey key) {
+    return static_cast<int>(key) <= 2;
+}
 /// A sneaker: values 3 to 11.
 constexpr bool IsSneakerRewardKey(RewardKey key) {
     return static_cast<int>(key) >= 3 && static_cast<int>(key) <= 11;
 }
 /// A skin: values 12 and above (FAKE included).
-constexpr bool IsSkinRewardKey(RewardKey key) { return static_cast<int>(key) >= 12; }
+constexpr bool IsSkinRewardKey(RewardKey key) {
+    return static_cast<int>(key) >= 12;
+}
