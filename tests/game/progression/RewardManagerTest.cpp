@@ -41,29 +41,26 @@ protected:
 
 TEST_F(RewardManagerTest, OwnershipAtStartComesFromTheRecordOrAStoredOne) {
     struct Case {
-        const char* key;
+        RewardKey key;
         int stored;  // -1: absent
         bool unlocked;
         int written;
     };
     const Case cases[] = {
-        {"Boots1", -1, true, 1},  // authored as owned: written on the first start
-        {"Boots1", 0, true, 1},  {"Boots2", -1, false, 0},
-        {"Boots2", 1, true, 1},   // owned in an earlier run
-        {"Boots5", 2, false, 0},  // only 1 owns; the odd value is rewritten
-        {"Skin1", -7, false, 0},
+        {RewardKey::Boots1, -1, true, 1},  // authored as owned: written on the first start
+        {RewardKey::Boots1, 0, true, 1},  {RewardKey::Boots2, -1, false, 0},
+        {RewardKey::Boots2, 1, true, 1},   // owned in an earlier run
+        {RewardKey::Boots5, 2, false, 0},  // only 1 owns; the odd value is rewritten
+        {RewardKey::Skin1, -7, false, 0},
     };
     for (const Case& c : cases) {
         gametest::ResetGame();
-        if (c.stored != -1) Prefs::SetInt(c.key, c.stored);
+        const std::string name = RewardKeyName(c.key);
+        if (c.stored != -1) Prefs::SetInt(name, c.stored);
         Start();
-        const RewardKey key = static_cast<RewardKey>(
-            std::find(std::begin(eng::EnumNames<RewardKey>::names),
-                      std::end(eng::EnumNames<RewardKey>::names), std::string(c.key)) -
-            std::begin(eng::EnumNames<RewardKey>::names));
-        EXPECT_EQ(RewardManager::IsRewardUnlocked(key), c.unlocked) << c.key << " " << c.stored;
-        EXPECT_TRUE(Prefs::HasKey(c.key)) << c.key;
-        EXPECT_EQ(Prefs::GetInt(c.key, -99), c.written) << c.key << " " << c.stored;
+        EXPECT_EQ(RewardManager::IsRewardUnlocked(c.key), c.unlocked) << name << " " << c.stored;
+        EXPECT_TRUE(Prefs::HasKey(name)) << name;
+        EXPECT_EQ(Prefs::GetInt(name, -99), c.written) << name << " " << c.stored;
     }
     EXPECT_EQ(RewardManager::Rewards().size(), 7u);
 }
