@@ -8,17 +8,22 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/LookCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameScene.h"
+#include "game/core/PointerSource.h"
 #include "engine/store/Prefs.h"
 
 namespace {
 
 struct FrameStats {
     std::int64_t frames = 0;
-    double wallSeconds = 0, sumUs = 0, maxUs = 0;
+    double wallSeconds = 0, simSeconds = 0, sumUs = 0, maxUs = 0;
 };
 
 // Data directory, log, store and analytics, in that order (the log reports the rest).
@@ -54,27 +59,51 @@ int main(int argc, char** argv) {
     if (cl.seed) eng::Random::InitState(*cl.seed);
     OpenDataDir(cl.dataDir.empty() ? eng::DefaultDataDir() : cl.dataDir);
     eng::Time::SetTargetFrameRate(60);
+    if (cl.scene == "look-check") {
+        eng::LookCheckOptions look;
+        look.headless = cl.headless;
+        look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
+        look.screenshot = cl.screenshot;
+        const int rc = eng::RunLookCheck(look);
+        eng::Prefs::Close();
+        return rc;
+    }
 
-    const float headlessDt = 1.0f / 60.0f;
+    eng::PlatformOptions platform;
+    platform.headless = cl.headless;
+    if (!eng::Platform::Init(platform) && !cl.headless) {
+        eng::Log::Error("No window could be opened; running headless");
+        platform.headless = true;
+        eng::Platform::Init(platform);
+    }
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+
+    // Without --frames a headless run is a bounded demo of ten seconds.
+    const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);
     FrameStats stats;
     const auto loopStart = Clock::now();
-    while (cl.frames < 0 || stats.frames < cl.frames) {
+    while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
+        const float dt = eng::Platform::FrameDelta();
         const auto t0 = Clock::now();
-        eng::FrameLoop::RunFrame(headlessDt);
+        eng::FrameLoop::RunFrame(dt);
+        stats.simSeconds += eng::Time::DeltaTime();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         stats.sumUs += us;
         if (us > stats.maxUs) stats.maxUs = us;
         ++stats.frames;
-        if (cl.frames < 0 && cl.headless && stats.frames >= 600) break;  // a bounded demo
     }
+    if (!cl.screenshot.empty()) eng::Platform::SaveScreenshot(cl.screenshot);
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     eng::Prefs::Save();
     eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
     eng::Prefs::Close();
-    if (cl.headless) {
+    if (platform.headless) {
         std::printf("{\"frames\":%lld,\"sim_seconds\":%.4f,\"wall_seconds\":%.4f,\"frame_us_mean\":%.2f,"
                     "\"frame_us_max\":%.2f,\"startup_ms\":%.2f}\n",
-                    static_cast<long long>(stats.frames), stats.frames * static_cast<double>(headlessDt),
+                    static_cast<long long>(stats.frames), stats.simSeconds,
                     stats.wallSeconds, stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs,
                     std::chrono::duration<double, std::milli>(loopStart - startup).count());
     }

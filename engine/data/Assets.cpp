@@ -26,7 +26,7 @@ std::vector<void (*)()>& Clears() {
 
 bool ValidKind(std::string_view kind) {
     return kind == "configs" || kind == "templates" || kind == "levels" || kind == "scenes" ||
-           kind == "sprites" || kind == "curves";
+           kind == "sprites" || kind == "curves" || kind == "materials";
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// Mesh: indexed triangles with normals and texture coordinates, kept on the CPU and
+// uploaded to the backend on first draw (again after each change).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+class Mesh {
+public:
+    std::string Name;
+    std::vector<MeshVertex> Vertices;
+    std::vector<std::uint32_t> Indices;  // triangles, clockwise seen from outside (left-handed)
+
+    /// Call after editing Vertices or Indices: the backend copy is rebuilt at the next draw.
+    void MarkChanged() { ++_version; }
+    std::uint32_t Version() const { return _version; }
+    /// Axis-aligned bounds of the vertices, local units.
+    Vector3 BoundsMin() const;
+    Vector3 BoundsMax() const;
+
+    // Backend bookkeeping (the renderer's, not the game's).
+    std::uint32_t GpuHandle = 0;
+    std::uint32_t GpuVersion = 0;
+    std::uint32_t GpuBackendId = 0;
+
+    ~Mesh();
+
+private:
+    std::uint32_t _version = 1;
+};
+
+/// Procedural primitives, all centred on the origin. Sizes in local units.
+namespace Primitives {
+/// A box of the given size.
+std::shared_ptr<Mesh> Box(Vector3 size = {1, 1, 1});
+/// A box whose edges are rounded with radius (clamped to half the smallest side).
+std::shared_ptr<Mesh> RoundedBox(Vector3 size = {1, 1, 1}, float radius = 0.1f, int segments = 3);
+/// A UV sphere of the given radius.
+std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int slices = 24, int stacks = 16);
+/// A capsule along y: total height including the caps.
+std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int slices = 24,
+                              int capStacks = 8);
+/// A cylinder along y with caps.
+std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
+/// A cone along y, base at -height/2, tip at +height/2.
+std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int slices = 24);
+/// A quad in the xy plane facing -z (towards a default camera).
+std::shared_ptr<Mesh> Quad(Vector2 size = {1, 1});
+/// A unit primitive by name: "Box", "RoundedBox", "Sphere", "Capsule", "Cylinder", "Cone",
+/// "Quad" (shared, cached); null for other names.
+std::shared_ptr<Mesh> ByName(std::string_view name);
+}  // namespace Primitives
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// MeshRenderer: draws a mesh with a material at its object's transform. The material
+// is shared (a named material, recoloured everywhere at once) until GetMaterial()
+// is asked for, which gives this renderer its own copy from then on.
+//
+// Template fields: "mesh" (a primitive name: Box, RoundedBox, Sphere, Capsule,
+// Cylinder, Cone, Quad), "size" and "radius" (for a sized box or rounded box),
+// "material" (a shared material name).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/Reflect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class MeshRenderer final : public Component {
+public:
+    const char* TypeName() const override { return "MeshRenderer"; }
+    static void Reflect(FieldList<MeshRenderer>& f);
+
+    std::string MeshName = "Box";  // primitive name
+    Vector3 Size{1, 1, 1};         // local units, for Box and RoundedBox
+    float Radius = 0.1f;           // local units, for RoundedBox
+    std::string MaterialName;      // shared material name ("" = "Default")
+
+    std::shared_ptr<Mesh> GetMesh() const;
+    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    /// The material in use (shared or own copy).
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    /// This renderer's own copy of its material, made on first call.
+    const std::shared_ptr<Material>& GetMaterial();
+    /// Whether GetMaterial() made an own copy.
+    bool HasOwnMaterial() const { return _ownMaterial; }
+
+    static const std::vector<MeshRenderer*>& All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    mutable std::shared_ptr<Mesh> _mesh;
+    mutable std::shared_ptr<Material> _material;
+    bool _ownMaterial = false;
+    int _slot = -1;
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// The renderer: draws one frame through the current backend. Each enabled camera, in
+// order of depth, clears (to the gradient sky or a colour), draws the opaque meshes
+// sorted by material (so a material's state is set once per batch), the blended
+// meshes back to front, then the blended world geometry (lines, trails, particles).
+// Then the UI canvases, in sorting order, and the overlay.
+//
+// Renderer components register themselves while enabled and active; the renderer
+// never owns them. The backend is the null one until the platform makes a GL one.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+class Camera;
+class Mesh;
+class Texture;
+
+/// What world-geometry drawers get for each camera pass.
+struct RenderContext {
+    const Camera* camera = nullptr;
+    Matrix4 viewProj;
+    Vector3 cameraPosition;
+    Vector3 cameraRight, cameraUp, cameraForward;  // world, unit
+    RenderBackend* backend = nullptr;
+    int cullingMask = -1;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int meshes = 0;
+    int drawCalls = 0;
+    int materialChanges = 0;
+};
+
+class Renderer {
+public:
+    /// Replaces the backend (the GL one from the platform, or the null one).
+    static void SetBackend(std::unique_ptr<RenderBackend> backend);
+    static RenderBackend& Backend();
+    /// Back to the null backend.
+    static void UseNullBackend();
+    /// Draws one frame of Screen::Width() x Screen::Height() pixels.
+    static void RenderFrame();
+    /// Statistics of the last frame drawn.
+    static const RenderStats& LastStats() { return _stats; }
+
+    /// Blended world geometry, raised once per camera after its meshes.
+    static inline Event<const RenderContext&> DrawWorld;
+    /// Screen-space drawing (UI), raised once per frame after every camera.
+    static inline Event<RenderBackend&> DrawScreen;
+
+    // Frees backend copies when a mesh or texture dies.
+    static void ReleaseMesh(Mesh& mesh);
+    static void ReleaseTexture(Texture& texture);
+
+private:
+    static inline std::unique_ptr<RenderBackend> _backend;
+    static inline RenderStats _stats;
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// Texture: RGBA8 pixels on the CPU, uploaded to the backend on first use.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Texture {
+public:
+    std::string Name;
+    int Width = 0, Height = 0;         // pixels
+    std::vector<std::uint8_t> Pixels;  // RGBA8, rows top to bottom
+    bool Linear = true;                // bilinear filtering (false: nearest)
+
+    ~Texture();
+    /// Call after editing Pixels: the backend copy is refreshed at the next use.
+    void MarkChanged() { ++_version; }
+    std::uint32_t Version() const { return _version; }
+
+    /// A texture of w x h pixels filled with one colour (0xRRGGBBAA).
+    static std::shared_ptr<Texture> Solid(int w, int h, std::uint32_t rgba);
+    /// Decodes a PNG file; null (with one error line) when it cannot be read.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    /// The PNG assets/textures/<name>.png, cached; null (one error line) when missing.
+    static std::shared_ptr<Texture> Load(std::string_view name);
+    /// The shared 1x1 white texture.
+    static const std::shared_ptr<Texture>& White();
+    static void ClearCache();
+
+    std::uint32_t GpuHandle = 0;
+    std::uint32_t GpuVersion = 0;
+    std::uint32_t GpuBackendId = 0;
+
+private:
+    std::uint32_t _version = 1;
+};
+
+}  // namespace eng

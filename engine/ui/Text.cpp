@@ -1,0 +1,124 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/data/Template.h"
+
+namespace eng {
+
+void Text::Reflect(FieldList<Text>& f) {
+    ReflectGraphic(f);
+    f.Field("text", &Text::Value)
+        .Field("fontSize", &Text::FontSize)
+        .Field("alignment", &Text::Alignment)
+        .Field("wrap", &Text::Wrap)
+        .Field("lineSpacing", &Text::LineSpacing)
+        .Field("font", &Text::FontName);
+}
+
+std::shared_ptr<Font> Text::GetFont() const {
+    if (!_font || _fontLoaded != FontName) {
+        _font = Font::Get(FontName);
+        if (!_font) _font = Font::Default();
+        _fontLoaded = FontName;
+    }
+    return _font;
+}
+
+void Text::BreakLines(const Font& f, float width) const {
+    _lines.clear();
+    const std::string_view s = Value;
+    const float scale = FontSize / f.AtlasSize();
+    std::size_t lineStart = 0, lastSpace = std::string_view::npos;
+    float x = 0, xAtSpace = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t at = i;
+        const std::uint32_t cp = Font::NextCodepoint(s, i);
+        if (cp == '\n') {
+            _lines.emplace_back(lineStart, at);
+            lineStart = i;
+            lastSpace = std::string_view::npos;
+            x = 0;
+            continue;
+        }
+        const float adv = f.GetGlyph(cp).advance * scale;
+        if (cp == ' ') {
+            lastSpace = at;
+            xAtSpace = x + adv;
+        }
+        if (width > 0 && Wrap && x + adv > width && cp != ' ' &&
+            lastSpace != std::string_view::npos && lastSpace >= lineStart) {
+            // Break at the last space; the word moves to the next line.
+            _lines.emplace_back(lineStart, lastSpace);
+            lineStart = lastSpace + 1;
+            x -= xAtSpace;
+            lastSpace = std::string_view::npos;
+        }
+        x += adv;
+    }
+    _lines.emplace_back(lineStart, s.size());
+}
+
+Vector2 Text::PreferredSize(float width) const {
+    auto font = GetFont();
+    if (!font) return {};
+    BreakLines(*font, width);
+    float w = 0;
+    for (auto [a, b] : _lines)
+        w = std::max(w, font->LineWidth(std::string_view(Value).substr(a, b - a), FontSize));
+    return {w, font->LineHeight(FontSize) * LineSpacing * static_cast<float>(_lines.size())};
+}
+
+void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
+    eng::Color c = Color;
+    c.a *= e.alpha;
+    if (c.a <= 0.0f || Value.empty()) return;
+    auto font = GetFont();
+    if (!font) return;
+    const UiRect r = e.rect;
+    BreakLines(*font, r.width);
+    const float scale = FontSize / font->AtlasSize();
+    const float lineH = font->LineHeight(FontSize) * LineSpacing;
+    const float blockH = lineH * static_cast<float>(_lines.size());
+    const int a = static_cast<int>(Alignment);
+    const int col = a % 3, row = a / 3;
+    // Top of the first line, y up.
+    float top = r.y + r.height;
+    if (row == 1)
+        top = r.y + (r.height + blockH) * 0.5f;
+    else if (row == 2)
+        top = r.y + blockH;
+    const std::string_view s = Value;
+    Texture* tex = font->AtlasTexture().get();
+    for (std::size_t li = 0; li < _lines.size(); ++li) {
+        const auto [b, end] = _lines[li];
+        const std::string_view line = s.substr(b, end - b);
+        const float w = font->LineWidth(line, FontSize);
+        float x = r.x;
+        if (col == 1)
+            x = r.x + (r.width - w) * 0.5f;
+        else if (col == 2)
+            x = r.x + r.width - w;
+        // The baseline sits an ascent below the line's top (centred within the spacing).
+        const float baseline = top - static_cast<float>(li) * lineH -
+                               (lineH - font->LineHeight(FontSize)) * 0.5f - font->Ascent(FontSize);
+        for (std::size_t i = 0; i < line.size();) {
+            const std::uint32_t cp = Font::NextCodepoint(line, i);
+            const Glyph& g = font->GetGlyph(cp);
+            if (g.x1 > g.x0) {
+                const float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale;
+                const float y0 = baseline - g.y1 * scale, y1 = baseline - g.y0 * scale;
+                const Vector2 p[4] = {e.toScreen.Apply({x0, y0}), e.toScreen.Apply({x0, y1}),
+                                      e.toScreen.Apply({x1, y1}), e.toScreen.Apply({x1, y0})};
+                const Vector2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+                out.Quad(p, uv, c, tex);
+            }
+            x += g.advance * scale;
+        }
+    }
+}
+
+}  // namespace eng
+
+using eng::Text;
+HOPLANE_REGISTER_COMPONENT(Text)

@@ -1,0 +1,63 @@
+#pragma once
+// Text: a label of UTF-8 text in its rectangle, in a font, a size (canvas units) and
+// a colour, aligned in nine ways, wrapped at spaces when it does not fit the width.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+
+class Text final : public Graphic {
+public:
+    const char* TypeName() const override { return "Text"; }
+    static void Reflect(FieldList<Text>& f);
+
+    std::string Value;    // UTF-8
+    float FontSize = 48;  // canvas units
+    TextAnchor Alignment = TextAnchor::MiddleCenter;
+    bool Wrap = true;          // wrap at spaces to the rect's width
+    float LineSpacing = 1.0f;  // multiple of the font's line height
+    std::string FontName = "DejaVuSans";
+
+    const std::string& GetText() const { return Value; }
+    void SetText(std::string_view text) { Value.assign(text.data(), text.size()); }
+    std::shared_ptr<Font> GetFont() const;
+    /// The size the text takes when laid out in a rect of this width (canvas units);
+    /// width <= 0 means no wrapping.
+    Vector2 PreferredSize(float width = 0) const;
+
+    void Populate(UiMeshBuilder& out, const UiElement& e) override;
+
+private:
+    /// Splits Value into lines that fit width (byte ranges), into _lines.
+    void BreakLines(const Font& f, float width) const;
+
+    mutable std::shared_ptr<Font> _font;
+    mutable std::string _fontLoaded;
+    mutable std::vector<std::pair<std::size_t, std::size_t>> _lines;
+};
+
+}  // namespace eng

@@ -1,0 +1,440 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Registry.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ShinyEffect.h"
+
+namespace eng {
+
+namespace {
+
+struct Pointer {
+    bool held = false;
+    Vector2 position;
+    Vector2 pressPosition;
+    bool touch = false;
+    Ref<GameObject> press;     // got Down (or the click handler when nothing handles Down)
+    Ref<GameObject> rawPress;  // the object hit at the press
+    Ref<GameObject> drag;      // the drag handler found at the press
+    bool dragging = false;
+    bool eligibleForClick = false;
+    std::vector<Ref<GameObject>> hovered;  // the hovered object and its ancestors
+};
+
+struct State {
+    std::vector<UiDrawItem> items;
+    UiMeshBuilder mesh;
+    Pointer pointer;
+    std::vector<GameObject*> chain;         // scratch for StateOf
+    std::vector<Ref<GameObject>> newHover;  // scratch for hover changes
+    std::vector<Canvas*> roots;
+    bool installed = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.y};
+}
+
+// Layout of one node inside its parent's placement (see RectTransform.h).
+UiElement Place(const GameObject* go, const UiElement& parent) {
+    const UiRect pr = parent.rect;
+    const Vector2 psize{pr.width, pr.height};
+    const Transform* t = go->GetTransform();
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    Vector2 size = psize, pivot{0.5f, 0.5f}, pivotPos = pr.Center();
+    if (rt) {
+        size = rt->SizeIn(psize);
+        pivot = rt->Pivot;
+        const Vector2 aMin{pr.x + psize.x * rt->AnchorMin.x, pr.y + psize.y * rt->AnchorMin.y};
+        const Vector2 aMax{pr.x + psize.x * rt->AnchorMax.x, pr.y + psize.y * rt->AnchorMax.y};
+        pivotPos = {aMin.x + (aMax.x - aMin.x) * pivot.x + rt->AnchoredPosition.x,
+                    aMin.y + (aMax.y - aMin.y) * pivot.y + rt->AnchoredPosition.y};
+    }
+    pivotPos += Flat(t->LocalPosition());
+    const Vector3 s = t->LocalScale();
+    float rz = t->LocalEulerAngles().z;
+    Affine2 local = Affine2::Translate(pivotPos);
+    if (rz != 0.0f) local = local * Affine2::Rotate(rz);
+    local = local * Affine2::Scale({s.x, s.y});
+    UiElement e;
+    e.toScreen = parent.toScreen * local;
+    e.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    e.alpha = parent.alpha;
+    return e;
+}
+
+UiElement CanvasRootElement(const Canvas& c) {
+    const float scale = c.ScaleFactor();
+    const Vector2 size = c.Size();
+    UiElement e;
+    e.toScreen = Affine2::Translate({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) *
+                 Affine2::Scale({scale, scale});
+    e.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    return e;
+}
+
+// Narrows the clip to a mask on go: the screen-aligned bounds of its rect.
+void ApplyMask(const GameObject* go, UiNodeState& s) {
+    const RectMask* m = go->GetComponent<RectMask>();
+    if (!m || !m->Enabled()) return;
+    const UiRect r = s.element.rect;
+    const Vector2 c[4] = {s.element.toScreen.Apply({r.x, r.y}),
+                          s.element.toScreen.Apply({r.x, r.y + r.height}),
+                          s.element.toScreen.Apply({r.x + r.width, r.y + r.height}),
+                          s.element.toScreen.Apply({r.x + r.width, r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0 + 0.5f)),
+        iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    int ix1 = static_cast<int>(std::floor(x1 + 0.5f)),
+        iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    if (s.clipped) {
+        ix0 = std::max(ix0, s.clip.x), iy0 = std::max(iy0, s.clip.y);
+        ix1 = std::min(ix1, s.clip.x + s.clip.w), iy1 = std::min(iy1, s.clip.y + s.clip.h);
+    }
+    s.clipped = true;
+    s.clip = {ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+}
+
+// Applies a group on go to the running state.
+void ApplyGroup(const GameObject* go, UiNodeState& s) {
+    const CanvasGroup* g = go->GetComponent<CanvasGroup>();
+    if (!g || !g->Enabled()) return;
+    const float a = g->ClampedAlpha();
+    if (g->IgnoreParentGroups) {
+        s.element.alpha = a;
+        s.interactable = g->Interactable;
+        s.blocksRaycasts = g->BlocksRaycasts;
+    } else {
+        s.element.alpha *= a;
+        s.interactable = s.interactable && g->Interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->BlocksRaycasts;
+    }
+    // Alpha 0 hides the whole subtree, even groups below that ignore their parents.
+    if (a <= 0.0f) s.hidden = true;
+}
+
+void Walk(GameObject* go, UiNodeState s, int order, bool isRoot) {
+    if (!go->ActiveInHierarchy()) return;
+    if (!isRoot) {
+        if (Canvas* c = go->GetComponent<Canvas>()) {
+            if (!c->Enabled()) return;       // a disabled nested canvas draws nothing
+            if (c->OverrideSorting) return;  // drawn with its own order
+        }
+    }
+    ApplyGroup(go, s);
+    if (s.hidden) return;
+    // The mask's own graphic is not clipped by it; what lies below is.
+    const bool clippedBefore = s.clipped;
+    const ClipRect clipBefore = s.clip;
+    for (const auto& comp : go->Components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->Enabled() || g->IsPendingDestroy()) continue;
+        S().items.push_back(
+            {g, s.element, s.interactable, s.blocksRaycasts, order, clippedBefore, clipBefore});
+    }
+    ApplyMask(go, s);
+    for (Transform* child : go->GetTransform()->Children()) {
+        GameObject* cg = child->GetGameObject();
+        if (!cg->ActiveInHierarchy()) continue;
+        UiNodeState cs = s;
+        cs.element = Place(cg, s.element);
+        Walk(cg, cs, order, false);
+    }
+}
+
+template <class H>
+Component* FindHandler(GameObject* go) {
+    for (Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent())
+        for (const auto& c : t->GetGameObject()->Components())
+            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsPendingDestroy())
+                return c.get();
+    return nullptr;
+}
+
+template <class H>
+GameObject* HandlerObject(GameObject* go) {
+    Component* c = FindHandler<H>(go);
+    return c ? c->GetGameObject() : nullptr;
+}
+
+// Sends to every enabled handler of H on exactly this object.
+template <class H, class F>
+void SendTo(GameObject* go, F call) {
+    if (!go || !go->ActiveInHierarchy()) return;
+    for (std::size_t i = 0; i < go->Components().size(); ++i) {
+        Component* c = go->Components()[i].get();
+        if (auto* h = dynamic_cast<H*>(c); h && c->IsActiveAndEnabled() && !c->IsPendingDestroy())
+            call(*h);
+    }
+}
+
+// Sends to the nearest handler of H from go upwards.
+template <class H, class F>
+GameObject* SendUp(GameObject* go, F call) {
+    Component* c = FindHandler<H>(go);
+    if (!c) return nullptr;
+    GameObject* target = c->GetGameObject();
+    if (auto* h = dynamic_cast<H*>(c)) call(*h);
+    return target;
+}
+
+PointerEventData EventData() {
+    const Pointer& p = S().pointer;
+    PointerEventData e;
+    e.position = p.position;
+    e.pressPosition = p.pressPosition;
+    e.touch = p.touch;
+    e.pointerPress = p.press;
+    e.dragging = p.dragging;
+    e.hovered = p.hovered.empty() ? Ref<GameObject>() : p.hovered.front();
+    return e;
+}
+
+// Moves the hover to over (and its ancestors): Exit to objects left, Enter to new ones.
+void SetHover(GameObject* over) {
+    State& st = S();
+    Pointer& p = st.pointer;
+    auto& next = st.newHover;
+    next.clear();
+    for (Transform* t = over ? over->GetTransform() : nullptr; t; t = t->Parent())
+        next.push_back(t->GetGameObject());
+    auto contains = [](const std::vector<Ref<GameObject>>& v, const Ref<GameObject>& r) {
+        return std::find(v.begin(), v.end(), r) != v.end();
+    };
+    const PointerEventData e = EventData();
+    for (const Ref<GameObject>& old : p.hovered)
+        if (!contains(next, old))
+            SendTo<IPointerExitHandler>(old.Get(),
+                                        [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    for (auto it = next.rbegin(); it != next.rend(); ++it)
+        if (!contains(p.hovered, *it))
+            SendTo<IPointerEnterHandler>(it->Get(),
+                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    p.hovered.swap(next);
+}
+
+}  // namespace
+
+void UiSystem::Install() {
+    State& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    s.items.reserve(256);
+    s.pointer.hovered.reserve(16);
+    s.newHover.reserve(16);
+    Input::Sampled.Add(&UiSystem::ProcessPointer);
+    Renderer::DrawScreen.Add(&UiSystem::Draw);
+}
+
+void UiSystem::Reset() {
+    Pointer& p = S().pointer;
+    p = Pointer{};
+    p.hovered.reserve(16);
+    S().items.clear();
+}
+
+const std::vector<UiDrawItem>& UiSystem::Items() {
+    return S().items;
+}
+const UiMeshBuilder& UiSystem::Mesh() {
+    return S().mesh;
+}
+
+void UiSystem::BuildFrame() {
+    State& st = S();
+    st.items.clear();
+    st.roots.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->Enabled() && c->IsSortingRoot()) st.roots.push_back(c);
+    // Draw order: sorting order, then enabling order.
+    StableSortSmall(st.roots, [](const Canvas* a, const Canvas* b) {
+        return a->EffectiveOrder() < b->EffectiveOrder();
+    });
+    for (Canvas* c : st.roots) {
+        UiNodeState s;
+        if (c->RootCanvas() == c) {
+            s.element = CanvasRootElement(*c);
+            s.canvas = c;
+        } else if (!StateOf(c->GetGameObject(), s) || s.hidden) {
+            continue;
+        } else {
+            // StateOf applied this object's own group already; Walk applies it again.
+            s.element.alpha = 1;
+            s.interactable = s.blocksRaycasts = true;
+            UiNodeState parent;
+            if (Transform* pt = c->GetTransform()->Parent();
+                pt && StateOf(pt->GetGameObject(), parent)) {
+                s.element.alpha = parent.element.alpha;
+                s.interactable = parent.interactable;
+                s.blocksRaycasts = parent.blocksRaycasts;
+                if (parent.hidden) continue;
+            }
+        }
+        Walk(c->GetGameObject(), s, c->EffectiveOrder(), true);
+    }
+}
+
+bool UiSystem::StateOf(const GameObject* go, UiNodeState& out) {
+    State& st = S();
+    auto& chain = st.chain;
+    chain.clear();
+    Canvas* root = nullptr;
+    std::size_t rootIndex = 0;
+    for (Transform* t = go->GetTransform(); t; t = t->Parent()) {
+        chain.push_back(t->GetGameObject());
+        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>()) {
+            root = c;
+            rootIndex = chain.size() - 1;
+        }
+    }
+    if (!root) return false;
+    UiNodeState s;
+    s.canvas = root;
+    s.element = CanvasRootElement(*root);
+    s.hidden = !root->Enabled() || !root->GetGameObject()->ActiveInHierarchy();
+    for (std::size_t i = rootIndex + 1; i-- > 0;) {
+        GameObject* node = chain[i];
+        if (i != rootIndex) s.element = Place(node, s.element);
+        if (Canvas* c = node->GetComponent<Canvas>(); c && i != rootIndex && !c->Enabled())
+            s.hidden = true;
+        ApplyGroup(node, s);
+        if (i != 0) ApplyMask(node, s);  // masks above go clip it
+    }
+    out = s;
+    return true;
+}
+
+GameObject* UiSystem::Raycast(Vector2 screen, bool* interactable) {
+    const auto& items = S().items;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const UiDrawItem& it = items[i];
+        if (!it.graphic->RaycastTarget || !it.blocksRaycasts) continue;
+        if (it.clipped && !(screen.x >= it.clip.x && screen.y >= it.clip.y &&
+                            screen.x <= it.clip.x + it.clip.w && screen.y <= it.clip.y + it.clip.h))
+            continue;
+        const Vector2 local = it.element.toScreen.Inverse().Apply(screen);
+        if (!it.element.rect.Contains(local)) continue;
+        if (interactable) *interactable = it.interactable;
+        return it.graphic->GetGameObject();
+    }
+    return nullptr;
+}
+
+void UiSystem::ProcessPointer() {
+    State& st = S();
+    Pointer& p = st.pointer;
+    const bool held = Input::IsPointerHeld();
+    const Vector2 pos = Input::PointerPosition();
+    const Vector2 delta = pos - p.position;
+    p.position = pos;
+    const bool pressed = held && !p.held;
+    const bool released = !held && p.held;
+    p.held = held;
+    if (pressed) p.touch = Input::PointerIsTouch();
+    if (!held && !released && p.touch && p.hovered.empty())
+        return;  // a finger that is up hovers nothing
+
+    BuildFrame();
+    bool interactable = true;
+    GameObject* over = Raycast(pos, &interactable);
+    if (!interactable) over = nullptr;  // a non-interactable group blocks but gets nothing
+
+    // A mouse hovers all the time; a finger only while it is down.
+    if (!p.touch || held || pressed) SetHover(over);
+
+    if (pressed) {
+        p.pressPosition = pos;
+        p.dragging = false;
+        p.eligibleForClick = true;
+        p.rawPress = over;
+        PointerEventData e = EventData();
+        GameObject* target =
+            SendUp<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        if (!target) target = HandlerObject<IPointerClickHandler>(over);
+        p.press = target;
+        p.drag = HandlerObject<IDragHandler>(over);
+    }
+
+    if (held && !pressed) {
+        GameObject* drag = p.drag.Get();
+        if (drag && !p.dragging &&
+            (pos - p.pressPosition).SqrMagnitude() >= DragThreshold * DragThreshold) {
+            p.dragging = true;
+            PointerEventData e = EventData();
+            e.dragging = true;
+            SendUp<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+            // A press that became someone else's drag ends now, without a click.
+            if (p.press.Get() != drag) {
+                if (GameObject* pr = p.press.Get())
+                    SendUp<IPointerUpHandler>(pr, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                p.press.Reset();
+                p.eligibleForClick = false;
+            }
+        }
+        if (p.dragging && drag && delta.SqrMagnitude() > 0) {
+            PointerEventData e = EventData();
+            e.delta = delta;
+            SendUp<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(e); });
+        }
+    }
+
+    if (released) {
+        PointerEventData e = EventData();
+        GameObject* pressObj = p.press.Get();
+        if (pressObj)
+            SendUp<IPointerUpHandler>(pressObj, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        GameObject* clickObj = HandlerObject<IPointerClickHandler>(over);
+        if (pressObj && clickObj == pressObj && p.eligibleForClick && p.press.Get())
+            SendUp<IPointerClickHandler>(pressObj,
+                                         [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        if (p.dragging)
+            if (GameObject* drag = p.drag.Get())
+                SendUp<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        p.press.Reset();
+        p.rawPress.Reset();
+        p.drag.Reset();
+        p.dragging = false;
+        p.eligibleForClick = false;
+        // A lifted finger leaves whatever it was over.
+        if (p.touch) SetHover(nullptr);
+    }
+}
+
+void UiSystem::Draw(RenderBackend& backend) {
+    State& st = S();
+    BuildFrame();
+    st.mesh.Begin(Screen::Height());
+    for (const UiDrawItem& it : st.items) {
+        if (!it.graphic->Draws()) continue;
+        st.mesh.SetClip(it.clipped ? &it.clip : nullptr);
+        it.graphic->Populate(st.mesh, it.element);
+        if (auto* image = dynamic_cast<Image*>(it.graphic))
+            if (auto* shine = image->GetGameObject()->GetComponent<ShinyEffect>();
+                shine && shine->Enabled())
+                shine->Populate(st.mesh, it.element, *image);
+    }
+    const auto& v = st.mesh.Vertices();
+    for (const auto& b : st.mesh.Batches())
+        backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend,
+                           b.clipped ? &b.clip : nullptr);
+}
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#include "game/core/GameScene.h"
+
+#include "engine/data/Template.h"
+#include "engine/scene/Scene.h"
+#include "game/core/EngineTypes.h"
+
+namespace {
+
+void BuildMain() {
+    // The camera first: the hub's start-up may aim it.
+    if (auto camera = eng::Templates::Load("MainCamera")) eng::Templates::Instantiate(camera);
+    if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
+}
+
+}  // namespace
+
+void GameScene::Register() { eng::Scene::RegisterScene(kMain, BuildMain); }
