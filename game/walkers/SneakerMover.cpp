@@ -143,14 +143,18 @@ void SneakerMover::ForceStep(eng::TweenCallback onComplete) {
     SneakerAnimator* animator = s->SneakerAnimator.Get();
     const Ref<SneakerMover> self(this);
     const bool isAI = IsAI();
+    // Kept here rather than in the tween's callback, whose inline room it would overflow.
+    _forceStepComplete = std::move(onComplete);
     Tween drop =
         Tweens::BodyMoveY(body, ForceStepPos().y, MovementConfig::ForceDownAnimationTime())
             .SetEase(Ease::Linear)
-            .OnComplete([self, isAI, done = std::move(onComplete)]() mutable {
+            .OnComplete([self, isAI] {
                 SneakerMover* mover = self.Get();
                 if (!mover) return;
                 if (!isAI) Step.Raise();
                 mover->IsJumping = false;
+                eng::TweenCallback done = std::move(mover->_forceStepComplete);
+                mover->_forceStepComplete = nullptr;
                 if (done) done();
             });
     Sequence move = Tweens::NewSequence();

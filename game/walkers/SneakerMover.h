@@ -78,4 +78,5 @@ private:
     eng::Sequence _activeMove;
     float _aISpeedSlower = 0.0f;  // seconds
     eng::Tween _rotator;
+    eng::TweenCallback _forceStepComplete;  // the running drop's onComplete
 };
