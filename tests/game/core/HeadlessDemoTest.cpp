@@ -1,12 +1,18 @@
 // The headless demo race on every shipped level: the bot-held player lane reaches the
 // finish, and the race logs no error.
+#include <algorithm>
+
 #include "game/config/LevelStorage.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
+#include "engine/physics/RigidBody.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
+#include "game/world/FinishPlatform.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -43,6 +49,33 @@ TEST_F(HeadlessDemoTest, TheBotReachesTheFinishOnEveryShippedLevel) {
         EXPECT_TRUE(log.Errors().empty()) << name << ": " << log.Errors().front();
     }
     EXPECT_GT(checkPoints, 10u);
+}
+
+TEST_F(HeadlessDemoTest, ThePlayersFinishLightsEveryFireworkAndDancesOnItsOwnLane) {
+    eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    Templates::Instantiate(Templates::Load("Hub"));
+    SneakersParent* player = nullptr;
+    FinishController::GameFinished.Add(this, 0, [&](SneakersParent* w) { player = w; });
+    ASSERT_TRUE(HeadlessDemo::Run("Easy01", true).at(0).reachedFinish);
+    ASSERT_NE(player, nullptr);
+    for (const Ref<Road>& road : LevelGenerator::CurrentLevel->Roads)
+        EXPECT_TRUE(road->FinishPlatform()->Salut()->ActiveSelf());
+    const FinishPlatform* finish = player->_myRoad->FinishPlatform();
+    const float y = finish->FinishPosition()->Position().y;
+    // Held on the stand, each sneaker hops one unit in turn over a 2.4 s cycle.
+    EXPECT_TRUE(player->_leftSneaker->RigidBody->IsKinematic());
+    float lowL = 1e9f, highL = -1e9f, lowR = 1e9f, highR = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        gametest::Frames(1);
+        lowL = std::min(lowL, player->_leftSneaker->Position().y);
+        highL = std::max(highL, player->_leftSneaker->Position().y);
+        lowR = std::min(lowR, player->_rightSneaker->Position().y);
+        highR = std::max(highR, player->_rightSneaker->Position().y);
+    }
+    EXPECT_NEAR(lowL, y, 0.02f);
+    EXPECT_NEAR(highL, y + 1, 0.05f);
+    EXPECT_NEAR(lowR, y, 0.02f);
+    EXPECT_NEAR(highR, y + 1, 0.05f);
 }
 
 TEST_F(HeadlessDemoTest, AnUnknownLevelIsOneErrorLineAndNoLanes) {
