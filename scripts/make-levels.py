@@ -39,7 +39,8 @@ def anchors(scale, kind):
         kids.append({"name": "Start", "position": [0, top + local([0, 0.6, 0], scale)[1], 0]})
     if kind == "CheckPointPlatform":
         kids.append({"name": "Trigger", "tag": "CheckPoint", "layer": 0, "position": [0, top + 1.0, 0],
-                     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 2, 1]}]})
+                     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 2, 1]},
+                                    {"type": "CheckPointTrigger"}]})
     if kind == "FinishPlatform":
         kids += [
             {"name": "Stand", "position": [0, top, 0]},

@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
+#include "game/core/HeadlessDemo.h"
 #include "game/core/PointerSource.h"
 #include "engine/store/Prefs.h"
 
@@ -79,6 +80,17 @@ int main(int argc, char** argv) {
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
+
+    if (!cl.level.empty()) {
+        // The demo race: one JSON line per lane.
+        const auto lanes = HeadlessDemo::Run(
+            cl.level, cl.bot, cl.frames > 0 ? cl.frames : HeadlessDemo::kDefaultFrameBudget);
+        for (const DemoLaneResult& lane : lanes) std::printf("%s\n", lane.ToJson().c_str());
+        eng::FrameLoop::ResetWorld();
+        eng::Platform::Shutdown();
+        eng::Prefs::Close();
+        return lanes.empty() ? 1 : 0;
+    }
 
     // Without --frames a headless run is a bounded demo of ten seconds.
     const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);

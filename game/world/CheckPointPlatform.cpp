@@ -1,5 +1,6 @@
 #include "game/world/CheckPointPlatform.h"
 
+#include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 
@@ -30,4 +31,8 @@ Vector3 CheckPointPlatform::StartPosition() const {
 void CheckPointPlatform::OnBootsEnter(const GameObject& other) {
     if (GameController::IsGameStarted() && !IsActive && other.CompareTag("BootsTrigger"))
         IsActive = true;
+}
+
+void CheckPointPlatform::OnTriggerEnter(eng::Collider& other) {
+    OnBootsEnter(*other.GetGameObject());
 }

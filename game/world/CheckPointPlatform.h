@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// A trigger volume on the platform's own object.
+    void OnTriggerEnter(eng::Collider& other) override;
 
 private:
     CheckPointStatus _pointStatus = CheckPointStatus::Default;

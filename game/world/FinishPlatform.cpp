@@ -1,7 +1,14 @@
 #include "game/world/FinishPlatform.h"
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(FinishPlatform)
 
@@ -13,10 +20,69 @@ void FinishPlatform::Reflect(FieldList<FinishPlatform>& f) {
 }
 
 void FinishPlatform::Awake() {
+    FinishController::GameFinished.Add(this, &FinishPlatform::StartSalut);
     _transform = GetTransform();
     LevelGenerator::SetFinishPlatform(this);
 }
 
 void FinishPlatform::HideSalut() {
     if (GameObject* salut = _salut.Get()) salut->SetActive(false);
+}
+
+void FinishPlatform::OnGetInPool() {
+    FinishController::GameFinished.Remove(this, &FinishPlatform::StartSalut);
+    FinishController::GameFinished.Add(this, &FinishPlatform::StartSalut);
+}
+
+void FinishPlatform::Stopped() {
+    HideSalut();
+    FinishController::GameFinished.Remove(this, &FinishPlatform::StartSalut);
+    StopRoutine(_dance);
+    _sequence.Kill();
+}
+
+void FinishPlatform::StartSalut(SneakersParent* walker) {
+    if (GameObject* salut = _salut.Get()) {
+        salut->SetActive(true);
+        if (auto* particles = salut->GetComponentInChildren<eng::ParticleSystem>()) particles->Play();
+    }
+    if (!walker || walker->_myRoad.Get() != MyRoad.Get()) return;
+    const Transform* stand = _finishPosition.Get();
+    const float y = stand ? stand->Position().y : GetTransform()->Position().y;
+    for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()}) {
+        if (!s) continue;
+        if (eng::RigidBody* body = s->RigidBody.Get()) body->SetIsKinematic(true);
+        // All colliders of the sneaker, until its collider switcher does it.
+        std::vector<eng::Collider*> colliders;
+        s->GetGameObject()->GetComponentsInChildren(colliders, true);
+        for (eng::Collider* c : colliders) c->SetEnabled(false);
+        eng::Tweens::MoveY(Ref<Transform>(s->GetTransform()), y, kFreezeTime);
+    }
+    StopRoutine(_dance);
+    _dance = StartRoutine(Dance(Ref<SneakersParent>(walker)));
+}
+
+Routine FinishPlatform::Dance(Ref<SneakersParent> walker) {
+    co_await WaitSeconds{kDanceDelay};
+    SneakersParent* w = walker.Get();
+    if (!w) co_return;
+    Sneaker* left = w->_leftSneaker.Get();
+    Sneaker* right = w->_rightSneaker.Get();
+    if (!left || !right) co_return;
+    for (Sneaker* s : {left, right})
+        if (eng::RigidBody* body = s->RigidBody.Get()) body->SetUseGravity(false);
+    _sequence.Kill();
+    const Transform* stand = _finishPosition.Get();
+    const float y = stand ? stand->Position().y : GetTransform()->Position().y;
+    const Ref<Transform> l(left->GetTransform()), r(right->GetTransform());
+    _sequence = eng::Tweens::NewSequence()
+                    .Append(eng::Tweens::MoveY(l, y + 1, 0.3f))
+                    .AppendInterval(0.4f)
+                    .Append(eng::Tweens::MoveY(l, y, 0.3f))
+                    .AppendInterval(0.4f)
+                    .Append(eng::Tweens::MoveY(r, y + 1, 0.3f))
+                    .AppendInterval(0.4f)
+                    .Append(eng::Tweens::MoveY(r, y, 0.3f))
+                    .SetEase(eng::Ease::Linear)
+                    .SetLoops(-1, eng::LoopType::Restart);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The last platform of a road: the finish stand point, the camera's finish pose and
 // the fireworks. It carries no edible and takes no part in level restarts.
+#include "engine/tween/Tween.h"
 #include "game/world/Platform.h"
 
 class Road;
+class SneakersParent;
 
 class FinishPlatform final : public Platform, public IGetInPool, public IReturnToPool {
 public:
@@ -24,15 +26,28 @@ public:
     GameObject* Salut() const { return _salut.Get(); }
 
     void SpawnEat() override {}
-    void OnGetInPool() override {}
-    void OnReturnToPool() override { HideSalut(); }
+    void OnGetInPool() override;
+    void OnReturnToPool() override { Stopped(); }
+
+    /// A walker finished: fireworks here; on its own road the walker's sneakers stop
+    /// on the stand point and, after a second, dance in turn.
+    void StartSalut(SneakersParent* walker);
 
     void Awake() override;
     void Start() override {}
-    void OnDestroy() override { HideSalut(); }
+    void OnDestroy() override { Stopped(); }
+
+    /// Seconds before the dance starts, and one hop of the dance.
+    static constexpr float kDanceDelay = 1.0f;
+    static constexpr float kFreezeTime = 0.05f;
 
 private:
     void HideSalut();
+    void Stopped();
+    Routine Dance(Ref<SneakersParent> walker);
+
+    eng::Sequence _sequence;
+    RoutineHandle _dance;
 
     Ref<Transform> _finishPosition;
     Ref<GameObject> _salut;

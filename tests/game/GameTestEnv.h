@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
@@ -19,6 +22,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/walkers/SneakerMover.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 
@@ -38,6 +42,10 @@ inline void ResetGame() {
     LevelGenerator::Reset();
     RewardManager::Reset();
     BoosterController::Reset();
+    FinishController::Reset();
+    SneakerMover::Step.Clear();
+    eng::Tweens::Reset();
+    eng::Physics::Reset();
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();

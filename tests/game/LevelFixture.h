@@ -1,6 +1,6 @@
 #pragma once
 // Small level templates written as text for tests: lanes of platforms in the shipped
-// format, without colliders.
+// format, without colliders unless asked (a unit box on the platform layer).
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ struct LaneSpec {
 };
 
 inline std::string PlatformNode(const std::string& lane, int i, const std::string& kind,
-                                const std::string& eat, float z) {
+                                const std::string& eat, float z, bool collider = false) {
     const std::string path = "#" + lane + "/P" + std::to_string(i);
     std::string fields = R"("_finishTarget":")" + path + R"(/Target","LeftBoots":")" + path +
                          R"(/L","RightBoots":")" + path + R"(/R","_eat":")" + eat + "\"";
@@ -25,13 +25,13 @@ inline std::string PlatformNode(const std::string& lane, int i, const std::strin
     return R"({"name":"P)" + std::to_string(i) + R"(","layer":8,"position":[)" +
            std::to_string(i * 2.0f) + ",0," + std::to_string(z) +
            R"(],"scale":[1.6,1,1.6],"components":[{"type":")" + kind + "\"," + fields +
-           R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
+           (collider ? R"(},{"type":"BoxCollider")" : "") + R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
            R"({"name":"Target","position":[0.5,0.5,0]},{"name":"Start","position":[0,1,0]},)"
            R"({"name":"Stand","position":[0,0.5,0]}]})";
 }
 
 /// A level with the given lanes; lane i lies at z = -3 i and is named Lane<i>.
-inline std::string LevelJson(const std::vector<LaneSpec>& lanes) {
+inline std::string LevelJson(const std::vector<LaneSpec>& lanes, bool colliders = false) {
     std::string roads, children;
     for (std::size_t l = 0; l < lanes.size(); ++l) {
         const std::string lane = "Lane" + std::to_string(l);
@@ -40,7 +40,7 @@ inline std::string LevelJson(const std::vector<LaneSpec>& lanes) {
             const std::string eat = i < lanes[l].eats.size() ? lanes[l].eats[i] : "None";
             refs += (i ? ",\"#" : "\"#") + lane + "/P" + std::to_string(i) + "\"";
             nodes +=
-                (i ? "," : "") + PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0);
+                (i ? "," : "") + PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0, colliders);
         }
         roads += (l ? ",\"#" : "\"#") + lane + "\"";
         children +=

@@ -1,4 +1,5 @@
 // Every shipped level builds whole: each lane's platforms and their anchors resolve.
+#include "engine/physics/BoxCollider.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
@@ -19,6 +20,7 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
     for (const LevelRef& b : LevelStorage::BonusLevels()) all.push_back(b);
     ASSERT_EQ(all.size(), 14u);
     for (const LevelRef& ref : all) {
+        LogCapture log;  // every component type and field of the templates resolves
         GameObject* copy = Templates::Instantiate(ref.tmpl);
         ASSERT_NE(copy, nullptr) << ref.name;
         Level* level = copy->GetComponent<Level>();
@@ -42,6 +44,11 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
         }
         // The colour of every computer lane differs from the player's.
         EXPECT_NE(level->Roads[1]->_gouseColor, level->Roads[0]->_gouseColor) << ref.name;
+        // Colliders on the platform layer, one per platform; no error line at all.
+        EXPECT_EQ(log.Errors().size(), 0u) << ref.name << ": " << log.Errors().front();
+        for (const Ref<Road>& road : level->Roads)
+            for (const Ref<Platform>& p : road->Platforms)
+                EXPECT_NE(p->GetGameObject()->GetComponent<eng::BoxCollider>(), nullptr) << ref.name;
         Scene::DestroyImmediate(copy);
     }
 }

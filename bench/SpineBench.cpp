@@ -1,0 +1,117 @@
+// The stepping spine: one headless frame of the longest shipped level (80 platforms
+// on each of three lanes) with a plain walker stepping on every lane (the player's
+// held by a bot, two computer walkers deciding on their ticks). Timed is the game
+// logic of the frame, the physics step left out: the step runs, but its time and
+// allocations are taken off each frame. The race goes back to the start every 15 s
+// of game time, outside the timed frames.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/Level.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "game/core/Road.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakersParent.h"
+#include "game/world/Platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double g_physicsSeconds = 0;
+std::uint64_t g_physicsAllocs = 0;
+
+void TimedSimulate(float dt) {
+    const auto a0 = bench::Allocations();
+    const auto t0 = Clock::now();
+    eng::Physics::Simulate(dt);
+    g_physicsSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    g_physicsAllocs += bench::Allocations() - a0;
+}
+
+// Both sneakers of every walker back on their start platform, the race still on.
+void BackToStart(const std::vector<Ref<SneakersParent>>& walkers) {
+    LevelGenerator::RestartLevel();
+    for (const Ref<SneakersParent>& ref : walkers) {
+        SneakersParent* w = ref.Get();
+        if (!w || !w->_myRoad) continue;
+        const Platform* start = w->_myRoad->Platforms.front().Get();
+        for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+            const bool left = s == w->_leftSneaker.Get();
+            s->SetPosition(left ? start->LeftBoots->Position() : start->RightBoots->Position());
+            if (eng::RigidBody* body = s->RigidBody.Get()) body->SetVelocity(Vector3::Zero());
+        }
+    }
+}
+
+void BM_SpineFrame80(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    PoolObjects::Reset();
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
+    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+    LevelGenerator::Generate(nullptr);
+    constexpr float kFrame = 1.0f / 60.0f;
+    eng::FrameLoop::RunFrame(kFrame);
+    std::vector<Ref<SneakersParent>> walkers;
+    for (const Ref<Road>& road : LevelGenerator::CurrentLevel->Roads) {
+        SneakersParent* w = SneakersParent::SpawnPlain(road.Get());
+        FinishController::BootsSpawned(w);
+        walkers.emplace_back(w);
+    }
+    PointerSource::IsHeld = [] { return true; };
+    GameController::SetIsGameStarted(true);
+    eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
+    eng::FrameLoop::PhysicsStep.Add(&TimedSimulate);
+    for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
+
+    std::uint64_t allocs = 0;
+    std::int64_t frames = 0, sinceStart = 0;
+    for (auto _ : state) {
+        if (++sinceStart > 900) {
+            BackToStart(walkers);
+            sinceStart = 0;
+        }
+        g_physicsSeconds = 0;
+        g_physicsAllocs = 0;
+        const auto a0 = bench::Allocations();
+        const auto t0 = Clock::now();
+        eng::FrameLoop::RunFrame(kFrame);
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        allocs += bench::Allocations() - a0 - g_physicsAllocs;
+        ++frames;
+        state.SetIterationTime(seconds - g_physicsSeconds);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["tweens"] = benchmark::Counter(eng::Tweens::Count());
+
+    eng::FrameLoop::PhysicsStep.Remove(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
+    GameController::Reset();
+    PointerSource::Reset();
+    eng::FrameLoop::ResetWorld();
+    PoolObjects::Reset();
+    LevelGenerator::Reset();
+    FinishController::Reset();
+}
+BENCHMARK(BM_SpineFrame80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "game/core/FinishController.h"
+
+#include <algorithm>
+
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakersParent.h"
+
+FinishController::Entry* FinishController::Find(const SneakersParent* parent) {
+    if (!parent) return nullptr;
+    for (Entry& e : _finishedBoots)
+        if (e.first.Get() == parent) return &e;
+    return nullptr;
+}
+
+void FinishController::BootsSpawned(SneakersParent* parent) {
+    if (parent && !Find(parent)) _finishedBoots.push_back({Ref<SneakersParent>(parent), {}});
+}
+
+void FinishController::BootsDead(SneakersParent* parent) {
+    std::erase_if(_finishedBoots, [parent](const Entry& e) { return e.first.Get() == parent; });
+}
+
+void FinishController::OnFinishEnter(Sneaker* sneaker) {
+    if (!sneaker) return;
+    SneakersParent* parent = sneaker->MyParent.Get();
+    Entry* e = Find(parent);
+    if (!e) return;
+    for (const Ref<Sneaker>& s : e->second)
+        if (s.Get() == sneaker) return;  // already inside
+    e->second.emplace_back(sneaker);
+    if (e->second.size() != 2) return;
+    if (parent->IsAI)
+        AIFinished.Raise(parent);
+    else
+        GameFinished.Raise(parent);
+}
+
+void FinishController::OnFinishExit(Sneaker* sneaker) {
+    if (!sneaker) return;
+    if (Entry* e = Find(sneaker->MyParent.Get()))
+        std::erase_if(e->second, [sneaker](const Ref<Sneaker>& s) { return s.Get() == sneaker; });
+}
+
+bool FinishController::IsFinished(const Sneaker* sneaker) {
+    if (!sneaker) return false;
+    const Entry* e = Find(sneaker->MyParent.Get());
+    if (!e) return false;
+    return std::any_of(e->second.begin(), e->second.end(),
+                       [sneaker](const Ref<Sneaker>& s) { return s.Get() == sneaker; });
+}
+
+void FinishController::Reset() {
+    _finishedBoots.clear();
+    GameFinished.Clear();
+    AIFinished.Clear();
+}

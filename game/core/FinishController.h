@@ -1,0 +1,42 @@
+#pragma once
+// Which sneakers of which walker stand in the finish zone. A walker finishes when its
+// second sneaker enters while the first is still inside: GameFinished for the player,
+// AIFinished for a computer walker.
+//
+// First cut: the bookkeeping the step controllers and the headless demo need. The
+// race flow registers the walkers of a level with BootsSpawned and clears the map.
+#include <utility>
+#include <vector>
+
+#include "game/core/EngineTypes.h"
+
+class Sneaker;
+class SneakersParent;
+
+class FinishController {
+public:
+    /// The player's walker has finished.
+    static inline Event<SneakersParent*> GameFinished;
+    /// A computer walker has finished.
+    static inline Event<SneakersParent*> AIFinished;
+
+    /// Registers a walker with no sneaker inside (once).
+    static void BootsSpawned(SneakersParent* parent);
+    /// Forgets a walker (it died).
+    static void BootsDead(SneakersParent* parent);
+    /// A sneaker entered the finish zone.
+    static void OnFinishEnter(Sneaker* sneaker);
+    /// A sneaker left the finish zone.
+    static void OnFinishExit(Sneaker* sneaker);
+    /// Whether the sneaker's walker is registered and the sneaker is inside.
+    static bool IsFinished(const Sneaker* sneaker);
+    /// Empties the map.
+    static void Clear() { _finishedBoots.clear(); }
+    /// Empties the map and drops the subscribers (tests).
+    static void Reset();
+
+private:
+    using Entry = std::pair<Ref<SneakersParent>, std::vector<Ref<Sneaker>>>;
+    static Entry* Find(const SneakersParent* parent);
+    static inline std::vector<Entry> _finishedBoots;  // registration order
+};

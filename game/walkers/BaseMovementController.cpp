@@ -1,0 +1,202 @@
+#include "game/walkers/BaseMovementController.h"
+
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/InputController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/Road.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakersParent.h"
+#include "game/world/Platform.h"
+
+BaseMovementController::BaseMovementController(Sneaker* left, Sneaker* right,
+                                               std::shared_ptr<BoosterController> booster) {
+    SetLeftSneaker(left ? left->SneakerMover.Get() : nullptr);
+    SetRightSneaker(right ? right->SneakerMover.Get() : nullptr);
+    _boosterController = std::move(booster);
+    IsMoveStarted = false;
+    LevelGenerator::LevelRestart.Add(this, &BaseMovementController::LevelRestart);
+    if (_boosterController)
+        _boosterController->BoostEnableChanged.Add(this,
+                                                   &BaseMovementController::BoostEnableChanged);
+    InputController::PlayerMoveIsClick.Add(this, &BaseMovementController::PlayerMoveIsClick);
+}
+
+BaseMovementController::~BaseMovementController() {
+    // Handlers capture this controller: none may outlive it.
+    if (!_detached) BaseMovementController::Destroy();
+}
+
+SneakerMover* BaseMovementController::LeftSneaker() const {
+    return _leftSneaker.Get();
+}
+
+SneakerMover* BaseMovementController::RightSneaker() const {
+    return _rightSneaker.Get();
+}
+
+void BaseMovementController::SetLeftSneaker(SneakerMover* mover) {
+    Unsubscribe(_leftSneaker.Get());
+    _leftSneaker = mover;
+    Subscribe(mover);
+}
+
+void BaseMovementController::SetRightSneaker(SneakerMover* mover) {
+    Unsubscribe(_rightSneaker.Get());
+    _rightSneaker = mover;
+    Subscribe(mover);
+}
+
+void BaseMovementController::Subscribe(SneakerMover* mover) {
+    if (mover) mover->JumpComplete.Add(this, &BaseMovementController::JumpComplete);
+}
+
+void BaseMovementController::Unsubscribe(SneakerMover* mover) {
+    if (mover) mover->JumpComplete.Remove(this, &BaseMovementController::JumpComplete);
+}
+
+bool BaseMovementController::IsBoosted() const {
+    return _boosterController && _boosterController->IsBoostEnable();
+}
+
+SneakersParent* BaseMovementController::Walker() const {
+    const SneakerMover* left = _leftSneaker.Get();
+    const Sneaker* sneaker = left ? left->Sneaker.Get() : nullptr;
+    return sneaker ? sneaker->MyParent.Get() : nullptr;
+}
+
+void BaseMovementController::MoveWithCLick(bool isAI) {
+    if (IsDead || !GameController::IsGameStarted()) return;
+    if (IsMoveStarted) {
+        // The player's steps chain from landings; a computer walker restarts its press
+        // after kRestartTicks ticks that still decide to press.
+        if (isAI) {
+            if (StopAIController < kRestartTicks) {
+                ++StopAIController;
+            } else {
+                IsMoveStarted = false;
+                StopAIController = 0;
+            }
+        }
+        return;
+    }
+    IsMoveStarted = true;
+    OrderFirstStep();
+}
+
+void BaseMovementController::OrderFirstStep() {
+    SneakerMover* left = _leftSneaker.Get();
+    SneakerMover* right = _rightSneaker.Get();
+    if (!left || !right) return;
+    if (IsBoosted()) {
+        left->Jump();
+        right->Jump();
+        return;
+    }
+    const int li = FindIndex(left->MyPlatform.Get());
+    const int ri = FindIndex(right->MyPlatform.Get());
+    SneakerMover* chosen = nullptr;
+    if (li == ri) {
+        const Vector3 l = left->GetTransform()->Position();
+        Vector3 r = right->GetTransform()->Position();
+        r.z = l.z;
+        const Platform* old = OldPlatform();
+        if (!old || !old->_finishTarget) return;
+        const Vector3 t = old->_finishTarget->Position();
+        chosen = (l - t).SqrMagnitude() > (r - t).SqrMagnitude() ? left : right;
+    } else if (FinishController::IsFinished(left->Sneaker.Get()) ||
+               FinishController::IsFinished(right->Sneaker.Get())) {
+        chosen = right;
+    } else {
+        chosen = li < ri ? left : right;
+    }
+    if (chosen->IsCanMove()) chosen->Jump();
+}
+
+void BaseMovementController::JumpComplete(SneakerMover* mover) {
+    if (IsDead || !GameController::IsGameStarted() || !IsMoveStarted) return;
+    if (IsBoosted()) {
+        if (SneakerMover* left = _leftSneaker.Get()) left->Jump();
+        if (SneakerMover* right = _rightSneaker.Get()) right->Jump();
+        return;
+    }
+    SneakerMover* next = NextMoveSneaker(mover);
+    if (next && next->IsCanMove() && IsClicked()) next->Jump();
+}
+
+void BaseMovementController::MoveWithoutCLick() {
+    if (!IsMoveStarted) return;
+    IsMoveStarted = false;
+    if (IsDead) return;
+    if (SneakerMover* left = _leftSneaker.Get(); left && !left->IsCanMove()) left->ForceStep({});
+    if (SneakerMover* right = _rightSneaker.Get(); right && !right->IsCanMove())
+        right->ForceStep({});
+}
+
+Platform* BaseMovementController::OldPlatform() const {
+    const SneakerMover* left = _leftSneaker.Get();
+    const SneakerMover* right = _rightSneaker.Get();
+    Platform* lp = left ? left->MyPlatform.Get() : nullptr;
+    Platform* rp = right ? right->MyPlatform.Get() : nullptr;
+    if (!lp) return rp;
+    if (!rp) return lp;
+    const SneakersParent* walker = Walker();
+    const Road* road = walker ? walker->_myRoad.Get() : nullptr;
+    if (!road) return nullptr;
+    for (const Ref<Platform>& p : road->Platforms) {
+        if (p.Get() == lp) return rp;
+        if (p.Get() == rp) return lp;
+    }
+    return nullptr;
+}
+
+int BaseMovementController::FindIndex(const Platform* platform) const {
+    const SneakerMover* left = _leftSneaker.Get();
+    const Road* road = left ? left->MyRoad.Get() : nullptr;
+    if (!road || !platform) return 0;
+    for (std::size_t i = 0; i < road->Platforms.size(); ++i)
+        if (road->Platforms[i].Get() == platform) return static_cast<int>(i);
+    return 0;
+}
+
+SneakerMover* BaseMovementController::NextMoveSneaker(const SneakerMover* mover) const {
+    return mover == _leftSneaker.Get() ? _rightSneaker.Get() : _leftSneaker.Get();
+}
+
+void BaseMovementController::BoostEnableChanged(bool isEnable) {
+    if (IsDead) return;
+    SneakerMover* left = _leftSneaker.Get();
+    SneakerMover* right = _rightSneaker.Get();
+    if (isEnable) {
+        if (left) left->BoostEnable({});
+        if (right) right->BoostEnable({});
+    } else {
+        if (left) left->BoostDisable();
+        if (right) right->BoostDisable();
+    }
+}
+
+void BaseMovementController::LevelRestart() {
+    IsMoveStarted = false;
+}
+
+void BaseMovementController::Dead() {
+    IsDead = true;
+    if (SneakerMover* left = _leftSneaker.Get()) left->Stop();
+    if (SneakerMover* right = _rightSneaker.Get()) right->Stop();
+}
+
+void BaseMovementController::Destroy() {
+    IsMoveStarted = false;
+    IsDead = true;
+    LevelGenerator::LevelRestart.Remove(this, &BaseMovementController::LevelRestart);
+    if (_boosterController)
+        _boosterController->BoostEnableChanged.Remove(this,
+                                                      &BaseMovementController::BoostEnableChanged);
+    InputController::PlayerMoveIsClick.Remove(this, &BaseMovementController::PlayerMoveIsClick);
+    Unsubscribe(_leftSneaker.Get());
+    Unsubscribe(_rightSneaker.Get());
+    _detached = true;
+}

@@ -1,0 +1,23 @@
+#include "game/walkers/MovementPlayerController.h"
+
+#include "game/core/InputController.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakersParent.h"
+
+void MovementPlayerController::PlayerMoveIsClick(bool isClick) {
+    SneakersParent* walker = Walker();
+    if (!walker) return;
+    if (walker->WaitDead) {
+        IsDead = true;
+        return;
+    }
+    if (isClick)
+        MoveWithCLick(false);
+    else
+        MoveWithoutCLick();
+}
+
+bool MovementPlayerController::IsClicked() const {
+    return InputController::IsClicked;
+}
