@@ -42,7 +42,8 @@ void AppleCrashEffect::StartEffect() {
                             .SetEase(Ease::InQuad)
                             .SetTarget(this)
                             .OnComplete([this, i, apple] {
-                                _scaleBacks[i] = Tweens::Scale(apple, Vector3::One(), kScaleBackTime);
+                                _scaleBacks[i] =
+                                    Tweens::Scale(apple, Vector3::One(), kScaleBackTime);
                             });
     }
 }

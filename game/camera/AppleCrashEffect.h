@@ -18,11 +18,11 @@ public:
         f.Field("apples", &AppleCrashEffect::apples);
     }
 
-    static constexpr float kGrowTime = 2.0f;      // seconds, own scale to one
-    static constexpr float kSpread = 3.0f;        // times the resting offset
-    static constexpr float kFlyTime = 0.4f;       // seconds, in-out-back
-    static constexpr float kFlyScale = 0.6f;      // apple scale while flying out
-    static constexpr float kPauseTime = 0.1f;     // seconds
+    static constexpr float kGrowTime = 2.0f;       // seconds, own scale to one
+    static constexpr float kSpread = 3.0f;         // times the resting offset
+    static constexpr float kFlyTime = 0.4f;        // seconds, in-out-back
+    static constexpr float kFlyScale = 0.6f;       // apple scale while flying out
+    static constexpr float kPauseTime = 0.1f;      // seconds
     static constexpr float kScaleBackTime = 0.3f;  // seconds
 
     /// The apples (at least one), placed around the effect's centre.

@@ -26,7 +26,8 @@ protected:
     /// The designer fields, for each concrete type's Reflect.
     template <class T>
     static void ReflectFields(FieldList<T>& f) {
-        f.template Field<Ref<eng::ParticleSystem>>("_particleSystem", &OneShotParticle::_particleSystem)
+        f.template Field<Ref<eng::ParticleSystem>>("_particleSystem",
+                                                   &OneShotParticle::_particleSystem)
             .template Field<float>("_duration", &OneShotParticle::_duration);
     }
 

@@ -16,7 +16,7 @@ public:
         f.Field("_effect", &ShitCrashEffect::_effect);
     }
 
-    static constexpr float kRise = 3.0f;       // world units, local y
+    static constexpr float kRise = 3.0f;        // world units, local y
     static constexpr float kSwellScale = 8.0f;  // local scale at the top
     static constexpr float kPopTime = 0.1f;     // seconds, rise and swell together
     static constexpr float kHoldTime = 0.5f;    // seconds

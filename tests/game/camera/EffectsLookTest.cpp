@@ -84,11 +84,16 @@ protected:
 
 TEST_F(EffectsLook, GridOfEveryEffect) {
     const Entry entries[] = {
-        Of<AppleParticle>("Apple"),          Of<AppleChangedParticle>("AppleChanged"),
-        Of<CrystalParticle>("Crystal"),      Of<KeyPickupParticle>("Key"),
-        Of<ShitParticle>("Shit"),            Of<ShitCrashEffect>("ShitCrash"),
-        Of<DeadParticle>("Dead"),            Of<PortalEnterExitParticle>("Portal"),
-        Of<CrusheblPlatformEffect>("Crumble"), Of<NucleusBoomParticle>("Boom"),
+        Of<AppleParticle>("Apple"),
+        Of<AppleChangedParticle>("AppleChanged"),
+        Of<CrystalParticle>("Crystal"),
+        Of<KeyPickupParticle>("Key"),
+        Of<ShitParticle>("Shit"),
+        Of<ShitCrashEffect>("ShitCrash"),
+        Of<DeadParticle>("Dead"),
+        Of<PortalEnterExitParticle>("Portal"),
+        Of<CrusheblPlatformEffect>("Crumble"),
+        Of<NucleusBoomParticle>("Boom"),
         Of<AppleCrashEffect>("AppleCrash"),
     };
     Camera({0, 0, -17}, {0, 0, 0}, 60);

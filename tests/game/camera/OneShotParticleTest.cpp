@@ -5,8 +5,8 @@
 #include <functional>
 #include <typeindex>
 
-#include "game/camera/ParticleEffects.h"
 #include "engine/platform/Platform.h"
+#include "game/camera/ParticleEffects.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -98,12 +98,14 @@ TEST_F(ShippedEffectsTest, EachBurstPlaysAtItsPlaceAndGoesBackClearedAfterItsTim
 
 TEST_F(ShippedEffectsTest, EveryPooledEffectHasItsTemplate) {
     const std::vector<std::type_index> types = {
-        typeid(AppleParticle),  typeid(AppleChangedParticle),   typeid(CrystalParticle),
-        typeid(KeyPickupParticle), typeid(ShitParticle),        typeid(DeadParticle),
+        typeid(AppleParticle),          typeid(AppleChangedParticle),
+        typeid(CrystalParticle),        typeid(KeyPickupParticle),
+        typeid(ShitParticle),           typeid(DeadParticle),
         typeid(CrusheblPlatformEffect), typeid(NucleusBoomParticle),
         typeid(PortalEnterExitParticle)};
     for (const auto& type : types)
-        EXPECT_TRUE(PoolObjects::DefaultTemplatesInPool.contains(type)) << PoolObjects::NameOf(type);
+        EXPECT_TRUE(PoolObjects::DefaultTemplatesInPool.contains(type))
+            << PoolObjects::NameOf(type);
 }
 
 TEST_F(ShippedEffectsTest, ARecycledBurstIsTheSameObjectAndReplaysFromTheStart) {
@@ -166,7 +168,8 @@ TEST_F(OwnEffectsTest, TheTimeIsTheEffectsNotTheParticleSystems) {
     double back = -1;
     for (int i = 0; i < 120 && back < 0; ++i) {
         gametest::Frames(1);
-        if (fx->GetTransform()->LocalPosition() == Vector3::Zero()) back = Time::GameTimeExact() - start;
+        if (fx->GetTransform()->LocalPosition() == Vector3::Zero())
+            back = Time::GameTimeExact() - start;
     }
     EXPECT_GE(back, 0.5 - 1e-4);
     EXPECT_LE(back, 0.5 + 1 / 60.0 + 1e-4);
@@ -176,7 +179,8 @@ TEST_F(OwnEffectsTest, TheTimeIsTheEffectsNotTheParticleSystems) {
 }
 
 TEST_F(OwnEffectsTest, WithoutAParticleSystemItStillGoesBack) {
-    Put("templates", "Bare", R"({"name":"Bare","components":[{"type":"AppleParticle","_duration":0.25}]})");
+    Put("templates", "Bare",
+        R"({"name":"Bare","components":[{"type":"AppleParticle","_duration":0.25}]})");
     Put("configs", "PoolObjectsStorage", R"({"ObjectsInPool":["Bare"]})");
     PoolObjects::Instance()->Init();
     AppleParticle* fx = PoolObjects::Get<AppleParticle>(nullptr, {0, 0, 0});
