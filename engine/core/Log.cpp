@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace eng {
 namespace {
@@ -13,6 +14,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool consoleOn = true;
+    bool quiet = false;  // HOPLANE_LOG_QUIET: no console at all (test runs under ctest)
     std::vector<LogCapture*> captures;
 };
 
@@ -22,6 +24,8 @@ LogState& State() {
         st.console = spdlog::stderr_color_mt("hoplane");
         st.console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         st.console->set_level(spdlog::level::info);
+        const char* q = std::getenv("HOPLANE_LOG_QUIET");
+        st.quiet = q && *q && *q != '0';
         return st;
     }();
     return s;
@@ -40,7 +44,7 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     for (LogCapture* c : s.captures) c->_lines.push_back({level, std::string(text)});
-    if (s.consoleOn) s.console->log(ToSpd(level), "{}", text);
+    if (s.consoleOn && !s.quiet) s.console->log(ToSpd(level), "{}", text);
     if (s.file) {
         s.file->log(ToSpd(level), "{}", text);
         if (level == LogLevel::Error) s.file->flush();

@@ -193,16 +193,16 @@ RoutineHandle Routines::Delay(Component* owner, float seconds, std::function<voi
 
 int Routines::RunningCount() { return S().running; }
 
-void Routines::ResumeFrame() {
-    Scheduler& s = S();
-    if (s.frameQueue.empty()) return;
-    s.scratch.clear();
-    s.scratch.swap(s.frameQueue);
-    const std::int64_t frame = Time::FrameCount();
-    const double now = Time::FrameTimeExact();
-    // Iterate by index: a segment may start routines, which only touch frameQueue.
+namespace {
+// Resumes the due routines of a queue; the others wait in it again. A segment may
+// queue routines anew: those land in the emptied queue and wait for its next turn.
+template <class Due>
+void Drain(std::vector<RoutineHandle>& queue, std::vector<RoutineHandle>& scratch, Due due) {
+    if (queue.empty()) return;
+    scratch.clear();
+    scratch.swap(queue);
     std::vector<RoutineHandle> batch;
-    batch.swap(s.scratch);
+    batch.swap(scratch);
     for (RoutineHandle id : batch) {
         Entry* e = Find(id);
         if (!e) continue;
@@ -210,33 +210,26 @@ void Routines::ResumeFrame() {
             Free(id.index);
             continue;
         }
-        const auto& p = e->h.promise();
-        bool due = p.yieldFrame < frame && (p.wait != WaitKind::Seconds || now >= p.resumeAt);
-        if (due)
+        if (due(e->h.promise()))
             Step(id);
         else
-            s.frameQueue.push_back(id);
+            queue.push_back(id);
     }
     batch.clear();
-    s.scratch.swap(batch);  // keep the capacity for the next frame
+    scratch.swap(batch);  // keep the capacity for the next frame
+}
+}  // namespace
+
+void Routines::ResumeFrame() {
+    const std::int64_t frame = Time::FrameCount();
+    const double now = Time::FrameTimeExact();
+    Drain(S().frameQueue, S().scratch, [&](const Routine::promise_type& p) {
+        return p.yieldFrame < frame && (p.wait != WaitKind::Seconds || now >= p.resumeAt);
+    });
 }
 
 void Routines::ResumeEndOfFrame() {
-    Scheduler& s = S();
-    if (s.endQueue.empty()) return;
-    std::vector<RoutineHandle> batch;
-    batch.swap(s.endQueue);
-    for (RoutineHandle id : batch) {
-        Entry* e = Find(id);
-        if (!e) continue;
-        if (OwnerGone(*e)) {
-            Free(id.index);
-            continue;
-        }
-        Step(id);
-    }
-    batch.clear();
-    if (s.endQueue.empty()) s.endQueue.swap(batch);
+    Drain(S().endQueue, S().scratch, [](const Routine::promise_type&) { return true; });
 }
 
 void Routines::Reset() {

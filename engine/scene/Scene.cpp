@@ -164,21 +164,28 @@ void Scene::AwakeComponent(Component* c) {
         EnableComponent(c);
 }
 
-void Scene::AwakeTree(GameObject* root) {
-    if (!root->ActiveInHierarchy()) return;
-    // Walk by handles: a hook may destroy or re-parent parts of the tree.
-    std::vector<Ref<GameObject>> order;
+namespace {
+// The subtree below root in pre-order (parents before children, siblings in order).
+void CollectSubtree(GameObject* root, std::vector<Ref<GameObject>>& out) {
     std::vector<GameObject*> stack;
-    order.reserve(32);
+    out.reserve(32);
     stack.reserve(16);
     stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        order.emplace_back(g);
+        out.emplace_back(g);
         auto& ch = g->GetTransform()->Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
+}
+}  // namespace
+
+void Scene::AwakeTree(GameObject* root) {
+    if (!root->ActiveInHierarchy()) return;
+    // Walk by handles: a hook may destroy or re-parent parts of the tree.
+    std::vector<Ref<GameObject>> order;
+    CollectSubtree(root, order);
     for (auto& ref : order) {
         GameObject* g = ref.Get();
         if (!g || !g->ActiveInHierarchy()) continue;
@@ -348,14 +355,7 @@ void Scene::DestroyImmediate(GameObject* obj) {
     MarkPending(obj);
     // Collect the subtree pre-order, then run the hooks by handle.
     std::vector<Ref<GameObject>> order;
-    std::vector<GameObject*> stack{obj};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        order.emplace_back(g);
-        auto& ch = g->GetTransform()->Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->GetGameObject());
-    }
+    CollectSubtree(obj, order);
     for (auto& ref : order)
         if (GameObject* g = ref.Get())
             for (std::size_t i = 0; i < g->_components.size(); ++i) DisableComponent(g->_components[i].get());

@@ -8,6 +8,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/progression/RewardManager.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -27,6 +28,7 @@ void ApplicationObserver::Awake() {
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();
+    RewardManager::Init();
     StartRoutine(ReadyCheck());
     StartRoutine(AiTick());
 }

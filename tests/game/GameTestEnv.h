@@ -19,6 +19,8 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/progression/RewardManager.h"
+#include "game/walkers/BoosterController.h"
 
 namespace gametest {
 
@@ -34,6 +36,8 @@ inline void ResetGame() {
     PlayerData::Reset();
     LevelCasher::Reset();
     LevelGenerator::Reset();
+    RewardManager::Reset();
+    BoosterController::Reset();
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();

@@ -1,0 +1,239 @@
+#include "engine/physics/detail/RayTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace eng::detail {
+
+void RayTree::Bounds(const Item& it, float mn[3], float mx[3]) {
+    const btMatrix3x3& b = it.pose.getBasis();
+    for (int i = 0; i < 3; ++i) {
+        const btScalar r = std::fabs(b[i][0]) * it.half[0] + std::fabs(b[i][1]) * it.half[1] +
+                           std::fabs(b[i][2]) * it.half[2];
+        mn[i] = static_cast<float>(it.pose.getOrigin()[i] - r);
+        mx[i] = static_cast<float>(it.pose.getOrigin()[i] + r);
+    }
+}
+
+void RayTree::Update(std::vector<Item>&& items) {
+    _items = std::move(items);
+    Build();
+}
+
+void RayTree::Refit(void (*fill)(Item&)) {
+    for (Item& it : _items) fill(it);
+    RefitNodes();
+    Pack();
+    _refit = false;
+    ++_refitsSinceBuild;
+}
+
+void RayTree::Build() {
+    _nodes.clear();
+    _nodes.reserve(_items.size() * 2 + 1);
+    _rebuild = _refit = false;
+    _refitsSinceBuild = 0;
+    if (_items.empty()) return;
+    _nodes.emplace_back();
+    BuildRange(0, static_cast<int>(_items.size()), 0);
+    Pack();
+}
+
+void RayTree::Pack() {
+    _hot.resize(_items.size());
+    _cold.resize(_items.size());
+    for (std::size_t k = 0; k < _items.size(); ++k) {
+        const Item& it = _items[k];
+        Hot& h = _hot[k];
+        Cold& c = _cold[k];
+        const btMatrix3x3& b = it.pose.getBasis();
+        for (int i = 0; i < 3; ++i) {
+            h.c[i] = static_cast<float>(it.pose.getOrigin()[i]);
+            h.h[i] = static_cast<float>(it.half[i]);
+            for (int j = 0; j < 3; ++j) c.r[i * 3 + j] = static_cast<float>(b[i][j]);
+        }
+        h.layerBit = it.layerBit;
+        h.flags = (it.aligned ? kAligned : 0) | (it.trigger ? kTrigger : 0);
+        c.collider = it.collider;
+    }
+}
+
+// Fills node `index` for items [begin, end); inner nodes get two adjacent children.
+void RayTree::BuildRange(int begin, int end, int index) {
+    float mn[3] = {INFINITY, INFINITY, INFINITY}, mx[3] = {-INFINITY, -INFINITY, -INFINITY};
+    float cmn[3] = {INFINITY, INFINITY, INFINITY}, cmx[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int k = begin; k < end; ++k) {
+        float a[3], b[3];
+        Bounds(_items[static_cast<std::size_t>(k)], a, b);
+        for (int i = 0; i < 3; ++i) {
+            mn[i] = std::min(mn[i], a[i]);
+            mx[i] = std::max(mx[i], b[i]);
+            const float c = 0.5f * (a[i] + b[i]);
+            cmn[i] = std::min(cmn[i], c);
+            cmx[i] = std::max(cmx[i], c);
+        }
+    }
+    {
+        Node& n = _nodes[static_cast<std::size_t>(index)];
+        std::copy(mn, mn + 3, n.min);
+        std::copy(mx, mx + 3, n.max);
+        if (end - begin <= 4) {
+            n.first = begin;
+            n.count = end - begin;
+            return;
+        }
+    }
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (cmx[i] - cmn[i] > cmx[axis] - cmn[axis]) axis = i;
+    const int mid = (begin + end) / 2;
+    std::nth_element(_items.begin() + begin, _items.begin() + mid, _items.begin() + end,
+                     [axis](const Item& a, const Item& b) {
+                         return a.pose.getOrigin()[axis] < b.pose.getOrigin()[axis];
+                     });
+    const int left = static_cast<int>(_nodes.size());
+    _nodes.emplace_back();
+    _nodes.emplace_back();
+    _nodes[static_cast<std::size_t>(index)].first = left;
+    _nodes[static_cast<std::size_t>(index)].count = 0;
+    BuildRange(begin, mid, left);
+    BuildRange(mid, end, left + 1);
+}
+
+void RayTree::RefitNodes() {
+    // Children always come after their parent: walk backwards.
+    for (std::size_t k = _nodes.size(); k-- > 0;) {
+        Node& n = _nodes[k];
+        if (n.count > 0) {
+            float mn[3] = {INFINITY, INFINITY, INFINITY}, mx[3] = {-INFINITY, -INFINITY, -INFINITY};
+            for (int j = n.first; j < n.first + n.count; ++j) {
+                float a[3], b[3];
+                Bounds(_items[static_cast<std::size_t>(j)], a, b);
+                for (int i = 0; i < 3; ++i) {
+                    mn[i] = std::min(mn[i], a[i]);
+                    mx[i] = std::max(mx[i], b[i]);
+                }
+            }
+            std::copy(mn, mn + 3, n.min);
+            std::copy(mx, mx + 3, n.max);
+        } else if (n.first > 0) {
+            const Node& l = _nodes[static_cast<std::size_t>(n.first)];
+            const Node& r = _nodes[static_cast<std::size_t>(n.first + 1)];
+            for (int i = 0; i < 3; ++i) {
+                n.min[i] = std::min(l.min[i], r.min[i]);
+                n.max[i] = std::max(l.max[i], r.max[i]);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Entry distance of the ray into a node's box, or infinity when it misses within limit.
+// Branch-free: the loop is all min and max.
+// oi is the origin times inv, so each plane costs one multiply and one subtract.
+inline float SlabEnter(const float mn[3], const float mx[3], const float oi[3], const float inv[3],
+                       float limit) {
+    float t0 = 0, t1 = limit;
+    for (int i = 0; i < 3; ++i) {
+        const float a = mn[i] * inv[i] - oi[i];
+        const float b = mx[i] * inv[i] - oi[i];
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+    }
+    return t0 <= t1 ? t0 : INFINITY;
+}
+
+}  // namespace
+
+bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance,
+                      std::uint32_t mask, bool hitTriggers, Hit& hit) const {
+    if (_nodes.empty()) return false;
+    const float o[3] = {static_cast<float>(from.x()), static_cast<float>(from.y()),
+                        static_cast<float>(from.z())};
+    const float d[3] = {static_cast<float>(dir.x()), static_cast<float>(dir.y()),
+                        static_cast<float>(dir.z())};
+    float inv[3];
+    float oi[3];
+    for (int i = 0; i < 3; ++i) {
+        inv[i] = dir[i] == 0 ? 1e30f : static_cast<float>(1 / dir[i]);
+        oi[i] = o[i] * inv[i];
+    }
+    float best = static_cast<float>(maxDistance);
+    bool found = false;
+    int stack[64];
+    int top = 0;
+    if (SlabEnter(_nodes[0].min, _nodes[0].max, oi, inv, best) > best) return false;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& n = _nodes[static_cast<std::size_t>(stack[--top])];
+        if (n.count == 0) {
+            const int l = n.first, r = n.first + 1;
+            const float tl = SlabEnter(_nodes[static_cast<std::size_t>(l)].min,
+                                       _nodes[static_cast<std::size_t>(l)].max, oi, inv, best);
+            const float tr = SlabEnter(_nodes[static_cast<std::size_t>(r)].min,
+                                       _nodes[static_cast<std::size_t>(r)].max, oi, inv, best);
+            // Nearer child on top of the stack.
+            if (tl <= tr) {
+                if (tr <= best && top < 64) stack[top++] = r;
+                if (tl <= best && top < 64) stack[top++] = l;
+            } else {
+                if (tl <= best && top < 64) stack[top++] = l;
+                if (tr <= best && top < 64) stack[top++] = r;
+            }
+            continue;
+        }
+        for (int j = n.first; j < n.first + n.count; ++j) {
+            const Hot& it = _hot[static_cast<std::size_t>(j)];
+            if (!(mask & it.layerBit) || ((it.flags & kTrigger) && !hitTriggers)) continue;
+            float tEnter = -INFINITY, tExit = INFINITY;
+            int axis = 0;
+            if (it.flags & kAligned) {
+                // Unrotated: the box is its own bounds.
+                for (int i = 0; i < 3; ++i) {
+                    const float a = (it.c[i] - it.h[i]) * inv[i] - oi[i];
+                    const float b = (it.c[i] + it.h[i]) * inv[i] - oi[i];
+                    const float nearT = std::min(a, b);
+                    if (nearT > tEnter) {
+                        tEnter = nearT;
+                        axis = i;
+                    }
+                    tExit = std::min(tExit, std::max(a, b));
+                }
+                // A box holding the origin (tEnter < 0) is not hit.
+                if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                hit.normal.setZero();
+                hit.normal[axis] = d[axis] > 0 ? -1 : 1;
+            } else {
+                const float* r = _cold[static_cast<std::size_t>(j)].r;
+                const float v[3] = {o[0] - it.c[0], o[1] - it.c[1], o[2] - it.c[2]};
+                float ld[3];
+                for (int i = 0; i < 3; ++i) {
+                    // Into the box's frame: the transpose of its rotation.
+                    const float l = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+                    ld[i] = r[i] * d[0] + r[3 + i] * d[1] + r[6 + i] * d[2];
+                    const float invd = ld[i] == 0 ? 1e30f : 1 / ld[i];
+                    const float a = (-it.h[i] - l) * invd, b = (it.h[i] - l) * invd;
+                    const float nearT = std::min(a, b);
+                    if (nearT > tEnter) {
+                        tEnter = nearT;
+                        axis = i;
+                    }
+                    tExit = std::min(tExit, std::max(a, b));
+                }
+                if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                // The face entered looks back along the ray.
+                const float sign = ld[axis] > 0 ? -1.0f : 1.0f;
+                hit.normal.setValue(r[axis] * sign, r[3 + axis] * sign, r[6 + axis] * sign);
+            }
+            hit.collider = _cold[static_cast<std::size_t>(j)].collider;
+            hit.distance = tEnter;
+            best = tEnter;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,1010 @@
+// The physics world on Bullet.
+//   set-up and filters     which pairs Bullet looks at (layers, trigger and body rules)
+//   colliders and bodies   joining, leaving, re-homing colliders, building body shapes
+//   sync                   transforms moved by code, position targets, queued forces
+//   step                   simulate, write poses back, find contacts, deliver callbacks
+//   queries                raycasts (exact ray-box tests on the broadphase candidates)
+#include "engine/physics/detail/World.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/Convert.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng::detail {
+namespace {
+
+// Solid contacts closer than this count as touching (units).
+constexpr btScalar kContactOffset = 0.01f;
+// Below this sliding speed a contact uses static friction (units/s).
+constexpr btScalar kStaticFrictionSpeed = 0.01f;
+
+const ObjRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjRec*>(o->getUserPointer()) : nullptr;
+}
+
+bool PairAllowed(const ObjRec* a, const ObjRec* b) {
+    if (!a || !b) return false;
+    if ((a->collideMask & b->layerBits) == 0) return false;
+    if (a->body && a->body == b->body) return false;
+    if (a->kind == ObjKind::Trigger || b->kind == ObjKind::Trigger) return a->body || b->body;
+    return a->dynamic || b->dynamic;
+}
+
+bool LayersMeet(const Collider* a, const Collider* b) {
+    const auto& m = World::Get().layerMatrix;
+    const int la = a->GetGameObject()->Layer(), lb = b->GetGameObject()->Layer();
+    return (m[la] >> lb) & 1u;
+}
+
+struct Filter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return PairAllowed(RecOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                           RecOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+    }
+};
+
+// Triggers are tested exactly by us after the step; Bullet only runs solid pairs.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const ObjRec* ra = RecOf(a);
+        const ObjRec* rb = RecOf(b);
+        if (!ra || !rb || ra->kind == ObjKind::Trigger || rb->kind == ObjKind::Trigger)
+            return false;
+        if (!PairAllowed(ra, rb)) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+// Compound children on layers that do not meet are skipped.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
+    const auto* c1 = static_cast<const Collider*>(s1->getUserPointer());
+    if (!c0 || !c1) return true;
+    return LayersMeet(c0, c1);
+}
+
+const btRigidBody* BodyOf(const btCollisionObject* o) {
+    return btRigidBody::upcast(o);
+}
+
+btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* rb = BodyOf(o);
+    return rb ? rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+// Friction and bounce of each contact from the two colliders' materials.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+    const auto* c0 = static_cast<const Collider*>(w0->getCollisionShape()->getUserPointer());
+    const auto* c1 = static_cast<const Collider*>(w1->getCollisionShape()->getUserPointer());
+    if (!c0 || !c1) return false;
+    const PhysicMaterial& m0 = c0->Material();
+    const PhysicMaterial& m1 = c1->Material();
+    const btVector3 vrel = PointVelocity(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                           PointVelocity(w1->getCollisionObject(), cp.getPositionWorldOnB());
+    const btVector3 n = cp.m_normalWorldOnB;
+    const btVector3 tangential = vrel - n * n.dot(vrel);
+    const bool sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
+    cp.m_combinedFriction = sliding
+                                ? PhysicMaterial::Combine(m0.DynamicFriction, m0.FrictionCombine,
+                                                          m1.DynamicFriction, m1.FrictionCombine)
+                                : PhysicMaterial::Combine(m0.StaticFriction, m0.FrictionCombine,
+                                                          m1.StaticFriction, m1.FrictionCombine);
+    cp.m_combinedRestitution =
+        PhysicMaterial::Combine(m0.Bounciness, m0.BounceCombine, m1.Bounciness, m1.BounceCombine);
+    return true;
+}
+
+void SetBoxHalf(btBoxShape& box, btVector3 half) {
+    half.setMax(btVector3(1e-4f, 1e-4f, 1e-4f));
+    const btScalar margin =
+        std::min<btScalar>(0.04f, half.minAxis() == 0 ? 0.0f : 0.5f * half[half.minAxis()]);
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-10f && std::fabs(t.getRotation().w()) > 1.0f - 1e-7f;
+}
+
+btTransform TransformPose(const Transform* t) {
+    return ToBt(t->Position(), t->Rotation());
+}
+
+// Exact overlap of two oriented boxes (separating axes). Touching counts.
+bool BoxesOverlap(const btTransform& ta, const btVector3& ha, const btTransform& tb,
+                  const btVector3& hb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    btVector3 a[3] = {A.getColumn(0), A.getColumn(1), A.getColumn(2)};
+    btVector3 b[3] = {B.getColumn(0), B.getColumn(1), B.getColumn(2)};
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btScalar R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = a[i].dot(b[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+        }
+    const btScalar t[3] = {d.dot(a[0]), d.dot(a[1]), d.dot(a[2])};
+    for (int i = 0; i < 3; ++i) {
+        const btScalar ra = ha[i];
+        const btScalar rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ra + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = ha[0] * AbsR[0][j] + ha[1] * AbsR[1][j] + ha[2] * AbsR[2][j];
+        const btScalar rb = hb[j];
+        const btScalar tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(tj) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
+            const btScalar rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
+            const btScalar tt = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(tt) > ra + rb) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+ColliderState::ColliderState() : shape(btVector3(0.5f, 0.5f, 0.5f)) {
+    local.setIdentity();
+    world.setIdentity();
+}
+
+BodyState::BodyState() = default;
+
+// ---------------------------------------------------------------- set-up
+
+World& World::Get() {
+    // Never destroyed: components may leave the world during static destruction.
+    static World* w = new World();
+    return *w;
+}
+
+World::World() {
+    for (auto& row : layerMatrix) row = kAllLayers;
+    CreateWorld();
+}
+
+void World::CreateWorld() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<Dispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _config.get());
+    _filter = std::make_unique<Filter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(gravity));
+    gContactAddedCallback = &ContactAdded;
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+}
+
+void World::DestroyWorld() {
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _config.reset();
+    _filter.reset();
+}
+
+void World::Reset() {
+    while (!_joints.empty()) RemoveJoint(_joints.back());
+    while (!_bodies.empty()) RemoveBody(_bodies.back());
+    while (!_colliders.empty()) RemoveCollider(_colliders.back());
+    _triggerPairs.clear();
+    _collisionPairs.clear();
+    _events.clear();
+    _ignores.clear();
+    DestroyWorld();
+    gravity = {0, -9.81f, 0};
+    queriesHitTriggers = true;
+    for (auto& row : layerMatrix) row = kAllLayers;
+    debugDraw = nullptr;
+    syncedStamp = ~0ull;
+    CreateWorld();
+}
+
+void World::UpdateRecordMasks(ObjRec& rec) {
+    rec.collideMask = 0;
+    for (int l = 0; l < 32; ++l)
+        if ((rec.layerBits >> l) & 1u) rec.collideMask |= layerMatrix[l];
+}
+
+void World::ReaddObject(btCollisionObject* obj, bool isBody) {
+    if (isBody) {
+        auto* rb = static_cast<btRigidBody*>(obj);
+        _world->removeRigidBody(rb);
+        _world->addRigidBody(rb);
+    } else {
+        _world->removeCollisionObject(obj);
+        _world->addCollisionObject(obj, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    }
+}
+
+void World::LayerMatrixChanged() {
+    for (Collider* c : _colliders) {
+        ColliderState& s = *c->_state;
+        if (s.objectInWorld) {
+            UpdateRecordMasks(s.rec);
+            ReaddObject(s.object.get(), false);
+        }
+    }
+    for (RigidBody* b : _bodies) {
+        BodyState& s = *b->_state;
+        UpdateRecordMasks(s.rec);
+        ReaddObject(s.rb.get(), true);
+    }
+}
+
+void World::GravityChanged() {
+    _world->setGravity(ToBt(gravity));
+    for (RigidBody* b : _bodies) ApplyBodySettings(b);
+}
+
+Collider* World::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    const ObjRec* rec = RecOf(obj);
+    if (!rec) return nullptr;
+    if (rec->kind != ObjKind::Body) return rec->collider;
+    const auto& solids = rec->body->_state->solids;
+    const std::size_t i = childIndex < 0 ? 0 : static_cast<std::size_t>(childIndex);
+    return i < solids.size() ? solids[i] : nullptr;
+}
+
+// ---------------------------------------------------------------- colliders
+
+RigidBody* World::FindBodyFor(Collider* c) const {
+    for (Transform* t = c->GetTransform(); t; t = t->Parent()) {
+        for (const auto& comp : t->GetGameObject()->Components()) {
+            auto* b = dynamic_cast<RigidBody*>(comp.get());
+            if (b && b->_state && b->_state->inWorld) return b;
+        }
+    }
+    return nullptr;
+}
+
+void World::AddCollider(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (s.inWorld) return;
+    s.inWorld = true;
+    s.worldIndex = static_cast<int>(_colliders.size());
+    _colliders.push_back(c);
+    s.seenLayer = c->GetGameObject()->Layer();
+    s.seenVersion = c->GetTransform()->WorldVersion();
+    AttachCollider(c);
+    ++syncStamp;
+}
+
+void World::RemoveCollider(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (!s.inWorld) return;
+    DetachCollider(c);
+    const std::size_t i = static_cast<std::size_t>(s.worldIndex);
+    _colliders[i] = _colliders.back();
+    _colliders[i]->_state->worldIndex = static_cast<int>(i);
+    _colliders.pop_back();
+    s.inWorld = false;
+    s.worldIndex = -1;
+    PurgePairs(c);
+    ++syncStamp;
+}
+
+void World::ColliderChanged(Collider* c) {
+    if (!c->_state->inWorld) return;
+    DetachCollider(c);
+    PurgePairs(c);
+    AttachCollider(c);
+}
+
+void World::AttachCollider(Collider* c) {
+    ColliderState& s = *c->_state;
+    _rayTree.MarkStructureChanged();
+    RigidBody* body = FindBodyFor(c);
+    s.attached = body;
+    s.childIndex = -1;
+    RefreshColliderPose(c);
+    if (body) {
+        BodyState& bs = *body->_state;
+        if (c->IsTrigger()) {
+            bs.triggers.push_back(c);
+            AddOwnObject(c, ObjKind::Trigger, body);
+        } else {
+            bs.solids.push_back(c);
+            bs.shapeDirty = true;
+        }
+    } else {
+        AddOwnObject(c, c->IsTrigger() ? ObjKind::Trigger : ObjKind::Static, nullptr);
+    }
+}
+
+void World::DetachCollider(Collider* c) {
+    ColliderState& s = *c->_state;
+    _rayTree.MarkStructureChanged();
+    if (s.attached) {
+        BodyState& bs = *s.attached->_state;
+        auto drop = [c](std::vector<Collider*>& v) {
+            auto it = std::find(v.begin(), v.end(), c);
+            if (it == v.end()) return false;
+            v.erase(it);
+            return true;
+        };
+        if (drop(bs.solids)) {
+            bs.shapeDirty = true;
+            // The body must not keep pointing at this collider's shape.
+            if (bs.rb && bs.rb->getCollisionShape() == &s.shape) {
+                if (bs.inWorld)
+                    RebuildBody(s.attached);
+                else
+                    bs.rb->setCollisionShape(&bs.empty);
+            } else if (bs.compound) {
+                RebuildBody(s.attached);
+            }
+        }
+        drop(bs.triggers);
+    }
+    RemoveOwnObject(c);
+    s.attached = nullptr;
+    s.childIndex = -1;
+}
+
+void World::AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider) {
+    ColliderState& s = *c->_state;
+    if (!s.object) s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = s.object.get();
+    o->setCollisionShape(&s.shape);
+    s.rec.kind = kind;
+    s.rec.body = rider;
+    s.rec.collider = c;
+    s.rec.layerBits = 1u << c->GetGameObject()->Layer();
+    s.rec.dynamic = rider && !rider->IsKinematic();
+    UpdateRecordMasks(s.rec);
+    o->setUserPointer(&s.rec);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (kind == ObjKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setWorldTransform(s.world);
+    _world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    s.objectInWorld = true;
+    ++_treeChanges;
+}
+
+void World::RemoveOwnObject(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (!s.objectInWorld) return;
+    _world->removeCollisionObject(s.object.get());
+    s.objectInWorld = false;
+}
+
+// Box size and pose from the transform: world pose for own objects, pose relative to
+// the body for colliders riding on one.
+void World::RefreshColliderPose(Collider* c) {
+    ColliderState& s = *c->_state;
+    const Transform* t = c->GetTransform();
+    const Vector3 scale = t->LossyScale();
+    const Vector3 h = c->LocalHalfExtents();
+    const btVector3 half(std::fabs(h.x * scale.x), std::fabs(h.y * scale.y),
+                         std::fabs(h.z * scale.z));
+    const btTransform world = ToBt(t->TransformPoint(c->Center()), t->Rotation());
+    const bool halfChanged = !(half == s.half);
+    _rayTree.MarkMoved();
+    s.half = half;
+    s.world = world;
+    SetBoxHalf(s.shape, half);
+    s.shape.setUserPointer(c);
+    if (s.attached) {
+        const btTransform local = TransformPose(s.attached->GetTransform()).inverseTimes(world);
+        // Float noise from moving the body by its transform is not a change of shape;
+        // rebuilding would drop the body's contacts.
+        const btScalar dot = std::fabs(local.getRotation().dot(s.local.getRotation()));
+        const bool moved =
+            (local.getOrigin() - s.local.getOrigin()).length2() > 1e-10f || dot < 1 - 1e-6f;
+        s.local = local;
+        if (!c->IsTrigger() && (moved || halfChanged)) s.attached->_state->shapeDirty = true;
+    }
+    if (s.objectInWorld) {
+        s.object->setWorldTransform(world);
+        _world->updateSingleAabb(s.object.get());
+    }
+}
+
+void World::PurgePairs(const Collider* c) {
+    const std::uint64_t id = c->InstanceId();
+    auto gone = [id](const Pair& p) { return p.key.a == id || p.key.b == id; };
+    _triggerPairs.erase(std::remove_if(_triggerPairs.begin(), _triggerPairs.end(), gone),
+                        _triggerPairs.end());
+    _collisionPairs.erase(std::remove_if(_collisionPairs.begin(), _collisionPairs.end(), gone),
+                          _collisionPairs.end());
+}
+
+// ---------------------------------------------------------------- bodies
+
+void World::AddBody(RigidBody* b) {
+    BodyState& s = *b->_state;
+    if (s.inWorld) return;
+    if (!s.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(b->_mass, nullptr, &s.empty);
+        s.rb = std::make_unique<btRigidBody>(info);
+        s.rb->setUserPointer(&s.rec);
+    }
+    s.rec.kind = ObjKind::Body;
+    s.rec.body = b;
+    s.rec.collider = nullptr;
+    s.inWorld = true;
+    s.worldIndex = static_cast<int>(_bodies.size());
+    _bodies.push_back(b);
+    const btTransform pose = TransformPose(b->GetTransform());
+    s.rb->setWorldTransform(pose);
+    s.rb->setInterpolationWorldTransform(pose);
+    s.seenVersion = b->GetTransform()->WorldVersion();
+    s.rb->setCollisionShape(&s.empty);
+    s.solids.clear();
+    s.triggers.clear();
+    ApplyBodySettings(b);
+    s.rb->setLinearVelocity(ToBt(b->_velocity));
+    s.rb->setAngularVelocity(ToBt(b->_angularVelocity));
+    _world->addRigidBody(s.rb.get());
+    ++_treeChanges;
+    // Colliders below that now belong to this body move over to it.
+    std::vector<Collider*> below;
+    b->GetGameObject()->GetComponentsInChildren(below);
+    for (Collider* c : below) {
+        if (!c->_state || !c->_state->inWorld || c->_state->attached == b) continue;
+        if (FindBodyFor(c) != b) continue;
+        DetachCollider(c);
+        PurgePairs(c);
+        AttachCollider(c);
+    }
+    RebuildBody(b);
+    ++syncStamp;
+}
+
+void World::RemoveBody(RigidBody* b) {
+    BodyState& s = *b->_state;
+    if (!s.inWorld) return;
+    b->_velocity = FromBt(s.rb->getLinearVelocity());
+    b->_angularVelocity = FromBt(s.rb->getAngularVelocity());
+    for (Joint* j : std::vector<Joint*>(_joints)) {
+        JointState& js = *j->_state;
+        if (js.bodyA == b || js.bodyB == b) TearDownJoint(j);
+    }
+    _world->removeRigidBody(s.rb.get());
+    const std::size_t i = static_cast<std::size_t>(s.worldIndex);
+    _bodies[i] = _bodies.back();
+    _bodies[i]->_state->worldIndex = static_cast<int>(i);
+    _bodies.pop_back();
+    s.inWorld = false;
+    s.worldIndex = -1;
+    s.rb->setCollisionShape(&s.empty);
+    s.compound.reset();
+    std::vector<Collider*> riders = s.solids;
+    riders.insert(riders.end(), s.triggers.begin(), s.triggers.end());
+    s.solids.clear();
+    s.triggers.clear();
+    for (Collider* c : riders) {
+        c->_state->attached = nullptr;
+        RemoveOwnObject(c);
+        PurgePairs(c);
+        AttachCollider(c);
+    }
+    s.hasMovePos = s.hasMoveRot = false;
+    ++syncStamp;
+}
+
+void World::ApplyBodySettings(RigidBody* b) {
+    BodyState& s = *b->_state;
+    btRigidBody* rb = s.rb.get();
+    const bool kinematic = b->_isKinematic;
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    const bool kindChanged = (rb->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) !=
+                             (flags & btCollisionObject::CF_KINEMATIC_OBJECT);
+    const bool readd = kindChanged && s.inWorld && rb->getBroadphaseHandle();
+    if (readd) _world->removeRigidBody(rb);
+    rb->setCollisionFlags(flags);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+    if (kinematic) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        const btCollisionShape* shape = rb->getCollisionShape();
+        if (shape && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            shape->calculateLocalInertia(b->_mass, inertia);
+        else
+            inertia.setValue(b->_mass / 6, b->_mass / 6, b->_mass / 6);  // a unit cube's
+        rb->setMassProps(b->_mass, inertia);
+    }
+    rb->updateInertiaTensor();
+    rb->setFlags(b->_useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(b->_useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    // Our drag: v *= 1 / (1 + drag dt) per step; Bullet's: v *= (1 - d)^dt.
+    auto damping = [this](float drag) {
+        if (drag <= 0) return btScalar(0);
+        return btScalar(1.0 - std::pow(1.0 + drag * _lastDt, -1.0 / _lastDt));
+    };
+    rb->setDamping(damping(b->_drag), damping(b->_angularDrag));
+    const std::uint32_t c = b->_constraints;
+    const btVector3 lin(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                        c & kFreezePositionZ ? 0 : 1);
+    const btVector3 ang(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                        c & kFreezeRotationZ ? 0 : 1);
+    rb->setLinearFactor(lin);
+    rb->setAngularFactor(ang);
+    rb->setLinearVelocity(rb->getLinearVelocity() * lin);
+    rb->setAngularVelocity(rb->getAngularVelocity() * ang);
+    s.rec.dynamic = !kinematic;
+    for (Collider* t : s.triggers) t->_state->rec.dynamic = !kinematic;
+    if (readd) _world->addRigidBody(rb);
+}
+
+void World::BodyKindChanged(RigidBody* b) {
+    if (b->_state->inWorld) ApplyBodySettings(b);
+}
+
+// The body's shape: nothing, its one centred box, or a compound of its boxes.
+void World::RebuildBody(RigidBody* b) {
+    BodyState& s = *b->_state;
+    btRigidBody* rb = s.rb.get();
+    s.shapeDirty = false;
+    std::unique_ptr<btCompoundShape> old = std::move(s.compound);
+    btCollisionShape* shape = &s.empty;
+    s.rec.layerBits = 0;
+    for (std::size_t i = 0; i < s.solids.size(); ++i) {
+        s.solids[i]->_state->childIndex = static_cast<int>(i);
+        s.rec.layerBits |= 1u << s.solids[i]->GetGameObject()->Layer();
+    }
+    if (s.solids.size() == 1 && IsIdentity(s.solids[0]->_state->local)) {
+        shape = &s.solids[0]->_state->shape;
+    } else if (!s.solids.empty()) {
+        s.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.solids.size()));
+        for (Collider* c : s.solids) s.compound->addChildShape(c->_state->local, &c->_state->shape);
+        shape = s.compound.get();
+    }
+    UpdateRecordMasks(s.rec);
+    const bool inWorld = s.inWorld && rb->getBroadphaseHandle();
+    if (inWorld) _world->removeRigidBody(rb);
+    rb->setCollisionShape(shape);
+    ApplyBodySettings(b);
+    if (inWorld) _world->addRigidBody(rb);
+}
+
+// ---------------------------------------------------------------- sync
+
+void World::Sync() {
+    syncedStamp = syncStamp;
+    // Trees grown one insert at a time (a level spawning) query slowly: rebuild them.
+    if (_treeChanges > 64) {
+        static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
+        _treeChanges = 0;
+    }
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        Collider* c = _colliders[i];
+        ColliderState& s = *c->_state;
+        const Transform* t = c->GetTransform();
+        const int layer = c->GetGameObject()->Layer();
+        if (layer != s.seenLayer) {
+            s.seenLayer = layer;
+            _rayTree.MarkStructureChanged();
+            if (s.objectInWorld) {
+                s.rec.layerBits = 1u << layer;
+                UpdateRecordMasks(s.rec);
+                ReaddObject(s.object.get(), false);
+            } else if (s.attached) {
+                s.attached->_state->shapeDirty = true;
+            }
+        }
+        if (t->WorldVersion() == s.seenVersion) continue;
+        s.seenVersion = t->WorldVersion();
+        RigidBody* body = FindBodyFor(c);
+        if (body != s.attached) {
+            DetachCollider(c);
+            PurgePairs(c);
+            AttachCollider(c);
+        } else {
+            RefreshColliderPose(c);
+        }
+    }
+    for (RigidBody* b : _bodies) {
+        BodyState& s = *b->_state;
+        btRigidBody* rb = s.rb.get();
+        if (s.shapeDirty) RebuildBody(b);
+        const Transform* t = b->GetTransform();
+        if (t->WorldVersion() != s.seenVersion) {
+            // Moved by code: a teleport, velocity kept.
+            s.seenVersion = t->WorldVersion();
+            const btTransform pose = TransformPose(t);
+            rb->setWorldTransform(pose);
+            rb->setInterpolationWorldTransform(pose);
+            _world->updateSingleAabb(rb);
+            _rayTree.MarkMoved();
+        }
+        if (s.hasMovePos || s.hasMoveRot) {
+            btTransform target = rb->getWorldTransform();
+            if (s.hasMovePos) target.setOrigin(s.movePos);
+            if (s.hasMoveRot) target.setRotation(s.moveRot);
+            rb->setWorldTransform(target);
+            // Kinematic bodies travel (Bullet takes their velocity from the move);
+            // dynamic ones are placed there.
+            if (!b->_isKinematic) rb->setInterpolationWorldTransform(target);
+            _world->updateSingleAabb(rb);
+            _rayTree.MarkMoved();
+        }
+        if (!b->_isKinematic) {
+            btVector3 dw = s.pendingDw;
+            if (!s.pendingTorque.isZero()) dw += rb->getInvInertiaTensorWorld() * s.pendingTorque;
+            if (!s.pendingDv.isZero())
+                rb->setLinearVelocity(rb->getLinearVelocity() +
+                                      s.pendingDv * rb->getLinearFactor());
+            if (!dw.isZero())
+                rb->setAngularVelocity(rb->getAngularVelocity() + dw * rb->getAngularFactor());
+        }
+        s.pendingDv.setZero();
+        s.pendingDw.setZero();
+        s.pendingTorque.setZero();
+        s.velocityBeforeStep = rb->getLinearVelocity();
+    }
+}
+
+// ---------------------------------------------------------------- step
+
+void World::Step(float dt) {
+    if (!(dt > 0)) return;
+    if (dt != _lastDt) {
+        _lastDt = dt;
+        for (RigidBody* b : _bodies) ApplyBodySettings(b);
+    }
+    Sync();
+    for (std::size_t i = 0; i < _joints.size(); ++i) SyncJoint(_joints[i], dt);
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    // Joints that broke this step stop acting.
+    for (Joint* j : _joints) {
+        JointState& js = *j->_state;
+        if (js.constraint && !js.constraint->isEnabled()) {
+            js.broken = true;
+            TearDownJoint(j);
+            js.broken = true;
+        }
+    }
+    FindContacts();
+    Deliver();
+    ++syncStamp;
+}
+
+void World::UpdateRidingTriggers(RigidBody* b) {
+    BodyState& s = *b->_state;
+    const btTransform& pose = s.rb->getWorldTransform();
+    for (Collider* c : s.triggers) {
+        ColliderState& cs = *c->_state;
+        cs.world = pose * cs.local;
+        if (cs.objectInWorld) {
+            cs.object->setWorldTransform(cs.world);
+            _world->updateSingleAabb(cs.object.get());
+        }
+        cs.seenVersion = c->GetTransform()->WorldVersion();
+    }
+}
+
+void World::WriteBack() {
+    for (RigidBody* b : _bodies) {
+        BodyState& s = *b->_state;
+        const bool moved = !b->_isKinematic || s.hasMovePos || s.hasMoveRot;
+        s.hasMovePos = s.hasMoveRot = false;
+        if (!moved) continue;
+        _rayTree.MarkMoved();
+        const btTransform& pose = s.rb->getWorldTransform();
+        Transform* t = b->GetTransform();
+        t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        s.seenVersion = t->WorldVersion();
+        // Colliders riding along moved with the body, not by code.
+        for (Collider* c : s.solids) c->_state->seenVersion = c->GetTransform()->WorldVersion();
+        UpdateRidingTriggers(b);
+    }
+}
+
+// ---------------------------------------------------------------- contacts
+
+namespace {}  // namespace
+
+void World::BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
+    out.clear();
+    const ObjRec* rec = RecOf(o);
+    if (!rec) return;
+    if (rec->kind == ObjKind::Body) {
+        const btTransform& pose = o->getWorldTransform();
+        for (Collider* c : rec->body->_state->solids)
+            out.push_back({c, pose * c->_state->local, c->_state->half});
+    } else {
+        out.push_back({rec->collider, rec->collider->_state->world, rec->collider->_state->half});
+    }
+}
+
+void World::FindContacts() {
+    _events.clear();
+    // Triggers: exact box tests on the broadphase pairs.
+    _scratch.clear();
+    btBroadphasePairArray& pairs = _world->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const ObjRec* r0 = RecOf(o0);
+        const ObjRec* r1 = RecOf(o1);
+        if (!r0 || !r1 || (r0->kind != ObjKind::Trigger && r1->kind != ObjKind::Trigger)) continue;
+        if (!PairAllowed(r0, r1)) continue;
+        BoxesOf(o0, _boxesA);
+        BoxesOf(o1, _boxesB);
+        for (const BoxRef& a : _boxesA)
+            for (const BoxRef& b : _boxesB) {
+                if (!LayersMeet(a.c, b.c)) continue;
+                if (!BoxesOverlap(a.pose, a.half, b.pose, b.half)) continue;
+                const bool swap = a.c->InstanceId() > b.c->InstanceId();
+                Collider* ca = swap ? b.c : a.c;
+                Collider* cb = swap ? a.c : b.c;
+                _scratch.push_back({{ca->InstanceId(), cb->InstanceId()}, ca, cb});
+            }
+    }
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(_scratch.begin(), _scratch.end(), byKey);
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   _scratch.end());
+    {
+        // Enters first, then exits, each in key order.
+        std::size_t firstExit = _events.size();
+        std::size_t i = 0, j = 0;
+        _exits.clear();
+        while (i < _scratch.size() || j < _triggerPairs.size()) {
+            if (j == _triggerPairs.size() ||
+                (i < _scratch.size() && _scratch[i].key < _triggerPairs[j].key)) {
+                _events.push_back(
+                    {ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}, {}});
+                ++i;
+            } else if (i == _scratch.size() || _triggerPairs[j].key < _scratch[i].key) {
+                _exits.push_back(j);
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        (void)firstExit;
+        for (std::size_t k : _exits)
+            _events.push_back(
+                {ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}, {}});
+        _triggerPairs.swap(_scratch);
+    }
+
+    // Solids: Bullet's contact manifolds; one lookup per collider pair and manifold.
+    _scratch.clear();
+    const int n = _dispatcher->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        const btPersistentManifold* mf = _dispatcher->getManifoldByIndexInternal(m);
+        const int count = mf->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = mf->getBody0();
+        const btCollisionObject* o1 = mf->getBody1();
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& pt = mf->getContactPoint(k);
+            if (pt.getDistance() > kContactOffset) continue;
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1) continue;
+            const bool swap = c0->InstanceId() > c1->InstanceId();
+            const PairKey key{swap ? c1->InstanceId() : c0->InstanceId(),
+                              swap ? c0->InstanceId() : c1->InstanceId()};
+            // Points of one pair come together within a manifold.
+            if (!_scratch.empty() && _scratch.back().key == key) continue;
+            _scratch.push_back({key, swap ? c1 : c0, swap ? c0 : c1});
+            Pair probe{key, {}, {}};
+            if (std::binary_search(_collisionPairs.begin(), _collisionPairs.end(), probe, byKey))
+                continue;
+            // A new touch: gather this pair's points for the callback.
+            auto vel = [](const btCollisionObject* o) {
+                const ObjRec* r = RecOf(o);
+                return r && r->kind == ObjKind::Body ? FromBt(r->body->_state->velocityBeforeStep)
+                                                     : Vector3{};
+            };
+            const Vector3 v0 = vel(o0), v1 = vel(o1);
+            ContactEvent ev{ContactEvent::CollisionEnter,
+                            _scratch.back().ca,
+                            _scratch.back().cb,
+                            swap ? v1 : v0,
+                            swap ? v0 : v1,
+                            {}};
+            for (int q = k; q < count; ++q) {
+                const btManifoldPoint& p = mf->getContactPoint(q);
+                if (p.getDistance() > kContactOffset || ColliderOf(o0, p.m_index0) != c0 ||
+                    ColliderOf(o1, p.m_index1) != c1)
+                    continue;
+                // Bullet's normal is on body 1, pointing at body 0.
+                const Vector3 normal = FromBt(p.m_normalWorldOnB);
+                ContactPoint cp;
+                cp.Normal = swap ? -normal : normal;
+                cp.Point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                cp.Separation = static_cast<float>(p.getDistance());
+                ev.contacts.push_back(cp);
+            }
+            _events.push_back(std::move(ev));
+        }
+    }
+    std::sort(_scratch.begin(), _scratch.end(), byKey);
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   _scratch.end());
+    _collisionPairs.swap(_scratch);
+    // A pair split over two manifolds (compound children) may have queued two enters.
+    auto firstCollision = std::find_if(_events.begin(), _events.end(), [](const ContactEvent& e) {
+        return e.type == ContactEvent::CollisionEnter;
+    });
+    if (firstCollision != _events.end()) {
+        std::stable_sort(firstCollision, _events.end(),
+                         [](const ContactEvent& a, const ContactEvent& b) {
+                             return PairKey{a.ca->InstanceId(), a.cb->InstanceId()} <
+                                    PairKey{b.ca->InstanceId(), b.cb->InstanceId()};
+                         });
+        _events.erase(std::unique(firstCollision, _events.end(),
+                                  [](const ContactEvent& a, const ContactEvent& b) {
+                                      return a.ca == b.ca && a.cb == b.cb;
+                                  }),
+                      _events.end());
+    }
+}
+
+namespace {
+// The objects that hear about a collider's contacts: its own, and its body's.
+void Receivers(Collider* c, std::vector<Ref<Component>>& out) {
+    out.clear();
+    GameObject* own = c->GetGameObject();
+    for (const auto& comp : own->Components())
+        if (comp.get() != own->GetTransform()) out.emplace_back(comp.get());
+    RigidBody* body = c->AttachedRigidBody();
+    if (body && body->GetGameObject() != own)
+        for (const auto& comp : body->GetGameObject()->Components())
+            if (comp.get() != body->GetTransform()) out.emplace_back(comp.get());
+}
+}  // namespace
+
+void World::Deliver() {
+    if (_events.empty()) return;
+    // Handlers may step queries or change the world; deliver from a private copy.
+    std::vector<ContactEvent> events;
+    events.swap(_events);
+    std::vector<Ref<Component>>& receivers = _receivers;
+    for (ContactEvent& ev : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = (side == 0 ? ev.ca : ev.cb).Get();
+            Ref<Collider> otherRef = side == 0 ? ev.cb : ev.ca;
+            // A collider that left the simulation during delivery hears and causes no more.
+            if (!self || !otherRef || !self->InSimulation() || !otherRef->InSimulation()) continue;
+            Collision collision;
+            if (ev.type == ContactEvent::CollisionEnter) {
+                Collider* other = otherRef.Get();
+                collision.OtherCollider = other;
+                collision.OtherRigidBody = other->AttachedRigidBody();
+                collision.RelativeVelocity = side == 0 ? ev.velB - ev.velA : ev.velA - ev.velB;
+                collision.Contacts = ev.contacts;
+                if (side == 1)
+                    for (ContactPoint& p : collision.Contacts) p.Normal = -p.Normal;
+            }
+            Receivers(self, receivers);
+            for (const Ref<Component>& r : receivers) {
+                Component* comp = r.Get();
+                Collider* other = otherRef.Get();
+                if (!other || !other->InSimulation() || !self->InSimulation()) break;
+                if (!comp || !comp->GetGameObject()->ActiveInHierarchy()) continue;
+                switch (ev.type) {
+                    case ContactEvent::TriggerEnter:
+                        comp->OnTriggerEnter(*other);
+                        break;
+                    case ContactEvent::TriggerExit:
+                        comp->OnTriggerExit(*other);
+                        break;
+                    case ContactEvent::CollisionEnter:
+                        comp->OnCollisionEnter(collision);
+                        break;
+                }
+            }
+        }
+    }
+    events.clear();
+    if (_events.empty()) _events.swap(events);  // keep the storage
+}
+
+// ---------------------------------------------------------------- queries
+
+void World::FillRayItem(RayTree::Item& it) {
+    const ColliderState& s = *it.collider->_state;
+    it.pose =
+        s.attached && !it.trigger ? s.attached->_state->rb->getWorldTransform() * s.local : s.world;
+    it.half = s.half;
+    const btMatrix3x3& b = it.pose.getBasis();
+    it.aligned = b[0][0] > 1 - 1e-6f && b[1][1] > 1 - 1e-6f && b[2][2] > 1 - 1e-6f;
+}
+
+void World::PrepareRayTree() {
+    if (!_rayTree.NeedsUpdate()) return;
+    if (!_rayTree.WillRebuild()) {
+        _rayTree.Refit(&FillRayItem);
+        return;
+    }
+    std::vector<RayTree::Item> items;
+    items.reserve(_colliders.size());
+    for (Collider* c : _colliders) {
+        RayTree::Item it;
+        it.collider = c;
+        it.layerBit = 1u << c->GetGameObject()->Layer();
+        it.trigger = c->IsTrigger();
+        FillRayItem(it);
+        items.push_back(it);
+    }
+    _rayTree.Update(std::move(items));
+}
+
+bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
+                    bool hitTriggers, RaycastHit& hit) {
+    if (syncedStamp != syncStamp) Sync();
+    const btVector3 d = ToBt(direction);
+    if (d.length2() < 1e-20f) return false;
+    PrepareRayTree();
+    const btVector3 from = ToBt(origin);
+    const btVector3 dir = d.normalized();
+    RayTree::Hit h;
+    if (!_rayTree.Raycast(from, dir, std::min<btScalar>(maxDistance, 1e6f), mask, hitTriggers, h))
+        return false;
+    hit.HitCollider = h.collider;
+    hit.HitRigidBody = h.collider->AttachedRigidBody();
+    hit.Distance = static_cast<float>(h.distance);
+    hit.Point = FromBt(from + dir * h.distance);
+    hit.Normal = FromBt(h.normal);
+    return true;
+}
+
+void World::DebugDraw(const PhysicsDebugLine& draw) {
+    if (!draw) return;
+    if (syncedStamp != syncStamp) Sync();
+    std::vector<BoxRef> boxes;
+    auto emit = [&](const BoxRef& b, Color color) {
+        btVector3 corner[8];
+        for (int k = 0; k < 8; ++k)
+            corner[k] = b.pose * btVector3(k & 1 ? b.half.x() : -b.half.x(),
+                                           k & 2 ? b.half.y() : -b.half.y(),
+                                           k & 4 ? b.half.z() : -b.half.z());
+        for (int k = 0; k < 8; ++k)
+            for (int bit = 1; bit < 8; bit <<= 1)
+                if (!(k & bit)) draw(FromBt(corner[k]), FromBt(corner[k | bit]), color);
+    };
+    for (Collider* c : _colliders) {
+        ColliderState& s = *c->_state;
+        const Color color = c->IsTrigger() ? Color{0.2f, 1, 0.2f, 1}
+                            : s.attached   ? Color{1, 0.6f, 0.1f, 1}
+                                           : Color{0.6f, 0.6f, 0.6f, 1};
+        BoxRef b{c, s.world, s.half};
+        if (s.attached && !c->IsTrigger())
+            b.pose = s.attached->_state->rb->getWorldTransform() * s.local;
+        emit(b, color);
+    }
+}
+
+// ---------------------------------------------------------------- joints: see Joints.cpp
+
+}  // namespace eng::detail

@@ -1,0 +1,208 @@
+#pragma once
+// The Bullet side of the physics layer. Only the physics .cpp files include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/detail/RayTree.h"
+
+namespace eng {
+class Collider;
+class RigidBody;
+class Joint;
+class Component;
+class Transform;
+}  // namespace eng
+
+namespace eng::detail {
+
+enum class ObjKind : std::uint8_t { Body, Static, Trigger };
+
+/// What each Bullet collision object points back to (its user pointer).
+struct ObjRec {
+    ObjKind kind = ObjKind::Static;
+    RigidBody* body = nullptr;      // Body: the body; Trigger: the body it rides on, or null
+    Collider* collider = nullptr;   // Static / Trigger: its collider
+    std::uint32_t layerBits = 0;    // layers of the colliders in the object
+    std::uint32_t collideMask = 0;  // layers those colliders meet
+    bool dynamic = false;           // a non-kinematic body (or a trigger riding on one)
+};
+
+struct ColliderState {
+    ColliderState();
+    btBoxShape shape;
+    std::unique_ptr<btCollisionObject> object;  // Static / Trigger kinds
+    ObjRec rec;
+    RigidBody* attached = nullptr;  // the body it belongs to (solid child or riding trigger)
+    bool inWorld = false;
+    bool objectInWorld = false;
+    int childIndex = -1;  // index among the body's solid colliders
+    int worldIndex = -1;  // slot in the world's collider list
+    std::uint32_t seenVersion = 0;
+    int seenLayer = -1;
+    btTransform local;              // box pose relative to the attached body
+    btTransform world;              // box pose in the world (static / trigger kinds)
+    btVector3 half{0.5, 0.5, 0.5};  // world half extents
+};
+
+struct BodyState {
+    BodyState();
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<Collider*> solids;    // compound children, in order
+    std::vector<Collider*> triggers;  // trigger colliders riding on the body
+    ObjRec rec;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool massDirty = true;
+    int worldIndex = -1;
+    std::uint32_t seenVersion = 0;
+    bool hasMovePos = false, hasMoveRot = false;
+    btVector3 movePos{0, 0, 0};
+    btQuaternion moveRot{0, 0, 0, 1};
+    btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
+    btVector3 pendingDv{0, 0, 0}, pendingDw{0, 0, 0};
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+struct JointState {
+    bool inWorld = false;
+    int worldIndex = -1;
+    bool built = false;
+    bool broken = false;
+    bool dirty = true;
+    RigidBody* bodyA = nullptr;
+    RigidBody* bodyB = nullptr;      // as built (null: world)
+    ObjectHandle connectedHandle{};  // ConnectedBody as built
+    Vector3 builtAnchor{};
+    Vector3 connectedAnchor{};  // as used (auto-configured or authored)
+    float restLength = 0;
+    float lastDistance = 0;
+    bool ignoring = false;  // collision between A and B switched off
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+/// One box of a collision object, posed in the world.
+struct BoxRef {
+    Collider* c;
+    btTransform pose;
+    btVector3 half;
+};
+
+class World {
+public:
+    /// The boxes of a collision object (a body's children, or its one collider).
+    static void BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out);
+    static World& Get();
+
+    // --- component hooks ---
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void ColliderChanged(Collider* c);  // trigger flag, size or centre changed
+    void AddBody(RigidBody* b);
+    void RemoveBody(RigidBody* b);
+    void BodyKindChanged(RigidBody* b);  // kinematic flag, mass, gravity, drag, constraints
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+
+    // --- stepping and queries ---
+    void Sync();
+    void Step(float dt);
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, std::uint32_t mask,
+                 bool hitTriggers, RaycastHit& hit);
+    void DebugDraw(const PhysicsDebugLine& draw);
+    void Reset();
+    void LayerMatrixChanged();
+    void GravityChanged();
+
+    int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    int ColliderCount() const { return static_cast<int>(_colliders.size()); }
+
+    // settings
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    std::uint32_t layerMatrix[32];
+    PhysicsDebugLine debugDraw;
+    std::uint64_t syncStamp = 0;  // bumped by the frame loop phases; queries sync once per stamp
+    std::uint64_t syncedStamp = ~0ull;
+
+    btDiscreteDynamicsWorld* Dynamics() { return _world.get(); }
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+
+private:
+    World();
+    void CreateWorld();
+    void DestroyWorld();
+    void AttachCollider(Collider* c);
+    void DetachCollider(Collider* c);
+    void AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider);
+    void RemoveOwnObject(Collider* c);
+    void RefreshColliderPose(Collider* c);
+    void RebuildBody(RigidBody* b);
+    void ApplyBodySettings(RigidBody* b);
+    void ReaddObject(btCollisionObject* obj, bool isBody);
+    void UpdateRecordMasks(ObjRec& rec);
+    void SyncJoint(Joint* j, float dt);
+    void BuildJoint(Joint* j);
+    void TearDownJoint(Joint* j);
+    void SetIgnore(RigidBody* a, RigidBody* b, bool ignore);
+    void WriteBack();
+    void UpdateRidingTriggers(RigidBody* b);
+    void FindContacts();
+    void Deliver();
+    RigidBody* FindBodyFor(Collider* c) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+
+    std::vector<Collider*> _colliders;
+    std::vector<RigidBody*> _bodies;
+    std::vector<Joint*> _joints;
+    float _lastDt = 0.02f;
+    int _treeChanges = 0;
+    RayTree _rayTree;
+    void PrepareRayTree();
+    static void FillRayItem(
+        RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
+
+    struct PairKey {
+        std::uint64_t a = 0, b = 0;  // instance ids, a < b
+        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+        bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct Pair {
+        PairKey key;
+        Ref<Collider> ca, cb;  // ca has the smaller instance id
+    };
+    struct ContactEvent {
+        enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;
+        Ref<Collider> ca, cb;
+        Vector3 velA, velB;
+        std::vector<ContactPoint> contacts;  // normals from b towards a
+    };
+    std::vector<Pair> _triggerPairs;    // overlapping now, sorted by key
+    std::vector<Pair> _collisionPairs;  // touching now, sorted by key
+    std::vector<ContactEvent> _events;
+    std::vector<Pair> _scratch;
+    std::vector<std::size_t> _exits;
+    std::vector<BoxRef> _boxesA, _boxesB;
+    std::vector<Ref<Component>> _receivers;
+    struct Ignore {
+        RigidBody* a;
+        RigidBody* b;
+        int count;
+    };
+    std::vector<Ignore> _ignores;
+    void PurgePairs(const Collider* c);
+};
+
+}  // namespace eng::detail

@@ -1,0 +1,62 @@
+#include "game/progression/RewardManager.h"
+
+#include "game/config/RewardsConfig.h"
+#include "game/core/PlayerData.h"
+
+void RewardManager::Init() {
+    CashRewards();
+    // The box reward progress and the chest room prize generator start here, in
+    // that order, once they exist.
+}
+
+void RewardManager::CashRewards() {
+    _rewards.clear();
+    for (const RewardConfig& config : RewardsConfig::Instance().GetAllRewardsConfig()) {
+        if (_rewards.contains(config.Key)) {
+            Log::Error("Награды содержат одинаковые ключи " + RewardKeyName(config.Key));
+            continue;
+        }
+        _rewards.emplace(config.Key, std::make_unique<Reward>(config));
+    }
+}
+
+Reward* RewardManager::Find(RewardKey key) {
+    if (auto it = _rewards.find(key); it != _rewards.end()) return it->second.get();
+    Log::Error("Награда с ключом " + RewardKeyName(key) + " не найдена");
+    return nullptr;
+}
+
+void RewardManager::UnlockReward(RewardKey key) {
+    Reward* reward = Find(key);
+    if (!reward) return;
+    if (reward->IsUnlock()) {
+        // The preposition is a Latin c here, unlike the not-found line.
+        Log::Error("Награда c ключем " + RewardKeyName(key) + " уже была разблокирована");
+        return;
+    }
+    reward->SetIsUnlock(true);
+    RewardUnlocked.Raise(key);
+    Activate(key);
+}
+
+void RewardManager::Activate(RewardKey key) {
+    if (IsCrystalRewardKey(key)) return;
+    if (IsSkinRewardKey(key))
+        PlayerData::SetSkinSelected(key);
+    else
+        PlayerData::SetSneakerSelected(key);
+}
+
+bool RewardManager::IsRewardUnlocked(RewardKey key) {
+    const Reward* reward = Find(key);
+    return reward && reward->IsUnlock();
+}
+
+Reward* RewardManager::GetReward(RewardKey key) {
+    return Find(key);
+}
+
+void RewardManager::Reset() {
+    _rewards.clear();
+    RewardUnlocked.Clear();
+}
