@@ -1,6 +1,7 @@
 #include "game/core/ApplicationObserver.h"
 
 #include "game/config/MovementConfig.h"
+#include "game/core/FinishController.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
 #include "game/core/LevelCasher.h"
@@ -9,6 +10,9 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/progression/RewardManager.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -22,12 +26,16 @@ void ApplicationObserver::Awake() {
     _instance = this;
     Time::SetTargetFrameRate(60);
     PoolObjects::Instance()->Init();
+    Reviver::Init();
     PlayerData::Init();
+    CrystalPickaper::Init();
     LevelCasher::Init();
     LevelGenerator::Init();
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();
+    VisibleController::Init();
+    FinishController::Init();
     RewardManager::Init();
     StartRoutine(ReadyCheck());
     StartRoutine(AiTick());

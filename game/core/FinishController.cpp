@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GameController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 
@@ -10,6 +11,17 @@ FinishController::Entry* FinishController::Find(const SneakersParent* parent) {
     for (Entry& e : _finishedBoots)
         if (e.first.Get() == parent) return &e;
     return nullptr;
+}
+
+void FinishController::Init() {
+    GameController::BootsSpawned.Remove(&FinishController::RegisterAll);
+    GameController::BootsSpawned.Add(&FinishController::RegisterAll);
+}
+
+void FinishController::RegisterAll() {
+    Clear();
+    for (const Ref<SneakersParent>& w : GameController::AiSneakerParents()) BootsSpawned(w.Get());
+    for (const Ref<SneakersParent>& w : GameController::PlayerSneakerParents()) BootsSpawned(w.Get());
 }
 
 void FinishController::BootsSpawned(SneakersParent* parent) {
@@ -21,7 +33,7 @@ void FinishController::BootsDead(SneakersParent* parent) {
 }
 
 void FinishController::OnFinishEnter(Sneaker* sneaker) {
-    if (!sneaker) return;
+    if (!sneaker || !GameController::IsGameStarted()) return;
     SneakersParent* parent = sneaker->MyParent.Get();
     Entry* e = Find(parent);
     if (!e) return;
@@ -29,9 +41,10 @@ void FinishController::OnFinishEnter(Sneaker* sneaker) {
         if (s.Get() == sneaker) return;  // already inside
     e->second.emplace_back(sneaker);
     if (e->second.size() != 2) return;
-    if (parent->IsAI)
+    if (parent->IsAI) {
         AIFinished.Raise(parent);
-    else
+        GameController::AIFinished(true);
+    } else
         GameFinished.Raise(parent);
 }
 

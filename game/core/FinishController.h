@@ -3,8 +3,8 @@
 // second sneaker enters while the first is still inside: GameFinished for the player,
 // AIFinished for a computer walker.
 //
-// First cut: the bookkeeping the step controllers and the headless demo need. The
-// race flow registers the walkers of a level with BootsSpawned and clears the map.
+// At every level start (the race flow's BootsSpawned) the map is cleared and every
+// walker registered; the revival service registers respawned walkers and forgets dead ones.
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,10 @@ public:
     /// A computer walker has finished.
     static inline Event<SneakersParent*> AIFinished;
 
+    /// Subscribes the level-start registration to GameController.BootsSpawned.
+    static void Init();
+    /// Level start: clears the map, registers every computer walker, then every player walker.
+    static void RegisterAll();
     /// Registers a walker with no sneaker inside (once).
     static void BootsSpawned(SneakersParent* parent);
     /// Forgets a walker (it died).

@@ -1,32 +1,111 @@
 #pragma once
-// The race flag of the race flow: whether a race is running. The rest of the
-// race controller (level start, finish handling) builds on this.
-#include "game/core/EngineTypes.h"
+// The race flow: starts a level (spawn it, one walker on every lane, the race
+// screen), switches the race on and off, ends it when the player or a computer
+// walker finishes, and moves on to the next level or restarts the current one.
+// One scene component carries the two containers; everything else is static.
+#include <vector>
 
-class GameController {
+#include "game/core/EngineTypes.h"
+#include "game/core/RaceScreen.h"
+
+class Road;
+class Sneaker;
+class SneakersParent;
+class BoosterController;
+class Portal;
+
+class GameController final : public Component {
 public:
+    const char* TypeName() const override { return "GameController"; }
+    static void Reflect(FieldList<GameController>& f);
+
     /// Raised when the race flag is set to true (also when it already was).
     static inline Event<> GameStarted;
     /// Raised when the race flag is set to false (also when it already was).
     static inline Event<> GameStopped;
+    /// All walkers of a level have been placed.
+    static inline Event<> BootsSpawned;
+    /// Right before BootsSpawned, with the first player walker's booster.
+    static inline Event<BoosterController*> PlayerBoosterController;
+    /// The race is lost: a computer walker finished first.
+    static inline Event<> PlayerDead;
+    /// A player death that shakes the camera.
+    static inline Event<> PlayerDeadShake;
+    /// A screen is to be opened (the screens hear this once they exist).
+    static inline Event<RaceScreen> ScreenOpened;
 
     /// Whether a race is running.
     static bool IsGameStarted() { return _isGameStarted; }
     /// Stores the flag, then raises GameStarted or GameStopped on every call.
-    static void SetIsGameStarted(bool value) {
-        _isGameStarted = value;
-        if (value)
-            GameStarted.Raise();
-        else
-            GameStopped.Raise();
-    }
-    /// Clears the flag and the subscribers (tests).
-    static void Reset() {
-        _isGameStarted = false;
-        GameStarted.Clear();
-        GameStopped.Clear();
-    }
+    static void SetIsGameStarted(bool value);
+
+    /// The walkers on player lanes and on computer lanes, in lane order.
+    static std::vector<Ref<SneakersParent>>& PlayerSneakerParents() { return _playerSneakerParents; }
+    static std::vector<Ref<SneakersParent>>& AiSneakerParents() { return _aiSneakerParents; }
+    /// The sneaker the first player walker steps next, or null.
+    static Sneaker* GetNextSneakerToStep();
+    /// Records screen as open and announces it.
+    static void OpenScreen(RaceScreen screen);
+    /// The last screen opened.
+    static RaceScreen CurrentScreen() { return _currentScreen; }
+
+    /// Reports the start, spawns the next level and its walkers, opens the race screen;
+    /// starts the race at once when startGameplay.
+    static void GameStart(bool startGameplay);
+    /// The start tap: the race runs.
+    static void StartGameplay();
+    /// The player's walker finished: the race stops and the finish screen opens.
+    static void GameFinished(SneakersParent* sneakersParent);
+    /// The race is lost (isShake: a computer walker finished, not a declined revival).
+    static void AIFinished(bool isShake);
+    /// Fresh walkers on the start markers of the same level copy, which resets itself.
+    static void RestartLevel();
+    static void RestartButtonCLick() { RestartLevel(); }
+    static void ForceRestartLevel() { RestartLevel(); }
+    void RestartButtonCLickUI() { RestartLevel(); }
+    /// Advances the stored counters and starts the next level.
+    static void NextLevelButtonCLick();
+    static void ForceNextLevel() { NextLevelButtonCLick(); }
+    /// Removes the walkers and the level copy.
+    static void DestroyLevel();
+    /// Returns every walker and empties both lists.
+    static void DeatroyAllBoots();
+
+    /// A sneaker of the player's / of a computer walker died (obstacles call these).
+    static void Dead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    static void AiDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// Raises PlayerDeadShake.
+    static void PlayerDeadShakeInvoke() { PlayerDeadShake.Raise(); }
+
+    /// A new walker under the walkers' container at a local position (not yet on a road).
+    static SneakersParent* TakeWalker(Road* road, Vector3 localPosition);
+
+    /// The editor-set containers of the instance (null without one).
+    static Transform* BootsContainer();
+    static Transform* LevelContainer();
+    static GameController* Instance() { return _instance.Get(); }
+
+    /// Forgets the instance, the flag, the walkers and every subscriber (tests).
+    static void Reset();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static constexpr float kFirstLevelDelay = 0.01f;  // seconds after the first frame
 
 private:
+    static void GetNewBoots();
+    static void StopAllSneakerparents();
+    static void ReturnWalker(SneakersParent* walker);
+    static void StartTap(bool pressed);
+
+    Ref<Transform> _bootsContainer;
+    Ref<Transform> _levelContainer;
+
+    static inline Ref<GameController> _instance;
     static inline bool _isGameStarted = false;
+    static inline RaceScreen _currentScreen = RaceScreen::None;
+    static inline std::vector<Ref<SneakersParent>> _playerSneakerParents;
+    static inline std::vector<Ref<SneakersParent>> _aiSneakerParents;
 };

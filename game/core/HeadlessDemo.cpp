@@ -57,6 +57,8 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
         Log::Error("Level not found in the catalogue: " + levelName);
         return {};
     }
+    // The demo drives its own level and walkers: the race flow stays out of it.
+    if (GameController* flow = GameController::Instance()) Scene::DestroyImmediate(flow->GetGameObject());
     GameObject* copy = Templates::Instantiate(ref->tmpl, ApplicationObserver::LevelContainer());
     Level* level = copy ? copy->GetComponent<Level>() : nullptr;
     if (!level) {
@@ -105,6 +107,9 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
     while (frame < frameBudget && !allDone()) {
         eng::FrameLoop::RunFrame(kFrame);
         ++frame;
+        // Every lane runs to its own end: a computer walker finishing first ends a real
+        // race, but not the demo.
+        if (!GameController::IsGameStarted()) GameController::SetIsGameStarted(true);
         for (auto& lane : lanes) {
             if (lane->done) continue;
             SneakersParent* walker = lane->walker.Get();

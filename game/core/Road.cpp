@@ -3,6 +3,7 @@
 #include "game/core/PlayerData.h"
 #include "game/walkers/AppleChanger.h"
 #include "game/walkers/Shit.h"
+#include "game/walkers/CheckPointController.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/StartPlatform.h"
@@ -22,9 +23,11 @@ void Road::Awake() {
         else if (auto* finish = dynamic_cast<::FinishPlatform*>(platform))
             finish->MyRoad = this;
     }
+    CheckPointController::RoadAdded(this, _checkPointPlatforms);
 }
 
 void Road::OnDestroy() {
+    CheckPointController::RoadDelete(this);
     DestroyEat();
 }
 
@@ -61,9 +64,7 @@ void Road::ResetStateCrushblPlatform() {
 }
 
 CheckPointPlatform* Road::GetCheckPoint(bool isPortal) const {
-    // The checkpoint service keeps the last reached checkpoint; until it is in, none is.
-    (void)isPortal;
-    return nullptr;
+    return CheckPointController::GetLastActiveCheckPoint(this, isPortal);
 }
 
 Vector3 Road::GetCheckPointStartPosition(bool isPortal) const {

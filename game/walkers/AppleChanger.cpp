@@ -1,14 +1,99 @@
 #include "game/walkers/AppleChanger.h"
 
+#include "engine/tween/Tweens.h"
+#include "game/camera/ParticleEffects.h"
+#include "game/core/GameController.h"
+#include "game/core/PoolObjects.h"
+#include "game/walkers/Apple.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/Crystal.h"
+
 HOPLANE_REGISTER_COMPONENT(AppleChanger)
 
+using eng::Tweens;
+
+Apple* AppleChanger::GetApple() const {
+    return _apple.Get();
+}
+
+Crystal* AppleChanger::GetCrystal() const {
+    return _crystal.Get();
+}
+
+void AppleChanger::Spawn(bool inPool) {
+    (void)inPool;
+    if (WaitDestroy) return;
+    std::shared_ptr<BoosterController> booster = _roadBoosterController.lock();
+    if (booster && booster->IsBoostEnable()) {
+        if (Crystal* c = PoolObjects::Get<Crystal>(GetTransform(), Vector3::Zero())) {
+            _crystal = c;
+            c->AppleChanger = this;
+        }
+    } else if (Apple* a = PoolObjects::Get<Apple>(GetTransform(), Vector3::Zero())) {
+        _apple = a;
+        a->AppleChanger = this;
+    }
+}
+
+void AppleChanger::Destroy(std::function<void()> onComplete) {
+    if (Crystal* c = _crystal.Get()) PoolObjects::Release(c, true);
+    if (Apple* a = _apple.Get()) PoolObjects::Release(a, true);
+    _crystal.Reset();
+    _apple.Reset();
+    if (onComplete) onComplete();
+}
+
+void AppleChanger::BoostEnableChanged(bool isEnable) {
+    (void)isEnable;  // the booster's state when the holder is empty decides
+    if (!GameController::IsGameStarted()) return;
+    Transform* t = GetTransform();
+    PoolObjects::Get<AppleChangedParticle>(nullptr, t->Position());
+    StartScale = t->LocalScale();
+    _swap.Kill();
+    _swap = Tweens::NewSequence()
+                .Append(Tweens::Scale(t, Vector3::Zero(), kSwapTime))
+                .AppendCallback([this] {
+                    Destroy(nullptr);
+                    Spawn(false);
+                    if (Apple* a = _apple.Get()) a->GetTransform()->SetLocalScale(Vector3::One());
+                    if (Crystal* c = _crystal.Get()) c->GetTransform()->SetLocalScale(Vector3::One());
+                })
+                .Append(Tweens::Scale(t, StartScale, kSwapTime));
+    _swap.SetTarget(this);
+}
+
+void AppleChanger::SubscribeToBoost(const std::shared_ptr<BoosterController>& booster) {
+    UnSubscribeToBoost();
+    if (!booster) return;
+    _roadBoosterController = booster;
+    booster->BoostEnableChanged.Add(this, &AppleChanger::BoostEnableChanged);
+}
+
+void AppleChanger::UnSubscribeToBoost() {
+    if (std::shared_ptr<BoosterController> booster = _roadBoosterController.lock())
+        booster->BoostEnableChanged.Remove(this, &AppleChanger::BoostEnableChanged);
+    _roadBoosterController.reset();
+}
+
 void AppleChanger::OnGetInPool() {
+    GetGameObject()->SetActive(true);
+    Destroy(nullptr);
     InPool = false;
     WaitDestroy = false;
-    GetGameObject()->SetActive(true);
+    Spawn(false);
 }
 
 void AppleChanger::OnReturnToPool() {
+    _swap.Kill();
+    WaitDestroy = false;
+    UnSubscribeToBoost();
+    Destroy(nullptr);
     InPool = true;
+    GetTransform()->SetLocalScale(Vector3::One());
     GetGameObject()->SetActive(false);
+}
+
+void AppleChanger::OnDestroy() {
+    _swap.Kill();
+    UnSubscribeToBoost();
 }

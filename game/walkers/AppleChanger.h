@@ -1,8 +1,17 @@
 #pragma once
-// A pooled edible on a platform slot. It shows itself when handed out and hides
-// when parked; eating it is the pickup rules' business.
+// The holder in an apple slot: shows an Apple, or a Crystal while the walker of its
+// road is boosted, and swaps them with a shrink-and-grow at every boost change
+// during a race.
+#include <functional>
+#include <memory>
+
+#include "engine/tween/Tween.h"
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
+
+class Apple;
+class Crystal;
+class BoosterController;
 
 class AppleChanger final : public Component,
                            public IPoolable,
@@ -16,7 +25,32 @@ public:
     bool WaitDestroy = false;
     /// Parked in the pool.
     bool InPool = false;
+    /// Its local scale before a swap.
+    Vector3 StartScale{1, 1, 1};
+
+    static constexpr float kSwapTime = 0.15f;  // seconds, each half of a swap
+
+    /// Shows a crystal (its road's walker boosted) or an apple; nothing while being eaten.
+    void Spawn(bool inPool);
+    /// Gives the shown apple or crystal back to the pool, then onComplete.
+    void Destroy(std::function<void()> onComplete);
+    /// The road walker's boost changed: during a race, swap what is shown.
+    void BoostEnableChanged(bool isEnable);
+    /// Hears booster's boost changes (and forgets a previous booster).
+    void SubscribeToBoost(const std::shared_ptr<BoosterController>& booster);
+    void UnSubscribeToBoost();
+
+    /// What it shows now (null when nothing).
+    ::Apple* GetApple() const;
+    ::Crystal* GetCrystal() const;
 
     void OnGetInPool() override;
     void OnReturnToPool() override;
+    void OnDestroy() override;
+
+private:
+    Ref<::Apple> _apple;
+    Ref<::Crystal> _crystal;
+    std::weak_ptr<BoosterController> _roadBoosterController;
+    eng::Sequence _swap;
 };

@@ -1,14 +1,23 @@
 #include "game/walkers/Crystal.h"
 
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/VisibleController.h"
+
 HOPLANE_REGISTER_COMPONENT(Crystal)
 
 void Crystal::OnGetInPool() {
-    InPool = false;
-    IsWaitDestroy = false;
     GetGameObject()->SetActive(true);
+    VisibleController::AddCrystal(this);
+    IsWaitDestroy = false;
+    InPool = false;
 }
 
 void Crystal::OnReturnToPool() {
+    VisibleController::RemoveCrystal(this);
+    IsWaitDestroy = false;
+    if (::Transform* mesh = _meshTransform.Get()) mesh->SetRotation(Quaternion::Identity());
+    AppleChanger.Reset();
     InPool = true;
+    GetTransform()->SetLocalScale(Vector3::One());
     GetGameObject()->SetActive(false);
 }

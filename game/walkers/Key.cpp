@@ -1,14 +1,54 @@
 #include "game/walkers/Key.h"
 
+#include "engine/tween/Tweens.h"
+#include "game/core/GameController.h"
+#include "game/core/PoolObjects.h"
+#include "game/walkers/VisibleController.h"
+
 HOPLANE_REGISTER_COMPONENT(Key)
 
+using eng::Tweens;
+
+Vector3 Key::GetPickUpParticlePosition() const {
+    const eng::ParticleSystem* p = _idleParticle.Get();
+    return p ? p->GetTransform()->Position() : GetTransform()->Position();
+}
+
+void Key::KeyPickupAnimationStart() {
+    _pickupAnimation.Kill();
+    _pickupAnimation = Tweens::NewSequence()
+                           .Append(Tweens::Scale(GetTransform(), Vector3::Zero(), kShrinkTime))
+                           .AppendInterval(kHoldTime)
+                           .OnComplete([this] {
+                               _pickupAnimation = {};
+                               if (GameController::IsGameStarted()) PoolObjects::Release(this, true);
+                           });
+    _pickupAnimation.SetTarget(this);
+}
+
 void Key::OnGetInPool() {
+    GetGameObject()->SetActive(true);
+    VisibleController::AddedKey(this);
+    _pickupAnimation.Kill();
     InPool = false;
     WaitDestroy = false;
-    GetGameObject()->SetActive(true);
+    if (eng::ParticleSystem* p = _idleParticle.Get()) {
+        p->Clear();
+        p->GetGameObject()->SetActive(true);
+        p->Play();
+    }
+    AppleChanger.Reset();
 }
 
 void Key::OnReturnToPool() {
+    VisibleController::RemoveKey(this);
+    _pickupAnimation.Kill();
+    if (eng::ParticleSystem* p = _idleParticle.Get()) {
+        p->GetGameObject()->SetActive(false);
+        p->Clear();
+        p->Stop();
+    }
     InPool = true;
+    GetTransform()->SetLocalScale(Vector3::One());
     GetGameObject()->SetActive(false);
 }

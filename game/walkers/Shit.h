@@ -1,6 +1,6 @@
 #pragma once
-// A pooled edible on a platform slot. It shows itself when handed out and hides
-// when parked; eating it is the pickup rules' business.
+// The harmful edible: eating it throws the walker's apple count back to zero, half a
+// second after the touch, when its eating animation ends.
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
@@ -13,7 +13,10 @@ public:
     bool WaitDestroy = false;
     /// Parked in the pool.
     bool InPool = false;
+    /// Own transform, cached at creation.
+    Ref<::Transform> Transform;
 
+    void Awake() override { Transform = GetTransform(); }
     void OnGetInPool() override;
     void OnReturnToPool() override;
 };

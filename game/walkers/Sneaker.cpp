@@ -1,7 +1,7 @@
 #include "game/walkers/Sneaker.h"
 
 #include "engine/physics/Collider.h"
-#include "game/core/FinishController.h"
+#include "game/walkers/CollisionController.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
@@ -21,13 +21,11 @@ void Sneaker::Awake() {
 }
 
 void Sneaker::OnTriggerEnter(eng::Collider& other) {
-    if (!other.GetGameObject()->CompareTag("Finish")) return;
-    if (eng::RigidBody* body = RigidBody.Get()) body->SetVelocity(Vector3::Zero());
-    FinishController::OnFinishEnter(this);
+    CollisionController::BootsTriggerEntered(this, other);
 }
 
 void Sneaker::OnTriggerExit(eng::Collider& other) {
-    if (other.GetGameObject()->CompareTag("Finish")) FinishController::OnFinishExit(this);
+    CollisionController::BootsTriggerLeft(this, other);
 }
 
 // The animator and collider switcher live in headers until the sneaker body lands.

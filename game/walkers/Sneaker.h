@@ -30,7 +30,7 @@ public:
     void SetPosition(Vector3 p) { GetTransform()->SetPosition(p); }
 
     void Awake() override;
-    /// The finish zone: stops the sneaker and reports it to the finish bookkeeping.
+    /// Trigger contacts go to the pickup and collision rules.
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
 };

@@ -88,3 +88,44 @@ SneakersParent* SneakersParent::SpawnPlain(Road* road) {
         s->SneakerMover->MyPlatform = start;
     return walker;
 }
+
+void SneakersParent::StopBoots() {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        if (eng::RigidBody* body = s->RigidBody.Get()) body->SetVelocity(Vector3::Zero());
+        s->GetTransform()->SetLocalScale(Vector3::One());
+    }
+}
+
+void SneakersParent::InPortal() {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
+        if (s) s->GetGameObject()->SetActive(false);
+}
+
+void SneakersParent::Dead() {
+    // A plain walker has no body or line to hide.
+}
+
+void SneakersParent::SetBootsDynamicFriction(float friction) {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        if (auto* box = s->GetGameObject()->GetComponent<eng::BoxCollider>()) {
+            eng::PhysicMaterial m = box->Material();
+            m.DynamicFriction = friction;
+            box->SetMaterial(m);
+        }
+    }
+}
+
+void SneakersParent::SetBootsConstraints(std::uint32_t constraints) {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
+        if (s && s->RigidBody) s->RigidBody->SetConstraints(constraints);
+}
+
+Vector3 SneakersParent::GouseLinePosition() const {
+    const Sneaker* l = _leftSneaker.Get();
+    const Sneaker* r = _rightSneaker.Get();
+    if (l && r) return (l->Position() + r->Position()) * 0.5f + Vector3{0, 0.6f, 0};
+    if (l || r) return (l ? l : r)->Position();
+    return GetTransform()->Position();
+}

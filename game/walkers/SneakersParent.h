@@ -4,6 +4,7 @@
 // SpawnPlain builds a walker on two plain sneaker objects (a rigid body, a box
 // collider and a mover each) at a road's start, which the tests, the benchmark and
 // the headless demo drive with the real step controllers.
+#include <cstdint>
 #include <memory>
 
 #include "game/core/EngineTypes.h"
@@ -31,6 +32,21 @@ public:
     bool IsAI = false;
     /// Hit, and waiting for its respawn.
     bool WaitDead = false;
+    /// The sneaker this walker steps next.
+    Ref<Sneaker> sneakerToStep;
+
+    /// Both sneakers stand still at their rest scale (the race has ended).
+    void StopBoots();
+    /// Gone through a portal: the walker and its sneakers are hidden.
+    void InPortal();
+    /// Died: the body is hidden (plain sneakers have none to hide).
+    void Dead();
+    /// The dynamic friction of both sneakers' colliders.
+    void SetBootsDynamicFriction(float friction);
+    /// The rigid-body constraints of both sneakers (eng::RigidbodyConstraints bits).
+    void SetBootsConstraints(std::uint32_t constraints);
+    /// World position of the point between the body and the sneakers (death effects).
+    Vector3 GouseLinePosition() const;
 
     /// Binds the walker to road: the movers' road, a new booster, a new controller.
     void InitMyRoad(Road* road);

@@ -1,0 +1,29 @@
+#include "game/walkers/CrystalPickaper.h"
+
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+
+void CrystalPickaper::Init() {
+    LevelGenerator::LevelChanged.Remove(&CrystalPickaper::LevelChanged);
+    LevelGenerator::LevelChanged.Add(&CrystalPickaper::LevelChanged);
+}
+
+void CrystalPickaper::SetCountGemsPickaped(int value) {
+    _countGemsPickaped = value;
+    CountGemPickupedChanged.Raise(value);
+}
+
+void CrystalPickaper::LevelChanged(Level* level) {
+    (void)level;
+    SetCountGemsPickaped(0);
+}
+
+void CrystalPickaper::PickupGems(int factor) {
+    PlayerData::SetCountСrystals(PlayerData::CountСrystals() + factor * _countGemsPickaped);
+    SetCountGemsPickaped(0);
+}
+
+void CrystalPickaper::Reset() {
+    _countGemsPickaped = 0;
+    CountGemPickupedChanged.Clear();
+}

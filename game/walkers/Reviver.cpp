@@ -1,0 +1,184 @@
+#include "game/walkers/Reviver.h"
+
+#include <algorithm>
+
+#include "game/camera/ParticleEffects.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PoolInterfaces.h"
+#include "game/core/PoolObjects.h"
+#include "game/core/Road.h"
+#include "game/walkers/BaseMovementController.h"
+#include "game/walkers/Portal.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakersParent.h"
+#include "game/world/CheckPointPlatform.h"
+
+HOPLANE_REGISTER_COMPONENT(Reviver)
+
+void Reviver::Awake() {
+    _instance = this;
+}
+
+void Reviver::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void Reviver::Init() {
+    LevelGenerator::IsBonusLevelSpawnedEvent.Remove(&Reviver::IsBonusLevelSpawnedEvent);
+    LevelGenerator::IsBonusLevelSpawnedEvent.Add(&Reviver::IsBonusLevelSpawnedEvent);
+}
+
+namespace {
+
+void Remove(std::vector<Ref<SneakersParent>>& list, const SneakersParent* walker) {
+    std::erase_if(list, [walker](const Ref<SneakersParent>& r) { return r.Get() == walker; });
+}
+
+void ReturnAndDestroy(SneakersParent* walker) {
+    if (auto* pooled = dynamic_cast<IReturnToPool*>(walker)) pooled->OnReturnToPool();
+    Scene::Destroy(walker->GetGameObject());
+}
+
+}  // namespace
+
+void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
+    SneakersParent* w = sneaker ? sneaker->MyParent.Get() : nullptr;
+    if (!w || w->WaitDead) return;  // a walker dies once
+    if (isPortal) {
+        if (portal) portal->DeadParticle();
+        w->InPortal();
+    } else {
+        // The defeat flash comes with the screen-effects service.
+        SpawnSheadekDeadParticle(w->GouseLinePosition());
+        w->SetBootsDynamicFriction(0);
+        w->SetBootsConstraints(eng::kConstraintsNone);
+    }
+    FinishController::BootsDead(w);
+    w->WaitDead = true;
+    if (!isPortal) {
+        // The death report to analytics comes with its service.
+        GameController::PlayerDeadShakeInvoke();
+        WalkerDied.Raise(w);
+    }
+    w->Dead();
+    if (w->baseMovementController) w->baseMovementController->Dead();
+    if (!_isBonusLevel || isPortal)
+        RespawnPlayerDefaultLevel(w, isPortal ? portal : nullptr);
+    else
+        RespawnPlayerBonusLevel(w);
+}
+
+void Reviver::RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal) {
+    Ref<SneakersParent> w(walker);
+    const bool isPortal = portal != nullptr;
+    Delay(portal ? portal->SpawnTime : kDeathDelay, [w, isPortal] { RespawnPlayer(w.Get(), isPortal); });
+}
+
+void Reviver::RespawnPlayerBonusLevel(SneakersParent* walker) {
+    RevivePending = walker;
+    GameController::OpenScreen(RaceScreen::Revive);
+    ReviveOffered.Raise(walker);
+}
+
+void Reviver::RespawnPlayer(SneakersParent* walker, bool isPortal) {
+    if (!walker) return;
+    Ref<Road> road = walker->_myRoad;
+    if (RevivePending.Get() == walker) RevivePending.Reset();
+    Remove(GameController::PlayerSneakerParents(), walker);
+    ReturnAndDestroy(walker);
+    DelayJob([road, isPortal] {
+        if (SneakersParent* fresh = SpawnOnRoad(road.Get(), isPortal, false)) {
+            GameController::PlayerSneakerParents().emplace_back(fresh);
+            FinishController::BootsSpawned(fresh);
+            PlayerRespawned.Raise(fresh);
+        }
+    });
+}
+
+void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
+    (void)portal;  // a computer walker shows no vanish burst and waits the full delay
+    SneakersParent* w = sneaker ? sneaker->MyParent.Get() : nullptr;
+    if (!w || w->WaitDead) return;
+    if (w->baseMovementController && w->baseMovementController->IsDead) return;
+    if (isPortal) {
+        w->InPortal();
+    } else {
+        w->SetBootsDynamicFriction(0);
+        w->SetBootsConstraints(eng::kConstraintsNone);
+    }
+    FinishController::BootsDead(w);
+    if (w->baseMovementController) w->baseMovementController->Dead();
+    if (!isPortal) {
+        SpawnSheadekDeadParticle(w->GouseLinePosition());
+        WalkerDied.Raise(w);
+    }
+    w->Dead();
+    Ref<SneakersParent> ref(w);
+    Delay(kDeathDelay, [ref, isPortal] {
+        SneakersParent* dead = ref.Get();
+        if (!dead) return;
+        Ref<Road> road = dead->_myRoad;
+        Remove(GameController::AiSneakerParents(), dead);
+        ReturnAndDestroy(dead);
+        DelayJob([road, isPortal] {
+            if (SneakersParent* fresh = SpawnOnRoad(road.Get(), isPortal, true)) {
+                GameController::AiSneakerParents().emplace_back(fresh);
+                FinishController::BootsSpawned(fresh);
+            }
+        });
+    });
+}
+
+SneakersParent* Reviver::SpawnOnRoad(Road* road, bool isPortal, bool isAI) {
+    if (!road) return nullptr;
+    SneakersParent* fresh = GameController::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
+    if (!fresh) return nullptr;
+    fresh->IsAI = isAI;
+    CheckPortal(road, nullptr, isPortal);
+    fresh->InitMyRoad(road);
+    return fresh;
+}
+
+void Reviver::CheckPortal(Road* road, SneakersParent* walker, bool isPortal) {
+    (void)walker;
+    if (!road) return;
+    CheckPointPlatform* checkPoint = road->GetCheckPoint(isPortal);
+    if (!checkPoint || checkPoint->GetCheckPointStatus() != CheckPointStatus::Portal) return;
+    if (GameObject* go = checkPoint->Portal())
+        if (auto* portal = go->GetComponent<::Portal>()) portal->SpawnParticle();
+}
+
+void Reviver::SpawnSheadekDeadParticle(Vector3 position) {
+    PoolObjects::Get<DeadParticle>(nullptr, position);
+}
+
+void Reviver::Delay(float time, std::function<void()> job) {
+    Reviver* r = _instance.Get();
+    if (!r) return;
+    Routines::Delay(r, time, std::move(job));
+}
+
+void Reviver::DelayJob(std::function<void()> job) {
+    Reviver* r = _instance.Get();
+    if (!r) return;
+    r->StartRoutine([](std::function<void()> j) -> Routine {
+        co_await EndOfFrame{};
+        int frames = kSpawnFrames;
+        while (frames > 0) {
+            co_await EndOfFrame{};
+            --frames;
+        }
+        if (j) j();
+    }(std::move(job)));
+}
+
+void Reviver::Reset() {
+    _instance.Reset();
+    _isBonusLevel = false;
+    RevivePending.Reset();
+    ReviveOffered.Clear();
+    WalkerDied.Clear();
+    PlayerRespawned.Clear();
+}

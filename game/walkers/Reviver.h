@@ -1,0 +1,70 @@
+#pragma once
+// Every death of a walker: its effects, the walker frozen and removed after a delay,
+// a fresh walker on the same road at the last reached checkpoint (or the road's
+// start). A portal entry is a death too: the walker comes back at the portal's
+// checkpoint. On a bonus level a plain death of the player's walker is offered for
+// revival instead (ReviveOffered; the revive screen answers with RespawnPlayer).
+#include <functional>
+
+#include "game/core/EngineTypes.h"
+
+class Sneaker;
+class SneakersParent;
+class Portal;
+class Road;
+
+class Reviver final : public Component {
+public:
+    const char* TypeName() const override { return "Reviver"; }
+    static void Reflect(FieldList<Reviver>& f) { (void)f; }
+
+    /// A plain death of the player's walker on a bonus level: revive or give up.
+    static inline Event<SneakersParent*> ReviveOffered;
+    /// The walker waiting for the revive screen's answer, or empty.
+    static inline Ref<SneakersParent> RevivePending;
+    /// A walker died (portal entries excluded); the walker and whether it is the player's.
+    static inline Event<SneakersParent*> WalkerDied;
+
+    /// A fresh player walker stands at its checkpoint (the camera snaps to it).
+    static inline Event<SneakersParent*> PlayerRespawned;
+
+    /// Hears whether the spawned level is a bonus level.
+    static void Init();
+    /// A sneaker of the player's walker died (isPortal: it entered portal).
+    static void PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// A sneaker of a computer walker died.
+    static void AIDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// Replaces the player's walker by a fresh one at its road's checkpoint.
+    static void RespawnPlayer(SneakersParent* walker, bool isPortal);
+    /// After SpawnTime (portal) or 1 s, RespawnPlayer.
+    static void RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal);
+    /// Hands the walker to the revive screen and opens it.
+    static void RespawnPlayerBonusLevel(SneakersParent* walker);
+    /// Plays the spawn burst of the road's last active portal checkpoint, if that is asked.
+    static void CheckPortal(Road* road, SneakersParent* walker, bool isPortal);
+    /// A death burst at a world position.
+    static void SpawnSheadekDeadParticle(Vector3 position);
+    /// Runs job after time seconds of game time on the instance.
+    static void Delay(float time, std::function<void()> job);
+    /// Runs job at the end of the fifth frame after this one.
+    static void DelayJob(std::function<void()> job);
+
+    static void IsBonusLevelSpawnedEvent(bool isBonus) { _isBonusLevel = isBonus; }
+    static bool IsBonusLevel() { return _isBonusLevel; }
+    static Reviver* Instance() { return _instance.Get(); }
+
+    /// Forgets the instance, the flag and the subscribers (tests).
+    static void Reset();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static constexpr float kDeathDelay = 1.0f;  // seconds before a dead walker is replaced
+    static constexpr int kSpawnFrames = 5;      // frames after the end of this one
+
+private:
+    static SneakersParent* SpawnOnRoad(Road* road, bool isPortal, bool isAI);
+
+    static inline Ref<Reviver> _instance;
+    static inline bool _isBonusLevel = false;
+};
