@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessDemo.h"
+#include "game/core/HeadlessPlay.h"
 #include "game/core/PointerSource.h"
 #include "engine/store/Prefs.h"
 
@@ -90,6 +91,17 @@ int main(int argc, char** argv) {
         eng::Platform::Shutdown();
         eng::Prefs::Close();
         return lanes.empty() ? 1 : 0;
+    }
+
+    if (cl.play > 0) {
+        // Levels in a row through the race flow: one JSON line per race.
+        const auto races = HeadlessPlay::Run(cl.play, cl.bot);
+        for (const RaceResult& race : races) std::printf("%s\n", race.ToJson().c_str());
+        eng::Prefs::Save();
+        eng::FrameLoop::ResetWorld();
+        eng::Platform::Shutdown();
+        eng::Prefs::Close();
+        return static_cast<int>(races.size()) == cl.play ? 0 : 1;
     }
 
     // Without --frames a headless run is a bounded demo of ten seconds.

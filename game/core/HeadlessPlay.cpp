@@ -1,0 +1,103 @@
+#include "game/core/HeadlessPlay.h"
+
+#include <cstdio>
+
+#include "engine/app/FrameLoop.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/SneakersParent.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;       // seconds
+constexpr std::int64_t kReadyBudget = 600;   // frames to wait for a level to be ready
+
+BoosterController* PlayerBooster() {
+    const auto& players = GameController::PlayerSneakerParents();
+    if (players.empty() || !players.front()) return nullptr;
+    return players.front()->MyBoosterController.get();
+}
+
+bool RaceOver(RaceScreen s) {
+    return s == RaceScreen::Finish || s == RaceScreen::BonusFinish || s == RaceScreen::Defeat;
+}
+
+}  // namespace
+
+std::string RaceResult::ToJson() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d}",
+                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths, apples,
+                  boosts, crystals, keys);
+    return line;
+}
+
+std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
+    std::vector<RaceResult> results;
+    PointerSource::IsHeld = [bot] { return bot; };
+    RaceResult current;
+    int tag = 0;  // owner key of the statistics handlers
+    Reviver::WalkerDied.Add(&tag, 0, [&current](SneakersParent* w) {
+        if (w && !w->IsAI) ++current.deaths;
+    });
+    CollisionController::Picked.Add(&tag, 0, [&current](SneakersParent* w, Eat eat) {
+        if (!w || w->IsAI) return;
+        if (eat == Eat::Apple) ++current.apples;
+        if (eat == Eat::Key) ++current.keys;
+    });
+
+    // The first level is started by the race flow a moment after the scene starts.
+    for (std::int64_t f = 0; f < kReadyBudget && GameController::CurrentScreen() != RaceScreen::Game; ++f)
+        eng::FrameLoop::RunFrame(kFrame);
+
+    for (int race = 0; race < count && GameController::CurrentScreen() == RaceScreen::Game; ++race) {
+        current = RaceResult{};
+        current.level = PlayerData::CurrentLevel();
+        current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        bool boosted = false;
+        std::int64_t runningFrames = 0, frames = 0;
+        while (!RaceOver(GameController::CurrentScreen()) && frames < raceFrameBudget) {
+            eng::FrameLoop::RunFrame(kFrame);
+            ++frames;
+            if (GameController::IsGameStarted()) ++runningFrames;
+            const BoosterController* booster = PlayerBooster();
+            const bool now = booster && booster->IsBoostEnable();
+            if (now && !boosted) ++current.boosts;
+            boosted = now;
+            if (GameController::CurrentScreen() == RaceScreen::Revive) {
+                // The revival offer is taken: its reward is granted at once.
+                GameController::OpenScreen(RaceScreen::Game);
+                Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);
+            }
+        }
+        if (!RaceOver(GameController::CurrentScreen())) {
+            // Out of time: as if the player gave up.
+            LevelGenerator::Save();
+            GameController::AIFinished(false);
+        }
+        const RaceScreen end = GameController::CurrentScreen();
+        current.playerWon = end == RaceScreen::Finish || end == RaceScreen::BonusFinish;
+        current.seconds = static_cast<double>(runningFrames) * kFrame;
+        current.crystals = CrystalPickaper::CountGemsPickaped();
+        results.push_back(current);
+        // The finish screens pay the crystals out; their buttons move on.
+        eng::FrameLoop::RunFrame(kFrame);
+        if (end == RaceScreen::BonusFinish) LevelGenerator::Save();
+        if (current.playerWon) CrystalPickaper::PickupGems();
+        if (current.playerWon || current.bonus)
+            GameController::NextLevelButtonCLick();
+        else
+            GameController::RestartLevel();
+    }
+    Reviver::WalkerDied.RemoveOwner(&tag);
+    CollisionController::Picked.RemoveOwner(&tag);
+    return results;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Levels played in a row headless, from the stored progress, through the race flow:
+// the bot holds the player's input, and it answers each screen as a player pressing
+// its main button would (a won level moves on, a lost one restarts, a revival offer
+// is taken). One result per race.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RaceResult {
+    int level = 0;       // the level number raced
+    bool bonus = false;  // a bonus level
+    bool playerWon = false;
+    double seconds = 0;  // race time, game seconds
+    int deaths = 0;      // the player's walker
+    int apples = 0;      // eaten by the player's walker
+    int boosts = 0;      // boosts of the player's walker
+    int crystals = 0;    // picked up on the level (by any walker), before the payout
+    int keys = 0;        // picked up by the player
+
+    /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
+    std::string ToJson() const;
+};
+
+class HeadlessPlay {
+public:
+    /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
+    static constexpr std::int64_t kRaceFrameBudget = 18000;
+
+    /// Plays count races in the loaded game scene; onRace is called after each.
+    static std::vector<RaceResult> Run(int count, bool bot,
+                                       std::int64_t raceFrameBudget = kRaceFrameBudget);
+};
