@@ -25,6 +25,12 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/walkers/CheckPointController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/VisibleController.h"
 
 namespace gametest {
 
@@ -43,6 +49,12 @@ inline void ResetGame() {
     RewardManager::Reset();
     BoosterController::Reset();
     FinishController::Reset();
+    Reviver::Reset();
+    CheckPointController::Reset();
+    CollisionController::Reset();
+    CrystalPickaper::Reset();
+    VisibleController::Reset();
+    ChestRoomController::Reset();
     SneakerMover::Step.Clear();
     eng::Tweens::Reset();
     eng::Physics::Reset();

@@ -1,0 +1,168 @@
+// The race flow: the level start, the start tap, the win and loss sequences, restart
+// and next level with their stored counters.
+#include <functional>
+
+#include "game/world/StartPlatform.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+
+namespace {
+
+class GameControllerTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4), Lane("AI", 4)}, true),
+                   LevelJson({Lane("Player", 3)}, true)},
+                  {LevelJson({Lane("Player", 3), Lane("AI", 3)}, true), LevelJson({Lane("Player", 2)}, true)},
+                  5);
+        GameController::GameStopped.Add(this, 0, [this] { ++_stopped; });
+        LevelGenerator::LevelRestart.Add(this, 0, [this] { ++_restarts; });
+    }
+    int _stopped = 0;
+    int _restarts = 0;
+};
+
+TEST_F(GameControllerTest, TheFirstLevelStartsReadyWithAWalkerOnEveryLaneAtItsStartMarker) {
+    int spawned = 0;
+    GameController::BootsSpawned.Add(this, 1, [&] { ++spawned; });
+    StartScene();
+    ASSERT_TRUE(LevelGenerator::CurrentLevel);
+    EXPECT_EQ(spawned, 1);
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+    EXPECT_FALSE(GameController::IsGameStarted());
+    ASSERT_EQ(GameController::PlayerSneakerParents().size(), 1u);
+    ASSERT_EQ(GameController::AiSneakerParents().size(), 2u);
+    const struct {
+        SneakersParent* walker;
+        std::size_t lane;
+        bool ai;
+    } cases[] = {{Player(), 0, false}, {Ai(0), 1, true}, {Ai(1), 2, true}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.walker, nullptr);
+        EXPECT_EQ(c.walker->IsAI, c.ai);
+        EXPECT_EQ(c.walker->_myRoad.Get(), RoadAt(c.lane));
+        EXPECT_EQ(c.walker->GetTransform()->Position(), RoadAt(c.lane)->StartPlatform()->StartPosition());
+        EXPECT_EQ(c.walker->GetTransform()->Parent(), GameController::BootsContainer());
+    }
+}
+
+TEST_F(GameControllerTest, TheFirstPressOnAReadyLevelStartsTheRace) {
+    StartScene();
+    Frames(5);
+    EXPECT_FALSE(GameController::IsGameStarted());
+    _held = true;
+    Frames(1);
+    EXPECT_TRUE(GameController::IsGameStarted());
+}
+
+TEST_F(GameControllerTest, ThePlayerFinishesOnlyWithBothSneakersInsideAndOnlyOnce) {
+    StartScene();
+    GameController::StartGameplay();
+    int finished = 0;
+    FinishController::GameFinished.Add(this, 0, [&](SneakersParent*) { ++finished; });
+    Sneaker* left = Player()->_leftSneaker.Get();
+    Sneaker* right = Player()->_rightSneaker.Get();
+    FinishController::OnFinishEnter(left);
+    FinishController::OnFinishEnter(left);  // the same sneaker twice is still one
+    EXPECT_EQ(finished, 0);
+    FinishController::OnFinishExit(left);
+    FinishController::OnFinishEnter(right);
+    EXPECT_EQ(finished, 0) << "one sneaker stepped out before the other came in";
+    FinishController::OnFinishEnter(left);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(GameController::IsGameStarted());
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Finish);
+    FinishController::OnFinishExit(left);
+    FinishController::OnFinishEnter(left);
+    EXPECT_EQ(finished, 1) << "no second finish once the race has stopped";
+}
+
+TEST_F(GameControllerTest, AComputerWalkerFinishingFirstLosesTheRaceAndStopsItTwice) {
+    StartScene();
+    GameController::StartGameplay();
+    int playerDead = 0, aiFinished = 0;
+    GameController::PlayerDead.Add(this, 0, [&] { ++playerDead; });
+    FinishController::AIFinished.Add(this, 0, [&](SneakersParent*) { ++aiFinished; });
+    _stopped = 0;
+    FinishController::OnFinishEnter(Ai(1)->_leftSneaker.Get());
+    FinishController::OnFinishEnter(Ai(1)->_rightSneaker.Get());
+    EXPECT_EQ(aiFinished, 1);
+    EXPECT_EQ(playerDead, 1);
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat);
+    EXPECT_FALSE(GameController::IsGameStarted());
+    EXPECT_EQ(_stopped, 1);
+    Frames(1);
+    EXPECT_EQ(_stopped, 2) << "once more at the end of the frame";
+    Frames(3);
+    EXPECT_EQ(_stopped, 2);
+}
+
+TEST_F(GameControllerTest, DecliningRevivalLosesWithoutPlayerDead) {
+    StartScene();
+    GameController::StartGameplay();
+    int playerDead = 0;
+    GameController::PlayerDead.Add(this, 0, [&] { ++playerDead; });
+    GameController::AIFinished(false);
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat);
+    EXPECT_EQ(playerDead, 0);
+}
+
+TEST_F(GameControllerTest, StoppingAStoppedRaceStillRaisesGameStopped) {
+    GameController::SetIsGameStarted(false);
+    GameController::SetIsGameStarted(false);
+    EXPECT_EQ(_stopped, 2);
+}
+
+TEST_F(GameControllerTest, RestartKeepsTheLevelCopyAndBringsFreshWalkersToTheStartMarkers) {
+    StartScene();
+    GameController::StartGameplay();
+    Level* level = LevelGenerator::CurrentLevel.Get();
+    Ref<SneakersParent> oldPlayer(Player());
+    _held = true;
+    Frames(40);  // the player has stepped off the start
+    _held = false;
+    GameController::RestartLevel();
+    EXPECT_EQ(_restarts, 1);
+    EXPECT_FALSE(GameController::IsGameStarted());
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+    Frames(1);
+    EXPECT_FALSE(oldPlayer) << "the old walker is gone";
+    EXPECT_EQ(LevelGenerator::CurrentLevel.Get(), level);
+    ASSERT_EQ(GameController::PlayerSneakerParents().size(), 1u);
+    EXPECT_EQ(GameController::AiSneakerParents().size(), 2u);
+    EXPECT_EQ(Player()->GetTransform()->Position(), RoadAt(0)->StartPlatform()->StartPosition());
+}
+
+TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLevel) {
+    struct Case {
+        int level;  // stored level number before the win
+        bool bonus;
+        int dLevel, dGenerator, dBonus, dAnalytics;
+    };
+    for (const Case& c : {Case{1, false, 1, 1, 0, 1}, Case{5, true, 0, 0, 1, 1}}) {
+        gametest::ResetGame();
+        Prefs::SetInt(PlayerData::KeyCurrentLevel, c.level);
+        PlayerData::Init();
+        StartScene();
+        ASSERT_EQ(LevelGenerator::IsBonusLevelSpawned, c.bonus) << c.level;
+        const int level = PlayerData::CurrentLevel(), gen = PlayerData::CurrentLevelIndexGenerator(),
+                  bonus = PlayerData::BonusLevelIndexGenerated(), an = PlayerData::AnalyticsLevelIndex();
+        Level* old = LevelGenerator::CurrentLevel.Get();
+        GameController::NextLevelButtonCLick();
+        Frames(1);
+        EXPECT_EQ(PlayerData::CurrentLevel() - level, c.dLevel) << c.level;
+        EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator() - gen, c.dGenerator) << c.level;
+        EXPECT_EQ(PlayerData::BonusLevelIndexGenerated() - bonus, c.dBonus) << c.level;
+        EXPECT_EQ(PlayerData::AnalyticsLevelIndex() - an, c.dAnalytics) << c.level;
+        EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel, -7), PlayerData::CurrentLevel()) << "written at once";
+        EXPECT_NE(LevelGenerator::CurrentLevel.Get(), old);
+        EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+        EXPECT_FALSE(GameController::PlayerSneakerParents().empty());
+    }
+}
+
+}  // namespace
