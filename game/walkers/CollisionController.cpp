@@ -96,9 +96,9 @@ void CollisionController::FinishTriggerEnter(Sneaker* sneaker) {
 
 void CollisionController::AppleTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
     Apple* apple = other.GetGameObject()->GetComponent<Apple>();
-    if (!apple) return;
+    if (!apple || apple->InPool) return;  // a contact reported after it was parked
     AppleChanger* holder = apple->AppleChanger.Get();
-    if (!holder || holder->WaitDestroy) return;
+    if (!holder || holder->WaitDestroy || holder->InPool) return;
     Transform* t = apple->GetTransform();
     PoolObjects::Get<AppleParticle>(nullptr, t->Position());
     holder->WaitDestroy = true;
@@ -118,7 +118,7 @@ void CollisionController::AppleTriggerEnter(Sneaker* sneaker, eng::Collider& oth
 
 void CollisionController::ShitTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
     Shit* shit = other.GetGameObject()->GetComponent<Shit>();
-    if (!shit || shit->WaitDestroy) return;
+    if (!shit || shit->WaitDestroy || shit->InPool) return;
     Transform* t = shit->GetTransform();
     const Vector3 p = t->Position();
     shit->WaitDestroy = true;
@@ -140,7 +140,7 @@ void CollisionController::ShitTriggerEnter(Sneaker* sneaker, eng::Collider& othe
 
 void CollisionController::CrystalTriggerEnter(eng::Collider& other) {
     Crystal* crystal = other.GetTransform()->GetGameObject()->GetComponent<Crystal>();
-    if (!crystal) return;
+    if (!crystal || crystal->InPool) return;  // a contact reported after it was parked
     AppleChanger* holder = crystal->AppleChanger.Get();
     if (!holder) {
         CrystalBonusLevelEnter(other, crystal);
@@ -165,7 +165,7 @@ void CollisionController::CrystalBonusLevelEnter(eng::Collider& other, Crystal* 
 
 void CollisionController::KeyTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
     Key* key = other.GetGameObject()->GetComponent<Key>();
-    if (!key || key->WaitDestroy) return;
+    if (!key || key->WaitDestroy || key->InPool) return;
     key->WaitDestroy = true;
     PoolObjects::Get<KeyPickupParticle>(nullptr, key->GetPickUpParticlePosition());
     SneakersParent* walker = WalkerOf(sneaker);

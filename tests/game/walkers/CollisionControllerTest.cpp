@@ -1,0 +1,167 @@
+// What a sneaker's trigger meets: kill zones, the finish, apples, harmful edibles,
+// crystals (free-standing or in an apple holder) and keys.
+#include "game/walkers/Apple.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/Crystal.h"
+#include "game/walkers/Key.h"
+#include "game/walkers/Shit.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+
+namespace {
+
+constexpr int kApple = 1, kShit = 2, kKey = 3, kCrystal = 4;  // platform of each edible
+
+class CollisionControllerTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        const std::vector<std::string> eats{"None", "Apple", "Shit", "Key", "Crystal"};
+        Catalogue({LevelJson({Lane("Player", 5, eats), Lane("AI", 5, eats)}, true)});
+        StartScene();
+        GameController::StartGameplay();
+    }
+    static Sneaker* L(SneakersParent* w) { return w->_leftSneaker.Get(); }
+    static Sneaker* R(SneakersParent* w) { return w->_rightSneaker.Get(); }
+    static Platform* Slot(int i, std::size_t lane = 0) { return PlatformOf(lane, static_cast<std::size_t>(i)); }
+    static void Touch(Sneaker* s, eng::Collider& c) { CollisionController::BootsTriggerEntered(s, c); }
+};
+
+TEST_F(CollisionControllerTest, AKillZoneKillsWhateverTheLetterCaseOfItsTag) {
+    const struct {
+        const char* tag;
+        bool kills;
+    } cases[] = {{"Dead", true}, {"dEAD", true}, {"dead", true}, {"Deadly", false}, {"Killer", false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Touch(L(Player()), *Volume(c.tag));
+        EXPECT_EQ(Player()->WaitDead, c.kills) << c.tag;
+    }
+}
+
+TEST_F(CollisionControllerTest, NothingIsEatenOrKilledOutsideARace) {
+    GameController::SetIsGameStarted(false);
+    AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
+    Touch(L(Player()), ColliderOf(holder->GetApple()));
+    Touch(L(Player()), *Volume("Dead"));
+    EXPECT_FALSE(holder->WaitDestroy);
+    EXPECT_EQ(Player()->MyBoosterController->CountApple(), 0);
+    EXPECT_FALSE(Player()->WaitDead);
+}
+
+TEST_F(CollisionControllerTest, AnAppleGoesToTheFirstToucherFlattensHoldsAndShrinksInHalfASecond) {
+    AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
+    Apple* apple = holder->GetApple();
+    ASSERT_NE(apple, nullptr);
+    Touch(L(Ai()), ColliderOf(apple));
+    Touch(R(Ai()), ColliderOf(apple));
+    Touch(L(Player()), ColliderOf(apple));
+    EXPECT_EQ(Ai()->MyBoosterController->CountApple(), 1) << "any walker fills its own booster, once";
+    EXPECT_EQ(Player()->MyBoosterController->CountApple(), 0);
+    EXPECT_TRUE(holder->WaitDestroy);
+    Frames(7);  // 0.1 s and the tween's start frame
+    EXPECT_NEAR(apple->GetTransform()->LocalScale().y, CollisionController::ScaleEat.y, 0.02f);
+    Frames(12);  // held flat for 0.2 s
+    EXPECT_NEAR(apple->GetTransform()->LocalScale().y, CollisionController::ScaleEat.y, 0.02f);
+    EXPECT_FALSE(holder->InPool);
+    Frames(12);
+    EXPECT_TRUE(holder->InPool);
+    EXPECT_FALSE(Slot(kApple)->_appleChanger) << "the slot forgets its eaten holder";
+    EXPECT_EQ(apple->GetTransform()->LocalScale(), Vector3::One());
+}
+
+TEST_F(CollisionControllerTest, AHarmfulEdibleResetsTheCountHalfASecondAfterTheTouchAndOncePerWalker) {
+    BoosterController* booster = Player()->MyBoosterController.get();
+    booster->SetCountApple(4);
+    Shit* shit = Slot(kShit)->_shit.Get();
+    Touch(L(Player()), ColliderOf(shit));
+    Frames(12);  // 0.2 s
+    Touch(R(Player()), ColliderOf(shit));  // the other sneaker of the same walker
+    EXPECT_EQ(booster->CountApple(), 4);
+    const int frames = FramesUntil(60, [&] { return booster->CountApple() == 0; });
+    EXPECT_GE(frames, 18);  // not before 0.5 s after the first touch
+    EXPECT_LE(frames, 20);
+    EXPECT_TRUE(shit->InPool);
+    EXPECT_FALSE(Slot(kShit)->_shit);
+    booster->SetCountApple(5);
+    Frames(40);  // a second penalty would have come 0.2 s after the first
+    EXPECT_EQ(booster->CountApple(), 5);
+}
+
+TEST_F(CollisionControllerTest, AnAppleHolderShowsACrystalUnderBoostWhichVanishesAtOnce) {
+    AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
+    std::shared_ptr<BoosterController> booster = Player()->MyBoosterController;
+    holder->SubscribeToBoost(booster);
+    booster->SetIsBoostEnable(true);
+    Frames(24);  // shrink 0.15 s, swap, grow 0.15 s
+    Crystal* crystal = holder->GetCrystal();
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_EQ(holder->GetApple(), nullptr);
+    EXPECT_EQ(crystal->AppleChanger.Get(), holder);
+    EXPECT_NEAR(holder->GetTransform()->LocalScale().x, 1.0f, 1e-3f);
+    Touch(L(Ai()), ColliderOf(crystal));  // any walker's touch counts
+    EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 1);
+    EXPECT_TRUE(holder->InPool) << "no eating animation";
+    EXPECT_TRUE(crystal->InPool);
+    EXPECT_FALSE(Slot(kApple)->_appleChanger);
+    Touch(L(Player()), ColliderOf(crystal));
+    EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 1);
+}
+
+TEST_F(CollisionControllerTest, ABoostChangeOutsideARaceLeavesTheHoldersAsTheyAre) {
+    AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
+    std::shared_ptr<BoosterController> booster = Player()->MyBoosterController;
+    holder->SubscribeToBoost(booster);
+    GameController::SetIsGameStarted(false);
+    booster->SetIsBoostEnable(true);
+    Frames(30);
+    EXPECT_NE(holder->GetApple(), nullptr);
+    EXPECT_EQ(holder->GetCrystal(), nullptr);
+    GameController::SetIsGameStarted(true);
+    booster->SetIsBoostEnable(false);
+    booster->SetIsBoostEnable(true);
+    Frames(30);
+    EXPECT_NE(holder->GetCrystal(), nullptr);
+}
+
+TEST_F(CollisionControllerTest, AFreeStandingCrystalCountsOnce) {
+    Crystal* crystal = Slot(kCrystal)->_crystal.Get();
+    ASSERT_NE(crystal, nullptr);
+    Touch(L(Player()), ColliderOf(crystal));
+    Touch(R(Player()), ColliderOf(crystal));
+    EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 1);
+    EXPECT_TRUE(crystal->InPool);
+}
+
+TEST_F(CollisionControllerTest, KeysScoreOnlyForThePlayerAndVanishEitherWay) {
+    const struct {
+        bool ai;
+        int keys;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        Key* key = Slot(kKey, c.ai ? 1 : 0)->_key.Get();
+        ASSERT_NE(key, nullptr);
+        Touch(L(c.ai ? Ai() : Player()), ColliderOf(key));
+        Touch(R(c.ai ? Ai() : Player()), ColliderOf(key));
+        EXPECT_EQ(ChestRoomController::CountKeys(), c.keys) << c.ai;
+        EXPECT_TRUE(key->WaitDestroy);
+        Frames(26);  // shrink 0.2 s, hold 0.2 s
+        EXPECT_TRUE(key->InPool) << c.ai;
+    }
+}
+
+TEST_F(CollisionControllerTest, AFinishExitIsReportedEvenAfterTheRaceHasStopped) {
+    eng::Collider& finish = *Volume("Finish");
+    Touch(L(Player()), finish);
+    EXPECT_TRUE(FinishController::IsFinished(L(Player())));
+    GameController::SetIsGameStarted(false);
+    CollisionController::BootsTriggerLeft(L(Player()), finish);
+    EXPECT_FALSE(FinishController::IsFinished(L(Player())));
+}
+
+}  // namespace
