@@ -1,0 +1,156 @@
+// Deaths and respawns: the last reached checkpoint, the 1 s plus five frames of a
+// death, portals with their SpawnTime, and the revival offer of a bonus level.
+#include "game/walkers/Portal.h"
+#include "game/world/CheckPointPlatform.h"
+#include "game/world/StartPlatform.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::LaneSpec;
+using gametest::LevelJson;
+
+namespace {
+
+// Lane 0: start, P1 plain, P2 checkpoint, P3 portal checkpoint, P4 checkpoint, P5 plain, finish.
+std::string PortalLevel() {
+    LaneSpec lane;
+    lane.type = "Player";
+    lane.kinds = {"StartPlatform", "Platform", "CheckPointPlatform", "CheckPointPlatform",
+                  "CheckPointPlatform", "Platform", "FinishPlatform"};
+    LaneSpec ai = lane;
+    ai.type = "AI";
+    std::string json = LevelJson({lane, ai}, true);
+    // P3 of each lane gets its portal.
+    for (const std::string name : {"Lane0", "Lane1"}) {
+        const std::string field = R"("_startPosition":"#)" + name + R"(/P3/Start")";
+        json.replace(json.find(field), field.size(),
+                     field + R"(,"_pointStatus":"Portal","_portal":"#)" + name + R"(/P3/Portal")");
+        const std::string stand = R"({"name":"Stand","position":[0,0.5,0]})";
+        const std::size_t at = json.find(stand, json.find(field));
+        json.insert(at + stand.size(), R"(,{"name":"Portal","tag":"Portal","position":[0,1,0],"components":[)"
+                                       R"({"type":"Portal","SpawnTime":0.25,"CheckPointPlatform":"#)" +
+                                           name + R"(/P3"},{"type":"BoxCollider","isTrigger":true}]})");
+    }
+    return json;
+}
+
+class ReviverTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        Catalogue({PortalLevel()}, {PortalLevel()}, 0);
+        GameController::PlayerDeadShake.Add(this, 0, [this] { ++_shakes; });
+    }
+    void Start() {
+        StartScene();
+        GameController::StartGameplay();
+    }
+    static CheckPointPlatform* Check(std::size_t lane, std::size_t i) {
+        return dynamic_cast<CheckPointPlatform*>(PlatformOf(lane, i));
+    }
+    static Portal* PortalOf(std::size_t lane) {
+        return Check(lane, 3)->Portal()->GetComponent<Portal>();
+    }
+    /// Frames until old is gone and the lane's list holds a live walker (at most n), or -1.
+    static int FramesUntilReplaced(std::vector<Ref<SneakersParent>>& list, SneakersParent* old, int n) {
+        Ref<SneakersParent> gone(old);
+        return FramesUntil(n, [&] { return !gone && !list.empty() && list.front(); });
+    }
+    int _shakes = 0;
+};
+
+TEST_F(ReviverTest, AtTheRoadsStartWhenNoCheckpointWasReachedAfterOneSecondAndFiveFrames) {
+    Start();
+    Ref<SneakersParent> old(Player());
+    GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+    EXPECT_TRUE(old->WaitDead);
+    EXPECT_TRUE(old->baseMovementController->IsDead);
+    EXPECT_EQ(_shakes, 1);
+    const int frames = FramesUntilReplaced(GameController::PlayerSneakerParents(), old.Get(), 120);
+    // 1 s is 60 frames; the walker comes back at the end of the fifth frame after that.
+    EXPECT_GE(frames, 65);
+    EXPECT_LE(frames, 67);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Player()->GetTransform()->Position(), RoadAt(0)->StartPlatform()->StartPosition());
+    EXPECT_FALSE(Player()->WaitDead);
+    EXPECT_EQ(Player()->_myRoad.Get(), RoadAt(0));
+}
+
+TEST_F(ReviverTest, AtTheLastActivePlainCheckpointNeverAPortalOne) {
+    Start();
+    for (std::size_t i : {2u, 3u, 4u}) Check(0, i)->IsActive = true;
+    SneakersParent* old = Player();
+    GameController::Dead(old->_rightSneaker.Get(), false, nullptr);
+    ASSERT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 120), 0);
+    EXPECT_EQ(Player()->GetTransform()->Position(), Check(0, 4)->StartPosition());
+    // A finish counts only for registered walkers: the fresh one is.
+    FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
+    EXPECT_TRUE(FinishController::IsFinished(Player()->_leftSneaker.Get()));
+}
+
+TEST_F(ReviverTest, ASecondDeathReportIsIgnored) {
+    Start();
+    SneakersParent* old = Player();
+    GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+    GameController::Dead(old->_rightSneaker.Get(), false, nullptr);
+    EXPECT_EQ(_shakes, 1);
+    Frames(90);
+    EXPECT_EQ(GameController::PlayerSneakerParents().size(), 1u);
+}
+
+TEST_F(ReviverTest, ThroughAPortalThePlayerComesBackAtItsCheckpointAfterSpawnTime) {
+    Start();
+    SneakersParent* old = Player();
+    CollisionController::BootsTriggerEntered(old->_leftSneaker.Get(),
+                                             *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    EXPECT_TRUE(Check(0, 3)->IsActive) << "the portal activates its checkpoint";
+    EXPECT_TRUE(old->WaitDead);
+    EXPECT_FALSE(old->_leftSneaker->GetGameObject()->ActiveSelf()) << "vanished";
+    EXPECT_EQ(_shakes, 0) << "no shake for a portal";
+    const int frames = FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 120);
+    EXPECT_GE(frames, 20);  // 0.25 s is 15 frames, then five more
+    EXPECT_LE(frames, 22);
+    EXPECT_EQ(Player()->GetTransform()->Position(), Check(0, 3)->StartPosition());
+}
+
+TEST_F(ReviverTest, AComputerWalkerThroughAPortalWaitsTheFullSecond) {
+    Start();
+    SneakersParent* old = Ai();
+    CollisionController::BootsTriggerEntered(old->_leftSneaker.Get(),
+                                             *PortalOf(1)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    const int frames = FramesUntilReplaced(GameController::AiSneakerParents(), old, 120);
+    EXPECT_GE(frames, 65);
+    EXPECT_LE(frames, 67);
+    EXPECT_EQ(Ai()->GetTransform()->Position(), Check(1, 3)->StartPosition());
+    EXPECT_TRUE(Ai()->IsAI);
+    EXPECT_EQ(_shakes, 0);
+}
+
+TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRespawns) {
+    Catalogue({PortalLevel()}, {PortalLevel()}, 1);  // every level a bonus level
+    Start();
+    ASSERT_TRUE(LevelGenerator::IsBonusLevelSpawned);
+    SneakersParent* offered = nullptr;
+    Reviver::ReviveOffered.Add(this, 0, [&](SneakersParent* w) { offered = w; });
+    SneakersParent* old = Player();
+    GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+    EXPECT_EQ(offered, old);
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Revive);
+    Frames(120);
+    EXPECT_EQ(Player(), old) << "no respawn of its own";
+    Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);  // the revival is taken
+    ASSERT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 10), 0);
+    SneakersParent* revived = Player();
+    CollisionController::BootsTriggerEntered(revived->_leftSneaker.Get(),
+                                             *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    EXPECT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), revived, 40), 0);
+}
+
+TEST_F(ReviverTest, ARoadMissingFromTheCheckpointMapLogsAndFallsBackToNone) {
+    LogCapture log;
+    EXPECT_EQ(CheckPointController::GetLastActiveCheckPoint(nullptr, false), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors().front(), "WTF");
+}
+
+}  // namespace
