@@ -59,7 +59,7 @@ MATERIAL_SET = {
     "Eye": unlit("#1E1E2A"),
     "EyeWhite": unlit("#FFFFFF"),
     "Highlight": unlit("#FFFFFF"),
-    "BoyBody": toon("#F5C9A0", "#C9A0A8", [0, 0, 0, 1]),
+    "BoyBody": toon("#FFA94D", "#C98A8A", [0, 0, 0, 1]),
     "BoySkin": toon("#FFD7B5", "#E0A99A"),
     "BoyHair": toon("#6B3E26", "#7A6A8A"),
     "BoyShorts": toon("#3B5BDB", "#8C8CC0"),
@@ -239,7 +239,7 @@ def sneaker6():  # hiker: orange boot, dark lugged sole, laces with hooks
         box("Sole", "SneakerSoleDark", (0, 0.04 + s / 2, 0), (L + 0.02, s, W + 0.02), 0.02),
         box("Upper", "Sneaker6", (-0.02, 0.1 + 0.09, 0), (0.54, 0.18, 0.26), 0.06),
         box("Shaft", "Sneaker6", (-0.15, 0.1 + 0.24, 0), (0.26, 0.2, 0.25), 0.06),
-        box("Cuff", "SneakerGum", (-0.15, 0.1 + 0.34, 0), (0.28, 0.04, 0.27), 0.02),
+        box("Cuff", "SneakerSole", (-0.15, 0.1 + 0.34, 0), (0.28, 0.04, 0.27), 0.02),
         ball("ToeCap", "SneakerGum", (0.2, 0.16, 0), (0.24, 0.14, 0.27)),
     ] + laces("SneakerSole", -0.06, 0.12, 0.1 + 0.19, n=4)
 
@@ -352,10 +352,12 @@ def apple():
 
 
 def crystal():
+    # Two cones meeting at a thin girdle: a bright crown over a shaded pavilion.
     return model("CrystalModel", [
         node("Mesh", (0, 0.32, 0), kids=[
-            cone("Crown", "Crystal", (0, 0.06, 0), 0.16, 0.12),
-            cone("Pavilion", "Crystal", (0, -0.13, 0), 0.16, 0.26, rot=(180, 0, 0)),
+            cone("Crown", "Crystal", (0, 0.065, 0), 0.17, 0.11),
+            cyl("Girdle", "Crystal", (0, 0.0, 0), 0.17, 0.02),
+            cone("Pavilion", "Crystal", (0, -0.13, 0), 0.17, 0.24, rot=(180, 0, 0)),
         ]),
     ])
 

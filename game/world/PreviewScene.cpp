@@ -110,14 +110,14 @@ void AddCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
     if (auto* cam = go->GetComponent<eng::Camera>()) cam->FieldOfView = fieldOfView;
 }
 
-void BuildRaceStart() {
+void BuildRace(Vector3 camera, Vector3 lookAt) {
     eng::RenderSettings::Reset();
     ApplySceneLook();
     if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
     GameObject* level =
         Templates::Instantiate(Templates::LoadLevel(kLevel), ApplicationObserver::LevelContainer());
     _level = level ? level->GetTransform() : nullptr;
-    AddCamera({-3.6f, 3.1f, -1.6f}, {2.4f, 0.7f, 0.4f}, 55);
+    AddCamera(camera, lookAt, 55);
 }
 
 // After the first frame, when the services have started and the platforms have filled
@@ -126,7 +126,7 @@ void BuildRaceStart() {
 void DressRace() {
     Transform* level = _level.Get();
     if (!level) return;
-    const WalkerLook looks[] = {{1, true, 0}, {2, true, 1}, {3, false, 2}};
+    const WalkerLook looks[] = {{1, true, 0}, {3, false, 1}, {2, true, 2}};
     const char* where[] = {"Lane0/P00", "Lane1/P03", "Lane2/P02"};
     for (int lane = 0; lane < 3; ++lane)
         if (Transform* platform = level->Find(where[lane])) PlaceWalker(platform, looks[lane]);
@@ -138,9 +138,9 @@ void BuildModels() {
     GameObject* ground = GameObject::Create("Ground");
     auto* r = ground->AddComponent<eng::MeshRenderer>();
     r->MeshName = "RoundedBox";
-    r->Size = {5.4f, 0.4f, 3.2f};
+    r->Size = {7.4f, 0.4f, 3.2f};
     r->MaterialName = "Platform";
-    ground->GetTransform()->SetPosition({1.4f, -0.2f, 0});
+    ground->GetTransform()->SetPosition({1.2f, -0.2f, 0});
     // Nine sneakers in three rows, side on to the camera, outer side showing.
     for (int i = 0; i < 9; ++i) {
         const std::string name = "SneakerModel" + std::to_string(i + 1);
@@ -155,7 +155,10 @@ void BuildModels() {
         Spawn(edibles[i], nullptr, {-1.3f, 0, -0.9f + 0.6f * i}, {0, i == 2 ? 60.0f : 0.0f, 0});
     Spawn("AppleHolderModel", nullptr, {-1.3f, 0, -0.9f});
     Spawn("CheckPointFlag", nullptr, {3.4f, 0, -1.3f});
-    AddCamera({-3.4f, 2.4f, 0}, {1.0f, 0.45f, 0}, 50);
+    Spawn("FinishBand", nullptr, {3.9f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
+    Spawn("FinishArch", nullptr, {4.1f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
+    Spawn("StartMarker", nullptr, {-1.9f, 0, 0.6f});
+    AddCamera({-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}, 50);
 }
 
 // Puts an apple on every apple holder that the platforms took from the pool (the game's
@@ -195,12 +198,15 @@ void RegisterPreviewScenes() {
     static bool done = false;
     if (done) return;
     done = true;
-    Scene::RegisterScene("preview", BuildRaceStart);
+    Scene::RegisterScene("preview", [] { BuildRace({-4.4f, 3.7f, -1.3f}, {2.8f, 0.6f, 0.7f}); });
+    // The last stretch of the lane: the checkpoint flag and the finish arch.
+    Scene::RegisterScene("preview-finish",
+                         [] { BuildRace({25.5f, 3.4f, -1.8f}, {34.0f, 0.6f, 0.6f}); });
     Scene::RegisterScene("preview-models", BuildModels);
 }
 
 bool IsPreviewScene(const std::string& name) {
-    return name == "preview" || name == "preview-models";
+    return name == "preview" || name == "preview-models" || name == "preview-finish";
 }
 
 int RunPreview(const PreviewOptions& o) {
@@ -218,7 +224,7 @@ int RunPreview(const PreviewOptions& o) {
         const float dt = o.screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
         eng::FrameLoop::RunFrame(dt);
         ++frames;
-        if (frames == 1 && o.scene == "preview") {
+        if (frames == 1 && o.scene != "preview-models") {
             DressRace();
             ShowApples();  // the platforms fill their slots on their first frame
         }

@@ -2,6 +2,7 @@
 // Preview scenes for looking at the level art without playing:
 //   "preview"         the first Easy level at its start: sky, fog, platforms, edibles and
 //                     one dressed walker standing on each lane's start platform
+//   "preview-finish"  the same level seen near its end: checkpoint flag and finish arch
 //   "preview-models"  every model side by side on a row of platforms (nine sneakers,
 //                     goose, boy, edibles, markers)
 //
@@ -11,7 +12,7 @@
 namespace preview {
 
 struct PreviewOptions {
-    std::string scene = "preview";  // "preview" or "preview-models"
+    std::string scene = "preview";  // one of the scenes above
     int frames = 0;                 // 0: run until the window is closed
     std::string screenshot;         // written after the last frame when not empty
     int width = 540, height = 960;
