@@ -9,6 +9,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/progression/RewardManager.h"
+#include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -21,6 +22,7 @@ void ApplicationObserver::Awake() {
     // The order is binding: later services read what earlier ones loaded.
     _instance = this;
     Time::SetTargetFrameRate(60);
+    SneakersParent::Model = ModelEnum::Gouse;  // the fixed remote-settings default
     PoolObjects::Instance()->Init();
     PlayerData::Init();
     LevelCasher::Init();

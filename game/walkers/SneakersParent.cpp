@@ -289,6 +289,8 @@ void SneakersParent::SelectedSneakerChanged(RewardKey key) {
     line->EndColor = reward->LineColor();
 }
 
+Sneaker* SneakersParent::GetNextSneakerToStep() const { return _sneakerToStep.Get(); }
+
 void SneakersParent::IsClickedChanged() {
     const Sneaker* left = _leftSneaker.Get();
     const Sneaker* right = _rightSneaker.Get();

@@ -89,7 +89,7 @@ public:
     void MonoUpdate(float dt);
 
     /// The rear sneaker at the last change of the pressed state.
-    Sneaker* GetNextSneakerToStep() const { return _sneakerToStep.Get(); }
+    Sneaker* GetNextSneakerToStep() const;
     /// The goose's line anchor (the spot of the death effect).
     Transform* GouseLine() const { return _gouseLine.Get(); }
     /// The body anchor of the main line, or none.

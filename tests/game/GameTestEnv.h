@@ -25,6 +25,8 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/SneakersParent.h"
 
 namespace gametest {
 
@@ -44,6 +46,8 @@ inline void ResetGame() {
     BoosterController::Reset();
     FinishController::Reset();
     SneakerMover::Step.Clear();
+    SneakersParent::Model = ModelEnum::None;
+    GouseBodyDeadDetector::BodyKilled.Clear();
     eng::Tweens::Reset();
     eng::Physics::Reset();
     eng::Assets::ClearCache();
