@@ -19,6 +19,7 @@
 #include "game/core/HeadlessDemo.h"
 #include "game/core/HeadlessPlay.h"
 #include "game/core/PointerSource.h"
+#include "game/world/PreviewScene.h"
 #include "engine/store/Prefs.h"
 
 namespace {
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
         look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
         look.screenshot = cl.screenshot;
         const int rc = eng::RunLookCheck(look);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (preview::IsPreviewScene(cl.scene)) {
+        const int rc = preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot});
         eng::Prefs::Close();
         return rc;
     }

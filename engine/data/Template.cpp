@@ -1,5 +1,6 @@
 #include "engine/data/Template.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -261,8 +262,16 @@ struct Builder {
             }
             Component* typed = nullptr;
             if (!fx.typeName.empty()) {
+                // "Type[n]": the n-th component of that type on the node (from 0).
+                std::string_view type = fx.typeName;
+                int wanted = 0;
+                if (const std::size_t open = type.find('[');
+                    open != std::string_view::npos && type.back() == ']') {
+                    wanted = std::atoi(std::string(type.substr(open + 1)).c_str());
+                    type = type.substr(0, open);
+                }
                 for (const auto& c : t->GetGameObject()->Components())
-                    if (fx.typeName == c->TypeName()) {
+                    if (type == c->TypeName() && wanted-- == 0) {
                         typed = c.get();
                         break;
                     }

@@ -11,7 +11,8 @@
 //                                          // name/tag/layer/active/pose given here override it
 // References inside a template: "#Path/To/Node" (an object or its Transform, or the
 // field's component type on it) and "#Path/To/Node:Type" (a component by type name).
-// "#" alone is the template root.
+// "#" alone is the template root. "#Path:Type[1]" is the second component of that type
+// on the node (two springs on one body, say).
 #include <functional>
 #include <memory>
 #include <string>

@@ -13,6 +13,7 @@
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/VisibleController.h"
+#include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -25,6 +26,7 @@ void ApplicationObserver::Awake() {
     // The order is binding: later services read what earlier ones loaded.
     _instance = this;
     Time::SetTargetFrameRate(60);
+    SneakersParent::Model = ModelEnum::Gouse;  // the fixed remote-settings default
     PoolObjects::Instance()->Init();
     Reviver::Init();
     PlayerData::Init();

@@ -59,7 +59,7 @@ void GameController::SetIsGameStarted(bool value) {
 Sneaker* GameController::GetNextSneakerToStep() {
     if (_playerSneakerParents.empty()) return nullptr;
     SneakersParent* walker = _playerSneakerParents.front().Get();
-    return walker ? walker->sneakerToStep.Get() : nullptr;
+    return walker ? walker->GetNextSneakerToStep() : nullptr;
 }
 
 Transform* GameController::BootsContainer() {

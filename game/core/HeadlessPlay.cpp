@@ -12,11 +12,26 @@
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakerMover.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;       // seconds
 constexpr std::int64_t kReadyBudget = 600;   // frames to wait for a level to be ready
+constexpr int kSettleFrames = 10;            // the bot lets go after its start tap
+constexpr int kStallFrames = 30;             // standing still this long under a press: press anew
+
+// Whether both sneakers of the player's walker stand (no step under way).
+bool PlayerStanding() {
+    const auto& players = GameController::PlayerSneakerParents();
+    const SneakersParent* w = players.empty() ? nullptr : players.front().Get();
+    if (!w || w->WaitDead) return false;
+    const Sneaker* l = w->_leftSneaker.Get();
+    const Sneaker* r = w->_rightSneaker.Get();
+    return l && r && l->SneakerMover && r->SneakerMover && l->SneakerMover->IsCanMove() &&
+           r->SneakerMover->IsCanMove();
+}
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -42,7 +57,10 @@ std::string RaceResult::ToJson() const {
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
     std::vector<RaceResult> results;
-    PointerSource::IsHeld = [bot] { return bot; };
+    // The bot taps to start, lets go while the walkers settle, then holds; a press
+    // under which the walker stands still for a while is let go for one frame.
+    bool held = false;
+    PointerSource::IsHeld = [&held] { return held; };
     RaceResult current;
     int tag = 0;  // owner key of the statistics handlers
     Reviver::WalkerDied.Add(&tag, 0, [&current](SneakersParent* w) {
@@ -64,10 +82,23 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
+        int standing = 0;
         while (!RaceOver(GameController::CurrentScreen()) && frames < raceFrameBudget) {
+            if (!bot)
+                held = false;
+            else if (!GameController::IsGameStarted())
+                held = true;
+            else if (runningFrames < kSettleFrames)
+                held = false;
+            else if (standing >= kStallFrames) {
+                held = false;
+                standing = 0;
+            } else
+                held = true;
             eng::FrameLoop::RunFrame(kFrame);
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
+            standing = held && PlayerStanding() ? standing + 1 : 0;
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;
@@ -97,6 +128,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         else
             GameController::RestartLevel();
     }
+    PointerSource::IsHeld = [] { return false; };  // held points into this frame
     Reviver::WalkerDied.RemoveOwner(&tag);
     CollisionController::Picked.RemoveOwner(&tag);
     return results;

@@ -36,6 +36,15 @@ void Remove(std::vector<Ref<SneakersParent>>& list, const SneakersParent* walker
     std::erase_if(list, [walker](const Ref<SneakersParent>& r) { return r.Get() == walker; });
 }
 
+// Where a death burst goes: the goose's line anchor, or between the sneakers without one.
+Vector3 DeathPoint(const SneakersParent* w) {
+    if (const Transform* line = w->GouseLine()) return line->Position();
+    const Sneaker* l = w->_leftSneaker.Get();
+    const Sneaker* r = w->_rightSneaker.Get();
+    if (l && r) return (l->Position() + r->Position()) * 0.5f;
+    return w->GetTransform()->Position();
+}
+
 void ReturnAndDestroy(SneakersParent* walker) {
     if (auto* pooled = dynamic_cast<IReturnToPool*>(walker)) pooled->OnReturnToPool();
     Scene::Destroy(walker->GetGameObject());
@@ -51,7 +60,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         w->InPortal();
     } else {
         // The defeat flash comes with the screen-effects service.
-        SpawnSheadekDeadParticle(w->GouseLinePosition());
+        SpawnSheadekDeadParticle(DeathPoint(w));
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
     }
@@ -111,7 +120,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     FinishController::BootsDead(w);
     if (w->baseMovementController) w->baseMovementController->Dead();
     if (!isPortal) {
-        SpawnSheadekDeadParticle(w->GouseLinePosition());
+        SpawnSheadekDeadParticle(DeathPoint(w));
         WalkerDied.Raise(w);
     }
     w->Dead();

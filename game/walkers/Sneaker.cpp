@@ -1,33 +1,234 @@
 #include "game/walkers/Sneaker.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
+#include "game/config/MovementConfig.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/progression/RewardManager.h"
+#include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakerVisibleChanger.h"
+#include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(Sneaker)
 
 void Sneaker::Reflect(FieldList<Sneaker>& f) {
-    f.Field("SneakerMover", &Sneaker::SneakerMover)
+    f.Field("Flip", &Sneaker::Flip)
+        .Field("Trigger", &Sneaker::Trigger)
+        .Field("LineContainer", &Sneaker::LineContainer)
+        .Field("LineContainerModel", &Sneaker::LineContainerModel)
+        .Field("sneakerVisibleChanger", &Sneaker::sneakerVisibleChanger)
+        .Field("SneakerMover", &Sneaker::SneakerMover)
         .Field("SneakerAnimator", &Sneaker::SneakerAnimator)
-        .Field("ColliderChanger", &Sneaker::ColliderChanger);
+        .Field("ColliderChanger", &Sneaker::ColliderChanger)
+        .Field("_boostParticle", &Sneaker::_boostParticle)
+        .Field("_boostColor", &Sneaker::_boostColor)
+        .Field("_timeColor", &Sneaker::_timeColor);
 }
 
 void Sneaker::Awake() {
-    RigidBody = GetGameObject()->GetComponent<eng::RigidBody>();
-    if (!SneakerMover) SneakerMover = GetGameObject()->GetComponent<::SneakerMover>();
-    if (!ColliderChanger) ColliderChanger = GetGameObject()->GetComponent<::ColliderChanger>();
+    GameObject* go = GetGameObject();
+    RigidBody = go->GetComponent<eng::RigidBody>();
+    SpringJoint = go->GetComponent<eng::SpringJoint>();
+    if (!SneakerMover) SneakerMover = go->GetComponent<::SneakerMover>();
+    if (!ColliderChanger) ColliderChanger = go->GetComponent<::ColliderChanger>();
+    // The model's material copies are the switcher's; the start colour is theirs.
+    if (const SneakerVisibleChanger* changer = sneakerVisibleChanger.Get()) {
+        const auto& materials = changer->CurrentMaterials();
+        _meshStartColor = materials.empty() ? changer->Intensity()
+                                            : materials.front()->GetColor(Intensity);
+    }
+    _inside.reserve(8);
+    GetConfig();
+}
+
+void Sneaker::OnDestroy() {
+    Unsubscribe();
+    Routines::Stop(_rainbow);
+}
+
+void Sneaker::GetConfig() {
+    eng::SpringJoint* spring = SpringJoint.Get();
+    if (!spring) return;
+    spring->MinDistance = MovementConfig::MinDistance();
+    spring->MaxDistance = MovementConfig::MaxDistance();
+    spring->Spring = MovementConfig::Spring();
+    spring->MassScale = MovementConfig::MassScale();
+    spring->ConnectedMassScale = MovementConfig::ConnectMassScale();
+}
+
+void Sneaker::OnGetInPool() {
+    if (::SneakerMover* mover = SneakerMover.Get()) mover->Stop();
+    GetGameObject()->SetActive(true);
+    Transform* t = GetTransform();
+    t->SetLocalScale(Vector3::One());
+    t->SetRotation(Quaternion::Identity());
+    if (::SneakerAnimator* animator = SneakerAnimator.Get()) animator->OnGetInPool();
+    GetConfig();
+    InPool = false;
+    if (eng::ParticleSystem* particle = _boostParticle.Get()) {
+        particle->Clear();
+        particle->GetGameObject()->SetActive(false);
+    }
+    if (SneakerVisibleChanger* changer = sneakerVisibleChanger.Get()) changer->OnGetInPool();
+    _inside.clear();
+    if (eng::RigidBody* body = RigidBody.Get()) body->SetUseGravity(true);
+    if (::SneakerMover* mover = SneakerMover.Get()) mover->SetForceStop(false);
+    if (eng::RigidBody* body = RigidBody.Get()) body->SetIsKinematic(false);
+}
+
+void Sneaker::OnReturnToPool() {
+    if (::SneakerMover* mover = SneakerMover.Get()) mover->Stop();
+    GetGameObject()->SetActive(false);
+    if (::SneakerMover* mover = SneakerMover.Get()) mover->SetForceStop(true);
+    if (eng::RigidBody* body = RigidBody.Get()) {
+        body->SetVelocity(Vector3::Zero());
+        body->SetMass(1.0f);
+    }
+    if (::ColliderChanger* changer = ColliderChanger.Get()) changer->OnReturnToPool();
+    InPool = true;
+    if (eng::RigidBody* body = RigidBody.Get()) body->SetConstraints(eng::kFreezeRotation);
+    GetTransform()->SetRotation(Quaternion::Identity());
+    Routines::Stop(_rainbow);  // hiding stopped it already; the handle is forgotten too
+    if (SneakerVisibleChanger* changer = sneakerVisibleChanger.Get())
+        changer->SetIntensity(_meshStartColor);
+    _inside.clear();
+    Unsubscribe();
+}
+
+void Sneaker::ChangeParent(SneakersParent* parent) {
+    if (MyParent) Unsubscribe();
+    Subscribe(parent);
+}
+
+void Sneaker::Subscribe(SneakersParent* parent) {
+    Unsubscribe();
+    MyParent = parent;
+    if (parent && parent->MyBoosterController)
+        parent->MyBoosterController->BoostEnableChanged.Add(this, &Sneaker::BoostChanged);
+}
+
+void Sneaker::Unsubscribe() {
+    SneakersParent* parent = MyParent.Get();
+    if (parent && parent->MyBoosterController)
+        parent->MyBoosterController->BoostEnableChanged.Remove(this, &Sneaker::BoostChanged);
+    MyParent.Reset();
+}
+
+void Sneaker::BoostChanged(bool isEnable) {
+    if (InPool || !GameController::IsGameStarted()) return;
+    eng::ParticleSystem* particle = _boostParticle.Get();
+    if (isEnable) {
+        Routines::Stop(_rainbow);
+        _rainbow = StartRoutine(Rainbow());
+        if (particle) {
+            particle->GetGameObject()->SetActive(true);
+            particle->Play();
+        }
+        return;
+    }
+    if (!Routines::IsRunning(_rainbow)) return;
+    Routines::Stop(_rainbow);
+    SetEmission(_meshStartColor);
+    if (particle) {
+        particle->Clear();
+        particle->GetGameObject()->SetActive(false);
+    }
+}
+
+Routine Sneaker::Rainbow() {
+    _value = 0;
+    _ratio = 0;
+    _i = 0;
+    _colorValue = Color{0, 0, 0, 0};
+    if (_boostColor.empty()) co_return;
+    _current = _boostColor[0];
+    SetEmission(_current);
+    for (;;) {
+        _value += Time::DeltaTime();
+        _ratio = std::clamp(_value / _timeColor, 0.0f, 1.0f);
+        _colorValue = Color::Lerp(_current, _boostColor[_i], _ratio);
+        SetEmission(_colorValue);
+        if (_ratio >= 1.0f) {
+            _current = _colorValue;
+            _value = 0;
+            if (++_i >= static_cast<int>(_boostColor.size())) _i = 0;
+        }
+        co_await EndOfFrame{};
+    }
+}
+
+void Sneaker::IsAiChanged(RewardKey key) {
+    const SneakersParent* parent = MyParent.Get();
+    if (!parent || !parent->IsAI) return;
+    SelectedSneakerChanged(RewardManager::Rewards().count(key) ? RewardManager::GetReward(key)
+                                                                : nullptr);
+}
+
+void Sneaker::SelectedSneakerChanged(const Reward* reward) {
+    if (!reward) return;
+    if (SneakerVisibleChanger* changer = sneakerVisibleChanger.Get()) changer->ShowModel(*reward);
+}
+
+void Sneaker::SetEmission(Color color) {
+    if (SneakerVisibleChanger* changer = sneakerVisibleChanger.Get()) changer->SetIntensity(color);
+}
+
+Color Sneaker::Emission() const {
+    const SneakerVisibleChanger* changer = sneakerVisibleChanger.Get();
+    return changer ? changer->Intensity() : _meshStartColor;
+}
+
+void Sneaker::SetBootsDynamicFriction(float value) {
+    if (::ColliderChanger* changer = ColliderChanger.Get()) changer->SetDynamicFriction(value);
+}
+
+void Sneaker::SetBootsStaticFriction(float value) {
+    if (::ColliderChanger* changer = ColliderChanger.Get()) changer->SetStaticFriction(value);
+}
+
+void Sneaker::SetContainsRB(std::uint32_t constraints) {
+    if (eng::RigidBody* body = RigidBody.Get()) body->SetConstraints(constraints);
 }
 
 void Sneaker::OnTriggerEnter(eng::Collider& other) {
-    CollisionController::BootsTriggerEntered(this, other);
+    // A collider switched off or gone while inside sends no exit: forget it here, so
+    // that its next entry counts (a pooled edible shown again).
+    std::erase_if(_inside, [](const auto& entry) {
+        const eng::Collider* c = entry.first.Get();
+        return !c || !c->InSimulation();
+    });
+    const Ref<eng::Collider> ref(&other);
+    for (auto& [collider, count] : _inside)
+        if (collider == ref) {
+            ++count;
+            return;
+        }
+    _inside.emplace_back(ref, 1);
+    TriggerEntered(other);
 }
 
 void Sneaker::OnTriggerExit(eng::Collider& other) {
-    CollisionController::BootsTriggerLeft(this, other);
+    const Ref<eng::Collider> ref(&other);
+    for (std::size_t i = 0; i < _inside.size(); ++i) {
+        if (_inside[i].first != ref) continue;
+        if (--_inside[i].second > 0) return;
+        _inside.erase(_inside.begin() + static_cast<std::ptrdiff_t>(i));
+        TriggerLeft(other);
+        return;
+    }
+    TriggerLeft(other);  // entered before it was taken from the pool: still report it
 }
 
-// The animator and collider switcher live in headers until the sneaker body lands.
-HOPLANE_REGISTER_COMPONENT(SneakerAnimator)
-HOPLANE_REGISTER_COMPONENT(ColliderChanger)
+void Sneaker::TriggerEntered(eng::Collider& other) {
+    CollisionController::BootsTriggerEntered(this, other);
+}
+
+void Sneaker::TriggerLeft(eng::Collider& other) {
+    CollisionController::BootsTriggerLeft(this, other);
+}

@@ -1,42 +1,274 @@
 #include "game/walkers/SneakersParent.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/ColliderChanger.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/Line.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/walkers/MovementPlayerController.h"
 #include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
 
 HOPLANE_REGISTER_COMPONENT(SneakersParent)
 
+namespace {
+
+const Vector3 kLeftLocal{0, 0, 0.5f};
+const Vector3 kRightLocal{0, 0, -0.5f};
+const Vector3 kLineContainerLocal{0, 0.6f, 0.25f};
+const Vector3 kLeftSpringAnchor{0, 0.5f, -0.5f};
+const Vector3 kRightSpringAnchor{0, 0.5f, 0.5f};
+
+Transform* AnimationOf(const Sneaker* s) {
+    const SneakerAnimator* a = s ? s->SneakerAnimator.Get() : nullptr;
+    return a ? a->AnimationTransform.Get() : nullptr;
+}
+
+// Every renderer below root drawn with `original` draws with `copy` instead.
+void ShareMaterial(GameObject* root, const std::shared_ptr<eng::Material>& original,
+                   const std::shared_ptr<eng::Material>& copy) {
+    if (!root || !original) return;
+    std::vector<eng::MeshRenderer*> renderers;
+    root->GetComponentsInChildren(renderers, true);
+    for (eng::MeshRenderer* r : renderers)
+        if (r->SharedMaterial() == original) r->SetSharedMaterial(copy);
+    std::vector<eng::LineRenderer*> lines;
+    root->GetComponentsInChildren(lines, true);
+    for (eng::LineRenderer* l : lines)
+        if (l->SharedMaterial == original) l->SharedMaterial = copy;
+}
+
+}  // namespace
+
 void SneakersParent::Reflect(FieldList<SneakersParent>& f) {
     f.Field("_leftSneaker", &SneakersParent::_leftSneaker)
-        .Field("_rightSneaker", &SneakersParent::_rightSneaker);
+        .Field("_rightSneaker", &SneakersParent::_rightSneaker)
+        .Field("_gouseBodyDeadDetector", &SneakersParent::_gouseBodyDeadDetector)
+        .Field("_baseEmissionColor", &SneakersParent::_baseEmissionColor)
+        .Field("_deadEmissionColor", &SneakersParent::_deadEmissionColor)
+        .Field("_currentSelectedTransform", &SneakersParent::_currentSelectedTransform)
+        .Field("_gouseRenrerer", &SneakersParent::_gouseRenrerer)
+        .Field("_boyRenrerer", &SneakersParent::_boyRenrerer)
+        .Field("_leftLeng", &SneakersParent::_leftLeng)
+        .Field("_rightLeng", &SneakersParent::_rightLeng)
+        .Field("_leftSpringJoin", &SneakersParent::_leftSpringJoin)
+        .Field("_rightSpringJoin", &SneakersParent::_rightSpringJoin)
+        .Field("_gouseSpringLeft", &SneakersParent::_gouseSpringLeft)
+        .Field("_gouseSpringRight", &SneakersParent::_gouseSpringRight)
+        .Field("_gouseGO", &SneakersParent::_gouseGO)
+        .Field("_gouseLine", &SneakersParent::_gouseLine)
+        .Field("_gouseBody", &SneakersParent::_gouseBody)
+        .Field("_boySpringLeft", &SneakersParent::_boySpringLeft)
+        .Field("_boySpringRight", &SneakersParent::_boySpringRight)
+        .Field("_boyGO", &SneakersParent::_boyGO)
+        .Field("_boyLine", &SneakersParent::_boyLine)
+        .Field("_leftHand", &SneakersParent::_leftHand)
+        .Field("_rightHand", &SneakersParent::_rightHand)
+        .Field("_leftLine", &SneakersParent::_leftLine)
+        .Field("_rightLine", &SneakersParent::_rightLine)
+        .Field("_leftToGouse", &SneakersParent::_leftToGouse)
+        .Field("_rightToGouse", &SneakersParent::_rightToGouse)
+        .Field("_mainLine", &SneakersParent::_mainLine)
+        .Field("_startLineLeft", &SneakersParent::_startLineLeft)
+        .Field("_endLineLeft", &SneakersParent::_endLineLeft)
+        .Field("_startLineRight", &SneakersParent::_startLineRight)
+        .Field("_endLineRight", &SneakersParent::_endLineRight)
+        .Field("_lisesObjects", &SneakersParent::_lisesObjects);
+}
+
+void SneakersParent::Awake() {
+    ApplicationObserver::MonoUpdate.Add(this, &SneakersParent::MonoUpdate);
+    PlayerData::SneakerSelectedChanged.Add(this, &SneakersParent::SelectedSneakerChanged);
+    IsSubscribe = true;
+    // Own copies of the body materials: each walker wears its road's colours.
+    if (eng::MeshRenderer* goose = _gouseRenrerer.Get()) {
+        const std::shared_ptr<eng::Material> original = goose->SharedMaterial();
+        _gouseMaterial = original ? original->Copy() : std::make_shared<eng::Material>();
+        _gouseMaterial->SetColor(Intensity, _baseEmissionColor);
+        goose->SetSharedMaterial(_gouseMaterial);
+        ShareMaterial(_gouseGO.Get(), original, _gouseMaterial);
+    }
+    if (eng::MeshRenderer* boy = _boyRenrerer.Get()) {
+        const std::shared_ptr<eng::Material> original = boy->SharedMaterial();
+        _boyMaterial = original ? original->Copy() : std::make_shared<eng::Material>();
+        boy->SetSharedMaterial(_boyMaterial);
+        for (eng::MeshRenderer* hand : {_leftHand.Get(), _rightHand.Get()})
+            if (hand) hand->SetSharedMaterial(_boyMaterial);
+        for (eng::LineRenderer* arm : {_leftLine.Get(), _rightLine.Get()})
+            if (arm) arm->SharedMaterial = _boyMaterial;
+        ShareMaterial(_boyGO.Get(), original, _boyMaterial);
+    }
+}
+
+void SneakersParent::Start() {
+    SelectedSneakerChanged(PlayerData::SneakerSelected());
+    CheckConfig();
+}
+
+void SneakersParent::OnDestroy() {
+    _gouseMaterial.reset();
+    _boyMaterial.reset();
+    if (baseMovementController) baseMovementController->Destroy();
+    baseMovementController.reset();
+    ApplicationObserver::MonoUpdate.Remove(this, &SneakersParent::MonoUpdate);
+    PlayerData::SneakerSelectedChanged.Remove(this, &SneakersParent::SelectedSneakerChanged);
+    ApplicationObserver::IsClickedChanged.Remove(this, &SneakersParent::IsClickedChanged);
+    if (!_plain) return;
+    // A plain walker's booster and sneakers are its own.
+    if (MyBoosterController) MyBoosterController->Destroy();
+    MyBoosterController.reset();
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
+        if (s) Scene::Destroy(s->GetGameObject());
+}
+
+void SneakersParent::OnGetInPool() {
+    ApplicationObserver::IsClickedChanged.Add(this, &SneakersParent::IsClickedChanged);
+    Transform* self = GetTransform();
+    Sneaker* left = PoolObjects::Get<Sneaker>(self, kLeftLocal);
+    if (left) {
+        if (Transform* flip = left->Flip.Get()) {
+            Vector3 s = flip->LocalScale();
+            s.z = -1.0f;
+            flip->SetLocalScale(s);
+        }
+        if (Transform* line = left->LineContainer.Get()) line->SetLocalPosition(kLineContainerLocal);
+    }
+    Sneaker* right = PoolObjects::Get<Sneaker>(self, kRightLocal);
+    if (right) {
+        // A pooled sneaker may have been a left one before.
+        if (Transform* flip = right->Flip.Get()) {
+            Vector3 s = flip->LocalScale();
+            s.z = 1.0f;
+            flip->SetLocalScale(s);
+        }
+        if (Transform* line = right->LineContainer.Get()) line->SetLocalPosition(kLineContainerLocal);
+    }
+    _leftSneaker = left;
+    _rightSneaker = right;
+    if (left && right) {
+        if (eng::SpringJoint* spring = left->SpringJoint.Get()) {
+            spring->Anchor = kLeftSpringAnchor;
+            spring->ConnectedBody = right->RigidBody;
+        }
+        if (eng::SpringJoint* spring = right->SpringJoint.Get()) {
+            spring->Anchor = kRightSpringAnchor;
+            spring->ConnectedBody = left->RigidBody;
+        }
+    }
+    _inPool = false;
+    if (_leftToGouse)
+        if (GameObject* go = Templates::Instantiate(_leftToGouse.tmpl, self))
+            _spawnedLeftLine = go->GetComponent<Line>();
+    if (_rightToGouse)
+        if (GameObject* go = Templates::Instantiate(_rightToGouse.tmpl, self))
+            _spawnedRightLine = go->GetComponent<Line>();
+    _sneakerToStep = left;
+    StopBoots();
+    if (MyBoosterController) MyBoosterController->Destroy();
+    MyBoosterController = BoosterController::Create();
+    if (right) right->ChangeParent(this);
+    if (left) left->ChangeParent(this);
+    for (Sneaker* s : {left, right})
+        if (s) s->SetEmission(_baseEmissionColor);
+    if (left && right) {
+        if (_leftLeng && _rightLeng) {
+            _leftLeng->ConnectedBody = left->RigidBody;
+            _rightLeng->ConnectedBody = right->RigidBody;
+        }
+        TieBody(_leftSpringJoin.Get(), _rightSpringJoin.Get());
+    }
+    CheckConfig();
+    for (Sneaker* s : {left, right})
+        if (s && s->SneakerMover) s->SneakerMover->IsJumping = false;
+}
+
+void SneakersParent::TieBody(eng::SpringJoint* left, eng::SpringJoint* right) {
+    Sneaker* l = _leftSneaker.Get();
+    Sneaker* r = _rightSneaker.Get();
+    if (!left || !right || !l || !r) return;
+    left->ConnectedBody = l->RigidBody;
+    right->ConnectedBody = r->RigidBody;
+}
+
+void SneakersParent::CheckConfig() {
+    GameObject* goose = _gouseGO.Get();
+    GameObject* boy = _boyGO.Get();
+    switch (Model) {
+        case ModelEnum::Gouse:
+            _currentSelectedTransform = _gouseLine;
+            _leftSpringJoin = _gouseSpringLeft;
+            _rightSpringJoin = _gouseSpringRight;
+            if (goose) goose->SetActive(true);
+            if (boy) boy->SetActive(false);
+            break;
+        case ModelEnum::Boy:
+            _currentSelectedTransform = _boyLine;
+            _leftSpringJoin = _boySpringLeft;
+            _rightSpringJoin = _boySpringRight;
+            if (goose) goose->SetActive(false);
+            if (boy) boy->SetActive(true);
+            break;
+        case ModelEnum::None:
+            if (goose) goose->SetActive(false);
+            if (boy) boy->SetActive(false);
+            return;
+        default:
+            return;
+    }
+    TieBody(_leftSpringJoin.Get(), _rightSpringJoin.Get());
 }
 
 void SneakersParent::InitMyRoad(Road* road) {
-    _myRoad = road;
-    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
-        if (!s) continue;
-        s->MyParent = this;
-        if (SneakerMover* mover = s->SneakerMover.Get()) {
-            mover->MyRoad = road;
-            mover->IsJumping = false;
-        }
+    // Platforms of the old road stop following this walker's booster once they can
+    // (the platforms' booster link belongs to the pickups).
+    if (road) {
+        if (_gouseMaterial) _gouseMaterial->SetColor(road->_gouseColor);
+        if (_boyMaterial) _boyMaterial->SetColor(road->_boyColor);
     }
-    BoosterController::Replace(MyBoosterController);
-    ChangeMovementController();
+    _myRoad = road;
+    if (road) road->ResetStateCrushblPlatform();
+    const bool isAI = road && road->Type == RoadType::AI;
+    ChangeMovementController(isAI);
+    IsAI = isAI;
+    Sneaker* left = _leftSneaker.Get();
+    Sneaker* right = _rightSneaker.Get();
+    RewardKey key;
+    if (IsAI) {
+        key = road->GetAiERewardType();
+        if (right) right->IsAiChanged(key);
+        if (left) left->IsAiChanged(key);
+        if (IsSubscribe) {
+            PlayerData::SneakerSelectedChanged.Remove(this, &SneakersParent::SelectedSneakerChanged);
+            IsSubscribe = false;
+        }
+    } else {
+        for (Sneaker* s : {right, left})
+            if (s) s->IsAiChanged(PlayerData::SneakerSelected());
+        if (!IsSubscribe) {
+            PlayerData::SneakerSelectedChanged.Add(this, &SneakersParent::SelectedSneakerChanged);
+            IsSubscribe = true;
+        }
+        key = PlayerData::SneakerSelected();
+    }
+    SelectedSneakerChanged(key);
+    for (Sneaker* s : {left, right})
+        if (s && s->SneakerMover) s->SneakerMover->MyRoad = road;
 }
 
-void SneakersParent::ChangeMovementController() {
+void SneakersParent::ChangeMovementController(bool isAI) {
     if (baseMovementController) baseMovementController->Destroy();
     baseMovementController.reset();
-    if (IsAI)
+    IsAI = isAI;
+    if (isAI)
         baseMovementController = std::make_unique<MovementAIController>(
             _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
     else
@@ -44,14 +276,125 @@ void SneakersParent::ChangeMovementController() {
             _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
 }
 
-void SneakersParent::OnDestroy() {
-    if (baseMovementController) baseMovementController->Destroy();
-    baseMovementController.reset();
-    if (MyBoosterController) MyBoosterController->Destroy();
-    MyBoosterController.reset();
-    // Plain sneakers belong to their walker alone.
+void SneakersParent::SelectedSneakerChanged(RewardKey key) {
+    const Reward* reward =
+        RewardManager::Rewards().count(key) ? RewardManager::GetReward(key) : nullptr;
+    eng::LineRenderer* line = _mainLine.Get();
+    if (!line) {
+        if (!_plain) Log::Error("Ошибка мидимо тут");  // a plain walker draws no lines
+        return;
+    }
+    if (!reward) return;
+    line->StartColor = reward->LineColor();
+    line->EndColor = reward->LineColor();
+}
+
+Sneaker* SneakersParent::GetNextSneakerToStep() const { return _sneakerToStep.Get(); }
+
+void SneakersParent::IsClickedChanged() {
+    const Sneaker* left = _leftSneaker.Get();
+    const Sneaker* right = _rightSneaker.Get();
+    if (!left || !right) return;
+    _sneakerToStep = left->Position().x > right->Position().x ? _rightSneaker : _leftSneaker;
+}
+
+void SneakersParent::MonoUpdate(float dt) {
+    (void)dt;
+    if (_inPool) return;
+    const Sneaker* left = _leftSneaker.Get();
+    const Sneaker* right = _rightSneaker.Get();
+    const Transform* leftModel = left ? left->LineContainerModel.Get() : nullptr;
+    const Transform* rightModel = right ? right->LineContainerModel.Get() : nullptr;
+    const Transform* body = _currentSelectedTransform.Get();
+    if (eng::RigidBody* b = _startLineLeft.Get(); b && leftModel) b->SetPosition(leftModel->Position());
+    if (eng::RigidBody* b = _endLineRight.Get(); b && rightModel) b->SetPosition(rightModel->Position());
+    if (body) {
+        if (eng::RigidBody* b = _endLineLeft.Get()) b->SetPosition(body->Position());
+        if (eng::RigidBody* b = _startLineRight.Get()) b->SetPosition(body->Position());
+    }
+    eng::LineRenderer* line = _mainLine.Get();
+    int count = 0;
+    if (Model != ModelEnum::None) {
+        if (!leftModel || !rightModel || !body) return;
+        LineArray[0] = leftModel->Position();
+        LineArray[1] = body->Position();
+        LineArray[2] = rightModel->Position();
+        count = 3;
+    } else {
+        const Transform* leftRope = left ? left->LineContainer.Get() : nullptr;
+        const Transform* rightRope = right ? right->LineContainer.Get() : nullptr;
+        if (eng::RigidBody* b = _startLineLeft.Get(); b && leftRope) b->SetPosition(leftRope->Position());
+        if (eng::RigidBody* b = _endLineLeft.Get(); b && rightRope) b->SetPosition(rightRope->Position());
+        if (!leftRope || !rightRope) return;
+        LineArray[0] = leftRope->Position();
+        for (int i = 0; i < 5; ++i) {
+            const Transform* p = i < static_cast<int>(_lisesObjects.size())
+                                     ? _lisesObjects[static_cast<std::size_t>(i)].Get()
+                                     : nullptr;
+            LineArray[static_cast<std::size_t>(i) + 1] =
+                p ? p->Position() : Vector3::Lerp(LineArray[0], rightRope->Position(), (i + 1) / 6.0f);
+        }
+        LineArray[6] = rightRope->Position();
+        count = 7;
+    }
+    if (line) line->SetPositions(LineArray.data(), count);
+}
+
+void SneakersParent::StopBoots() {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        if (eng::RigidBody* body = s->RigidBody.Get()) body->SetVelocity(Vector3::Zero());
+        s->GetTransform()->SetLocalScale(Vector3::One());
+        if (Transform* anim = AnimationOf(s)) {
+            anim->SetLocalScale(Vector3::One());
+            anim->SetLocalRotation(Quaternion::Identity());
+        }
+    }
+}
+
+void SneakersParent::Dead() {
+    if (eng::LineRenderer* line = _mainLine.Get()) line->GetGameObject()->SetActive(false);
+    if (GameObject* goose = _gouseGO.Get()) goose->SetActive(false);
+}
+
+void SneakersParent::InPortal() {
+    Dead();
+    for (const Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
+        if (Transform* anim = AnimationOf(s)) anim->GetGameObject()->SetActive(false);
+}
+
+void SneakersParent::SetBootsDynamicFriction(float value) {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        s->GetTransform()->SetParent(GetTransform(), true);
+        s->GetTransform()->SetLocalScale(Vector3::One());
+        s->SetBootsDynamicFriction(value);
+        s->SetBootsStaticFriction(value);
+    }
+}
+
+void SneakersParent::SetBootsConstraints(std::uint32_t constraints) {
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        s->SetContainsRB(constraints);
+        s->GetTransform()->SetLocalScale(Vector3::One());
+        if (Transform* anim = AnimationOf(s)) anim->SetLocalScale(Vector3::One());
+    }
+}
+
+void SneakersParent::OnReturnToPool() {
     for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
-        if (s) Scene::Destroy(s->GetGameObject());
+        if (s && s->SneakerMover) s->SneakerMover->Stop();
+    if (Line* line = _spawnedLeftLine.Get()) Scene::Destroy(line->GetGameObject());
+    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
+        if (!s) continue;
+        if (_plain) continue;  // made in code, not the pool's
+        PoolObjects::Release(s, true);
+    }
+    ApplicationObserver::IsClickedChanged.Remove(this, &SneakersParent::IsClickedChanged);
+    _inPool = true;
+    for (const Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
+        if (Transform* anim = AnimationOf(s)) anim->GetGameObject()->SetActive(true);
 }
 
 Sneaker* SneakersParent::CreatePlainSneaker(const char* name, Vector3 position) {
@@ -78,54 +421,18 @@ SneakersParent* SneakersParent::SpawnPlain(Road* road) {
     Platform* start = road->Platforms.front().Get();
     GameObject* go = GameObject::Create("SneakersParent");
     auto* walker = go->AddComponent<SneakersParent>();
-    walker->IsAI = road->Type == RoadType::AI;
+    walker->_plain = true;
     const Vector3 left = start->LeftBoots ? start->LeftBoots->Position() : start->SlotPoint();
     const Vector3 right = start->RightBoots ? start->RightBoots->Position() : start->SlotPoint();
     walker->_leftSneaker = CreatePlainSneaker("LeftSneaker", left);
     walker->_rightSneaker = CreatePlainSneaker("RightSneaker", right);
+    walker->MyBoosterController = BoosterController::Create();
+    for (Sneaker* s : {walker->_rightSneaker.Get(), walker->_leftSneaker.Get()})
+        s->ChangeParent(walker);
     walker->InitMyRoad(road);
-    for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()})
+    for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()}) {
         s->SneakerMover->MyPlatform = start;
+        s->SneakerMover->IsJumping = false;
+    }
     return walker;
-}
-
-void SneakersParent::StopBoots() {
-    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
-        if (!s) continue;
-        if (eng::RigidBody* body = s->RigidBody.Get()) body->SetVelocity(Vector3::Zero());
-        s->GetTransform()->SetLocalScale(Vector3::One());
-    }
-}
-
-void SneakersParent::InPortal() {
-    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
-        if (s) s->GetGameObject()->SetActive(false);
-}
-
-void SneakersParent::Dead() {
-    // A plain walker has no body or line to hide.
-}
-
-void SneakersParent::SetBootsDynamicFriction(float friction) {
-    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()}) {
-        if (!s) continue;
-        if (auto* box = s->GetGameObject()->GetComponent<eng::BoxCollider>()) {
-            eng::PhysicMaterial m = box->Material();
-            m.DynamicFriction = friction;
-            box->SetMaterial(m);
-        }
-    }
-}
-
-void SneakersParent::SetBootsConstraints(std::uint32_t constraints) {
-    for (Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
-        if (s && s->RigidBody) s->RigidBody->SetConstraints(constraints);
-}
-
-Vector3 SneakersParent::GouseLinePosition() const {
-    const Sneaker* l = _leftSneaker.Get();
-    const Sneaker* r = _rightSneaker.Get();
-    if (l && r) return (l->Position() + r->Position()) * 0.5f + Vector3{0, 0.6f, 0};
-    if (l || r) return (l ? l : r)->Position();
-    return GetTransform()->Position();
 }

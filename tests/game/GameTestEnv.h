@@ -31,6 +31,8 @@
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/VisibleController.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/SneakersParent.h"
 
 namespace gametest {
 
@@ -56,6 +58,8 @@ inline void ResetGame() {
     VisibleController::Reset();
     ChestRoomController::Reset();
     SneakerMover::Step.Clear();
+    SneakersParent::Model = ModelEnum::None;
+    GouseBodyDeadDetector::BodyKilled.Clear();
     eng::Tweens::Reset();
     eng::Physics::Reset();
     eng::Assets::ClearCache();

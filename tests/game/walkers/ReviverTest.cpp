@@ -105,7 +105,8 @@ TEST_F(ReviverTest, ThroughAPortalThePlayerComesBackAtItsCheckpointAfterSpawnTim
                                              *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
     EXPECT_TRUE(Check(0, 3)->IsActive) << "the portal activates its checkpoint";
     EXPECT_TRUE(old->WaitDead);
-    EXPECT_FALSE(old->_leftSneaker->GetGameObject()->ActiveSelf()) << "vanished";
+    ASSERT_NE(old->GouseGO(), nullptr);
+    EXPECT_FALSE(old->GouseGO()->ActiveSelf()) << "vanished";
     EXPECT_EQ(_shakes, 0) << "no shake for a portal";
     const int frames = FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 120);
     EXPECT_GE(frames, 20);  // 0.25 s is 15 frames, then five more

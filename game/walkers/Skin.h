@@ -1,0 +1,13 @@
+#pragma once
+// One prepared model variant of a skin: shown while its skin reward is worn.
+#include "game/core/EngineTypes.h"
+#include "game/progression/RewardKey.h"
+
+class Skin final : public Component {
+public:
+    const char* TypeName() const override { return "Skin"; }
+    static void Reflect(FieldList<Skin>& f) { f.Field("RewardKey", &Skin::RewardKey); }
+
+    /// The skin reward this variant shows.
+    ::RewardKey RewardKey = ::RewardKey::SkinNone;
+};
