@@ -1,0 +1,103 @@
+// A whole race frame: the game scene Main on the longest shipped level (80 platforms on
+// each of three lanes), the race flow with its pooled walkers, the player's held by a
+// bot and two computer walkers, pickups, revival and the camera follower. Everything
+// the frame does is timed, the physics step included. When a race ends the level is
+// restarted outside the timed frames.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AllocCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameController.h"
+#include "game/core/GameScene.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
+#include "game/core/InputController.h"
+#include "game/core/GlobalTimer.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/CheckPointController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/VisibleController.h"
+
+namespace {
+
+void ResetAll() {
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    InputController::Reset();
+    GlobalTimer::Reset();
+    GameController::Reset();
+    PoolObjects::Reset();
+    LevelGenerator::Reset();
+    FinishController::Reset();
+    BoosterController::Reset();
+    Reviver::Reset();
+    CheckPointController::Reset();
+    CollisionController::Reset();
+    VisibleController::Reset();
+    eng::Tweens::Reset();
+    eng::Physics::Reset();
+    eng::Prefs::OpenInMemory();
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_RaceFrame(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    ResetAll();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                 // not a bonus level
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    bool held = true;
+    PointerSource::IsHeld = [&held] { return held; };
+    auto ready = [&] {
+        // Tap to start, let the walkers settle, then hold.
+        held = true;
+        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i) eng::FrameLoop::RunFrame(kFrame);
+        held = false;
+        for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(kFrame);
+        held = true;
+        for (int i = 0; i < 60; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
+    };
+    for (int i = 0; i < 10 && GameController::CurrentScreen() != RaceScreen::Game; ++i)
+        eng::FrameLoop::RunFrame(kFrame);
+    ready();
+
+    std::uint64_t allocs = 0;
+    std::int64_t frames = 0, restarts = 0;
+    for (auto _ : state) {
+        if (!GameController::IsGameStarted()) {
+            state.PauseTiming();
+            GameController::RestartLevel();
+            ready();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        const auto a0 = bench::Allocations();
+        const auto t0 = Clock::now();
+        eng::FrameLoop::RunFrame(kFrame);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        allocs += bench::Allocations() - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["restarts"] = benchmark::Counter(static_cast<double>(restarts));
+    PointerSource::Reset();
+    ResetAll();
+}
+BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
