@@ -234,11 +234,18 @@ void SneakersParent::InitMyRoad(Road* road) {
         if (_gouseMaterial) _gouseMaterial->SetColor(road->_gouseColor);
         if (_boyMaterial) _boyMaterial->SetColor(road->_boyColor);
     }
+    Road* previous = _myRoad.Get();
     _myRoad = road;
     if (road) road->ResetStateCrushblPlatform();
     const bool isAI = road && road->Type == RoadType::AI;
     ChangeMovementController(isAI);
     IsAI = isAI;
+    if (previous)
+        for (const Ref<Platform>& p : previous->Platforms)
+            if (p) p->ChangeBoosterController(nullptr);
+    if (road)
+        for (const Ref<Platform>& p : road->Platforms)
+            if (p) p->ChangeBoosterController(MyBoosterController);
     Sneaker* left = _leftSneaker.Get();
     Sneaker* right = _rightSneaker.Get();
     RewardKey key;

@@ -54,6 +54,7 @@ void Platform::SpawnEat() {
             break;
         case Eat::Apple:
             _appleChanger = TakeEdible<AppleChanger>(at);
+            if (_appleChanger && BoosterController) _appleChanger->SubscribeToBoost(BoosterController);
             break;
         case Eat::Shit:
             _shit = TakeEdible<Shit>(at);
@@ -94,4 +95,20 @@ void Platform::DestroyEat() {
 void Platform::RestartEat() {
     DestroyEat();
     SpawnEat();
+}
+
+void Platform::ChangeBoosterController(const std::shared_ptr<::BoosterController>& booster) {
+    if (BoosterController) Unsubscribe();
+    Subscribe(booster);
+}
+
+void Platform::Subscribe(const std::shared_ptr<::BoosterController>& booster) {
+    if (!booster) return;
+    if (_eat == Eat::Apple)
+        if (AppleChanger* holder = _appleChanger.Get()) holder->SubscribeToBoost(booster);
+    BoosterController = booster;
+}
+
+void Platform::Unsubscribe() {
+    if (AppleChanger* holder = _appleChanger.Get()) holder->UnSubscribeToBoost();
 }

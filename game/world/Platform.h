@@ -2,6 +2,8 @@
 // A platform of a road: where the two sneakers stand on it, the target the step
 // controllers measure against, and one edible slot filled from the pool on the
 // first frame and again at every level restart.
+#include <memory>
+
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/world/Eat.h"
@@ -10,6 +12,7 @@ class AppleChanger;
 class Shit;
 class Key;
 class Crystal;
+class BoosterController;
 
 class Platform : public Component, public IPoolable {
 public:
@@ -28,6 +31,12 @@ public:
     Ref<Shit> _shit;
     Ref<Key> _key;
     Ref<Crystal> _crystal;
+
+    /// The booster of the walker on this platform's road, or none; kept when a walker leaves.
+    std::shared_ptr<::BoosterController> BoosterController;
+    /// A walker takes (booster) or leaves (none) this platform's road: the apple holder
+    /// follows the new booster.
+    void ChangeBoosterController(const std::shared_ptr<::BoosterController>& booster);
 
     /// What the slot holds.
     Eat GetEat() const { return _eat; }
@@ -55,6 +64,9 @@ public:
     }
 
 protected:
+    void Subscribe(const std::shared_ptr<::BoosterController>& booster);
+    void Unsubscribe();
+
     Eat _eat = Eat::None;
     Ref<Transform> _transform;
 };

@@ -113,6 +113,16 @@ TEST_F(CollisionControllerTest, AnAppleHolderShowsACrystalUnderBoostWhichVanishe
     EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 1);
 }
 
+TEST_F(CollisionControllerTest, AWalkersBoostTurnsTheApplesOfItsOwnRoadIntoCrystals) {
+    Player()->MyBoosterController->SetIsBoostEnable(true);
+    Frames(24);
+    EXPECT_NE(Slot(kApple, 0)->_appleChanger->GetCrystal(), nullptr);
+    EXPECT_NE(Slot(kApple, 1)->_appleChanger->GetApple(), nullptr) << "the computer lane keeps its apple";
+    Player()->MyBoosterController->SetIsBoostEnable(false);
+    Frames(24);
+    EXPECT_NE(Slot(kApple, 0)->_appleChanger->GetApple(), nullptr);
+}
+
 TEST_F(CollisionControllerTest, ABoostChangeOutsideARaceLeavesTheHoldersAsTheyAre) {
     AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
     std::shared_ptr<BoosterController> booster = Player()->MyBoosterController;
