@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(races.size()) == cl.play ? 0 : 1;
     }
 
+    // --bot in a plain run: the pointer is held throughout (the first press starts the race).
+    if (cl.bot) PointerSource::IsHeld = [] { return true; };
+
     // Without --frames a headless run is a bounded demo of ten seconds.
     const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);
     FrameStats stats;
