@@ -18,6 +18,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/PointerSource.h"
+#include "game/walkers/RigLookScene.h"
 #include "game/world/PreviewScene.h"
 #include "engine/store/Prefs.h"
 
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
         look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
         look.screenshot = cl.screenshot;
         const int rc = eng::RunLookCheck(look);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "rig-look") {
+        const int rc = riglook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

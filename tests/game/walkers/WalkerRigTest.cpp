@@ -115,3 +115,33 @@ TEST_F(WalkerRigTest, AWalkerStandsOnItsStartPlatformWithTheGooseAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, AComputerWalkerWearsItsRoadsModelAfterEveryRespawn) {
+    LogCapture log;
+    PlayerData::SetSneakerSelected(RewardKey::Boots1);
+    SneakersParent* w = Spawn(AIRoad());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsAI);
+    const RewardKey drawn = AIRoad()->GetAiERewardType();
+    const Reward* reward = RewardManager::GetReward(drawn);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(w->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_EQ(w->_rightSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_EQ(w->MainLine()->StartColor, reward->LineColor());
+    EXPECT_FALSE(w->IsSubscribe);
+    EXPECT_EQ(w->GouseMaterial()->GetColor(), AIRoad()->_gouseColor);
+    // The player's shop choice leaves a computer walker's sneakers as they are.
+    PlayerData::SetSneakerSelected(RewardKey::Boots2);
+    EXPECT_EQ(w->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    // A respawn on the same road: the same model again.
+    Remove(w);
+    gametest::Frames(1);
+    SneakersParent* again = Spawn(AIRoad());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+}  // namespace
