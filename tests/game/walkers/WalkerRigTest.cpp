@@ -145,3 +145,196 @@ TEST_F(WalkerRigTest, AComputerWalkerWearsItsRoadsModelAfterEveryRespawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, ReturnedSneakersAreParkedAndHandedOutAgainReady) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(5);
+    const Ref<Sneaker> left = w->_leftSneaker;
+    const Ref<Sneaker> right = w->_rightSneaker;
+    left->SneakerMover->Jump();
+    left->SetContainsRB(eng::kConstraintsNone);
+    left->SetBootsDynamicFriction(0);
+    Remove(w);
+    gametest::Frames(1);
+    EXPECT_FALSE(w = nullptr);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Sneaker)), 2);
+    for (const Ref<Sneaker>& s : {left, right}) {
+        ASSERT_TRUE(s) << "a parked sneaker outlives its walker";
+        EXPECT_TRUE(s->InPool);
+        EXPECT_FALSE(s->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(s->MyParent);
+        EXPECT_FALSE(s->SneakerMover->ActiveMove());
+        EXPECT_EQ(s->RigidBody->Constraints(), eng::kFreezeRotation);
+        EXPECT_FLOAT_EQ(s->ColliderChanger->FullCollider()->Material().DynamicFriction, 1.0f);
+        EXPECT_TRUE(s->ColliderChanger->FullCollider()->Enabled());
+        EXPECT_FALSE(s->ColliderChanger->MoveCollider()->Enabled());
+        EXPECT_EQ(s->GetTransform()->Parent(), PoolObjects::Instance()->GetTransform());
+    }
+    // The next walker takes the same two, ready to race.
+    SneakersParent* next = Spawn(PlayerRoad());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Sneaker)), 0);
+    EXPECT_EQ(next->_leftSneaker.Get(), left.Get());
+    EXPECT_EQ(next->_rightSneaker.Get(), right.Get());
+    for (const Ref<Sneaker>& s : {left, right}) {
+        EXPECT_FALSE(s->InPool);
+        EXPECT_TRUE(s->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(s->RigidBody->UseGravity());
+        EXPECT_FALSE(s->RigidBody->IsKinematic());
+        EXPECT_EQ(s->MyParent.Get(), next);
+        EXPECT_EQ(s->GetTransform()->LocalScale(), Vector3::One());
+    }
+    // Sides may swap between walkers: the mirror follows the side, not the object.
+    EXPECT_FLOAT_EQ(next->_leftSneaker->Flip->LocalScale().z, -1.0f);
+    EXPECT_FLOAT_EQ(next->_rightSneaker->Flip->LocalScale().z, 1.0f);
+}
+
+TEST_F(WalkerRigTest, EachSpawnHasANewBoosterThatTheSneakersFollow) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    std::shared_ptr<BoosterController> first = w->MyBoosterController;
+    w->OnGetInPool();  // a second spawn hook on the same walker (what a reuse would do)
+    ASSERT_TRUE(w->MyBoosterController);
+    EXPECT_NE(w->MyBoosterController, first);
+    GameController::SetIsGameStarted(true);
+    first->BoostEnableChanged.Raise(true);  // the old booster no longer reaches them
+    EXPECT_FALSE(w->_leftSneaker->IsRainbowRunning());
+    w->MyBoosterController->BoostEnableChanged.Raise(true);
+    EXPECT_TRUE(w->_leftSneaker->IsRainbowRunning());
+    EXPECT_TRUE(w->_rightSneaker->IsRainbowRunning());
+}
+
+TEST_F(WalkerRigTest, TheBodyModelDecidesWhatIsShownAndHowTheMainLineRuns) {
+    struct Case {
+        ModelEnum model;
+        bool goose, boy;
+        int points;
+    };
+    for (const Case c : {Case{ModelEnum::Gouse, true, false, 3}, Case{ModelEnum::Boy, false, true, 3},
+                         Case{ModelEnum::None, false, false, 7}}) {
+        SneakersParent::Model = c.model;
+        SneakersParent* w = Spawn(PlayerRoad());
+        ASSERT_NE(w, nullptr);
+        gametest::Frames(2);
+        EXPECT_EQ(w->GouseGO()->ActiveSelf(), c.goose) << static_cast<int>(c.model);
+        EXPECT_EQ(w->BoyGO()->ActiveSelf(), c.boy) << static_cast<int>(c.model);
+        ASSERT_EQ(w->MainLine()->PositionCount(), c.points) << static_cast<int>(c.model);
+        if (c.model == ModelEnum::Boy) {
+            EXPECT_EQ(w->MainLine()->GetPosition(1), w->CurrentSelectedTransform()->Position());
+            EXPECT_EQ(w->LeftSpringJoin()->ConnectedBody.Get(), w->_leftSneaker->RigidBody.Get());
+        }
+        if (c.model == ModelEnum::None) {
+            // The rope: left sneaker, the five rope points, right sneaker.
+            EXPECT_EQ(w->MainLine()->GetPosition(0), w->_leftSneaker->LineContainer->Position());
+            EXPECT_EQ(w->MainLine()->GetPosition(3), w->GetTransform()->Find("Rope/P2")->Position());
+            EXPECT_EQ(w->MainLine()->GetPosition(6), w->_rightSneaker->LineContainer->Position());
+        }
+        Remove(w);
+        gametest::Frames(1);
+    }
+}
+
+TEST_F(WalkerRigTest, StopBootsUndoesASquashInTheMiddle) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(3);
+    Transform* anim = w->_leftSneaker->SneakerAnimator->AnimationTransform.Get();
+    w->_leftSneaker->SneakerAnimator->StartJump();
+    gametest::Frames(4);  // the take-off ends stretched and tilted
+    ASSERT_NE(anim->LocalScale(), Vector3::One());
+    w->_leftSneaker->SneakerAnimator->Stopped();
+    gametest::Frames(1);  // and the landing squash has begun
+    ASSERT_NE(anim->LocalScale(), Vector3::One());
+    w->StopBoots();
+    EXPECT_EQ(anim->LocalScale(), Vector3::One());
+    EXPECT_EQ(anim->LocalRotation(), Quaternion::Identity());
+    EXPECT_EQ(w->_leftSneaker->RigidBody->Velocity(), Vector3::Zero());
+}
+
+TEST_F(WalkerRigTest, DeathAndPortalHideTheirParts) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    w->Dead();
+    EXPECT_FALSE(w->MainLine()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(w->GouseGO()->ActiveSelf());
+    EXPECT_TRUE(w->_leftSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    w->InPortal();
+    EXPECT_FALSE(w->_leftSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(w->_rightSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    // Death physics: free tumbling, no friction, sneakers back under the walker.
+    w->SetBootsDynamicFriction(0);
+    w->SetBootsConstraints(eng::kConstraintsNone);
+    EXPECT_EQ(w->_leftSneaker->RigidBody->Constraints(), eng::kConstraintsNone);
+    EXPECT_FLOAT_EQ(w->_rightSneaker->ColliderChanger->FullCollider()->Material().StaticFriction, 0);
+    // Returned: the visible sneakers are shown again for their next walker.
+    const Ref<Sneaker> left = w->_leftSneaker;
+    Remove(w);
+    EXPECT_TRUE(left->SneakerAnimator->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
+    SneakersParent* w = Spawn(AIRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(30);
+    std::vector<std::pair<Sneaker*, bool>> kills;
+    GouseBodyDeadDetector::BodyKilled.Add(&kills, 0, [&kills](Sneaker* s, bool isAI) {
+        kills.emplace_back(s, isAI);
+    });
+    auto* joint = w->GetTransform()->Find("Gouse/Neck")->GetGameObject()->GetComponent<eng::CharacterJoint>();
+    ASSERT_NE(joint, nullptr);
+    const float twist = joint->HighTwistLimit.Limit, swing = joint->Swing1Limit.Limit;
+    // Something harmless first: a plain box dropped onto the goose.
+    auto drop = [&](const char* tag) {
+        GameObject* box = GameObject::Create(tag);
+        box->SetTag(tag);
+        box->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+        box->GetTransform()->SetPosition(w->GouseLine()->Position() + Vector3{0, 0.45f, 0});
+        gametest::Frames(3);
+        Scene::Destroy(box);
+        gametest::Frames(1);
+    };
+    drop("Untagged");
+    EXPECT_TRUE(kills.empty());
+    EXPECT_FALSE(w->DeadDetector()->isDead);
+    drop("Killer");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].first, w->_leftSneaker.Get());
+    EXPECT_TRUE(kills[0].second);
+    EXPECT_TRUE(w->DeadDetector()->isDead);
+    EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
+    EXPECT_FLOAT_EQ(joint->Swing1Limit.Limit, swing * 20);
+    drop("Killer");  // dead already: no second report
+    EXPECT_EQ(kills.size(), 1u);
+    EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
+    // The respawned walker reacts again.
+    Remove(w);
+    gametest::Frames(1);
+    SneakersParent* fresh = Spawn(AIRoad());
+    EXPECT_FALSE(fresh->DeadDetector()->isDead);
+}
+
+TEST_F(WalkerRigTest, ColouringWithoutAMainLineIsReported) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    const Color before = w->MainLine()->StartColor;
+    Scene::DestroyImmediate(w->MainLine()->GetGameObject());
+    LogCapture log;
+    w->SelectedSneakerChanged(RewardKey::Boots3);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "Ошибка мидимо тут");
+    (void)before;
+}
+
+TEST_F(WalkerRigTest, TheRearSneakerIsRememberedAtEachChangeOfThePress) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetNextSneakerToStep(), w->_leftSneaker.Get());
+    w->_leftSneaker->SetPosition(w->_leftSneaker->Position() + Vector3{2, 0, 0});
+    ApplicationObserver::IsClickedChanged.Raise();
+    EXPECT_EQ(w->GetNextSneakerToStep(), w->_rightSneaker.Get());
+}
+
+}  // namespace
