@@ -338,3 +338,91 @@ TEST_F(WalkerRigTest, TheRearSneakerIsRememberedAtEachChangeOfThePress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, HeldPressWalksTheRigAlongItsRoadWithTheGooseBetweenItsSneakers) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(10);
+    bool held = true;
+    PointerSource::IsHeld = [&held] { return held; };
+    GameController::SetIsGameStarted(true);
+    int steps = 0;
+    for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()})
+        s->SneakerMover->JumpComplete.Add(&steps, 0, [&steps](SneakerMover*) { ++steps; });
+    const float startX = w->_leftSneaker->Position().x;
+    gametest::Frames(150);  // 2.5 s of stepping with the squash animations nested
+    EXPECT_GE(steps, 6);
+    const float l = w->_leftSneaker->Position().x, r = w->_rightSneaker->Position().x;
+    EXPECT_GT(std::min(l, r), startX + 6.0f);
+    const float goose = w->GouseLine()->Position().x;
+    EXPECT_GT(goose, std::min(l, r) - 0.6f);
+    EXPECT_LT(goose, std::max(l, r) + 0.6f);
+    held = false;
+    gametest::Frames(30);
+    // Landed: the goose rests above its sneakers again.
+    EXPECT_GT(w->GouseLine()->Position().y, std::max(w->_leftSneaker->Position().y,
+                                                     w->_rightSneaker->Position().y) + 0.4f);
+    for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+        EXPECT_FALSE(s->SneakerMover->IsJumping);
+        EXPECT_NEAR(s->SneakerAnimator->AnimationTransform->LocalScale().y, 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(WalkerRigTest, ParkedWalkersStopListeningAndDrawing) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(2);
+    const Vector3 drawn = w->MainLine()->GetPosition(0);
+    w->OnReturnToPool();
+    EXPECT_TRUE(w->InPool());
+    w->MonoUpdate(1.0f / 60);
+    EXPECT_EQ(w->MainLine()->GetPosition(0), drawn);
+    Sneaker* before = w->GetNextSneakerToStep();
+    ApplicationObserver::IsClickedChanged.Raise();  // no longer heard: nothing read
+    EXPECT_EQ(w->GetNextSneakerToStep(), before);
+    Scene::Destroy(w->GetGameObject());
+    gametest::Frames(1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, ASneakerEntersAZoneOnceThroughBothOfItsColliders) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(60);
+    FinishController::BootsSpawned(w);
+    Sneaker* left = w->_leftSneaker.Get();
+    const Vector3 foot = left->Position();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->SetTag("Finish");
+    auto* box = zone->AddComponent<eng::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({1, 1, 0.6f});
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.3f, 0});
+    gametest::Frames(2);
+    ASSERT_TRUE(FinishController::IsFinished(left));
+    // Raised so that the full collider (0.3 high) is out and the volume (0.4) still in.
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.36f + 0.5f, 0});
+    gametest::Frames(2);
+    EXPECT_TRUE(FinishController::IsFinished(left));
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 3, 0});
+    gametest::Frames(2);
+    EXPECT_FALSE(FinishController::IsFinished(left));
+    // Switched off while inside (no exit), later on again: a new entry.
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.3f, 0});
+    gametest::Frames(2);
+    ASSERT_TRUE(FinishController::IsFinished(left));
+    box->SetEnabled(false);
+    FinishController::Clear();
+    FinishController::BootsSpawned(w);
+    gametest::Frames(30);
+    box->SetEnabled(true);
+    gametest::Frames(2);
+    EXPECT_TRUE(FinishController::IsFinished(left));
+}
+
+}  // namespace
