@@ -1,5 +1,7 @@
 #include "game/walkers/RigLookScene.h"
 
+#include <cstdlib>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -41,6 +43,12 @@ void Build() {
 void SpawnWalkers() {
     Level* level = _level.Get();
     if (!level) return;
+    // HOPLANE_RIG_MODEL=Boy or None shows the other bodies (the start-up chose the goose).
+    if (const char* model = std::getenv("HOPLANE_RIG_MODEL")) {
+        const std::string m = model;
+        if (m == "Boy") SneakersParent::Model = ModelEnum::Boy;
+        if (m == "None") SneakersParent::Model = ModelEnum::None;
+    }
     for (const Ref<Road>& ref : level->Roads) {
         Road* road = ref.Get();
         if (!road) continue;

@@ -4,6 +4,7 @@
 // the first second the race starts and the screen is held, so the walkers step.
 //
 //   hoplane --scene rig-look [--frames N] [--screenshot out.png]
+//   HOPLANE_RIG_MODEL=Boy|None hoplane --scene rig-look ...   (the other body models)
 #include <string>
 
 namespace riglook {
