@@ -12,6 +12,7 @@ diameter 1 and height 2, Cone diameter 1 and height 1 (tip at +y).
 """
 import json
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
@@ -459,9 +460,12 @@ def main():
 
 
 def write(path, data):
+    text = json.dumps(data, indent=1)
+    # Number lists (positions, sizes, colours) on one line each.
+    text = re.sub(r"\[\s*(-?[\d.e-]+(?:,\s*-?[\d.e-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+        f.write(text + "\n")
 
 
 if __name__ == "__main__":
