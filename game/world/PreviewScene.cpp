@@ -148,6 +148,7 @@ void BuildModels() {
     Spawn("FinishBand", nullptr, {3.9f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
     Spawn("FinishArch", nullptr, {4.1f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
     Spawn("StartMarker", nullptr, {-1.9f, 0, 0.6f});
+    Spawn("PortalModel", nullptr, {3.0f, 0, 1.1f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f});
     AddCamera({-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}, 50);
 }
 
