@@ -145,7 +145,51 @@ def level(name, count, seed, bonus=False, key_at=None):
         children.append({"name": lane, "position": [0, 0, offset],
                          "components": [{"type": "Road", "Type": lane_type, "Platforms": refs}],
                          "children": nodes + [{"name": "Obstacles", "children": []}]})
-    return {"name": name, "components": [{"type": "Level", "Roads": roads}], "children": children}
+    return dress({"name": name, "components": [{"type": "Level", "Roads": roads}], "children": children})
+
+
+PLATFORM_KINDS = ("Platform", "StartPlatform", "CheckPointPlatform", "FinishPlatform")
+LOOK_MATERIAL = {"CheckPointPlatform": "CheckPointPlatform"}
+
+
+def dress(level_data):
+    """Gives every platform its look and every lane a kill zone below it.
+
+    A platform's look is a child that undoes the platform's scale, so its rounded box
+    (sized to the collider) and markers are in world units; the markers are templates of
+    assets/templates (made by scripts/make-models.py)."""
+    for lane in level_data["children"]:
+        platforms = [n for n in lane["children"]
+                     if n.get("components") and n["components"][0]["type"] in PLATFORM_KINDS]
+        for p in platforms:
+            kind, s = p["components"][0]["type"], p["scale"]
+            top = s[1] / 2
+            marks = []
+            if kind == "StartPlatform":
+                marks.append({"name": "StartMarker", "template": "StartMarker", "position": [0, top, 0]})
+            elif kind == "CheckPointPlatform":
+                marks.append({"name": "Flag", "template": "CheckPointFlag",
+                              "position": [0, top, r(s[2] / 2 - 0.12)]})
+            elif kind == "FinishPlatform":
+                marks.append({"name": "Band", "template": "FinishBand", "position": [r(-s[0] / 2 + 0.3), top, 0]})
+                marks.append({"name": "Arch", "template": "FinishArch", "position": [r(s[0] / 4), top, 0]})
+            look = {"name": "Look", "scale": [round(1 / v, 5) for v in s],
+                    "components": [{"type": "MeshRenderer", "mesh": "RoundedBox", "size": s, "radius": 0.1,
+                                    "material": LOOK_MATERIAL.get(kind, "Platform")}]}
+            if marks:
+                look["children"] = marks
+            p["children"] = p.get("children", []) + [look]
+        # One kill zone under the whole lane: anything that falls off dies.
+        xs = [p["position"][0] for p in platforms]
+        zs = [p["position"][2] for p in platforms]
+        low = min(p["position"][1] for p in platforms)
+        zone = {"name": "KillZone", "template": "KillZone",
+                "position": [r((min(xs) + max(xs)) / 2), r(low - 4.0), r((min(zs) + max(zs)) / 2)],
+                "scale": [r(max(xs) - min(xs) + 8), 2, r(max(zs) - min(zs) + 4)]}
+        for n in lane["children"]:
+            if n["name"] == "Obstacles":
+                n["children"] = n.get("children", []) + [zone]
+    return level_data
 
 
 def main():

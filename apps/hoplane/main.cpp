@@ -18,6 +18,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/PointerSource.h"
+#include "game/world/PreviewScene.h"
 #include "engine/store/Prefs.h"
 
 namespace {
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
         look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
         look.screenshot = cl.screenshot;
         const int rc = eng::RunLookCheck(look);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (preview::IsPreviewScene(cl.scene)) {
+        const int rc = preview::RunPreview(
+            {cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot, 540, 960,
+             cl.headless});
         eng::Prefs::Close();
         return rc;
     }

@@ -40,9 +40,10 @@ TEST_F(MaterialTest, SharedMaterialRecoloursEveryRendererButOwnCopiesAreApart) {
     EXPECT_TRUE(b->HasOwnMaterial());
     EXPECT_EQ(b->GetMaterial(), own);  // asked again: the same copy
 
+    const Color before = shared->GetColor();  // white, or the shipped asset's colour
     shared->SetColor(Color::Red());
     EXPECT_EQ(a->SharedMaterial()->GetColor(), Color::Red());
-    EXPECT_EQ(own->GetColor(), Color::White());  // the copy kept the old colour
+    EXPECT_EQ(own->GetColor(), before);  // the copy kept the old colour
     own->SetColor("_Intensity", Color::Green());
     EXPECT_EQ(shared->GetColor("_Intensity"), Color::Black());
 }
