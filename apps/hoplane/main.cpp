@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
     }
 
     if (preview::IsPreviewScene(cl.scene)) {
-        const int rc = preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot});
+        const int rc = preview::RunPreview(
+            {cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot, 540, 960,
+             cl.headless});
         eng::Prefs::Close();
         return rc;
     }
