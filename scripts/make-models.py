@@ -11,7 +11,9 @@ assets/templates/Models.md). Unit primitives: Sphere diameter 1, Cylinder and Ca
 diameter 1 and height 2, Cone diameter 1 and height 1 (tip at +y).
 """
 import json
+import math
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
@@ -95,6 +97,8 @@ MATERIAL_SET = {
     "FinishWhite": toon("#FFFFFF", "#B8C4E0"),
     "FinishBlack": toon("#26262E", "#60607A"),
     "FinishPost": toon("#FF5A5F", "#B85A8A"),
+    "PortalRing": toon("#B197FC", "#7A5AD0", [0.15, 0.08, 0.3, 1]),
+    "PortalGlow": {"shader": "Transparent", "_Color": [0.62, 0.45, 1.0, 0.38]},
 }
 
 
@@ -447,6 +451,17 @@ def finish_band():
     return model("FinishBand", kids)
 
 
+def portal():
+    # An upright ring the walker steps through (facing along the lane), on a top face.
+    kids = [cyl("Glow", "PortalGlow", (0, 0.8, 0), 0.6, 0.02, rot=(0, 0, 90))]
+    n = 16
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        kids.append(ball("Bead%d" % (i + 1), "PortalRing", (0, 0.8 + 0.66 * math.cos(a), 0.66 * math.sin(a)),
+                         (0.17, 0.17, 0.17)))
+    return model("PortalModel", kids)
+
+
 def main():
     os.makedirs(MATERIALS, exist_ok=True)
     for name, mat in MATERIAL_SET.items():
@@ -454,14 +469,17 @@ def main():
     for i, build in enumerate(SNEAKERS, start=1):
         write(os.path.join(TEMPLATES, "SneakerModel%d.json" % i), model("SneakerModel%d" % i, build()))
     for t in (goose(), boy(), apple(), crystal(), key(), shit(), apple_holder(), kill_zone(),
-              start_marker(), checkpoint_flag(), finish_arch(), finish_band()):
+              start_marker(), checkpoint_flag(), finish_arch(), finish_band(), portal()):
         write(os.path.join(TEMPLATES, t["name"] + ".json"), t)
 
 
 def write(path, data):
+    text = json.dumps(data, indent=1)
+    # Number lists (positions, sizes, colours) on one line each.
+    text = re.sub(r"\[\s*(-?[\d.e-]+(?:,\s*-?[\d.e-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+        f.write(text + "\n")
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "game/core/HeadlessDemo.h"
 #include "game/core/HeadlessPlay.h"
 #include "game/core/PointerSource.h"
+#include "game/walkers/RigLookScene.h"
 #include "game/world/PreviewScene.h"
 #include "engine/store/Prefs.h"
 
@@ -72,8 +73,16 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (cl.scene == "rig-look") {
+        const int rc = riglook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
     if (preview::IsPreviewScene(cl.scene)) {
-        const int rc = preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot});
+        const int rc = preview::RunPreview(
+            {cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot, 540, 960,
+             cl.headless});
         eng::Prefs::Close();
         return rc;
     }

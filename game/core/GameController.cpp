@@ -230,6 +230,10 @@ void GameController::AiDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     Reviver::AIDead(sneaker, isPortal, portal);
 }
 
+void GameController::StandDown() {
+    if (GameController* gc = _instance.Get()) Scene::DestroyImmediate(gc->GetGameObject());
+}
+
 void GameController::Reset() {
     _instance.Reset();
     _isGameStarted = false;

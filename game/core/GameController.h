@@ -85,6 +85,10 @@ public:
     static Transform* LevelContainer();
     static GameController* Instance() { return _instance.Get(); }
 
+    /// Takes the race flow out of the scene at once: for scenes and tools that spawn
+    /// their own level and walkers under the hub (demo race, look scenes).
+    static void StandDown();
+
     /// Forgets the instance, the flag, the walkers and every subscriber (tests).
     static void Reset();
 

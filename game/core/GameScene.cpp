@@ -3,10 +3,12 @@
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/EngineTypes.h"
+#include "game/world/PreviewScene.h"
 
 namespace {
 
 void BuildMain() {
+    preview::ApplySceneLook();  // sky, fog, first theme until the colour themes recolour them
     // The camera first: the hub's start-up may aim it.
     if (auto camera = eng::Templates::Load("MainCamera")) eng::Templates::Instantiate(camera);
     if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);

@@ -58,7 +58,7 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
         return {};
     }
     // The demo drives its own level and walkers: the race flow stays out of it.
-    if (GameController* flow = GameController::Instance()) Scene::DestroyImmediate(flow->GetGameObject());
+    GameController::StandDown();
     GameObject* copy = Templates::Instantiate(ref->tmpl, ApplicationObserver::LevelContainer());
     Level* level = copy ? copy->GetComponent<Level>() : nullptr;
     if (!level) {

@@ -197,27 +197,33 @@ void Sneaker::SetContainsRB(std::uint32_t constraints) {
 }
 
 void Sneaker::OnTriggerEnter(eng::Collider& other) {
-    // A collider switched off or gone while inside sends no exit: forget it here, so
-    // that its next entry counts (a pooled edible shown again).
-    std::erase_if(_inside, [](const auto& entry) {
-        const eng::Collider* c = entry.first.Get();
-        return !c || !c->InSimulation();
-    });
+    // The trigger volume and the full collider both meet what the sneaker walks into,
+    // a physics step or two apart: the second meeting is not a new entry. A collider
+    // switched off inside sends no exit, so an old entry counts as new again (a pooled
+    // edible shown at another place).
+    const float now = Time::GameTime();
     const Ref<eng::Collider> ref(&other);
-    for (auto& [collider, count] : _inside)
-        if (collider == ref) {
-            ++count;
+    for (Inside& in : _inside) {
+        if (in.collider != ref) continue;
+        if (in.count > 0 && now - in.since <= kSameEntryWindow) {
+            ++in.count;
             return;
         }
-    _inside.emplace_back(ref, 1);
+        in.count = 1;
+        in.since = now;
+        TriggerEntered(other);
+        return;
+    }
+    std::erase_if(_inside, [](const Inside& in) { return !in.collider; });
+    _inside.push_back({ref, 1, now});
     TriggerEntered(other);
 }
 
 void Sneaker::OnTriggerExit(eng::Collider& other) {
     const Ref<eng::Collider> ref(&other);
     for (std::size_t i = 0; i < _inside.size(); ++i) {
-        if (_inside[i].first != ref) continue;
-        if (--_inside[i].second > 0) return;
+        if (_inside[i].collider != ref) continue;
+        if (--_inside[i].count > 0) return;
         _inside.erase(_inside.begin() + static_cast<std::ptrdiff_t>(i));
         TriggerLeft(other);
         return;

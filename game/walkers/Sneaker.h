@@ -105,6 +105,12 @@ private:
     float _value = 0, _ratio = 0;
     int _i = 0;
     Color _colorValue{0, 0, 0, 0}, _current{0, 0, 0, 0};
-    // Objects inside this sneaker and through how many of its colliders.
-    std::vector<std::pair<Ref<eng::Collider>, int>> _inside;
+    // What this sneaker is inside, through how many of its colliders, since when.
+    struct Inside {
+        Ref<eng::Collider> collider;
+        int count = 0;
+        float since = 0;  // game seconds
+    };
+    static constexpr float kSameEntryWindow = 0.2f;  // seconds
+    std::vector<Inside> _inside;
 };

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/config/ColorSettings.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/GameController.h"
 #include "game/core/EngineTypes.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/AppleChanger.h"
@@ -50,15 +51,15 @@ void PaintBody(GameObject* body, const char* materialName, Color color, Color em
 }
 
 Color LineColorOf(int sneaker) {
-    const Reward* reward = RewardManager::GetReward(static_cast<RewardKey>(
-        static_cast<int>(RewardKey::Boots1) + sneaker - 1));
+    const Reward* reward = RewardManager::GetReward(
+        static_cast<RewardKey>(static_cast<int>(RewardKey::Boots1) + sneaker - 1));
     return reward ? reward->LineColor() : Color::White();
 }
 
 struct WalkerLook {
-    int sneaker;   // 1..9
-    bool goose;    // else the boy
-    int colours;   // entry of ColorSettings.ModelColorses
+    int sneaker;  // 1..9
+    bool goose;   // else the boy
+    int colours;  // entry of ColorSettings.ModelColorses
 };
 
 // A walker standing still on its stand points: two sneaker models, the body above them
@@ -110,16 +111,6 @@ void AddCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
     if (auto* cam = go->GetComponent<eng::Camera>()) cam->FieldOfView = fieldOfView;
 }
 
-void BuildRace(Vector3 camera, Vector3 lookAt) {
-    eng::RenderSettings::Reset();
-    ApplySceneLook();
-    if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
-    GameObject* level =
-        Templates::Instantiate(Templates::LoadLevel(kLevel), ApplicationObserver::LevelContainer());
-    _level = level ? level->GetTransform() : nullptr;
-    AddCamera(camera, lookAt, 55);
-}
-
 // After the first frame, when the services have started and the platforms have filled
 // their slots: the player's walker on its start platform, the computer walkers a few
 // platforms ahead on theirs, as a moment early in a race.
@@ -158,20 +149,48 @@ void BuildModels() {
     Spawn("FinishBand", nullptr, {3.9f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
     Spawn("FinishArch", nullptr, {4.1f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
     Spawn("StartMarker", nullptr, {-1.9f, 0, 0.6f});
+    Spawn("PortalModel", nullptr, {3.0f, 0, 1.1f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f});
     AddCamera({-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}, 50);
 }
 
-// Puts an apple on every apple holder that the platforms took from the pool (the game's
-// holders show a pooled apple of their own once the apple rules exist).
+// Puts an apple model on every apple holder that the platforms took from the pool and
+// that shows no pooled apple of its own.
 void ShowApples() {
     Transform* eat = ApplicationObserver::EatContainer();
     if (!eat) return;
     for (int i = 0; i < eat->ChildCount(); ++i) {
         Transform* holder = eat->GetChild(i);
-        if (!holder->GetGameObject()->GetComponent<AppleChanger>() || holder->Find("AppleModel"))
-            continue;
+        const AppleChanger* changer = holder->GetGameObject()->GetComponent<AppleChanger>();
+        if (!changer || changer->GetApple() || holder->Find("AppleModel")) continue;
         if (GameObject* apple = Spawn("AppleModel", holder, {})) apple->SetName("AppleModel");
     }
+}
+
+// Dresses the race once the services have started and the platforms have filled their
+// slots (on their first frame).
+class PreviewDresser final : public Component {
+public:
+    const char* TypeName() const override { return "PreviewDresser"; }
+    void Start() override { StartRoutine(Dress()); }
+
+private:
+    Routine Dress() {
+        co_await NextFrame{};
+        DressRace();
+        ShowApples();
+    }
+};
+
+void BuildRace(Vector3 camera, Vector3 lookAt) {
+    eng::RenderSettings::Reset();
+    ApplySceneLook();
+    if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
+    GameController::StandDown();  // this scene lays out its own level
+    GameObject* level =
+        Templates::Instantiate(Templates::LoadLevel(kLevel), ApplicationObserver::LevelContainer());
+    _level = level ? level->GetTransform() : nullptr;
+    AddCamera(camera, lookAt, 55);
+    GameObject::Create("PreviewDresser")->AddComponent<PreviewDresser>();
 }
 
 }  // namespace
@@ -200,8 +219,9 @@ void RegisterPreviewScenes() {
     done = true;
     Scene::RegisterScene("preview", [] { BuildRace({-4.4f, 3.7f, -1.3f}, {2.8f, 0.6f, 0.7f}); });
     // The last stretch of the lane: the checkpoint flag and the finish arch.
-    Scene::RegisterScene("preview-finish",
-                         [] { BuildRace({25.5f, 3.4f, -1.8f}, {34.0f, 0.6f, 0.6f}); });
+    Scene::RegisterScene("preview-finish", [] {
+        BuildRace({25.5f, 3.4f, -1.8f}, {34.0f, 0.6f, 0.6f});
+    });
     Scene::RegisterScene("preview-models", BuildModels);
 }
 
@@ -214,8 +234,14 @@ int RunPreview(const PreviewOptions& o) {
     eng::PlatformOptions po;
     po.width = o.width;
     po.height = o.height;
+    po.headless = o.headless;
     po.vsync = std::getenv("HOPLANE_NO_VSYNC") == nullptr;
     if (!eng::Platform::Init(po)) return 1;
+    if (o.headless && !o.screenshot.empty()) {
+        Log::Error("--screenshot needs a window: headless runs draw nothing");
+        eng::Platform::Shutdown();
+        return 2;
+    }
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate(o.scene);
     int frames = 0;
@@ -224,10 +250,6 @@ int RunPreview(const PreviewOptions& o) {
         const float dt = o.screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
         eng::FrameLoop::RunFrame(dt);
         ++frames;
-        if (frames == 1 && o.scene != "preview-models") {
-            DressRace();
-            ShowApples();  // the platforms fill their slots on their first frame
-        }
         const bool last = o.frames > 0 && frames == o.frames;
         if (last && !o.screenshot.empty() && !eng::Platform::SaveScreenshot(o.screenshot)) {
             eng::Platform::Shutdown();

@@ -16,6 +16,7 @@ struct PreviewOptions {
     int frames = 0;                 // 0: run until the window is closed
     std::string screenshot;         // written after the last frame when not empty
     int width = 540, height = 960;
+    bool headless = false;  // build and run the scene without drawing (checks, timing)
 };
 
 /// Registers both preview scenes with the scene loader (once).

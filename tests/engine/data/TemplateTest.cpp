@@ -158,3 +158,28 @@ TEST_F(TemplateTest, BadInputGivesOneErrorLineAndDefaults) {
     }
     Log::SetConsole(true);
 }
+
+TEST_F(TemplateTest, AnIndexPicksTheNthComponentOfAType) {
+    auto t = Templates::Parse(R"({"name": "Two",
+        "components": [ { "type": "Marker", "Count": 1 }, { "type": "Marker", "Count": 2, "Peer": "#:Marker[0]" },
+                        { "type": "Marker", "Count": 3, "Peer": "#:Marker[1]" } ],
+        "children": [ { "name": "Probe", "components": [ { "type": "Marker", "Peer": "#:Marker[2]" } ] } ] })",
+                              "two.json");
+    GameObject* root = Templates::Instantiate(t);
+    ASSERT_NE(root, nullptr);
+    std::vector<Marker*> markers;
+    root->GetComponents(markers);
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[1]->Peer.Get(), markers[0]);
+    EXPECT_EQ(markers[2]->Peer.Get(), markers[1]);
+    EXPECT_EQ(root->GetTransform()->Find("Probe")->GetGameObject()->GetComponent<Marker>()->Peer.Get(),
+              markers[2]);
+    // Past the last one: the reference is refused with one error line.
+    LogCapture log;
+    auto bad = Templates::Parse(R"({"name": "One", "components": [ { "type": "Marker", "Peer": "#:Marker[1]" } ]})",
+                                "one.json");
+    GameObject* one = Templates::Instantiate(bad);
+    ASSERT_NE(one, nullptr);
+    EXPECT_FALSE(one->GetComponent<Marker>()->Peer);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}

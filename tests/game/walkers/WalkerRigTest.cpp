@@ -24,6 +24,7 @@ protected:
         GameTest::SetUp();
         eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
         ASSERT_NE(Templates::Instantiate(Templates::Load("Hub")), nullptr);
+        GameController::StandDown();  // the test lays out its own level and walkers
         SneakersParent::Model = ModelEnum::Gouse;
         const LevelRef& ref = LevelCasher::GetLevels(LevelComplexity::Easy).front();
         GameObject* copy = Templates::Instantiate(ref.tmpl, ApplicationObserver::LevelContainer());
@@ -112,6 +113,318 @@ TEST_F(WalkerRigTest, AWalkerStandsOnItsStartPlatformWithTheGooseAbove) {
     ASSERT_EQ(w->MainLine()->PositionCount(), 3);
     EXPECT_EQ(w->MainLine()->GetPosition(1), body);
     EXPECT_EQ(w->MainLine()->GetPosition(0), w->_leftSneaker->LineContainerModel->Position());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, AComputerWalkerWearsItsRoadsModelAfterEveryRespawn) {
+    LogCapture log;
+    PlayerData::SetSneakerSelected(RewardKey::Boots1);
+    SneakersParent* w = Spawn(AIRoad());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsAI);
+    const RewardKey drawn = AIRoad()->GetAiERewardType();
+    const Reward* reward = RewardManager::GetReward(drawn);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(w->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_EQ(w->_rightSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_EQ(w->MainLine()->StartColor, reward->LineColor());
+    EXPECT_FALSE(w->IsSubscribe);
+    EXPECT_EQ(w->GouseMaterial()->GetColor(), AIRoad()->_gouseColor);
+    // The player's shop choice leaves a computer walker's sneakers as they are.
+    PlayerData::SetSneakerSelected(RewardKey::Boots2);
+    EXPECT_EQ(w->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    // A respawn on the same road: the same model again.
+    Remove(w);
+    gametest::Frames(1);
+    SneakersParent* again = Spawn(AIRoad());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->_leftSneaker->sneakerVisibleChanger->CurrentModel(), reward->Mesh());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, ReturnedSneakersAreParkedAndHandedOutAgainReady) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(5);
+    const Ref<Sneaker> left = w->_leftSneaker;
+    const Ref<Sneaker> right = w->_rightSneaker;
+    left->SneakerMover->Jump();
+    left->SetContainsRB(eng::kConstraintsNone);
+    left->SetBootsDynamicFriction(0);
+    Remove(w);
+    gametest::Frames(1);
+    EXPECT_FALSE(w = nullptr);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Sneaker)), 2);
+    for (const Ref<Sneaker>& s : {left, right}) {
+        ASSERT_TRUE(s) << "a parked sneaker outlives its walker";
+        EXPECT_TRUE(s->InPool);
+        EXPECT_FALSE(s->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(s->MyParent);
+        EXPECT_FALSE(s->SneakerMover->ActiveMove());
+        EXPECT_EQ(s->RigidBody->Constraints(), eng::kFreezeRotation);
+        EXPECT_FLOAT_EQ(s->ColliderChanger->FullCollider()->Material().DynamicFriction, 1.0f);
+        EXPECT_TRUE(s->ColliderChanger->FullCollider()->Enabled());
+        EXPECT_FALSE(s->ColliderChanger->MoveCollider()->Enabled());
+        EXPECT_EQ(s->GetTransform()->Parent(), PoolObjects::Instance()->GetTransform());
+    }
+    // The next walker takes the same two, ready to race.
+    SneakersParent* next = Spawn(PlayerRoad());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(Sneaker)), 0);
+    EXPECT_EQ(next->_leftSneaker.Get(), left.Get());
+    EXPECT_EQ(next->_rightSneaker.Get(), right.Get());
+    for (const Ref<Sneaker>& s : {left, right}) {
+        EXPECT_FALSE(s->InPool);
+        EXPECT_TRUE(s->GetGameObject()->ActiveSelf());
+        EXPECT_TRUE(s->RigidBody->UseGravity());
+        EXPECT_FALSE(s->RigidBody->IsKinematic());
+        EXPECT_EQ(s->MyParent.Get(), next);
+        EXPECT_EQ(s->GetTransform()->LocalScale(), Vector3::One());
+    }
+    // Sides may swap between walkers: the mirror follows the side, not the object.
+    EXPECT_FLOAT_EQ(next->_leftSneaker->Flip->LocalScale().z, -1.0f);
+    EXPECT_FLOAT_EQ(next->_rightSneaker->Flip->LocalScale().z, 1.0f);
+}
+
+TEST_F(WalkerRigTest, EachSpawnHasANewBoosterThatTheSneakersFollow) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    std::shared_ptr<BoosterController> first = w->MyBoosterController;
+    w->OnGetInPool();  // a second spawn hook on the same walker (what a reuse would do)
+    ASSERT_TRUE(w->MyBoosterController);
+    EXPECT_NE(w->MyBoosterController, first);
+    GameController::SetIsGameStarted(true);
+    first->BoostEnableChanged.Raise(true);  // the old booster no longer reaches them
+    EXPECT_FALSE(w->_leftSneaker->IsRainbowRunning());
+    w->MyBoosterController->BoostEnableChanged.Raise(true);
+    EXPECT_TRUE(w->_leftSneaker->IsRainbowRunning());
+    EXPECT_TRUE(w->_rightSneaker->IsRainbowRunning());
+}
+
+TEST_F(WalkerRigTest, TheBodyModelDecidesWhatIsShownAndHowTheMainLineRuns) {
+    struct Case {
+        ModelEnum model;
+        bool goose, boy;
+        int points;
+    };
+    for (const Case c : {Case{ModelEnum::Gouse, true, false, 3}, Case{ModelEnum::Boy, false, true, 3},
+                         Case{ModelEnum::None, false, false, 7}}) {
+        SneakersParent::Model = c.model;
+        SneakersParent* w = Spawn(PlayerRoad());
+        ASSERT_NE(w, nullptr);
+        gametest::Frames(2);
+        EXPECT_EQ(w->GouseGO()->ActiveSelf(), c.goose) << static_cast<int>(c.model);
+        EXPECT_EQ(w->BoyGO()->ActiveSelf(), c.boy) << static_cast<int>(c.model);
+        ASSERT_EQ(w->MainLine()->PositionCount(), c.points) << static_cast<int>(c.model);
+        if (c.model == ModelEnum::Boy) {
+            EXPECT_EQ(w->MainLine()->GetPosition(1), w->CurrentSelectedTransform()->Position());
+            EXPECT_EQ(w->LeftSpringJoin()->ConnectedBody.Get(), w->_leftSneaker->RigidBody.Get());
+        }
+        if (c.model == ModelEnum::None) {
+            // The rope: left sneaker, the five rope points, right sneaker.
+            EXPECT_EQ(w->MainLine()->GetPosition(0), w->_leftSneaker->LineContainer->Position());
+            EXPECT_EQ(w->MainLine()->GetPosition(3), w->GetTransform()->Find("Rope/P2")->Position());
+            EXPECT_EQ(w->MainLine()->GetPosition(6), w->_rightSneaker->LineContainer->Position());
+        }
+        Remove(w);
+        gametest::Frames(1);
+    }
+}
+
+TEST_F(WalkerRigTest, StopBootsUndoesASquashInTheMiddle) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(3);
+    Transform* anim = w->_leftSneaker->SneakerAnimator->AnimationTransform.Get();
+    w->_leftSneaker->SneakerAnimator->StartJump();
+    gametest::Frames(4);  // the take-off ends stretched and tilted
+    ASSERT_NE(anim->LocalScale(), Vector3::One());
+    w->_leftSneaker->SneakerAnimator->Stopped();
+    gametest::Frames(1);  // and the landing squash has begun
+    ASSERT_NE(anim->LocalScale(), Vector3::One());
+    w->StopBoots();
+    EXPECT_EQ(anim->LocalScale(), Vector3::One());
+    EXPECT_EQ(anim->LocalRotation(), Quaternion::Identity());
+    EXPECT_EQ(w->_leftSneaker->RigidBody->Velocity(), Vector3::Zero());
+}
+
+TEST_F(WalkerRigTest, DeathAndPortalHideTheirParts) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    w->Dead();
+    EXPECT_FALSE(w->MainLine()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(w->GouseGO()->ActiveSelf());
+    EXPECT_TRUE(w->_leftSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    w->InPortal();
+    EXPECT_FALSE(w->_leftSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(w->_rightSneaker->SneakerAnimator->GetGameObject()->ActiveSelf());
+    // Death physics: free tumbling, no friction, sneakers back under the walker.
+    w->SetBootsDynamicFriction(0);
+    w->SetBootsConstraints(eng::kConstraintsNone);
+    EXPECT_EQ(w->_leftSneaker->RigidBody->Constraints(), eng::kConstraintsNone);
+    EXPECT_FLOAT_EQ(w->_rightSneaker->ColliderChanger->FullCollider()->Material().StaticFriction, 0);
+    // Returned: the visible sneakers are shown again for their next walker.
+    const Ref<Sneaker> left = w->_leftSneaker;
+    Remove(w);
+    EXPECT_TRUE(left->SneakerAnimator->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
+    SneakersParent* w = Spawn(AIRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(30);
+    std::vector<std::pair<Sneaker*, bool>> kills;
+    GouseBodyDeadDetector::BodyKilled.Add(&kills, 0, [&kills](Sneaker* s, bool isAI) {
+        kills.emplace_back(s, isAI);
+    });
+    auto* joint = w->GetTransform()->Find("Gouse/Neck")->GetGameObject()->GetComponent<eng::CharacterJoint>();
+    ASSERT_NE(joint, nullptr);
+    const float twist = joint->HighTwistLimit.Limit, swing = joint->Swing1Limit.Limit;
+    // Something harmless first: a plain box dropped onto the goose.
+    auto drop = [&](const char* tag) {
+        GameObject* box = GameObject::Create(tag);
+        box->SetTag(tag);
+        box->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+        box->GetTransform()->SetPosition(w->GouseLine()->Position() + Vector3{0, 0.45f, 0});
+        gametest::Frames(3);
+        Scene::Destroy(box);
+        gametest::Frames(1);
+    };
+    drop("Untagged");
+    EXPECT_TRUE(kills.empty());
+    EXPECT_FALSE(w->DeadDetector()->isDead);
+    drop("Killer");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].first, w->_leftSneaker.Get());
+    EXPECT_TRUE(kills[0].second);
+    EXPECT_TRUE(w->DeadDetector()->isDead);
+    EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
+    EXPECT_FLOAT_EQ(joint->Swing1Limit.Limit, swing * 20);
+    drop("Killer");  // dead already: no second report
+    EXPECT_EQ(kills.size(), 1u);
+    EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
+    // The respawned walker reacts again.
+    Remove(w);
+    gametest::Frames(1);
+    SneakersParent* fresh = Spawn(AIRoad());
+    EXPECT_FALSE(fresh->DeadDetector()->isDead);
+}
+
+TEST_F(WalkerRigTest, ColouringWithoutAMainLineIsReported) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    const Color before = w->MainLine()->StartColor;
+    Scene::DestroyImmediate(w->MainLine()->GetGameObject());
+    LogCapture log;
+    w->SelectedSneakerChanged(RewardKey::Boots3);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "Ошибка мидимо тут");
+    (void)before;
+}
+
+TEST_F(WalkerRigTest, TheRearSneakerIsRememberedAtEachChangeOfThePress) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetNextSneakerToStep(), w->_leftSneaker.Get());
+    w->_leftSneaker->SetPosition(w->_leftSneaker->Position() + Vector3{2, 0, 0});
+    ApplicationObserver::IsClickedChanged.Raise();
+    EXPECT_EQ(w->GetNextSneakerToStep(), w->_rightSneaker.Get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, HeldPressWalksTheRigAlongItsRoadWithTheGooseBetweenItsSneakers) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(10);
+    bool held = true;
+    PointerSource::IsHeld = [&held] { return held; };
+    GameController::SetIsGameStarted(true);
+    int steps = 0;
+    for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()})
+        s->SneakerMover->JumpComplete.Add(&steps, 0, [&steps](SneakerMover*) { ++steps; });
+    const float startX = w->_leftSneaker->Position().x;
+    gametest::Frames(150);  // 2.5 s of stepping with the squash animations nested
+    EXPECT_GE(steps, 6);
+    const float l = w->_leftSneaker->Position().x, r = w->_rightSneaker->Position().x;
+    EXPECT_GT(std::min(l, r), startX + 6.0f);
+    const float goose = w->GouseLine()->Position().x;
+    EXPECT_GT(goose, std::min(l, r) - 0.6f);
+    EXPECT_LT(goose, std::max(l, r) + 0.6f);
+    held = false;
+    gametest::Frames(30);
+    // Landed: the goose rests above its sneakers again.
+    EXPECT_GT(w->GouseLine()->Position().y, std::max(w->_leftSneaker->Position().y,
+                                                     w->_rightSneaker->Position().y) + 0.4f);
+    for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+        EXPECT_FALSE(s->SneakerMover->IsJumping);
+        EXPECT_NEAR(s->SneakerAnimator->AnimationTransform->LocalScale().y, 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(WalkerRigTest, ParkedWalkersStopListeningAndDrawing) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(2);
+    const Vector3 drawn = w->MainLine()->GetPosition(0);
+    w->OnReturnToPool();
+    EXPECT_TRUE(w->InPool());
+    w->MonoUpdate(1.0f / 60);
+    EXPECT_EQ(w->MainLine()->GetPosition(0), drawn);
+    Sneaker* before = w->GetNextSneakerToStep();
+    ApplicationObserver::IsClickedChanged.Raise();  // no longer heard: nothing read
+    EXPECT_EQ(w->GetNextSneakerToStep(), before);
+    Scene::Destroy(w->GetGameObject());
+    gametest::Frames(1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkerRigTest, ASneakerEntersAZoneOnceThroughBothOfItsColliders) {
+    SneakersParent* w = Spawn(PlayerRoad());
+    ASSERT_NE(w, nullptr);
+    gametest::Frames(60);
+    GameController::SetIsGameStarted(true);  // finish entries count during a race
+    FinishController::BootsSpawned(w);
+    Sneaker* left = w->_leftSneaker.Get();
+    const Vector3 foot = left->Position();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->SetTag("Finish");
+    auto* box = zone->AddComponent<eng::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({1, 1, 0.6f});
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.3f, 0});
+    gametest::Frames(2);
+    ASSERT_TRUE(FinishController::IsFinished(left));
+    // Raised so that the full collider (0.3 high) is out and the volume (0.4) still in.
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.36f + 0.5f, 0});
+    gametest::Frames(2);
+    EXPECT_TRUE(FinishController::IsFinished(left));
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 3, 0});
+    gametest::Frames(2);
+    EXPECT_FALSE(FinishController::IsFinished(left));
+    // Switched off while inside (no exit), later on again: a new entry.
+    zone->GetTransform()->SetPosition(foot + Vector3{0, 0.3f, 0});
+    gametest::Frames(2);
+    ASSERT_TRUE(FinishController::IsFinished(left));
+    box->SetEnabled(false);
+    FinishController::Clear();
+    FinishController::BootsSpawned(w);
+    gametest::Frames(30);
+    box->SetEnabled(true);
+    gametest::Frames(2);
+    EXPECT_TRUE(FinishController::IsFinished(left));
 }
 
 }  // namespace

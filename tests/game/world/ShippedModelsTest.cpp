@@ -77,11 +77,11 @@ protected:
         std::vector<MeshRenderer*> renderers;
         root->GetComponentsInChildren(renderers, true);
         for (MeshRenderer* r : renderers) {
-            EXPECT_NE(r->GetMesh(), nullptr) << where << ": " << r->GetGameObject()->Name()
-                                             << " mesh " << r->MeshName;
+            EXPECT_NE(r->GetMesh(), nullptr)
+                << where << ": " << r->GetGameObject()->Name() << " mesh " << r->MeshName;
             EXPECT_TRUE(fs::exists(kAssets / "materials" / (r->MaterialName + ".json")))
-                << where << ": " << r->GetGameObject()->Name() << " material '"
-                << r->MaterialName << "'";
+                << where << ": " << r->GetGameObject()->Name() << " material '" << r->MaterialName
+                << "'";
         }
     }
 };
@@ -214,7 +214,8 @@ TEST_F(ShippedModelsTest, SneakerModelsFitTheStandPointsAndDifferFromEachOther) 
 
 TEST_F(ShippedModelsTest, BodiesCarryTheAttachmentPointsTheRigLooksFor) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"GooseBody", {"Head", "RopePoint", "LeftFoot", "RightFoot", "LeftWing", "RightWing", "Beak"}},
+        {"GooseBody",
+         {"Head", "RopePoint", "LeftFoot", "RightFoot", "LeftWing", "RightWing", "Beak"}},
         {"BoyBody",
          {"Head", "RopePoint", "LeftFoot", "RightFoot", "LeftHand", "RightHand", "LeftShoulder",
           "RightShoulder", "LeftArm", "RightArm"}},
@@ -230,10 +231,16 @@ TEST_F(ShippedModelsTest, BodiesCarryTheAttachmentPointsTheRigLooksFor) {
     }
     GameObject* boy = Templates::Instantiate(Templates::Load("BoyBody"));
     // The arms are lines in the boy's own material, as its hands are.
-    EXPECT_EQ(boy->GetTransform()->Find("LeftArm")->GetGameObject()->GetComponent<LineRenderer>()
+    EXPECT_EQ(boy->GetTransform()
+                  ->Find("LeftArm")
+                  ->GetGameObject()
+                  ->GetComponent<LineRenderer>()
                   ->SharedMaterial,
               Materials::Get("BoyBody"));
-    EXPECT_EQ(boy->GetTransform()->Find("LeftHand")->GetGameObject()->GetComponent<MeshRenderer>()
+    EXPECT_EQ(boy->GetTransform()
+                  ->Find("LeftHand")
+                  ->GetGameObject()
+                  ->GetComponent<MeshRenderer>()
                   ->MaterialName,
               "BoyBody");
     // Feet below the body's middle, where the legs meet it.

@@ -1,0 +1,123 @@
+// The walker rig in a race: one headless frame of the longest shipped level (80
+// platforms on each of three lanes) with a walker from the pool on every lane (goose
+// bodies, springs, lines, squash animations; the player's held by a bot, two computer
+// walkers on their ticks). Timed is the whole frame, physics step included; its share
+// is reported apart. Every 15 s of game time the walkers go back to the pool and
+// fresh ones are taken at the starts, outside the timed frames.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/Level.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "game/core/Road.h"
+#include "game/walkers/SneakersParent.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double g_physicsSeconds = 0;
+std::uint64_t g_physicsAllocs = 0;
+
+void TimedSimulate(float dt) {
+    const auto a0 = bench::Allocations();
+    const auto t0 = Clock::now();
+    eng::Physics::Simulate(dt);
+    g_physicsSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    g_physicsAllocs += bench::Allocations() - a0;
+}
+
+void SpawnAll(std::vector<Ref<SneakersParent>>& walkers) {
+    for (Ref<SneakersParent>& ref : walkers)
+        if (SneakersParent* w = ref.Get()) {
+            FinishController::BootsDead(w);
+            w->OnReturnToPool();
+            Scene::DestroyImmediate(w->GetGameObject());
+        }
+    walkers.clear();
+    LevelGenerator::RestartLevel();
+    for (const Ref<Road>& road : LevelGenerator::CurrentLevel->Roads) {
+        SneakersParent* w =
+            PoolObjects::Get<SneakersParent>(nullptr, road->GetCheckPointStartPosition(false));
+        if (!w) continue;
+        w->InitMyRoad(road.Get());
+        FinishController::BootsSpawned(w);
+        walkers.emplace_back(w);
+    }
+}
+
+void BM_RigFrame80(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    PoolObjects::Reset();
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
+    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+    LevelGenerator::Generate(nullptr);
+    constexpr float kFrame = 1.0f / 60.0f;
+    eng::FrameLoop::RunFrame(kFrame);
+    std::vector<Ref<SneakersParent>> walkers;
+    SpawnAll(walkers);
+    PointerSource::IsHeld = [] { return true; };
+    GameController::SetIsGameStarted(true);
+    eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
+    eng::FrameLoop::PhysicsStep.Add(&TimedSimulate);
+    for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
+
+    std::uint64_t allocs = 0;
+    g_physicsAllocs = 0;
+    std::int64_t frames = 0, sinceStart = 0;
+    double physics = 0, total = 0;
+    for (auto _ : state) {
+        if (++sinceStart > 900) {
+            SpawnAll(walkers);
+            eng::FrameLoop::RunFrame(kFrame);
+            sinceStart = 0;
+        }
+        g_physicsSeconds = 0;
+        const auto a0 = bench::Allocations();
+        const auto t0 = Clock::now();
+        eng::FrameLoop::RunFrame(kFrame);
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        allocs += bench::Allocations() - a0;
+        ++frames;
+        physics += g_physicsSeconds;
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["physicsAllocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_physicsAllocs) / static_cast<double>(frames));
+    state.counters["physics%"] = benchmark::Counter(total > 0 ? 100.0 * physics / total : 0);
+    state.counters["budget%"] =
+        benchmark::Counter(100.0 * total / static_cast<double>(frames) / (1.0 / 60.0));
+    state.counters["bodies"] = benchmark::Counter(eng::Physics::BodyCount());
+
+    eng::FrameLoop::PhysicsStep.Remove(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
+    GameController::Reset();
+    PointerSource::Reset();
+    eng::FrameLoop::ResetWorld();
+    PoolObjects::Reset();
+    LevelGenerator::Reset();
+    FinishController::Reset();
+    SneakersParent::Model = ModelEnum::None;
+}
+BENCHMARK(BM_RigFrame80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
