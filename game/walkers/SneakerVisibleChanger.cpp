@@ -14,6 +14,7 @@ HOPLANE_REGISTER_COMPONENT(SneakerVisibleChanger)
 namespace {
 const char* const kMainTex = "_MainTex";
 const char* const kIntensity = "_Intensity";
+const char* const kUpper = "Upper";
 const std::vector<std::shared_ptr<eng::Material>> kNoMaterials;
 }  // namespace
 
@@ -93,10 +94,15 @@ SneakerVisibleChanger::Model* SneakerVisibleChanger::Build(const std::string& na
     m.object = go;
     std::vector<eng::MeshRenderer*> renderers;
     go->GetComponentsInChildren(renderers, true);
-    // One copy per shared material: renderers that shared one keep sharing it.
+    // The emission tints the upper (the renderer named "Upper") and whatever shares its
+    // material; a model without an upper is tinted whole. One copy per shared material.
+    std::shared_ptr<eng::Material> upper;
+    for (eng::MeshRenderer* r : renderers)
+        if (r->GetGameObject()->Name() == kUpper) upper = r->SharedMaterial();
     std::vector<std::shared_ptr<eng::Material>> originals;
     for (eng::MeshRenderer* r : renderers) {
         const std::shared_ptr<eng::Material> original = r->SharedMaterial();
+        if (upper && original != upper) continue;
         std::size_t i = 0;
         while (i < originals.size() && originals[i] != original) ++i;
         if (i == originals.size()) {

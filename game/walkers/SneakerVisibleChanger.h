@@ -2,8 +2,8 @@
 // Shows a sneaker model on the sneaker's visible child: the player's selected sneaker
 // (following the shop) or, through the sneaker, a computer walker's drawn model. A
 // reward's Mesh names a model template; each model is built once per sneaker and kept
-// hidden when not worn, so re-dressing a pooled sneaker costs no copy. The model's
-// materials are this sneaker's own copies, which carry its emission colour.
+// hidden when not worn, so re-dressing a pooled sneaker costs no copy. The material of
+// the model's upper is this sneaker's own copy, which carries its emission colour.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ public:
     bool ShowModel(const Reward& reward);
     /// The model template worn ("" before any).
     const std::string& CurrentModel() const { return _currentModel; }
-    /// The worn model's material copies.
+    /// The worn model's own material copies (those the emission tints).
     const std::vector<std::shared_ptr<eng::Material>>& CurrentMaterials() const;
     /// Writes the "_Intensity" colour of the worn model (kept for the next model too).
     void SetIntensity(Color color);

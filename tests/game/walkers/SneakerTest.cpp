@@ -1,5 +1,6 @@
 // A sneaker on the shipped template: squash timings, boost colours and particle,
 // which model it wears, and its colliders.
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/SkinVisualChanger.h"
@@ -181,8 +182,21 @@ TEST_F(SneakerTest, AModelIsBuiltOncePerSneakerAndKeepsTheEmission) {
     EXPECT_EQ(shown, 1);
     for (const auto& m : _sneaker->sneakerVisibleChanger->CurrentMaterials())
         EXPECT_EQ(m->GetColor("_Intensity"), Color(0.3f, 0.1f, 0.1f, 1));
-    // The copies are the sneaker's own: the shared material stays untouched.
+    // The upper's material (the upper and the toe share it) is the sneaker's own copy;
+    // the shared materials, the sole's among them, stay untouched.
+    ASSERT_EQ(_sneaker->sneakerVisibleChanger->CurrentMaterials().size(), 1u);
+    Transform* model = nullptr;
+    for (Transform* child : flip->Children())
+        if (child->GetGameObject()->ActiveSelf()) model = child;
+    ASSERT_NE(model, nullptr);
+    auto material = [model](const char* node) {
+        return model->Find(node)->GetGameObject()->GetComponent<eng::MeshRenderer>()->SharedMaterial();
+    };
+    EXPECT_EQ(material("Upper"), material("Toe"));
+    EXPECT_EQ(material("Upper"), _sneaker->sneakerVisibleChanger->CurrentMaterials().front());
+    EXPECT_EQ(material("Sole"), eng::Materials::Get("SneakerSole"));
     EXPECT_EQ(eng::Materials::Get("Sneaker5")->GetColor("_Intensity"), Color(0, 0, 0, 1));
+    EXPECT_EQ(eng::Materials::Get("SneakerSole")->GetColor("_Intensity"), Color(0, 0, 0, 1));
 }
 
 TEST_F(SneakerTest, TheMoveColliderStandsInForATenthOfASecond) {
