@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/walkers/ColliderChanger.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
@@ -52,10 +53,8 @@ void FinishPlatform::StartSalut(SneakersParent* walker) {
     for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()}) {
         if (!s) continue;
         if (eng::RigidBody* body = s->RigidBody.Get()) body->SetIsKinematic(true);
-        // All colliders of the sneaker, until its collider switcher does it.
-        std::vector<eng::Collider*> colliders;
-        s->GetGameObject()->GetComponentsInChildren(colliders, true);
-        for (eng::Collider* c : colliders) c->SetEnabled(false);
+        // Both body colliders; the trigger volume stays on (its pool hook never turns it back on).
+        if (ColliderChanger* changer = s->ColliderChanger.Get()) changer->DisableAll();
         eng::Tweens::MoveY(Ref<Transform>(s->GetTransform()), y, kFreezeTime);
     }
     StopRoutine(_dance);
