@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "PhysicsTiming.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -28,17 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double g_physicsSeconds = 0;
-std::uint64_t g_physicsAllocs = 0;
-
-void TimedSimulate(float dt) {
-    const auto a0 = bench::Allocations();
-    const auto t0 = Clock::now();
-    eng::Physics::Simulate(dt);
-    g_physicsSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    g_physicsAllocs += bench::Allocations() - a0;
-}
 
 void SpawnAll(std::vector<Ref<SneakersParent>>& walkers) {
     for (Ref<SneakersParent>& ref : walkers)
@@ -75,11 +65,11 @@ void BM_RigFrame80(benchmark::State& state) {
     PointerSource::IsHeld = [] { return true; };
     GameController::SetIsGameStarted(true);
     eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
-    eng::FrameLoop::PhysicsStep.Add(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Add(&bench::TimedSimulate);
     for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
 
     std::uint64_t allocs = 0;
-    g_physicsAllocs = 0;
+    bench::g_physicsAllocs = 0;
     std::int64_t frames = 0, sinceStart = 0;
     double physics = 0, total = 0;
     for (auto _ : state) {
@@ -88,27 +78,27 @@ void BM_RigFrame80(benchmark::State& state) {
             eng::FrameLoop::RunFrame(kFrame);
             sinceStart = 0;
         }
-        g_physicsSeconds = 0;
+        bench::g_physicsSeconds = 0;
         const auto a0 = bench::Allocations();
         const auto t0 = Clock::now();
         eng::FrameLoop::RunFrame(kFrame);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         allocs += bench::Allocations() - a0;
         ++frames;
-        physics += g_physicsSeconds;
+        physics += bench::g_physicsSeconds;
         total += seconds;
         state.SetIterationTime(seconds);
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["physicsAllocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_physicsAllocs) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::g_physicsAllocs) / static_cast<double>(frames));
     state.counters["physics%"] = benchmark::Counter(total > 0 ? 100.0 * physics / total : 0);
     state.counters["budget%"] =
         benchmark::Counter(100.0 * total / static_cast<double>(frames) / (1.0 / 60.0));
     state.counters["bodies"] = benchmark::Counter(eng::Physics::BodyCount());
 
-    eng::FrameLoop::PhysicsStep.Remove(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Remove(&bench::TimedSimulate);
     eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
     GameController::Reset();
     PointerSource::Reset();

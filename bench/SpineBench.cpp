@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "PhysicsTiming.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -32,17 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double g_physicsSeconds = 0;
-std::uint64_t g_physicsAllocs = 0;
-
-void TimedSimulate(float dt) {
-    const auto a0 = bench::Allocations();
-    const auto t0 = Clock::now();
-    eng::Physics::Simulate(dt);
-    g_physicsSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    g_physicsAllocs += bench::Allocations() - a0;
-}
 
 // Both sneakers of every walker back on their start platform, the race still on.
 void BackToStart(const std::vector<Ref<SneakersParent>>& walkers) {
@@ -79,7 +69,7 @@ void BM_SpineFrame80(benchmark::State& state) {
     PointerSource::IsHeld = [] { return true; };
     GameController::SetIsGameStarted(true);
     eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
-    eng::FrameLoop::PhysicsStep.Add(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Add(&bench::TimedSimulate);
     for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
 
     std::uint64_t allocs = 0;
@@ -89,21 +79,21 @@ void BM_SpineFrame80(benchmark::State& state) {
             BackToStart(walkers);
             sinceStart = 0;
         }
-        g_physicsSeconds = 0;
-        g_physicsAllocs = 0;
+        bench::g_physicsSeconds = 0;
+        bench::g_physicsAllocs = 0;
         const auto a0 = bench::Allocations();
         const auto t0 = Clock::now();
         eng::FrameLoop::RunFrame(kFrame);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        allocs += bench::Allocations() - a0 - g_physicsAllocs;
+        allocs += bench::Allocations() - a0 - bench::g_physicsAllocs;
         ++frames;
-        state.SetIterationTime(seconds - g_physicsSeconds);
+        state.SetIterationTime(seconds - bench::g_physicsSeconds);
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["tweens"] = benchmark::Counter(eng::Tweens::Count());
 
-    eng::FrameLoop::PhysicsStep.Remove(&TimedSimulate);
+    eng::FrameLoop::PhysicsStep.Remove(&bench::TimedSimulate);
     eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
     GameController::Reset();
     PointerSource::Reset();
