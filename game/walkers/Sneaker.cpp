@@ -1,5 +1,7 @@
 #include "game/walkers/Sneaker.h"
 
+#include "engine/tween/Tweens.h"
+
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
@@ -84,6 +86,9 @@ void Sneaker::OnGetInPool() {
 
 void Sneaker::OnReturnToPool() {
     if (::SneakerMover* mover = SneakerMover.Get()) mover->Stop();
+    // Tweens keyed to this sneaker (the finish hop, the freeze) must not drive it once
+    // it is handed out again at another level's start.
+    eng::Tweens::Kill(GetTransform());
     GetGameObject()->SetActive(false);
     if (::SneakerMover* mover = SneakerMover.Get()) mover->SetForceStop(true);
     if (eng::RigidBody* body = RigidBody.Get()) {

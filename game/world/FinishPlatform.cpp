@@ -83,5 +83,7 @@ Routine FinishPlatform::Dance(Ref<SneakersParent> walker) {
                     .AppendInterval(0.4f)
                     .Append(eng::Tweens::MoveY(r, y, 0.3f))
                     .SetEase(eng::Ease::Linear)
-                    .SetLoops(-1, eng::LoopType::Restart);
+                    .SetLoops(-1, eng::LoopType::Restart)
+                    // Keyed to the left sneaker: its pool hook kills the dance with it.
+                    .SetTarget(left->GetTransform());
 }

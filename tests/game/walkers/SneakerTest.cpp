@@ -251,3 +251,21 @@ TEST_F(SneakerTest, ASkinShowsExactlyItsVariant) {
 }
 
 }  // namespace
+
+// A finished walker's sneakers hop in an endless tween; once parked and handed out at
+// another level's start, nothing may still move them (they were stuck under the start).
+TEST_F(SneakerTest, APooledSneakerCarriesNoTweenKeyedToIt) {
+    Transform* t = _sneaker->GetTransform();
+    eng::Tweens::NewSequence()
+        .Append(eng::Tweens::MoveY(Ref<Transform>(t), -5.0f, 0.3f))
+        .SetLoops(-1, eng::LoopType::Restart)
+        .SetTarget(t);
+    eng::Tweens::MoveY(Ref<Transform>(t), -7.0f, 1.0f);
+    gametest::Frames(2);
+    PoolObjects::Release<Sneaker>(_sneaker.Get(), true);
+    Sneaker* again = PoolObjects::Get<Sneaker>(nullptr, {3, 9, 0});
+    ASSERT_EQ(again, _sneaker.Get());
+    again->RigidBody->SetIsKinematic(true);  // only tweens could move it now
+    gametest::Frames(30);
+    EXPECT_NEAR(again->GetTransform()->Position().y, 9.0f, 1e-4f);
+}
