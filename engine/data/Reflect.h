@@ -188,16 +188,21 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     return true;
 }
 
-template <Reflectable T>
-bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
-    if (!j.IsObject()) return false;
-    // A record inside a field: its own fields are named below the outer one.
+/// Fills a record that sits inside a field: error lines name its fields below the outer one.
+template <class T>
+void ApplyNested(T& out, const Json& j, ReadContext& ctx) {
     std::string outer = ctx.where;
     ctx.where = ctx.Location();
     ctx.field = nullptr;
     ctx.index = -1;
     FieldList<T>::Apply(out, j, ctx);
     ctx.where = std::move(outer);
+}
+
+template <Reflectable T>
+bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
+    if (!j.IsObject()) return false;
+    ApplyNested(out, j, ctx);
     return true;
 }
 

@@ -9,12 +9,7 @@ bool ReadKeyed(const Json& j, T& out, eng::ReadContext& ctx) {
     RewardKey key{};
     eng::ReadContext quiet;
     if (!eng::ReadValue(j["Key"], key, quiet)) return false;  // the list logs the skip
-    std::string outer = ctx.where;
-    ctx.where = ctx.Location();
-    ctx.field = nullptr;
-    ctx.index = -1;
-    FieldList<T>::Apply(out, j, ctx);
-    ctx.where = std::move(outer);
+    eng::ApplyNested(out, j, ctx);
     return true;
 }
 }  // namespace

@@ -97,6 +97,15 @@ protected:
     void Put(const std::string& kind, const std::string& name, const std::string& text) {
         std::ofstream(_root / kind / (name + ".json"), std::ios::binary) << text;
     }
+    /// Bare templates for the four slot edibles and a pool list naming them.
+    void PutSlotEdibles() {
+        for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
+            Put("templates", edible,
+                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
+                    R"("}]})");
+        Put("configs", "PoolObjectsStorage",
+            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+    }
 
     std::filesystem::path _root;
     std::string _savedRoot;

@@ -24,12 +24,7 @@ class LevelTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
-            Put("templates", edible,
-                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
-                    R"("}]})");
-        Put("configs", "PoolObjectsStorage",
-            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+        PutSlotEdibles();
         Put("configs", "ColorSettings", R"({"ModelColorses":[
             {"GouseColor":[1,0,0],"BoyColor":[1,0,0]}, {"GouseColor":[0,1,0],"BoyColor":[0,1,0]},
             {"GouseColor":[0,0,1],"BoyColor":[0,0,1]}, {"GouseColor":[1,1,0],"BoyColor":[1,1,0]}]})");

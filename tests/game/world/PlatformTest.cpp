@@ -23,12 +23,7 @@ class PlatformTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* edible : {"AppleChanger", "Shit", "Key", "Crystal"})
-            Put("templates", edible,
-                std::string(R"({"name":")") + edible + R"(","components":[{"type":")" + edible +
-                    R"("}]})");
-        Put("configs", "PoolObjectsStorage",
-            R"({"ObjectsInPool":["AppleChanger","Shit","Key","Crystal"]})");
+        PutSlotEdibles();
         Put("templates", "Hub", R"({"name":"Hub","components":[{"type":"ApplicationObserver",
             "_levelContainer":"#Levels","_eatContainer":"#Eat"}],"children":[{"name":"Levels"},{"name":"Eat"}]})");
     }
