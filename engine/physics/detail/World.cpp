@@ -962,7 +962,8 @@ void World::PrepareRayTree() {
         _rayTree.Refit(&FillRayItem);
         return;
     }
-    std::vector<RayTree::Item> items;
+    std::vector<RayTree::Item>& items = _rayItems;
+    items.clear();
     items.reserve(_colliders.size());
     for (Collider* c : _colliders) {
         RayTree::Item it;
@@ -972,7 +973,7 @@ void World::PrepareRayTree() {
         FillRayItem(it);
         items.push_back(it);
     }
-    _rayTree.Update(std::move(items));
+    _rayTree.Update(items);
 }
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,

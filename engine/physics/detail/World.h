@@ -170,6 +170,7 @@ private:
     float _lastDt = 0.02f;
     int _treeChanges = 0;
     RayTree _rayTree;
+    std::vector<RayTree::Item> _rayItems;  // kept storage for the next rebuild
     void PrepareRayTree();
     static void FillRayItem(
         RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
