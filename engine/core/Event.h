@@ -56,6 +56,10 @@ public:
     /// Removes every subscription whose owner is owner.
     void RemoveOwner(const void* owner) {
         if (!_list) return;
+        if (_list.use_count() == 1) {  // no raise holds the list: edit it in place
+            std::erase_if(*_list, [owner](const Entry& e) { return e.key.owner == owner; });
+            return;
+        }
         auto next = std::make_shared<List>();
         for (const auto& e : *_list)
             if (e.key.owner != owner) next->push_back(e);
@@ -81,7 +85,12 @@ private:
     };
     using List = std::vector<Entry>;
 
+    // The list is copied on change only while a raise holds it; otherwise it is edited in place.
     void Insert(EventKey key, Handler h) {
+        if (_list && _list.use_count() == 1) {
+            _list->push_back({key, std::move(h)});
+            return;
+        }
         auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
         next->push_back({key, std::move(h)});
         _list = std::move(next);
@@ -90,6 +99,10 @@ private:
         if (!_list) return;
         for (std::size_t i = _list->size(); i-- > 0;) {
             if ((*_list)[i].key == key) {
+                if (_list.use_count() == 1) {
+                    _list->erase(_list->begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
                 auto next = std::make_shared<List>(*_list);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
                 _list = std::move(next);
@@ -98,7 +111,7 @@ private:
         }
     }
 
-    std::shared_ptr<const List> _list;
+    std::shared_ptr<List> _list;
 };
 
 }  // namespace eng

@@ -68,9 +68,15 @@ void ParticleSystem::ForTree(bool withChildren, F f) {
         f(*this);
         return;
     }
+    // Borrow a kept buffer (a nested call finds it taken and makes its own).
+    static std::vector<ParticleSystem*> spare;
     std::vector<ParticleSystem*> all;
+    all.swap(spare);
+    all.clear();
     GetGameObject()->GetComponentsInChildren(all, true);
     for (ParticleSystem* p : all) f(*p);
+    all.clear();
+    if (all.capacity() > spare.capacity()) spare.swap(all);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <deque>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -80,11 +82,24 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
         }
     }
     if (!self) return;
-    // Children follow; copy the list, hooks may re-parent.
-    std::vector<Ref<GameObject>> kids;
+    // Children follow; copy the list, hooks may re-parent. One kept list per depth.
+    static std::deque<std::vector<Ref<GameObject>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<Ref<GameObject>>& kids = lists[depth];
+    kids.clear();
     for (Transform* t : _transform->Children()) kids.emplace_back(t->GetGameObject());
-    for (auto& k : kids)
-        if (GameObject* g = k.Get()) g->RefreshActiveInHierarchy(_activeInHierarchy);
+    struct Deeper {
+        std::size_t& d;
+        explicit Deeper(std::size_t& x) : d(x) { ++d; }
+        ~Deeper() { --d; }
+    };
+    {
+        const Deeper deeper(depth);
+        for (auto& k : kids)
+            if (GameObject* g = k.Get()) g->RefreshActiveInHierarchy(_activeInHierarchy);
+    }
+    kids.clear();
 }
 
 }  // namespace eng

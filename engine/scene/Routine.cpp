@@ -11,6 +11,44 @@
 
 namespace eng {
 
+namespace {
+// Freed routine frames by 64-byte size class up to 2 KiB, each list kept short.
+constexpr std::size_t kFrameClass = 64, kFrameClasses = 32, kKeptPerClass = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
+thread_local std::size_t tFreeCount[kFrameClasses] = {};
+std::size_t FrameClass(std::size_t bytes) { return (bytes + kFrameClass - 1) / kFrameClass; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+    const std::size_t c = FrameClass(bytes);
+    if (c == 0 || c > kFrameClasses) return ::operator new(bytes);
+    if (FreeFrame* f = tFreeFrames[c - 1]) {
+        tFreeFrames[c - 1] = f->next;
+        --tFreeCount[c - 1];
+        return f;
+    }
+    return ::operator new(c * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    const std::size_t c = FrameClass(bytes);
+    if (c == 0 || c > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    if (tFreeCount[c - 1] >= kKeptPerClass) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = tFreeFrames[c - 1];
+    tFreeFrames[c - 1] = f;
+    ++tFreeCount[c - 1];
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

@@ -42,6 +42,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames come from kept blocks by size class, so a steady frame that
+        // starts and ends routines needs no heap (bytes).
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
 
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(NextFrame);

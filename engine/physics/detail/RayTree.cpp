@@ -16,8 +16,8 @@ void RayTree::Bounds(const Item& it, float mn[3], float mx[3]) {
     }
 }
 
-void RayTree::Update(std::vector<Item>&& items) {
-    _items = std::move(items);
+void RayTree::Update(std::vector<Item>& items) {
+    _items.swap(items);
     Build();
 }
 

@@ -32,8 +32,8 @@ public:
     void MarkStructureChanged() { _rebuild = true; }
     void MarkMoved() { _refit = true; }
     bool NeedsUpdate() const { return _rebuild || _refit; }
-    /// Rebuilds or refits from the current items (the world fills them).
-    void Update(std::vector<Item>&& items);
+    /// Rebuilds from items (the world fills them); items gets the old storage back to reuse.
+    void Update(std::vector<Item>& items);
     /// Re-reads every item's pose through fill, keeping the tree's shape.
     void Refit(void (*fill)(Item&));
     bool WillRebuild() const { return _rebuild || _refitsSinceBuild >= kRefitsPerBuild; }

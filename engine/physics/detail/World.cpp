@@ -211,6 +211,7 @@ void World::Reset() {
     _triggerPairs.clear();
     _collisionPairs.clear();
     _events.clear();
+    _contactPoints.clear();
     _ignores.clear();
     DestroyWorld();
     gravity = {0, -9.81f, 0};
@@ -741,6 +742,7 @@ void World::BoxesOf(const btCollisionObject* o, std::vector<BoxRef>& out) {
 
 void World::FindContacts() {
     _events.clear();
+    _contactPoints.clear();
     // Triggers: exact box tests on the broadphase pairs.
     _scratch.clear();
     btBroadphasePairArray& pairs = _world->getPairCache()->getOverlappingPairArray();
@@ -777,7 +779,7 @@ void World::FindContacts() {
             if (j == _triggerPairs.size() ||
                 (i < _scratch.size() && _scratch[i].key < _triggerPairs[j].key)) {
                 _events.push_back(
-                    {ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}, {}});
+                    {ContactEvent::TriggerEnter, _scratch[i].ca, _scratch[i].cb, {}, {}});
                 ++i;
             } else if (i == _scratch.size() || _triggerPairs[j].key < _scratch[i].key) {
                 _exits.push_back(j);
@@ -790,7 +792,7 @@ void World::FindContacts() {
         (void)firstExit;
         for (std::size_t k : _exits)
             _events.push_back(
-                {ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}, {}});
+                {ContactEvent::TriggerExit, _triggerPairs[k].ca, _triggerPairs[k].cb, {}, {}});
         _triggerPairs.swap(_scratch);
     }
 
@@ -830,7 +832,8 @@ void World::FindContacts() {
                             _scratch.back().cb,
                             swap ? v1 : v0,
                             swap ? v0 : v1,
-                            {}};
+                            static_cast<std::uint32_t>(_contactPoints.size()),
+                            0};
             for (int q = k; q < count; ++q) {
                 const btManifoldPoint& p = mf->getContactPoint(q);
                 if (p.getDistance() > kContactOffset || ColliderOf(o0, p.m_index0) != c0 ||
@@ -842,7 +845,8 @@ void World::FindContacts() {
                 cp.Normal = swap ? -normal : normal;
                 cp.Point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
                 cp.Separation = static_cast<float>(p.getDistance());
-                ev.contacts.push_back(cp);
+                _contactPoints.push_back(cp);
+                ++ev.contactCount;
             }
             _events.push_back(std::move(ev));
         }
@@ -857,11 +861,15 @@ void World::FindContacts() {
         return e.type == ContactEvent::CollisionEnter;
     });
     if (firstCollision != _events.end()) {
-        std::stable_sort(firstCollision, _events.end(),
-                         [](const ContactEvent& a, const ContactEvent& b) {
-                             return PairKey{a.ca->InstanceId(), a.cb->InstanceId()} <
-                                    PairKey{b.ca->InstanceId(), b.cb->InstanceId()};
-                         });
+        // Stable by key: enters of one pair keep their queueing order, which their
+        // (strictly increasing) first point index records.
+        std::sort(firstCollision, _events.end(), [](const ContactEvent& a, const ContactEvent& b) {
+            const PairKey ka{a.ca->InstanceId(), a.cb->InstanceId()};
+            const PairKey kb{b.ca->InstanceId(), b.cb->InstanceId()};
+            if (ka < kb) return true;
+            if (kb < ka) return false;
+            return a.firstContact < b.firstContact;
+        });
         _events.erase(std::unique(firstCollision, _events.end(),
                                   [](const ContactEvent& a, const ContactEvent& b) {
                                       return a.ca == b.ca && a.cb == b.cb;
@@ -889,6 +897,8 @@ void World::Deliver() {
     // Handlers may step queries or change the world; deliver from a private copy.
     std::vector<ContactEvent> events;
     events.swap(_events);
+    std::vector<ContactPoint> points;
+    points.swap(_contactPoints);
     std::vector<Ref<Component>>& receivers = _receivers;
     for (ContactEvent& ev : events) {
         for (int side = 0; side < 2; ++side) {
@@ -902,7 +912,9 @@ void World::Deliver() {
                 collision.OtherCollider = other;
                 collision.OtherRigidBody = other->AttachedRigidBody();
                 collision.RelativeVelocity = side == 0 ? ev.velB - ev.velA : ev.velA - ev.velB;
-                collision.Contacts = ev.contacts;
+                collision.Contacts.swap(_deliverContacts);
+                collision.Contacts.assign(points.begin() + ev.firstContact,
+                                          points.begin() + ev.firstContact + ev.contactCount);
                 if (side == 1)
                     for (ContactPoint& p : collision.Contacts) p.Normal = -p.Normal;
             }
@@ -924,10 +936,13 @@ void World::Deliver() {
                         break;
                 }
             }
+            if (ev.type == ContactEvent::CollisionEnter) _deliverContacts.swap(collision.Contacts);
         }
     }
     events.clear();
     if (_events.empty()) _events.swap(events);  // keep the storage
+    points.clear();
+    if (_contactPoints.empty()) _contactPoints.swap(points);
 }
 
 // ---------------------------------------------------------------- queries
@@ -947,7 +962,8 @@ void World::PrepareRayTree() {
         _rayTree.Refit(&FillRayItem);
         return;
     }
-    std::vector<RayTree::Item> items;
+    std::vector<RayTree::Item>& items = _rayItems;
+    items.clear();
     items.reserve(_colliders.size());
     for (Collider* c : _colliders) {
         RayTree::Item it;
@@ -957,7 +973,7 @@ void World::PrepareRayTree() {
         FillRayItem(it);
         items.push_back(it);
     }
-    _rayTree.Update(std::move(items));
+    _rayTree.Update(items);
 }
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,

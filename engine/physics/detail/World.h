@@ -170,6 +170,7 @@ private:
     float _lastDt = 0.02f;
     int _treeChanges = 0;
     RayTree _rayTree;
+    std::vector<RayTree::Item> _rayItems;  // kept storage for the next rebuild
     void PrepareRayTree();
     static void FillRayItem(
         RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
@@ -187,11 +188,14 @@ private:
         enum Type { TriggerEnter, TriggerExit, CollisionEnter } type;
         Ref<Collider> ca, cb;
         Vector3 velA, velB;
-        std::vector<ContactPoint> contacts;  // normals from b towards a
+        // This event's points in _contactPoints (collision enters only), normals from b towards a.
+        std::uint32_t firstContact = 0, contactCount = 0;
     };
     std::vector<Pair> _triggerPairs;    // overlapping now, sorted by key
     std::vector<Pair> _collisionPairs;  // touching now, sorted by key
     std::vector<ContactEvent> _events;
+    std::vector<ContactPoint> _contactPoints;  // the points of this step's collision enters
+    std::vector<ContactPoint> _deliverContacts;  // storage lent to the Collision handed out
     std::vector<Pair> _scratch;
     std::vector<std::size_t> _exits;
     std::vector<BoxRef> _boxesA, _boxesB;
