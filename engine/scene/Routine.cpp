@@ -13,7 +13,13 @@ namespace eng {
 
 namespace {
 // Freed routine frames by 64-byte size class up to 2 KiB, each list kept short.
-constexpr std::size_t kFrameClass = 64, kFrameClasses = 32, kKeptPerClass = 64;
+// AddressSanitizer builds keep none, so a use after free of a frame is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kKeptPerClass = 0;
+#else
+constexpr std::size_t kKeptPerClass = 64;
+#endif
+constexpr std::size_t kFrameClass = 64, kFrameClasses = 32;
 struct FreeFrame {
     FreeFrame* next;
 };
