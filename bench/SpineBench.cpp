@@ -11,6 +11,7 @@
 
 #include "AllocCounter.h"
 #include "PhysicsTiming.h"
+#include "RaceSetup.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -50,16 +51,8 @@ void BackToStart(const std::vector<Ref<SneakersParent>>& walkers) {
 }
 
 void BM_SpineFrame80(benchmark::State& state) {
-    eng::Log::SetConsole(false);
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    PoolObjects::Reset();
-    eng::Prefs::OpenInMemory();
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
-    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
-    LevelGenerator::Generate(nullptr);
+    bench::OpenLongestLevel();
     constexpr float kFrame = 1.0f / 60.0f;
-    eng::FrameLoop::RunFrame(kFrame);
     std::vector<Ref<SneakersParent>> walkers;
     for (const Ref<Road>& road : LevelGenerator::CurrentLevel->Roads) {
         SneakersParent* w = SneakersParent::SpawnPlain(road.Get());

@@ -1,0 +1,21 @@
+#include "RaceSetup.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/store/Prefs.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PoolObjects.h"
+
+void bench::OpenLongestLevel() {
+    eng::Log::SetConsole(false);
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    PoolObjects::Reset();
+    eng::Prefs::OpenInMemory();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
+    eng::GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+    LevelGenerator::Generate(nullptr);
+    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+}
