@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Event.h"
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
-#include "AllocCounter.h"
 
 using namespace eng;
 
@@ -26,8 +26,9 @@ void BM_EventRaise10(benchmark::State& state) {
     for (auto& x : c) e.Add(&x, &Counter::On);
     const auto before = bench::Allocations();
     for (auto _ : state) e.Raise(1);
-    state.counters["allocs/raise"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/raise"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(c[9].hits);
 }
 BENCHMARK(BM_EventRaise10);
@@ -37,19 +38,23 @@ public:
     const char* TypeName() const override { return "BenchNode"; }
     float Speed = 1;
     Ref<Transform> Target;
-    static void Reflect(FieldList<BenchNode>& f) { f.Field("Speed", &BenchNode::Speed).Field("Target", &BenchNode::Target); }
+    static void Reflect(FieldList<BenchNode>& f) {
+        f.Field("Speed", &BenchNode::Speed).Field("Target", &BenchNode::Target);
+    }
 };
 
 std::string ThirtyNodeTemplate() {
     // A root with 29 children in three levels, one component on each node.
     std::string comp = R"({"type":"BenchNode","Speed":2,"Target":"#"})";
     auto node = [&](const std::string& name, const std::string& kids) {
-        return R"({"name":")" + name + R"(","position":[1,0,0],"components":[)" + comp + R"(],"children":[)" + kids + "]}";
+        return R"({"name":")" + name + R"(","position":[1,0,0],"components":[)" + comp +
+               R"(],"children":[)" + kids + "]}";
     };
     std::string level2;
     for (int i = 0; i < 3; ++i) {
         std::string leaves;
-        for (int j = 0; j < 8; ++j) leaves += (j ? "," : "") + node("L" + std::to_string(i) + std::to_string(j), "");
+        for (int j = 0; j < 8; ++j)
+            leaves += (j ? "," : "") + node("L" + std::to_string(i) + std::to_string(j), "");
         level2 += (i ? "," : "") + node("M" + std::to_string(i), leaves);
     }
     std::string extra = "," + node("X0", "") + "," + node("X1", "");
@@ -90,8 +95,9 @@ void BM_EmptyFrame1000Updating(benchmark::State& state) {
     FrameLoop::RunFrame(1.0f / 60);
     const auto before = bench::Allocations();
     for (auto _ : state) FrameLoop::RunFrame(1.0f / 60);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_EmptyFrame1000Updating);
@@ -101,8 +107,9 @@ void BM_PrefsFlush7(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     Prefs::Open((dir / "bench.db").string());
     int v = 0;
-    const char* keys[] = {"levelIndex", "indexGenerator", "\xD0\xA1rystal", "SneakerSelected", "SkinSelected",
-                          " BonusLevelIndexGenerated", "AnalyticsLevelIndex"};
+    const char* keys[] = {"levelIndex",         "indexGenerator", "\xD0\xA1rystal",
+                          "SneakerSelected",    "SkinSelected",   " BonusLevelIndexGenerated",
+                          "AnalyticsLevelIndex"};
     for (auto _ : state) {
         ++v;
         for (const char* k : keys) Prefs::SetInt(k, v);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace bench {
-inline double g_physicsSeconds = 0;      // time spent simulating since the last reset
+inline double g_physicsSeconds = 0;        // time spent simulating since the last reset
 inline std::uint64_t g_physicsAllocs = 0;  // allocations made while simulating
 void TimedSimulate(float dt);
 }  // namespace bench

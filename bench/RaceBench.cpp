@@ -10,19 +10,19 @@
 #include "AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/InputController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "engine/physics/Physics.h"
-#include "engine/tween/Tweens.h"
-#include "game/core/ApplicationObserver.h"
-#include "game/core/FinishController.h"
-#include "game/core/InputController.h"
-#include "game/core/GlobalTimer.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -57,7 +57,7 @@ void BM_RaceFrame(benchmark::State& state) {
     eng::Log::SetConsole(false);
     ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                 // not a bonus level
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
     bool held = true;
@@ -65,7 +65,8 @@ void BM_RaceFrame(benchmark::State& state) {
     auto ready = [&] {
         // Tap to start, let the walkers settle, then hold.
         held = true;
-        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i) eng::FrameLoop::RunFrame(kFrame);
+        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i)
+            eng::FrameLoop::RunFrame(kFrame);
         held = false;
         for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(kFrame);
         held = true;

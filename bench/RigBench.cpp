@@ -84,8 +84,8 @@ void BM_RigFrame80(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
-    state.counters["physicsAllocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::g_physicsAllocs) / static_cast<double>(frames));
+    state.counters["physicsAllocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::g_physicsAllocs) / static_cast<double>(frames));
     state.counters["physics%"] = benchmark::Counter(total > 0 ? 100.0 * physics / total : 0);
     state.counters["budget%"] =
         benchmark::Counter(100.0 * total / static_cast<double>(frames) / (1.0 / 60.0));

@@ -19,8 +19,11 @@ struct Record {
     eng::Color Tint;
     std::string Name;
     static void Reflect(eng::FieldList<Record>& f) {
-        f.Field("Speed", &Record::Speed).Field("Count", &Record::Count).Field("Points", &Record::Points)
-            .Field("Tint", &Record::Tint).Field("Name", &Record::Name);
+        f.Field("Speed", &Record::Speed)
+            .Field("Count", &Record::Count)
+            .Field("Points", &Record::Points)
+            .Field("Tint", &Record::Tint)
+            .Field("Name", &Record::Name);
     }
 };
 }  // namespace

@@ -15,13 +15,13 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/HeadlessPlay.h"
 #include "game/core/PointerSource.h"
 #include "game/walkers/RigLookScene.h"
 #include "game/world/PreviewScene.h"
-#include "engine/store/Prefs.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     }
 
     if (preview::IsPreviewScene(cl.scene)) {
-        const int rc = preview::RunPreview(
-            {cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot, 540, 960,
-             cl.headless});
+        const int rc =
+            preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0),
+                                 cl.screenshot, 540, 960, cl.headless});
         eng::Prefs::Close();
         return rc;
     }
@@ -144,11 +144,12 @@ int main(int argc, char** argv) {
     eng::Platform::Shutdown();
     eng::Prefs::Close();
     if (platform.headless) {
-        std::printf("{\"frames\":%lld,\"sim_seconds\":%.4f,\"wall_seconds\":%.4f,\"frame_us_mean\":%.2f,"
-                    "\"frame_us_max\":%.2f,\"startup_ms\":%.2f}\n",
-                    static_cast<long long>(stats.frames), stats.simSeconds,
-                    stats.wallSeconds, stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs,
-                    std::chrono::duration<double, std::milli>(loopStart - startup).count());
+        std::printf(
+            "{\"frames\":%lld,\"sim_seconds\":%.4f,\"wall_seconds\":%.4f,\"frame_us_mean\":%.2f,"
+            "\"frame_us_max\":%.2f,\"startup_ms\":%.2f}\n",
+            static_cast<long long>(stats.frames), stats.simSeconds, stats.wallSeconds,
+            stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs,
+            std::chrono::duration<double, std::milli>(loopStart - startup).count());
     }
     return 0;
 }

@@ -31,7 +31,9 @@ double Now() {
 
 }  // namespace
 
-IAnalyticsSink& Analytics::Sink() { return *Current(); }
+IAnalyticsSink& Analytics::Sink() {
+    return *Current();
+}
 
 void Analytics::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
     Current() = sink ? std::move(sink) : std::make_shared<NullAnalytics>();
@@ -53,9 +55,12 @@ void FileAnalytics::Initialize(std::function<void()> onComplete) {
     if (onComplete) onComplete();
 }
 
-void FileAnalytics::ActivateApp() { Append(nlohmann::json{{"t", Now()}, {"event", "ActivateApp"}}.dump()); }
+void FileAnalytics::ActivateApp() {
+    Append(nlohmann::json{{"t", Now()}, {"event", "ActivateApp"}}.dump());
+}
 
-void FileAnalytics::LogEvent(const std::string& name, const std::map<std::string, int>& parameters) {
+void FileAnalytics::LogEvent(const std::string& name,
+                             const std::map<std::string, int>& parameters) {
     nlohmann::json params = nlohmann::json::object();
     for (const auto& [k, v] : parameters) params[k] = v;
     // Replace invalid UTF-8 instead of throwing: names come from game code.

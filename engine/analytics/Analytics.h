@@ -19,7 +19,8 @@ public:
     virtual ~IAnalyticsSink() = default;
     virtual void Initialize(std::function<void()> onComplete) = 0;
     virtual void ActivateApp() = 0;
-    virtual void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) = 0;
+    virtual void LogEvent(const std::string& name,
+                          const std::map<std::string, int>& parameters) = 0;
 };
 
 /// Appends JSON lines: {"t":<unix seconds>,"event":"LevelComplete","params":{"levelIndex":3}}

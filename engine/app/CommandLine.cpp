@@ -17,7 +17,8 @@ bool ParseNumber(std::string_view s, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
-           "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] [--bot]\n";
+           "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
+           "[--bot]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -41,10 +42,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             c.help = true;
         } else if (a == "--frames") {
             auto v = value(a);
-            if (!missing && (!ParseNumber(v, c.frames) || c.frames < 0)) c.errors.push_back("--frames takes a whole number >= 0");
+            if (!missing && (!ParseNumber(v, c.frames) || c.frames < 0))
+                c.errors.push_back("--frames takes a whole number >= 0");
         } else if (a == "--play") {
             auto v = value(a);
-            if (!missing && (!ParseNumber(v, c.play) || c.play < 1)) c.errors.push_back("--play takes a whole number >= 1");
+            if (!missing && (!ParseNumber(v, c.play) || c.play < 1))
+                c.errors.push_back("--play takes a whole number >= 1");
         } else if (a == "--seed") {
             auto v = value(a);
             std::uint32_t s;
@@ -72,8 +75,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/hoplane";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/hoplane";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        return std::string(x) + "/hoplane";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/hoplane";
     return "hoplane-data";
 }
 

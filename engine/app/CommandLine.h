@@ -12,11 +12,11 @@ struct CommandLine {
     std::int64_t frames = -1;  // -1: run until quit
     std::string dataDir;       // empty: the XDG data directory
     std::optional<std::uint32_t> seed;
-    std::string screenshot;    // write the last frame here (PNG)
-    std::string scene;         // a named scene instead of the game
-    std::string level;         // a level to run (demo)
-    int play = 0;              // levels to play in a row (demo)
-    bool bot = false;          // a bot holds the player's input
+    std::string screenshot;  // write the last frame here (PNG)
+    std::string scene;       // a named scene instead of the game
+    std::string level;       // a level to run (demo)
+    int play = 0;            // levels to play in a row (demo)
+    bool bot = false;        // a bot holds the player's input
     bool help = false;
     std::vector<std::string> errors;
 

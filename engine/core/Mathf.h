@@ -11,21 +11,39 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 /// Interpolates a to b; t is clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 inline float InverseLerp(float a, float b, float v) {
     return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
 }
 /// Nearest integer, exact halves to the even neighbour (10.5 -> 10, 11.5 -> 12).
-inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
-inline float Round(float f) { return std::nearbyint(f); }
-inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
-inline int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
+inline int RoundToInt(float f) {
+    return static_cast<int>(std::nearbyint(f));
+}
+inline float Round(float f) {
+    return std::nearbyint(f);
+}
+inline int CeilToInt(float f) {
+    return static_cast<int>(std::ceil(f));
+}
+inline int FloorToInt(float f) {
+    return static_cast<int>(std::floor(f));
+}
 /// Moves current toward target by at most maxDelta.
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;

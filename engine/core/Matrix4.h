@@ -26,9 +26,9 @@ struct Matrix4 {
     /// General inverse; the identity when singular.
     Matrix4 Inverse() const;
     Matrix4 Transposed() const;
-    Vector3 MultiplyPoint(Vector3 p) const;          // with the perspective divide
-    Vector3 MultiplyPoint3x4(Vector3 p) const;       // affine only
-    Vector3 MultiplyVector(Vector3 v) const;         // no translation
+    Vector3 MultiplyPoint(Vector3 p) const;     // with the perspective divide
+    Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine only
+    Vector3 MultiplyVector(Vector3 v) const;    // no translation
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
     /// Lengths of the first three columns: exact only without skew.
     Vector3 LossyScale() const;

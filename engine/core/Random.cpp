@@ -26,11 +26,15 @@ State Seeded(std::uint32_t seed) {
 
 State g = Seeded(0x5EEDu);
 
-inline std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { g = Seeded(seed); }
+void Random::InitState(std::uint32_t seed) {
+    g = Seeded(seed);
+}
 
 std::uint32_t Random::NextUInt() {
     auto& s = g.s;

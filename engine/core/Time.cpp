@@ -5,11 +5,21 @@
 
 namespace eng {
 
-float Time::DeltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
-float Time::UnscaledDeltaTime() { return _unscaledDeltaTime; }
-float Time::GameTime() { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
-double Time::GameTimeExact() { return _inFixedStep ? _fixedTime : _time; }
-float Time::UnscaledTime() { return static_cast<float>(_unscaledTime); }
+float Time::DeltaTime() {
+    return _inFixedStep ? _fixedDeltaTime : _deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return _unscaledDeltaTime;
+}
+float Time::GameTime() {
+    return static_cast<float>(_inFixedStep ? _fixedTime : _time);
+}
+double Time::GameTimeExact() {
+    return _inFixedStep ? _fixedTime : _time;
+}
+float Time::UnscaledTime() {
+    return static_cast<float>(_unscaledTime);
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
@@ -49,7 +59,9 @@ void Time::BeginFixedStep() {
     _fixedTime += _fixedDeltaTime;
 }
 
-void Time::EndFixedStep() { _inFixedStep = false; }
+void Time::EndFixedStep() {
+    _inFixedStep = false;
+}
 
 void Time::Reset() {
     _fixedDeltaTime = 0.02f;

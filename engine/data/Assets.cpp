@@ -31,8 +31,12 @@ bool ValidKind(std::string_view kind) {
 
 }  // namespace
 
-const std::string& Assets::Root() { return RootRef(); }
-void Assets::SetRoot(std::string root) { RootRef() = std::move(root); }
+const std::string& Assets::Root() {
+    return RootRef();
+}
+void Assets::SetRoot(std::string root) {
+    RootRef() = std::move(root);
+}
 
 bool Assets::CheckName(std::string_view name) {
     bool ok = !name.empty() && name.size() <= 128;
@@ -54,7 +58,8 @@ bool Assets::CheckName(std::string_view name) {
                 shown += hex[c & 15];
             }
         }
-        Log::Error("Refused asset name \"" + shown + "\": only letters, digits, '_', '-' and spaces are allowed");
+        Log::Error("Refused asset name \"" + shown +
+                   "\": only letters, digits, '_', '-' and spaces are allowed");
     }
     return ok;
 }
@@ -63,7 +68,8 @@ std::string Assets::PathOf(std::string_view kind, std::string_view name) {
     return Root() + "/" + std::string(kind) + "/" + std::string(name) + ".json";
 }
 
-bool Assets::ReadText(std::string_view kind, std::string_view name, std::string& text, bool quietMissing) {
+bool Assets::ReadText(std::string_view kind, std::string_view name, std::string& text,
+                      bool quietMissing) {
     if (!ValidKind(kind)) {
         Log::Error("Unknown asset kind: " + std::string(kind));
         return false;
@@ -86,7 +92,8 @@ bool Assets::ReadText(std::string_view kind, std::string_view name, std::string&
     return true;
 }
 
-std::shared_ptr<JsonDocument> Assets::ReadJson(std::string_view kind, std::string_view name, bool quietMissing) {
+std::shared_ptr<JsonDocument> Assets::ReadJson(std::string_view kind, std::string_view name,
+                                               bool quietMissing) {
     std::string text;
     if (!ReadText(kind, name, text, quietMissing)) return nullptr;
     auto doc = std::make_shared<JsonDocument>(JsonDocument::Parse(text));
@@ -101,7 +108,9 @@ void Assets::LogParseError(std::string_view file, std::string_view error) {
     Log::Error("Malformed JSON in " + std::string(file) + " at " + std::string(error));
 }
 
-void Assets::RegisterClear(void (*clear)()) { Clears().push_back(clear); }
+void Assets::RegisterClear(void (*clear)()) {
+    Clears().push_back(clear);
+}
 
 void Assets::ClearCache() {
     for (auto c : Clears()) c();

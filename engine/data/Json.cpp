@@ -7,17 +7,33 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
-const json* N(const void* p) { return static_cast<const json*>(p); }
+const json* N(const void* p) {
+    return static_cast<const json*>(p);
+}
 }  // namespace
 
-bool Json::IsNull() const { return !_node || N(_node)->is_null(); }
-bool Json::IsBool() const { return _node && N(_node)->is_boolean(); }
-bool Json::IsNumber() const { return _node && N(_node)->is_number(); }
-bool Json::IsString() const { return _node && N(_node)->is_string(); }
-bool Json::IsArray() const { return _node && N(_node)->is_array(); }
-bool Json::IsObject() const { return _node && N(_node)->is_object(); }
+bool Json::IsNull() const {
+    return !_node || N(_node)->is_null();
+}
+bool Json::IsBool() const {
+    return _node && N(_node)->is_boolean();
+}
+bool Json::IsNumber() const {
+    return _node && N(_node)->is_number();
+}
+bool Json::IsString() const {
+    return _node && N(_node)->is_string();
+}
+bool Json::IsArray() const {
+    return _node && N(_node)->is_array();
+}
+bool Json::IsObject() const {
+    return _node && N(_node)->is_object();
+}
 
-std::size_t Json::Size() const { return IsArray() ? N(_node)->size() : 0; }
+std::size_t Json::Size() const {
+    return IsArray() ? N(_node)->size() : 0;
+}
 
 Json Json::At(std::size_t index) const {
     if (!IsArray() || index >= N(_node)->size()) return Json{};
@@ -30,7 +46,9 @@ Json Json::operator[](std::string_view key) const {
     return it == N(_node)->end() ? Json{} : Json{&*it};
 }
 
-bool Json::Has(std::string_view key) const { return IsObject() && N(_node)->contains(key); }
+bool Json::Has(std::string_view key) const {
+    return IsObject() && N(_node)->contains(key);
+}
 
 std::vector<std::string> Json::Keys() const {
     std::vector<std::string> out;
@@ -39,7 +57,9 @@ std::vector<std::string> Json::Keys() const {
     return out;
 }
 
-bool Json::AsBool(bool fallback) const { return IsBool() ? N(_node)->get<bool>() : fallback; }
+bool Json::AsBool(bool fallback) const {
+    return IsBool() ? N(_node)->get<bool>() : fallback;
+}
 
 double Json::AsDouble(double fallback) const {
     return IsNumber() ? N(_node)->get<double>() : fallback;
@@ -61,10 +81,13 @@ std::string Json::AsString(std::string_view fallback) const {
 }
 
 std::string_view Json::AsStringView() const {
-    return IsString() ? std::string_view(N(_node)->get_ref<const std::string&>()) : std::string_view{};
+    return IsString() ? std::string_view(N(_node)->get_ref<const std::string&>())
+                      : std::string_view{};
 }
 
-std::string Json::Dump() const { return _node ? N(_node)->dump() : "null"; }
+std::string Json::Dump() const {
+    return _node ? N(_node)->dump() : "null";
+}
 
 struct JsonDocument::Impl {
     json value;
@@ -90,6 +113,8 @@ JsonDocument JsonDocument::Parse(std::string_view text) {
     return doc;
 }
 
-Json JsonDocument::Root() const { return Json{&_impl->value}; }
+Json JsonDocument::Root() const {
+    return Json{&_impl->value};
+}
 
 }  // namespace eng

@@ -26,9 +26,12 @@ void ReadContext::Error(std::string_view what) const {
 }
 
 namespace {
-bool Finite(double d) { return std::isfinite(d); }
+bool Finite(double d) {
+    return std::isfinite(d);
+}
 
-bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& got) {
+bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount,
+                std::size_t& got) {
     if (!j.IsArray() || j.Size() < minCount || j.Size() > maxCount) return false;
     for (std::size_t i = 0; i < j.Size(); ++i) {
         Json e = j.At(i);
@@ -99,7 +102,8 @@ bool ReadValue(const Json& j, Quaternion& out, ReadContext&) {
     float v[4];
     std::size_t n;
     if (!ReadFloats(j, v, 3, 4, n)) return false;
-    out = n == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion{v[0], v[1], v[2], v[3]}.Normalized();
+    out = n == 3 ? Quaternion::Euler(v[0], v[1], v[2])
+                 : Quaternion{v[0], v[1], v[2], v[3]}.Normalized();
     return true;
 }
 

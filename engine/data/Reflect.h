@@ -5,7 +5,8 @@
 //
 //   struct MovementConfig {
 //       float StepTime = 0.25f;                 // seconds
-//       static void Reflect(FieldList<MovementConfig>& f) { f.Field("StepTime", &MovementConfig::StepTime); }
+//       static void Reflect(FieldList<MovementConfig>& f) { f.Field("StepTime",
+//       &MovementConfig::StepTime); }
 //   };
 //
 // Supported field types: bool, int, float, double, std::string, enums (number or
@@ -38,10 +39,10 @@ struct NodeFixup {
 
 /// What a reader needs while filling fields: where it is, for error lines.
 struct ReadContext {
-    std::string file;             // the asset file, for error lines
-    std::string where;            // the object (and outer fields) being read
-    const char* field = nullptr;  // the field being read, if any
-    int index = -1;               // the list element being read, if any
+    std::string file;                          // the asset file, for error lines
+    std::string where;                         // the object (and outer fields) being read
+    const char* field = nullptr;               // the field being read, if any
+    int index = -1;                            // the list element being read, if any
     std::vector<NodeFixup>* fixups = nullptr;  // null where node references are not allowed
     /// One error line: file: where.field[index]: what.
     void Error(std::string_view what) const;
@@ -50,7 +51,8 @@ struct ReadContext {
 };
 
 /// Names of an enum's values, for reading them as strings. Specialise for an enum:
-///   template <> struct EnumNames<Eat> { static constexpr const char* names[] = {"None", "Apple"}; };
+///   template <> struct EnumNames<Eat> { static constexpr const char* names[] = {"None", "Apple"};
+///   };
 template <class E>
 struct EnumNames {
     static constexpr const char* const* names = nullptr;
@@ -81,10 +83,12 @@ template <class T>
 class FieldList;
 
 template <class T>
-concept Reflectable = requires(FieldList<T>& f) { T::Reflect(f); };
+concept Reflectable = requires(FieldList<T>& f) {
+    T::Reflect(f);
+};
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadValue(const Json& j, E& out, ReadContext& ctx) {
     int v = static_cast<int>(out);
     int count = 0;

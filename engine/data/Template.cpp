@@ -53,9 +53,11 @@ std::set<std::string>& LoadingStack() {
     return s;
 }
 
-std::unique_ptr<TemplateNode> ParseNode(const Json& j, ParseState& st, const std::string& path, int depth);
+std::unique_ptr<TemplateNode> ParseNode(const Json& j, ParseState& st, const std::string& path,
+                                        int depth);
 
-bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std::string& path, int depth) {
+bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std::string& path,
+                   int depth) {
     if (!j.IsObject()) {
         st.ctx.where = path;
         st.ctx.Error("a node must be a JSON object");
@@ -133,7 +135,8 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
     return true;
 }
 
-std::unique_ptr<TemplateNode> ParseNode(const Json& j, ParseState& st, const std::string& path, int depth) {
+std::unique_ptr<TemplateNode> ParseNode(const Json& j, ParseState& st, const std::string& path,
+                                        int depth) {
     auto node = std::make_unique<TemplateNode>();
     if (!ParseNodeInto(*node, j, st, path, depth)) return nullptr;
     return node;
@@ -173,9 +176,13 @@ std::shared_ptr<const Template> LoadKind(std::string_view kind, std::string_view
 
 }  // namespace
 
-std::shared_ptr<const Template> Templates::Load(std::string_view name) { return LoadKind("templates", name); }
+std::shared_ptr<const Template> Templates::Load(std::string_view name) {
+    return LoadKind("templates", name);
+}
 
-std::shared_ptr<const Template> Templates::LoadLevel(std::string_view name) { return LoadKind("levels", name); }
+std::shared_ptr<const Template> Templates::LoadLevel(std::string_view name) {
+    return LoadKind("levels", name);
+}
 
 std::shared_ptr<const Template> Templates::Parse(std::string_view text, std::string_view file) {
     auto doc = std::make_shared<JsonDocument>(JsonDocument::Parse(text));
@@ -186,7 +193,9 @@ std::shared_ptr<const Template> Templates::Parse(std::string_view text, std::str
     return Build(std::move(doc), file, file);
 }
 
-void Templates::ClearCache() { Cache().clear(); }
+void Templates::ClearCache() {
+    Cache().clear();
+}
 
 // ---------------------------------------------------------------- instantiation
 
@@ -255,7 +264,8 @@ struct Builder {
         ReadContext ctx;
         ctx.file = file;
         for (NodeFixup& fx : fixups) {
-            Transform* t = fx.path.empty() ? root->GetTransform() : root->GetTransform()->Find(fx.path);
+            Transform* t =
+                fx.path.empty() ? root->GetTransform() : root->GetTransform()->Find(fx.path);
             if (!t) {
                 ctx.Error("reference not found: #" + fx.path);
                 continue;
@@ -287,7 +297,8 @@ struct Builder {
 
 }  // namespace
 
-GameObject* Templates::InstantiateNode(const std::shared_ptr<const TemplateNode>& node, Transform* parent) {
+GameObject* Templates::InstantiateNode(const std::shared_ptr<const TemplateNode>& node,
+                                       Transform* parent) {
     if (!node) return nullptr;
     Builder b{node->owner ? node->owner->file : std::string("<template>"), {}};
     std::vector<NodeFixup> fixups;

@@ -70,12 +70,12 @@ public:
 
 /// Registers a component type at static-initialisation time, from its .cpp file:
 ///   HOPLANE_REGISTER_COMPONENT(BoxCollider)
-#define HOPLANE_REGISTER_COMPONENT(Type)                                   \
-    namespace {                                                            \
-    const bool kRegistered_##Type = [] {                                   \
-        ::eng::ComponentRegistry::Register<Type>(#Type);                   \
-        return true;                                                       \
-    }();                                                                   \
+#define HOPLANE_REGISTER_COMPONENT(Type)                 \
+    namespace {                                          \
+    const bool kRegistered_##Type = [] {                 \
+        ::eng::ComponentRegistry::Register<Type>(#Type); \
+        return true;                                     \
+    }();                                                 \
     }
 
 class Templates {
@@ -91,12 +91,14 @@ public:
 
     /// Builds a copy of the template under parent: the whole tree, then node references,
     /// then the creation hooks. Null when tmpl is null.
-    static GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl, Transform* parent = nullptr);
+    static GameObject* Instantiate(const std::shared_ptr<const Template>& tmpl,
+                                   Transform* parent = nullptr);
     /// Copies a live object by re-building the template node it came from, with the
     /// live object's current local pose; null (and an error) for objects made in code.
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
     /// Builds one node of a template (and below).
-    static GameObject* InstantiateNode(const std::shared_ptr<const TemplateNode>& node, Transform* parent);
+    static GameObject* InstantiateNode(const std::shared_ptr<const TemplateNode>& node,
+                                       Transform* parent);
 };
 
 }  // namespace eng

@@ -5,9 +5,13 @@
 
 namespace eng {
 
-Component::~Component() { Routines::StopAll(this); }
+Component::~Component() {
+    Routines::StopAll(this);
+}
 
-Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return _gameObject ? _gameObject->GetTransform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -23,10 +27,16 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->ActiveInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Routines::Start(std::move(routine), this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Routines::Start(std::move(routine), this);
+}
 
-void Component::StopRoutine(RoutineHandle& handle) { Routines::Stop(handle); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    Routines::Stop(handle);
+}
 
-void Component::StopAllRoutines() { Routines::StopAll(this); }
+void Component::StopAllRoutines() {
+    Routines::StopAll(this);
+}
 
 }  // namespace eng

@@ -17,8 +17,7 @@ public:
         if (target) _handle = static_cast<const Object*>(target)->Handle();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The target, or null once it is destroyed.
     T* Get() const {

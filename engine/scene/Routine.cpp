@@ -25,7 +25,9 @@ struct FreeFrame {
 };
 thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
 thread_local std::size_t tFreeCount[kFrameClasses] = {};
-std::size_t FrameClass(std::size_t bytes) { return (bytes + kFrameClass - 1) / kFrameClass; }
+std::size_t FrameClass(std::size_t bytes) {
+    return (bytes + kFrameClass - 1) / kFrameClass;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t bytes) {
@@ -36,7 +38,7 @@ void* Routine::promise_type::operator new(std::size_t bytes) {
         --tFreeCount[c - 1];
         return f;
     }
-    return ::operator new(c * kFrameClass);
+    return ::operator new(c* kFrameClass);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
@@ -154,14 +156,22 @@ void Step(RoutineHandle id) {
         return;
     }
     switch (e->h.promise().wait) {
-        case WaitKind::EndOfFrame: S().endQueue.push_back(id); break;
+        case WaitKind::EndOfFrame:
+            S().endQueue.push_back(id);
+            break;
         case WaitKind::Seconds:
-        case WaitKind::NextFrame: S().frameQueue.push_back(id); break;
-        case WaitKind::None: Free(id.index); break;  // awaited something we cannot resume
+        case WaitKind::NextFrame:
+            S().frameQueue.push_back(id);
+            break;
+        case WaitKind::None:
+            Free(id.index);
+            break;  // awaited something we cannot resume
     }
 }
 
-bool OwnerGone(const Entry& e) { return e.hasOwner && !e.owner; }
+bool OwnerGone(const Entry& e) {
+    return e.hasOwner && !e.owner;
+}
 
 }  // namespace
 
@@ -169,7 +179,8 @@ RoutineHandle Routines::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (owner && !owner->GetGameObject()->ActiveInHierarchy()) {
-        Log::Error("Cannot start a routine on the inactive object " + owner->GetGameObject()->Name());
+        Log::Error("Cannot start a routine on the inactive object " +
+                   owner->GetGameObject()->Name());
         h.destroy();
         return {};
     }
@@ -235,7 +246,9 @@ RoutineHandle Routines::Delay(Component* owner, float seconds, std::function<voi
     return Start(DelayRoutine(seconds, std::move(job)), owner);
 }
 
-int Routines::RunningCount() { return S().running; }
+int Routines::RunningCount() {
+    return S().running;
+}
 
 namespace {
 // Resumes the due routines of a queue; the others wait in it again. A segment may

@@ -72,7 +72,9 @@ void Scene::FinishConstruction(GameObject* root) {
     AwakeTree(root);
 }
 
-void Scene::OnRootAdded(GameObject* go) { I().roots.push_back(go); }
+void Scene::OnRootAdded(GameObject* go) {
+    I().roots.push_back(go);
+}
 
 void Scene::OnRootRemoved(GameObject* go) {
     auto& r = I().roots;
@@ -80,8 +82,12 @@ void Scene::OnRootRemoved(GameObject* go) {
     if (it != r.end()) r.erase(it);
 }
 
-const std::vector<GameObject*>& Scene::Roots() { return I().roots; }
-int Scene::ObjectCount() { return static_cast<int>(I().objects.size()); }
+const std::vector<GameObject*>& Scene::Roots() {
+    return I().roots;
+}
+int Scene::ObjectCount() {
+    return static_cast<int>(I().objects.size());
+}
 
 namespace {
 template <class Pred>
@@ -198,7 +204,9 @@ void Scene::AwakeTree(GameObject* root) {
     }
 }
 
-void Scene::BeginCreationBatch() { ++I().batchDepth; }
+void Scene::BeginCreationBatch() {
+    ++I().batchDepth;
+}
 
 void Scene::EndCreationBatch() {
     Impl& s = I();
@@ -237,7 +245,6 @@ void Scene::RunStarts() {
         c->Start();
     }
 }
-
 
 void Scene::RunFixedUpdate() {
     Impl& s = I();
@@ -278,7 +285,8 @@ void Scene::FlushDestroys() {
         const double now = Time::FrameTimeExact();
         for (std::size_t i = 0; i < s.delayedDestroys.size();) {
             if (s.delayedDestroys[i].at <= now) {
-                if (auto* g = dynamic_cast<GameObject*>(Object::Resolve(s.delayedDestroys[i].handle)))
+                if (auto* g =
+                        dynamic_cast<GameObject*>(Object::Resolve(s.delayedDestroys[i].handle)))
                     Destroy(g);
                 s.delayedDestroys.erase(s.delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
@@ -358,7 +366,8 @@ void Scene::DestroyImmediate(GameObject* obj) {
     CollectSubtree(obj, order);
     for (auto& ref : order)
         if (GameObject* g = ref.Get())
-            for (std::size_t i = 0; i < g->_components.size(); ++i) DisableComponent(g->_components[i].get());
+            for (std::size_t i = 0; i < g->_components.size(); ++i)
+                DisableComponent(g->_components[i].get());
     for (auto& ref : order)
         if (GameObject* g = ref.Get())
             for (std::size_t i = 0; i < g->_components.size(); ++i) {
@@ -449,7 +458,9 @@ bool Scene::LoadSceneImmediate(const std::string& name) {
     return true;
 }
 
-const std::string& Scene::ActiveSceneName() { return I().activeScene; }
+const std::string& Scene::ActiveSceneName() {
+    return I().activeScene;
+}
 
 void Scene::Reset() {
     Impl& s = I();

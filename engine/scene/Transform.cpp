@@ -107,7 +107,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
         Vector3 ws = worldMatrix.LossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        _localScale = {div(ws.x, parentScale.x), div(ws.y, parentScale.y), div(ws.z, parentScale.z)};
+        _localScale = {div(ws.x, parentScale.x), div(ws.y, parentScale.y),
+                       div(ws.z, parentScale.z)};
     }
     _dirty = false;
     Invalidate();
@@ -131,7 +132,9 @@ void Transform::SetLocalScale(Vector3 s) {
     Invalidate();
 }
 
-Vector3 Transform::Position() const { return LocalToWorldMatrix().GetPosition(); }
+Vector3 Transform::Position() const {
+    return LocalToWorldMatrix().GetPosition();
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);

@@ -37,7 +37,9 @@ std::string UtcStamp() {
     return buf;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 void CloseDb() {
     Store& s = S();
@@ -49,7 +51,8 @@ void CloseDb() {
 bool OpenAndLoad(const std::string& path, std::string& why) {
     Store& s = S();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "cannot open";
         if (db) sqlite3_close_v2(db);
@@ -69,9 +72,12 @@ bool OpenAndLoad(const std::string& path, std::string& why) {
         ok = false;
     }
     sqlite3_finalize(check);
-    ok = ok && Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    ok = ok && Exec(db,
+                    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value "
+                    "INTEGER NOT NULL)");
     sqlite3_stmt* read = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read, nullptr) == SQLITE_OK) {
+    if (ok &&
+        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read, nullptr) == SQLITE_OK) {
         int step;
         while ((step = sqlite3_step(read)) == SQLITE_ROW) {
             const unsigned char* k = sqlite3_column_text(read, 0);
@@ -118,15 +124,17 @@ bool Prefs::Open(const std::string& path) {
         }
         if (ec) {
             Log::Error("The save file " + path + " is unreadable (" + why +
-                       ") and could not be moved aside: " + ec.message() + "; playing from defaults without saving");
+                       ") and could not be moved aside: " + ec.message() +
+                       "; playing from defaults without saving");
             s.values.clear();
             return false;
         }
-        Log::Error("The save file " + path + " is unreadable (" + why + "); moved aside as " + aside +
-                   ", playing from defaults");
+        Log::Error("The save file " + path + " is unreadable (" + why + "); moved aside as " +
+                   aside + ", playing from defaults");
         if (OpenAndLoad(path, why)) return true;
     }
-    Log::Error("Cannot open the save file " + path + " (" + why + "); progress is kept in memory only");
+    Log::Error("Cannot open the save file " + path + " (" + why +
+               "); progress is kept in memory only");
     return false;
 }
 
@@ -148,8 +156,12 @@ void Prefs::Close() {
     s.path.clear();
 }
 
-bool Prefs::IsOpen() { return S().open; }
-const std::string& Prefs::Path() { return S().path; }
+bool Prefs::IsOpen() {
+    return S().open;
+}
+const std::string& Prefs::Path() {
+    return S().path;
+}
 
 int Prefs::GetInt(std::string_view key, int fallback) {
     auto& v = S().values;
@@ -166,7 +178,9 @@ void Prefs::SetInt(std::string_view key, int value) {
     if (auto d = s.deleted.find(key); d != s.deleted.end()) s.deleted.erase(d);
 }
 
-bool Prefs::HasKey(std::string_view key) { return S().values.count(key) > 0; }
+bool Prefs::HasKey(std::string_view key) {
+    return S().values.count(key) > 0;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     Store& s = S();
@@ -199,7 +213,8 @@ bool Prefs::Save() {
     if (ok && s.deleteAll) ok = Exec(db, "DELETE FROM prefs");
     sqlite3_stmt* del = nullptr;
     if (ok && !s.deleted.empty()) {
-        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) ==
+             SQLITE_OK;
         for (auto it = s.deleted.begin(); ok && it != s.deleted.end(); ++it) {
             sqlite3_bind_text(del, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
             ok = sqlite3_step(del) == SQLITE_DONE;
@@ -209,8 +224,9 @@ bool Prefs::Save() {
     sqlite3_finalize(del);
     sqlite3_stmt* put = nullptr;
     if (ok && !s.dirty.empty()) {
-        ok = sqlite3_prepare_v2(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        ok = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &put, nullptr) == SQLITE_OK;
         for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
             sqlite3_bind_text(put, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
@@ -225,7 +241,8 @@ bool Prefs::Save() {
         std::string why = sqlite3_errmsg(db);
         Exec(db, "ROLLBACK");
         // The changes stay pending: the next save tries again.
-        Log::Error("Saving progress to " + s.path + " failed (" + why + "); will retry on the next save");
+        Log::Error("Saving progress to " + s.path + " failed (" + why +
+                   "); will retry on the next save");
         return false;
     }
     s.dirty.clear();

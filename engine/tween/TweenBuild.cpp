@@ -130,7 +130,8 @@ Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 
     // `randomness` degrees, then the start again, so it always ends where it began.
     // Directions stay on the axes that have a strength, so a shake of (0, 0.25, 0)
     // moves up and down by its full strength rather than by a random share of it.
-    const Vector3 mask{strength.x != 0 ? 1.0f : 0.0f, strength.y != 0 ? 1.0f : 0.0f, strength.z != 0 ? 1.0f : 0.0f};
+    const Vector3 mask{strength.x != 0 ? 1.0f : 0.0f, strength.y != 0 ? 1.0f : 0.0f,
+                       strength.z != 0 ? 1.0f : 0.0f};
     auto onAxes = [&mask](Vector3 v, Vector3 fallback) {
         const Vector3 m = Vector3::Scale(v, mask);
         return m.SqrMagnitude() > 1e-8f ? m.Normalized() : fallback;

@@ -130,8 +130,10 @@ void CameraMover::Move(float dt) {
     CalcTargetVector();
     Transform* t = _transform.Get();
     const Quaternion q = LookTarget();
-    t->SetRotation(Quaternion::Lerp(t->Rotation(), q, std::clamp(_rotatableSpeed * dt, 0.0f, 1.0f)));
-    t->SetPosition(Vector3::Lerp(t->Position(), _tempVector, std::clamp(_damping * dt, 0.0f, 1.0f)));
+    t->SetRotation(
+        Quaternion::Lerp(t->Rotation(), q, std::clamp(_rotatableSpeed * dt, 0.0f, 1.0f)));
+    t->SetPosition(
+        Vector3::Lerp(t->Position(), _tempVector, std::clamp(_damping * dt, 0.0f, 1.0f)));
 }
 
 void CameraMover::ForceMove() {

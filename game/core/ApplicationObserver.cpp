@@ -12,8 +12,8 @@
 #include "game/progression/RewardManager.h"
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/VisibleController.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/walkers/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 

@@ -21,7 +21,8 @@ void FinishController::Init() {
 void FinishController::RegisterAll() {
     Clear();
     for (const Ref<SneakersParent>& w : GameController::AiSneakerParents()) BootsSpawned(w.Get());
-    for (const Ref<SneakersParent>& w : GameController::PlayerSneakerParents()) BootsSpawned(w.Get());
+    for (const Ref<SneakersParent>& w : GameController::PlayerSneakerParents())
+        BootsSpawned(w.Get());
 }
 
 void FinishController::BootsSpawned(SneakersParent* parent) {

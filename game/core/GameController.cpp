@@ -120,8 +120,10 @@ SneakersParent* GameController::TakeWalker(Road* road, Vector3 localPosition) {
     Platform* platform = road ? PlatformAt(road, marker) : nullptr;
     const float top = platform ? platform->SlotPoint().y : marker.y;
     const Vector3 foot{marker.x, top + 0.02f, marker.z};
-    walker->_leftSneaker = SneakersParent::CreatePlainSneaker("LeftSneaker", foot + Vector3{0, 0, 0.3f});
-    walker->_rightSneaker = SneakersParent::CreatePlainSneaker("RightSneaker", foot + Vector3{0, 0, -0.3f});
+    walker->_leftSneaker =
+        SneakersParent::CreatePlainSneaker("LeftSneaker", foot + Vector3{0, 0, 0.3f});
+    walker->_rightSneaker =
+        SneakersParent::CreatePlainSneaker("RightSneaker", foot + Vector3{0, 0, -0.3f});
     for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()}) {
         s->MyParent = walker;
         s->SneakerMover->MyPlatform = platform;

@@ -40,7 +40,9 @@ public:
     static void SetIsGameStarted(bool value);
 
     /// The walkers on player lanes and on computer lanes, in lane order.
-    static std::vector<Ref<SneakersParent>>& PlayerSneakerParents() { return _playerSneakerParents; }
+    static std::vector<Ref<SneakersParent>>& PlayerSneakerParents() {
+        return _playerSneakerParents;
+    }
     static std::vector<Ref<SneakersParent>>& AiSneakerParents() { return _aiSneakerParents; }
     /// The sneaker the first player walker steps next, or null.
     static Sneaker* GetNextSneakerToStep();

@@ -16,4 +16,6 @@ void BuildMain() {
 
 }  // namespace
 
-void GameScene::Register() { eng::Scene::RegisterScene(kMain, BuildMain); }
+void GameScene::Register() {
+    eng::Scene::RegisterScene(kMain, BuildMain);
+}

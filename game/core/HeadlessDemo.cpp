@@ -43,10 +43,11 @@ struct Lane {
 
 std::string DemoLaneResult::ToJson() const {
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "{\"lane\":%d,\"type\":\"%s\",\"frames\":%lld,\"steps\":%d,\"reached_finish\":%s}",
-                  lane, type == RoadType::AI ? "AI" : "Player", static_cast<long long>(frames),
-                  steps, reachedFinish ? "true" : "false");
+    std::snprintf(
+        line, sizeof line,
+        "{\"lane\":%d,\"type\":\"%s\",\"frames\":%lld,\"steps\":%d,\"reached_finish\":%s}", lane,
+        type == RoadType::AI ? "AI" : "Player", static_cast<long long>(frames), steps,
+        reachedFinish ? "true" : "false");
     return line;
 }
 

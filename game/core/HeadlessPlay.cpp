@@ -11,16 +11,16 @@
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/SneakersParent.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakersParent.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;       // seconds
-constexpr std::int64_t kReadyBudget = 600;   // frames to wait for a level to be ready
-constexpr int kSettleFrames = 10;            // the bot lets go after its start tap
-constexpr int kStallFrames = 30;             // standing still this long under a press: press anew
+constexpr float kFrame = 1.0f / 60.0f;      // seconds
+constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
+constexpr int kSettleFrames = 10;           // the bot lets go after its start tap
+constexpr int kStallFrames = 30;            // standing still this long under a press: press anew
 
 // Whether both sneakers of the player's walker stand (no step under way).
 bool PlayerStanding() {
@@ -50,8 +50,8 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d}",
-                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths, apples,
-                  boosts, crystals, keys);
+                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
+                  apples, boosts, crystals, keys);
     return line;
 }
 
@@ -73,10 +73,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
 
     // The first level is started by the race flow a moment after the scene starts.
-    for (std::int64_t f = 0; f < kReadyBudget && GameController::CurrentScreen() != RaceScreen::Game; ++f)
+    for (std::int64_t f = 0;
+         f < kReadyBudget && GameController::CurrentScreen() != RaceScreen::Game; ++f)
         eng::FrameLoop::RunFrame(kFrame);
 
-    for (int race = 0; race < count && GameController::CurrentScreen() == RaceScreen::Game; ++race) {
+    for (int race = 0; race < count && GameController::CurrentScreen() == RaceScreen::Game;
+         ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;

@@ -2,8 +2,8 @@
 
 #include "game/core/PlayerData.h"
 #include "game/walkers/AppleChanger.h"
-#include "game/walkers/Shit.h"
 #include "game/walkers/CheckPointController.h"
+#include "game/walkers/Shit.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/StartPlatform.h"

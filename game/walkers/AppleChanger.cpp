@@ -56,7 +56,8 @@ void AppleChanger::BoostEnableChanged(bool isEnable) {
                     Destroy(nullptr);
                     Spawn(false);
                     if (Apple* a = _apple.Get()) a->GetTransform()->SetLocalScale(Vector3::One());
-                    if (Crystal* c = _crystal.Get()) c->GetTransform()->SetLocalScale(Vector3::One());
+                    if (Crystal* c = _crystal.Get())
+                        c->GetTransform()->SetLocalScale(Vector3::One());
                 })
                 .Append(Tweens::Scale(t, StartScale, kSwapTime));
     _swap.SetTarget(this);

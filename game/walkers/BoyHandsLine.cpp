@@ -22,7 +22,9 @@ void BoyHandsLine::Awake() {
     ApplicationObserver::MonoUpdate.Add(this, &BoyHandsLine::MonoUpdate);
 }
 
-void BoyHandsLine::OnDestroy() { ApplicationObserver::MonoUpdate.Remove(this, &BoyHandsLine::MonoUpdate); }
+void BoyHandsLine::OnDestroy() {
+    ApplicationObserver::MonoUpdate.Remove(this, &BoyHandsLine::MonoUpdate);
+}
 
 void BoyHandsLine::MonoUpdate(float dt) {
     (void)dt;

@@ -19,7 +19,8 @@ public:
     /// status, or null; an unregistered road logs "WTF".
     static CheckPointPlatform* GetLastActiveCheckPoint(const Road* road, bool isPortal);
     /// The road's last active checkpoint of the kind asked, or null.
-    static CheckPointPlatform* FindLast(const std::vector<Ref<CheckPointPlatform>>& list, bool isPortal);
+    static CheckPointPlatform* FindLast(const std::vector<Ref<CheckPointPlatform>>& list,
+                                        bool isPortal);
     /// How many roads are registered.
     static std::size_t Count() { return _checkpointsPlatform.size(); }
     /// Forgets every road (tests).

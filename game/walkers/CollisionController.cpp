@@ -78,7 +78,8 @@ void CollisionController::BootsTriggerEntered(Sneaker* sneaker, eng::Collider& o
 }
 
 void CollisionController::BootsTriggerLeft(Sneaker* sneaker, eng::Collider& other) {
-    if (sneaker && IsTag(other.GetGameObject()->Tag(), FinishTag)) FinishController::OnFinishExit(sneaker);
+    if (sneaker && IsTag(other.GetGameObject()->Tag(), FinishTag))
+        FinishController::OnFinishExit(sneaker);
 }
 
 void CollisionController::DeadTriggerEnter(Sneaker* sneaker) {
@@ -179,7 +180,8 @@ void CollisionController::KeyTriggerEnter(Sneaker* sneaker, eng::Collider& other
 void CollisionController::PortalTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
     Portal* portal = other.GetGameObject()->GetComponent<Portal>();
     if (!portal) return;
-    if (CheckPointPlatform* checkPoint = portal->CheckPointPlatform.Get()) checkPoint->IsActive = true;
+    if (CheckPointPlatform* checkPoint = portal->CheckPointPlatform.Get())
+        checkPoint->IsActive = true;
     if (IsAI(sneaker))
         Reviver::AIDead(sneaker, true, portal);
     else

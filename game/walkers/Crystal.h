@@ -9,7 +9,9 @@ class AppleChanger;
 class Crystal final : public Component, public IPoolable, public IGetInPool, public IReturnToPool {
 public:
     const char* TypeName() const override { return "Crystal"; }
-    static void Reflect(FieldList<Crystal>& f) { f.Field("_meshTransform", &Crystal::_meshTransform); }
+    static void Reflect(FieldList<Crystal>& f) {
+        f.Field("_meshTransform", &Crystal::_meshTransform);
+    }
 
     /// Being eaten: it gives itself back to the pool when its pick-up ends.
     bool IsWaitDestroy = false;

@@ -34,10 +34,11 @@ void EatBouncer::OnDestroy() {
 }
 
 void EdibleRotator::Awake() {
-    _tween = Tweens::LocalRotate(GetTransform(), {0, 360, 0}, _duration, eng::RotateMode::LocalAxisAdd)
-                 .SetEase(eng::Ease::Linear)
-                 .SetLoops(-1, LoopType::Restart)
-                 .SetTarget(this);
+    _tween =
+        Tweens::LocalRotate(GetTransform(), {0, 360, 0}, _duration, eng::RotateMode::LocalAxisAdd)
+            .SetEase(eng::Ease::Linear)
+            .SetLoops(-1, LoopType::Restart)
+            .SetTarget(this);
 }
 
 void EdibleRotator::OnDestroy() {

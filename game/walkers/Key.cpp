@@ -21,7 +21,8 @@ void Key::KeyPickupAnimationStart() {
                            .AppendInterval(kHoldTime)
                            .OnComplete([this] {
                                _pickupAnimation = {};
-                               if (GameController::IsGameStarted()) PoolObjects::Release(this, true);
+                               if (GameController::IsGameStarted())
+                                   PoolObjects::Release(this, true);
                            });
     _pickupAnimation.SetTarget(this);
 }

@@ -5,8 +5,7 @@
 
 class MovementAIController final : public BaseMovementController {
 public:
-    MovementAIController(Sneaker* left, Sneaker* right,
-                         std::shared_ptr<BoosterController> booster);
+    MovementAIController(Sneaker* left, Sneaker* right, std::shared_ptr<BoosterController> booster);
 
     /// Ignored: a computer walker decides on its own.
     void PlayerMoveIsClick(bool isClick) override { (void)isClick; }

@@ -82,7 +82,8 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
 void Reviver::RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal) {
     Ref<SneakersParent> w(walker);
     const bool isPortal = portal != nullptr;
-    Delay(portal ? portal->SpawnTime : kDeathDelay, [w, isPortal] { RespawnPlayer(w.Get(), isPortal); });
+    Delay(portal ? portal->SpawnTime : kDeathDelay,
+          [w, isPortal] { RespawnPlayer(w.Get(), isPortal); });
 }
 
 void Reviver::RespawnPlayerBonusLevel(SneakersParent* walker) {
@@ -142,7 +143,8 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
 
 SneakersParent* Reviver::SpawnOnRoad(Road* road, bool isPortal, bool isAI) {
     if (!road) return nullptr;
-    SneakersParent* fresh = GameController::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
+    SneakersParent* fresh =
+        GameController::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
     if (!fresh) return nullptr;
     fresh->IsAI = isAI;
     CheckPortal(road, nullptr, isPortal);

@@ -9,7 +9,9 @@
 class SkinVisualChanger final : public Component {
 public:
     const char* TypeName() const override { return "SkinVisualChanger"; }
-    static void Reflect(FieldList<SkinVisualChanger>& f) { f.Field("_skins", &SkinVisualChanger::_skins); }
+    static void Reflect(FieldList<SkinVisualChanger>& f) {
+        f.Field("_skins", &SkinVisualChanger::_skins);
+    }
 
     /// Shows each variant whose key is key, hides the rest (handler of SkinSelectedChanged).
     void SkinSelectedChanged(RewardKey key);

@@ -10,8 +10,8 @@
 #include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/CollisionController.h"
 #include "game/walkers/ColliderChanger.h"
+#include "game/walkers/CollisionController.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakerVisibleChanger.h"
@@ -42,8 +42,8 @@ void Sneaker::Awake() {
     // The model's material copies are the switcher's; the start colour is theirs.
     if (const SneakerVisibleChanger* changer = sneakerVisibleChanger.Get()) {
         const auto& materials = changer->CurrentMaterials();
-        _meshStartColor = materials.empty() ? changer->Intensity()
-                                            : materials.front()->GetColor(Intensity);
+        _meshStartColor =
+            materials.empty() ? changer->Intensity() : materials.front()->GetColor(Intensity);
     }
     _inside.reserve(8);
     GetConfig();
@@ -172,7 +172,7 @@ void Sneaker::IsAiChanged(RewardKey key) {
     const SneakersParent* parent = MyParent.Get();
     if (!parent || !parent->IsAI) return;
     SelectedSneakerChanged(RewardManager::Rewards().count(key) ? RewardManager::GetReward(key)
-                                                                : nullptr);
+                                                               : nullptr);
 }
 
 void Sneaker::SelectedSneakerChanged(const Reward* reward) {

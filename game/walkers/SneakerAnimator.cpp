@@ -74,12 +74,11 @@ Sequence SneakerAnimator::Stopped(eng::TweenCallback stop, eng::TweenCallback on
     const Ref<Transform> t = AnimationTransform;
     eng::Tween back = Tweens::Scale(t, Vector3::One(), _timeToDefaultScaleStopped);
     if (stop) back.OnComplete(std::move(stop));
-    Sequence s =
-        Tweens::NewSequence()
-            .SetEase(Ease::InQuad)
-            .Append(Tweens::Scale(t, _flattenScaleStopped, _timeToFlattenScaleStopped))
-            .Join(Tweens::LocalRotate(t, Vector3::Zero(), _timeToDefaultRotationStopped))
-            .Append(back);
+    Sequence s = Tweens::NewSequence()
+                     .SetEase(Ease::InQuad)
+                     .Append(Tweens::Scale(t, _flattenScaleStopped, _timeToFlattenScaleStopped))
+                     .Join(Tweens::LocalRotate(t, Vector3::Zero(), _timeToDefaultRotationStopped))
+                     .Append(back);
     if (onComplete) s.OnComplete(std::move(onComplete));
     return s.SetTarget(this);
 }

@@ -92,8 +92,9 @@ Vector3 SneakerMover::CalcNextStepPosition() const {
     const Road* road = MyRoad.Get();
     if (!road) return GetTransform()->Position();
     const auto& platforms = road->Platforms;
-    if (!leading) return platforms.size() > 1 ? CalcPosWithPlatform(platforms[1].Get())
-                                              : GetTransform()->Position();
+    if (!leading)
+        return platforms.size() > 1 ? CalcPosWithPlatform(platforms[1].Get())
+                                    : GetTransform()->Position();
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         if (platforms[i].Get() != leading) continue;
         // Beyond the last platform the step lands on the finish again.
@@ -145,18 +146,17 @@ void SneakerMover::ForceStep(eng::TweenCallback onComplete) {
     const bool isAI = IsAI();
     // Kept here rather than in the tween's callback, whose inline room it would overflow.
     _forceStepComplete = std::move(onComplete);
-    Tween drop =
-        Tweens::BodyMoveY(body, ForceStepPos().y, MovementConfig::ForceDownAnimationTime())
-            .SetEase(Ease::Linear)
-            .OnComplete([self, isAI] {
-                SneakerMover* mover = self.Get();
-                if (!mover) return;
-                if (!isAI) Step.Raise();
-                mover->IsJumping = false;
-                eng::TweenCallback done = std::move(mover->_forceStepComplete);
-                mover->_forceStepComplete = nullptr;
-                if (done) done();
-            });
+    Tween drop = Tweens::BodyMoveY(body, ForceStepPos().y, MovementConfig::ForceDownAnimationTime())
+                     .SetEase(Ease::Linear)
+                     .OnComplete([self, isAI] {
+                         SneakerMover* mover = self.Get();
+                         if (!mover) return;
+                         if (!isAI) Step.Raise();
+                         mover->IsJumping = false;
+                         eng::TweenCallback done = std::move(mover->_forceStepComplete);
+                         mover->_forceStepComplete = nullptr;
+                         if (done) done();
+                     });
     Sequence move = Tweens::NewSequence();
     Sequence down = animator ? animator->ForceDownMove() : Sequence{};
     if (down) {

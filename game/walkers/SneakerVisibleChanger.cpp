@@ -47,7 +47,9 @@ void SneakerVisibleChanger::Awake() {
     SelectedSneakerChanged(PlayerData::SneakerSelected());
 }
 
-void SneakerVisibleChanger::Start() { FirstFrameApply(); }
+void SneakerVisibleChanger::Start() {
+    FirstFrameApply();
+}
 
 void SneakerVisibleChanger::OnDestroy() {
     PlayerData::SneakerSelectedChanged.Remove(this, &SneakerVisibleChanger::SelectedSneakerChanged);
@@ -61,8 +63,8 @@ void SneakerVisibleChanger::FirstFrameApply() {
 }
 
 void SneakerVisibleChanger::SelectedSneakerChanged(RewardKey key) {
-    const Reward* reward = RewardManager::Rewards().count(key) ? RewardManager::GetReward(key)
-                                                                : nullptr;
+    const Reward* reward =
+        RewardManager::Rewards().count(key) ? RewardManager::GetReward(key) : nullptr;
     if (!reward || reward->RewardType() != RewardType::Sneaker) return;
     const ::Sneaker* s = _sneaker.Get();
     const SneakersParent* walker = s ? s->MyParent.Get() : nullptr;
@@ -125,8 +127,7 @@ bool SneakerVisibleChanger::ShowModel(const Reward& reward) {
         index = static_cast<int>(_models.size()) - 1;
     }
     for (std::size_t i = 0; i < _models.size(); ++i)
-        if (GameObject* go = _models[i].object.Get())
-            go->SetActive(static_cast<int>(i) == index);
+        if (GameObject* go = _models[i].object.Get()) go->SetActive(static_cast<int>(i) == index);
     _current = index;
     _currentModel = name;
     // A texture is applied only when one ships; the shipped models carry their colours.

@@ -140,7 +140,8 @@ void SneakersParent::OnGetInPool() {
             s.z = -1.0f;
             flip->SetLocalScale(s);
         }
-        if (Transform* line = left->LineContainer.Get()) line->SetLocalPosition(kLineContainerLocal);
+        if (Transform* line = left->LineContainer.Get())
+            line->SetLocalPosition(kLineContainerLocal);
     }
     Sneaker* right = PoolObjects::Get<Sneaker>(self, kRightLocal);
     if (right) {
@@ -150,7 +151,8 @@ void SneakersParent::OnGetInPool() {
             s.z = 1.0f;
             flip->SetLocalScale(s);
         }
-        if (Transform* line = right->LineContainer.Get()) line->SetLocalPosition(kLineContainerLocal);
+        if (Transform* line = right->LineContainer.Get())
+            line->SetLocalPosition(kLineContainerLocal);
     }
     _leftSneaker = left;
     _rightSneaker = right;
@@ -254,7 +256,8 @@ void SneakersParent::InitMyRoad(Road* road) {
         if (right) right->IsAiChanged(key);
         if (left) left->IsAiChanged(key);
         if (IsSubscribe) {
-            PlayerData::SneakerSelectedChanged.Remove(this, &SneakersParent::SelectedSneakerChanged);
+            PlayerData::SneakerSelectedChanged.Remove(this,
+                                                      &SneakersParent::SelectedSneakerChanged);
             IsSubscribe = false;
         }
     } else {
@@ -296,7 +299,9 @@ void SneakersParent::SelectedSneakerChanged(RewardKey key) {
     line->EndColor = reward->LineColor();
 }
 
-Sneaker* SneakersParent::GetNextSneakerToStep() const { return _sneakerToStep.Get(); }
+Sneaker* SneakersParent::GetNextSneakerToStep() const {
+    return _sneakerToStep.Get();
+}
 
 void SneakersParent::IsClickedChanged() {
     const Sneaker* left = _leftSneaker.Get();
@@ -313,8 +318,10 @@ void SneakersParent::MonoUpdate(float dt) {
     const Transform* leftModel = left ? left->LineContainerModel.Get() : nullptr;
     const Transform* rightModel = right ? right->LineContainerModel.Get() : nullptr;
     const Transform* body = _currentSelectedTransform.Get();
-    if (eng::RigidBody* b = _startLineLeft.Get(); b && leftModel) b->SetPosition(leftModel->Position());
-    if (eng::RigidBody* b = _endLineRight.Get(); b && rightModel) b->SetPosition(rightModel->Position());
+    if (eng::RigidBody* b = _startLineLeft.Get(); b && leftModel)
+        b->SetPosition(leftModel->Position());
+    if (eng::RigidBody* b = _endLineRight.Get(); b && rightModel)
+        b->SetPosition(rightModel->Position());
     if (body) {
         if (eng::RigidBody* b = _endLineLeft.Get()) b->SetPosition(body->Position());
         if (eng::RigidBody* b = _startLineRight.Get()) b->SetPosition(body->Position());
@@ -330,8 +337,10 @@ void SneakersParent::MonoUpdate(float dt) {
     } else {
         const Transform* leftRope = left ? left->LineContainer.Get() : nullptr;
         const Transform* rightRope = right ? right->LineContainer.Get() : nullptr;
-        if (eng::RigidBody* b = _startLineLeft.Get(); b && leftRope) b->SetPosition(leftRope->Position());
-        if (eng::RigidBody* b = _endLineLeft.Get(); b && rightRope) b->SetPosition(rightRope->Position());
+        if (eng::RigidBody* b = _startLineLeft.Get(); b && leftRope)
+            b->SetPosition(leftRope->Position());
+        if (eng::RigidBody* b = _endLineLeft.Get(); b && rightRope)
+            b->SetPosition(rightRope->Position());
         if (!leftRope || !rightRope) return;
         LineArray[0] = leftRope->Position();
         for (int i = 0; i < 5; ++i) {
@@ -339,7 +348,8 @@ void SneakersParent::MonoUpdate(float dt) {
                                      ? _lisesObjects[static_cast<std::size_t>(i)].Get()
                                      : nullptr;
             LineArray[static_cast<std::size_t>(i) + 1] =
-                p ? p->Position() : Vector3::Lerp(LineArray[0], rightRope->Position(), (i + 1) / 6.0f);
+                p ? p->Position()
+                  : Vector3::Lerp(LineArray[0], rightRope->Position(), (i + 1) / 6.0f);
         }
         LineArray[6] = rightRope->Position();
         count = 7;

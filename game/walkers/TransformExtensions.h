@@ -30,6 +30,8 @@ inline void SetLocalScaleXZ(Transform* t, float x, float z) {
     t->SetLocalScale(s);
 }
 /// Sets all three.
-inline void SetLocalScale(Transform* t, float x, float y, float z) { t->SetLocalScale({x, y, z}); }
+inline void SetLocalScale(Transform* t, float x, float y, float z) {
+    t->SetLocalScale({x, y, z});
+}
 
 }  // namespace TransformExtensions

@@ -30,14 +30,30 @@ void Remove(std::vector<Ref<T>>& list, T* item) {
 
 }  // namespace
 
-void VisibleController::AddedApple(Apple* apple) { Add(_apples, apple); }
-void VisibleController::RemoveApple(Apple* apple) { Remove(_apples, apple); }
-void VisibleController::AddedShit(Shit* shit) { Add(_shits, shit); }
-void VisibleController::RemoveShit(Shit* shit) { Remove(_shits, shit); }
-void VisibleController::AddCrystal(Crystal* crystal) { Add(_crystals, crystal); }
-void VisibleController::RemoveCrystal(Crystal* crystal) { Remove(_crystals, crystal); }
-void VisibleController::AddedKey(Key* key) { Add(_keys, key); }
-void VisibleController::RemoveKey(Key* key) { Remove(_keys, key); }
+void VisibleController::AddedApple(Apple* apple) {
+    Add(_apples, apple);
+}
+void VisibleController::RemoveApple(Apple* apple) {
+    Remove(_apples, apple);
+}
+void VisibleController::AddedShit(Shit* shit) {
+    Add(_shits, shit);
+}
+void VisibleController::RemoveShit(Shit* shit) {
+    Remove(_shits, shit);
+}
+void VisibleController::AddCrystal(Crystal* crystal) {
+    Add(_crystals, crystal);
+}
+void VisibleController::RemoveCrystal(Crystal* crystal) {
+    Remove(_crystals, crystal);
+}
+void VisibleController::AddedKey(Key* key) {
+    Add(_keys, key);
+}
+void VisibleController::RemoveKey(Key* key) {
+    Remove(_keys, key);
+}
 
 void VisibleController::Init() {
     if (eng::Camera* camera = eng::Camera::Main()) _mainCamera = camera->GetTransform();
@@ -58,9 +74,11 @@ void VisibleController::MonoFixedUpdate(float dt) {
         apple->GetTransform()->SetLocalScale(_eatBounce);
     }
     for (const Ref<Shit>& ref : _shits)
-        if (Shit* shit = ref.Get(); shit && !shit->WaitDestroy) shit->GetTransform()->SetLocalScale(_eatBounce);
+        if (Shit* shit = ref.Get(); shit && !shit->WaitDestroy)
+            shit->GetTransform()->SetLocalScale(_eatBounce);
     for (const Ref<Crystal>& ref : _crystals)
-        if (Crystal* crystal = ref.Get()) crystal->GetTransform()->SetLocalRotation(_crystalRotator);
+        if (Crystal* crystal = ref.Get())
+            crystal->GetTransform()->SetLocalRotation(_crystalRotator);
     for (const Ref<Key>& ref : _keys)
         if (Key* key = ref.Get()) key->GetTransform()->SetLocalRotation(_keyRotator);
 }

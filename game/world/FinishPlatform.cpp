@@ -3,11 +3,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/walkers/ColliderChanger.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
+#include "game/walkers/ColliderChanger.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 
@@ -45,7 +45,8 @@ void FinishPlatform::Stopped() {
 void FinishPlatform::StartSalut(SneakersParent* walker) {
     if (GameObject* salut = _salut.Get()) {
         salut->SetActive(true);
-        if (auto* particles = salut->GetComponentInChildren<eng::ParticleSystem>()) particles->Play();
+        if (auto* particles = salut->GetComponentInChildren<eng::ParticleSystem>())
+            particles->Play();
     }
     if (!walker || walker->_myRoad.Get() != MyRoad.Get()) return;
     const Transform* stand = _finishPosition.Get();

@@ -54,7 +54,8 @@ void Platform::SpawnEat() {
             break;
         case Eat::Apple:
             _appleChanger = TakeEdible<AppleChanger>(at);
-            if (_appleChanger && BoosterController) _appleChanger->SubscribeToBoost(BoosterController);
+            if (_appleChanger && BoosterController)
+                _appleChanger->SubscribeToBoost(BoosterController);
             break;
         case Eat::Shit:
             _shit = TakeEdible<Shit>(at);

@@ -12,8 +12,8 @@
 #include "engine/render/RenderSettings.h"
 #include "game/config/ColorSettings.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/GameController.h"
 #include "game/core/EngineTypes.h"
+#include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/AppleChanger.h"
 

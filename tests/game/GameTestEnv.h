@@ -22,17 +22,17 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/SneakerMover.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
-#include "game/progression/ChestRoomController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/Reviver.h"
-#include "game/walkers/VisibleController.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/walkers/VisibleController.h"
 
 namespace gametest {
 

@@ -25,7 +25,8 @@ inline std::string PlatformNode(const std::string& lane, int i, const std::strin
     return R"({"name":"P)" + std::to_string(i) + R"(","layer":8,"position":[)" +
            std::to_string(i * 2.0f) + ",0," + std::to_string(z) +
            R"(],"scale":[1.6,1,1.6],"components":[{"type":")" + kind + "\"," + fields +
-           (collider ? R"(},{"type":"BoxCollider")" : "") + R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
+           (collider ? R"(},{"type":"BoxCollider")" : "") +
+           R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
            R"({"name":"Target","position":[0.5,0.5,0]},{"name":"Start","position":[0,1,0]},)"
            R"({"name":"Stand","position":[0,0.5,0]}]})";
 }
@@ -39,8 +40,8 @@ inline std::string LevelJson(const std::vector<LaneSpec>& lanes, bool colliders 
         for (std::size_t i = 0; i < lanes[l].kinds.size(); ++i) {
             const std::string eat = i < lanes[l].eats.size() ? lanes[l].eats[i] : "None";
             refs += (i ? ",\"#" : "\"#") + lane + "/P" + std::to_string(i) + "\"";
-            nodes +=
-                (i ? "," : "") + PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0, colliders);
+            nodes += (i ? "," : "") +
+                     PlatformNode(lane, static_cast<int>(i), lanes[l].kinds[i], eat, 0, colliders);
         }
         roads += (l ? ",\"#" : "\"#") + lane + "\"";
         children +=

@@ -31,8 +31,8 @@ protected:
     }
 
     /// The catalogue: normal levels N0.., bonus levels B0.., a bonus every `period` levels.
-    void Catalogue(const std::vector<std::string>& normal, const std::vector<std::string>& bonus = {},
-                   int period = 0) {
+    void Catalogue(const std::vector<std::string>& normal,
+                   const std::vector<std::string>& bonus = {}, int period = 0) {
         std::string n, b;
         for (std::size_t i = 0; i < normal.size(); ++i) {
             Put("levels", "N" + std::to_string(i), normal[i]);
@@ -43,8 +43,9 @@ protected:
             b += (i ? ",\"B" : "\"B") + std::to_string(i) + "\"";
         }
         Put("configs", "LevelStorage",
-            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":[)" + n + R"(]}],"_bonusLevels":[)" + b +
-                R"(],"_xBonusLevel":)" + std::to_string(period) + R"(,"_complexity":"Easy"})");
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":[)" + n +
+                R"(]}],"_bonusLevels":[)" + b + R"(],"_xBonusLevel":)" + std::to_string(period) +
+                R"(,"_complexity":"Easy"})");
     }
 
     /// The game scene's hub and camera; the first level is ready after a few frames.

@@ -194,7 +194,7 @@ private:
     std::vector<Pair> _triggerPairs;    // overlapping now, sorted by key
     std::vector<Pair> _collisionPairs;  // touching now, sorted by key
     std::vector<ContactEvent> _events;
-    std::vector<ContactPoint> _contactPoints;  // the points of this step's collision enters
+    std::vector<ContactPoint> _contactPoints;    // the points of this step's collision enters
     std::vector<ContactPoint> _deliverContacts;  // storage lent to the Collision handed out
     std::vector<Pair> _scratch;
     std::vector<std::size_t> _exits;

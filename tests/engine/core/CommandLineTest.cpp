@@ -5,7 +5,8 @@
 using eng::CommandLine;
 
 TEST(CommandLine, ParsesTheOptions) {
-    const char* argv[] = {"hoplane", "--headless", "--frames", "120", "--data-dir", "/tmp/x", "--seed", "7", "--bot"};
+    const char* argv[] = {"hoplane", "--headless", "--frames", "120",  "--data-dir",
+                          "/tmp/x",  "--seed",     "7",        "--bot"};
     CommandLine c = CommandLine::Parse(9, argv);
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
@@ -18,8 +19,9 @@ TEST(CommandLine, ParsesTheOptions) {
 TEST(CommandLine, RefusesBadValues) {
     struct Case {
         std::vector<const char*> args;
-    } cases[] = {{{"hoplane", "--frames", "ten"}}, {{"hoplane", "--frames", "-1"}}, {{"hoplane", "--frames"}},
-                 {{"hoplane", "--seed", "99999999999"}}, {{"hoplane", "--whatever"}}, {{"hoplane", "--play", "0"}}};
+    } cases[] = {{{"hoplane", "--frames", "ten"}}, {{"hoplane", "--frames", "-1"}},
+                 {{"hoplane", "--frames"}},        {{"hoplane", "--seed", "99999999999"}},
+                 {{"hoplane", "--whatever"}},      {{"hoplane", "--play", "0"}}};
     for (auto& c : cases) {
         CommandLine cl = CommandLine::Parse(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(cl.errors.size(), 1u) << c.args.back();

@@ -14,14 +14,16 @@ void ExpectVec(Vector3 a, Vector3 b, float eps = 1e-4f) {
 
 TEST(Math, DirectionsOfRotations) {
     ExpectVec(Quaternion::Identity() * Vector3::Forward(), {0, 0, 1});
-    ExpectVec(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), {1, 0, 0});  // yaw turns +z toward +x
-    ExpectVec(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), {0, -1, 0}); // pitch looks down
-    ExpectVec(Quaternion::Euler(0, 0, 90) * Vector3::Right(), {0, 1, 0});    // roll lifts +x
+    ExpectVec(Quaternion::Euler(0, 90, 0) * Vector3::Forward(),
+              {1, 0, 0});  // yaw turns +z toward +x
+    ExpectVec(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), {0, -1, 0});  // pitch looks down
+    ExpectVec(Quaternion::Euler(0, 0, 90) * Vector3::Right(), {0, 1, 0});     // roll lifts +x
 }
 
 TEST(Math, EulerAppliesZThenXThenY) {
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion manual = Quaternion::AngleAxis(40, Vector3::Up()) * Quaternion::AngleAxis(30, Vector3::Right()) *
+    Quaternion manual = Quaternion::AngleAxis(40, Vector3::Up()) *
+                        Quaternion::AngleAxis(30, Vector3::Right()) *
                         Quaternion::AngleAxis(50, Vector3::Forward());
     EXPECT_TRUE(q == manual);
 }
@@ -30,7 +32,7 @@ TEST(Math, EulerReadBack) {
     struct Case {
         Vector3 written, read;
     } cases[] = {
-        {{0, 370, 0}, {0, 10, 0}},   {{-90, 0, 0}, {270, 0, 0}},  {{95, 0, 0}, {85, 180, 180}},
+        {{0, 370, 0}, {0, 10, 0}},    {{-90, 0, 0}, {270, 0, 0}}, {{95, 0, 0}, {85, 180, 180}},
         {{10, 20, 30}, {10, 20, 30}}, {{0, -45, 0}, {0, 315, 0}}, {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -48,7 +50,8 @@ TEST(Math, EulerRoundTripKeepsTheRotation) {
         for (float y = -300; y < 360; y += 53)
             for (float z = -170; z < 180; z += 41) {
                 Quaternion q = Quaternion::Euler(x, y, z);
-                EXPECT_TRUE(Quaternion::Euler(q.EulerAngles()) == q || Quaternion::Angle(Quaternion::Euler(q.EulerAngles()), q) < 0.05f)
+                EXPECT_TRUE(Quaternion::Euler(q.EulerAngles()) == q ||
+                            Quaternion::Angle(Quaternion::Euler(q.EulerAngles()), q) < 0.05f)
                     << x << "," << y << "," << z;
             }
 }

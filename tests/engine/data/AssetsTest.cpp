@@ -15,7 +15,9 @@ struct Tuning {
     int Apples = 10;
     std::vector<int> Levels{1, 2};
     static void Reflect(FieldList<Tuning>& f) {
-        f.Field("StepTime", &Tuning::StepTime).Field("Apples", &Tuning::Apples).Field("Levels", &Tuning::Levels);
+        f.Field("StepTime", &Tuning::StepTime)
+            .Field("Apples", &Tuning::Apples)
+            .Field("Levels", &Tuning::Levels);
     }
 };
 
@@ -23,7 +25,8 @@ class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         old = Assets::Root();
-        dir = std::filesystem::temp_directory_path() / ("hoplane-assets-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("hoplane-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "configs");
         Assets::SetRoot(dir.string());
         Assets::ClearCache();
@@ -69,8 +72,16 @@ TEST_F(AssetsTest, MissingGivesDefaultsQuietlyAndMalformedGivesOneLine) {
 }
 
 TEST_F(AssetsTest, NamesThatCouldLeaveTheFolderAreRefused) {
-    const std::string bad[] = {"../etc/passwd", "a/b", "a\\b", "..", std::string("a\0b", 3), "", "x.json",
-                               "name\n", "Ünïcode", std::string(200, 'a')};
+    const std::string bad[] = {"../etc/passwd",
+                               "a/b",
+                               "a\\b",
+                               "..",
+                               std::string("a\0b", 3),
+                               "",
+                               "x.json",
+                               "name\n",
+                               "Ünïcode",
+                               std::string(200, 'a')};
     for (const auto& name : bad) {
         LogCapture cap;
         EXPECT_FALSE(Assets::CheckName(name)) << name;
@@ -78,5 +89,6 @@ TEST_F(AssetsTest, NamesThatCouldLeaveTheFolderAreRefused) {
         std::string text;
         EXPECT_FALSE(Assets::ReadText("configs", name, text));
     }
-    for (const char* good : {"MovementConfig", "Level 01", "bonus-2", "a_b"}) EXPECT_TRUE(Assets::CheckName(good));
+    for (const char* good : {"MovementConfig", "Level 01", "bonus-2", "a_b"})
+        EXPECT_TRUE(Assets::CheckName(good));
 }

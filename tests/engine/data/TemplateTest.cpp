@@ -50,7 +50,8 @@ public:
     }
     void Awake() override {
         // Node references are already resolved when creation hooks run.
-        gLog.push_back(GetGameObject()->Name() + ".Awake peer=" + (Peer ? Peer->GetGameObject()->Name() : "-"));
+        gLog.push_back(GetGameObject()->Name() +
+                       ".Awake peer=" + (Peer ? Peer->GetGameObject()->Name() : "-"));
     }
     void Start() override { gLog.push_back(GetGameObject()->Name() + ".Start"); }
 };
@@ -138,7 +139,8 @@ TEST_F(TemplateTest, BadInputGivesOneErrorLineAndDefaults) {
         {"\xff\xfe garbage", "Malformed JSON in bad.json"},
         {R"([1, 2])", "a node must be a JSON object"},
         {R"({"components": [{"type": "NoSuchThing"}]})", "unknown component type"},
-        {R"({"components": [{"type": "Marker", "Speed": "fast"}]})", "Speed: bad value, default kept"},
+        {R"({"components": [{"type": "Marker", "Speed": "fast"}]})",
+         "Speed: bad value, default kept"},
         {R"({"components": [{"type": "Marker", "Peer": "#Nope"}]})", "reference not found: #Nope"},
         {R"({"layer": 99})", "layer out of range"},
     };
@@ -172,12 +174,14 @@ TEST_F(TemplateTest, AnIndexPicksTheNthComponentOfAType) {
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[1]->Peer.Get(), markers[0]);
     EXPECT_EQ(markers[2]->Peer.Get(), markers[1]);
-    EXPECT_EQ(root->GetTransform()->Find("Probe")->GetGameObject()->GetComponent<Marker>()->Peer.Get(),
-              markers[2]);
+    EXPECT_EQ(
+        root->GetTransform()->Find("Probe")->GetGameObject()->GetComponent<Marker>()->Peer.Get(),
+        markers[2]);
     // Past the last one: the reference is refused with one error line.
     LogCapture log;
-    auto bad = Templates::Parse(R"({"name": "One", "components": [ { "type": "Marker", "Peer": "#:Marker[1]" } ]})",
-                                "one.json");
+    auto bad = Templates::Parse(
+        R"({"name": "One", "components": [ { "type": "Marker", "Peer": "#:Marker[1]" } ]})",
+        "one.json");
     GameObject* one = Templates::Instantiate(bad);
     ASSERT_NE(one, nullptr);
     EXPECT_FALSE(one->GetComponent<Marker>()->Peer);

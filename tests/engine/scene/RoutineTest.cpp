@@ -75,7 +75,8 @@ TEST_F(RoutineTest, EndOfFrameRunsAfterAllFrameHandlers) {
     host->StartRoutine(PhaseMarks());  // started between frames: end of the next frame
     Frame();
     Frame();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"begin", "Update2", "end-of-frame2", "Update3", "next-frame3"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"begin", "Update2", "end-of-frame2", "Update3",
+                                              "next-frame3"}));
 }
 
 TEST_F(RoutineTest, StoppedByHandleByDestroyAndByDeactivationButNotByDisable) {

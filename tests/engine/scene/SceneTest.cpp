@@ -106,7 +106,8 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(ref == nullptr);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"g.OnDisable", "c.OnDisable", "g.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"g.OnDisable", "c.OnDisable", "g.OnDestroy",
+                                              "c.OnDestroy"}));
     EXPECT_EQ(Scene::ObjectCount(), 0);
 }
 

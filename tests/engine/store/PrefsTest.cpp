@@ -59,7 +59,8 @@ TEST_F(PrefsTest, SavedValuesSurviveAReopenUnsavedOnesDoNot) {
 
 TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
     const std::string contents[] = {"this is not a database at all, just text",
-                                    std::string("SQLite format 3\0", 16) + std::string(100, '\x7f'), ""};
+                                    std::string("SQLite format 3\0", 16) + std::string(100, '\x7f'),
+                                    ""};
     int expectedCopies = 0;
     for (const auto& bytes : contents) {
         std::ofstream(path, std::ios::binary) << bytes;

@@ -100,7 +100,8 @@ TEST_F(Shortcuts, OneAxisShakeUsesItsWholeStrength) {
         EXPECT_EQ(t->LocalPosition().z, 0.0f);
     });
     Run(0.5f, 1.0f / 128);
-    EXPECT_NEAR(std::max(highest, -lowest), 0.25f, 0.02f);  // the first swing: full strength (sampled)
+    EXPECT_NEAR(std::max(highest, -lowest), 0.25f,
+                0.02f);  // the first swing: full strength (sampled)
     EXPECT_GT(highest, 0.05f);
     EXPECT_LT(lowest, -0.05f);  // it goes both ways
 }

@@ -19,15 +19,18 @@ protected:
         std::string level = LevelJson({Lane("Player", 6), Lane("AI", 6)}, true);
         // The finish view: the finish platform's target point, seen from above.
         const std::string stand = R"("_finishPosition":"#Lane0/P7/Stand")";
-        level.replace(level.find(stand), stand.size(), stand + R"(,"_finishCaremaTransform":"#Lane0/P7/Target")");
+        level.replace(level.find(stand), stand.size(),
+                      stand + R"(,"_finishCaremaTransform":"#Lane0/P7/Target")");
         Catalogue({level});
     }
     /// The scene with a follower whose first profile has the given damping and speed.
     CameraMover* Start(float damping = 4, float speed = 4) {
-        Put("templates", "MainCamera", R"({"name":"Main Camera","tag":"MainCamera","rotation":[20,10,0],
+        Put("templates", "MainCamera",
+            R"({"name":"Main Camera","tag":"MainCamera","rotation":[20,10,0],
             "components":[{"type":"Camera"},{"type":"CameraMover","_currentCameraData":{"OffsetX":8,
-            "OffsetY":5,"OffsetCustom":-6,"Damping":)" + std::to_string(damping) + R"(,"RotatableSpeed":)" +
-                                     std::to_string(speed) + R"(,"FieldOfView":44}}]})");
+            "OffsetY":5,"OffsetCustom":-6,"Damping":)" +
+                std::to_string(damping) + R"(,"RotatableSpeed":)" + std::to_string(speed) +
+                R"(,"FieldOfView":44}}]})");
         StartScene();
         return CameraMover::Instance();
     }
@@ -49,7 +52,7 @@ TEST_F(CameraMoverTest, ItFollowsTheStandingSneakerOrTheOneBehindOrElseTheRight)
         {false, false, 3},  // both stand: the one behind along A
         {true, false, 5},   // the standing one
         {false, true, 3},
-        {true, true, 5},    // neither: the right one
+        {true, true, 5},  // neither: the right one
     };
     for (const auto& c : cases) {
         M(left)->IsJumping = c.leftJumping;
@@ -91,8 +94,10 @@ TEST_F(CameraMoverTest, ItSnapsAtARaceStartAndGlidesByItsDampingWhileRunning) {
         const Quaternion rotation = camera->GetTransform()->Rotation();
         camera->GetTransform()->SetPosition(camera->TargetPosition() + Vector3{-10, 0, 0});
         camera->Move(1.0f / 60.0f);
-        EXPECT_NEAR(camera->Position().x - camera->TargetPosition().x, -10 * (1 - c.share), 1e-3f) << c.damping;
-        EXPECT_TRUE(camera->GetTransform()->Rotation() == rotation) << "speed 0 freezes the rotation";
+        EXPECT_NEAR(camera->Position().x - camera->TargetPosition().x, -10 * (1 - c.share), 1e-3f)
+            << c.damping;
+        EXPECT_TRUE(camera->GetTransform()->Rotation() == rotation)
+            << "speed 0 freezes the rotation";
     }
 }
 

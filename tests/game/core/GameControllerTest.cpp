@@ -17,7 +17,8 @@ protected:
         RaceTest::SetUp();
         Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4), Lane("AI", 4)}, true),
                    LevelJson({Lane("Player", 3)}, true)},
-                  {LevelJson({Lane("Player", 3), Lane("AI", 3)}, true), LevelJson({Lane("Player", 2)}, true)},
+                  {LevelJson({Lane("Player", 3), Lane("AI", 3)}, true),
+                   LevelJson({Lane("Player", 2)}, true)},
                   5);
         GameController::GameStopped.Add(this, 0, [this] { ++_stopped; });
         LevelGenerator::LevelRestart.Add(this, 0, [this] { ++_restarts; });
@@ -45,7 +46,8 @@ TEST_F(GameControllerTest, TheFirstLevelStartsReadyWithAWalkerOnEveryLaneAtItsSt
         ASSERT_NE(c.walker, nullptr);
         EXPECT_EQ(c.walker->IsAI, c.ai);
         EXPECT_EQ(c.walker->_myRoad.Get(), RoadAt(c.lane));
-        EXPECT_EQ(c.walker->GetTransform()->Position(), RoadAt(c.lane)->StartPlatform()->StartPosition());
+        EXPECT_EQ(c.walker->GetTransform()->Position(),
+                  RoadAt(c.lane)->StartPlatform()->StartPosition());
         EXPECT_EQ(c.walker->GetTransform()->Parent(), GameController::BootsContainer());
     }
 }
@@ -149,8 +151,10 @@ TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLe
         PlayerData::Init();
         StartScene();
         ASSERT_EQ(LevelGenerator::IsBonusLevelSpawned, c.bonus) << c.level;
-        const int level = PlayerData::CurrentLevel(), gen = PlayerData::CurrentLevelIndexGenerator(),
-                  bonus = PlayerData::BonusLevelIndexGenerated(), an = PlayerData::AnalyticsLevelIndex();
+        const int level = PlayerData::CurrentLevel(),
+                  gen = PlayerData::CurrentLevelIndexGenerator(),
+                  bonus = PlayerData::BonusLevelIndexGenerated(),
+                  an = PlayerData::AnalyticsLevelIndex();
         Level* old = LevelGenerator::CurrentLevel.Get();
         GameController::NextLevelButtonCLick();
         Frames(1);
@@ -158,7 +162,8 @@ TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLe
         EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator() - gen, c.dGenerator) << c.level;
         EXPECT_EQ(PlayerData::BonusLevelIndexGenerated() - bonus, c.dBonus) << c.level;
         EXPECT_EQ(PlayerData::AnalyticsLevelIndex() - an, c.dAnalytics) << c.level;
-        EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel, -7), PlayerData::CurrentLevel()) << "written at once";
+        EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel, -7), PlayerData::CurrentLevel())
+            << "written at once";
         EXPECT_NE(LevelGenerator::CurrentLevel.Get(), old);
         EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
         EXPECT_FALSE(GameController::PlayerSneakerParents().empty());

@@ -2,13 +2,13 @@
 // finish, and the race logs no error.
 #include <algorithm>
 
+#include "engine/physics/RigidBody.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
-#include "engine/physics/RigidBody.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"

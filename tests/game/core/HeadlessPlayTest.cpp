@@ -29,7 +29,8 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     const std::string line = races.front().ToJson();
     EXPECT_EQ(line.rfind("{\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u) << line;
-    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":", "\"crystals\":", "\"keys\":"})
+    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
+                            "\"crystals\":", "\"keys\":"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 

@@ -48,7 +48,8 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
         EXPECT_EQ(log.Errors().size(), 0u) << ref.name << ": " << log.Errors().front();
         for (const Ref<Road>& road : level->Roads)
             for (const Ref<Platform>& p : road->Platforms)
-                EXPECT_NE(p->GetGameObject()->GetComponent<eng::BoxCollider>(), nullptr) << ref.name;
+                EXPECT_NE(p->GetGameObject()->GetComponent<eng::BoxCollider>(), nullptr)
+                    << ref.name;
         Scene::DestroyImmediate(copy);
     }
 }

@@ -27,15 +27,20 @@ protected:
     }
     static Sneaker* L(SneakersParent* w) { return w->_leftSneaker.Get(); }
     static Sneaker* R(SneakersParent* w) { return w->_rightSneaker.Get(); }
-    static Platform* Slot(int i, std::size_t lane = 0) { return PlatformOf(lane, static_cast<std::size_t>(i)); }
-    static void Touch(Sneaker* s, eng::Collider& c) { CollisionController::BootsTriggerEntered(s, c); }
+    static Platform* Slot(int i, std::size_t lane = 0) {
+        return PlatformOf(lane, static_cast<std::size_t>(i));
+    }
+    static void Touch(Sneaker* s, eng::Collider& c) {
+        CollisionController::BootsTriggerEntered(s, c);
+    }
 };
 
 TEST_F(CollisionControllerTest, AKillZoneKillsWhateverTheLetterCaseOfItsTag) {
     const struct {
         const char* tag;
         bool kills;
-    } cases[] = {{"Dead", true}, {"dEAD", true}, {"dead", true}, {"Deadly", false}, {"Killer", false}};
+    } cases[] = {
+        {"Dead", true}, {"dEAD", true}, {"dead", true}, {"Deadly", false}, {"Killer", false}};
     for (const auto& c : cases) {
         TearDown();
         SetUp();
@@ -61,7 +66,8 @@ TEST_F(CollisionControllerTest, AnAppleGoesToTheFirstToucherFlattensHoldsAndShri
     Touch(L(Ai()), ColliderOf(apple));
     Touch(R(Ai()), ColliderOf(apple));
     Touch(L(Player()), ColliderOf(apple));
-    EXPECT_EQ(Ai()->MyBoosterController->CountApple(), 1) << "any walker fills its own booster, once";
+    EXPECT_EQ(Ai()->MyBoosterController->CountApple(), 1)
+        << "any walker fills its own booster, once";
     EXPECT_EQ(Player()->MyBoosterController->CountApple(), 0);
     EXPECT_TRUE(holder->WaitDestroy);
     Frames(7);  // 0.1 s and the tween's start frame
@@ -75,12 +81,13 @@ TEST_F(CollisionControllerTest, AnAppleGoesToTheFirstToucherFlattensHoldsAndShri
     EXPECT_EQ(apple->GetTransform()->LocalScale(), Vector3::One());
 }
 
-TEST_F(CollisionControllerTest, AHarmfulEdibleResetsTheCountHalfASecondAfterTheTouchAndOncePerWalker) {
+TEST_F(CollisionControllerTest,
+       AHarmfulEdibleResetsTheCountHalfASecondAfterTheTouchAndOncePerWalker) {
     BoosterController* booster = Player()->MyBoosterController.get();
     booster->SetCountApple(4);
     Shit* shit = Slot(kShit)->_shit.Get();
     Touch(L(Player()), ColliderOf(shit));
-    Frames(12);  // 0.2 s
+    Frames(12);                            // 0.2 s
     Touch(R(Player()), ColliderOf(shit));  // the other sneaker of the same walker
     EXPECT_EQ(booster->CountApple(), 4);
     const int frames = FramesUntil(60, [&] { return booster->CountApple() == 0; });
@@ -117,7 +124,8 @@ TEST_F(CollisionControllerTest, AWalkersBoostTurnsTheApplesOfItsOwnRoadIntoCryst
     Player()->MyBoosterController->SetIsBoostEnable(true);
     Frames(24);
     EXPECT_NE(Slot(kApple, 0)->_appleChanger->GetCrystal(), nullptr);
-    EXPECT_NE(Slot(kApple, 1)->_appleChanger->GetApple(), nullptr) << "the computer lane keeps its apple";
+    EXPECT_NE(Slot(kApple, 1)->_appleChanger->GetApple(), nullptr)
+        << "the computer lane keeps its apple";
     Player()->MyBoosterController->SetIsBoostEnable(false);
     Frames(24);
     EXPECT_NE(Slot(kApple, 0)->_appleChanger->GetApple(), nullptr);

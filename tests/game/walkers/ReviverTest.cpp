@@ -15,7 +15,7 @@ namespace {
 std::string PortalLevel() {
     LaneSpec lane;
     lane.type = "Player";
-    lane.kinds = {"StartPlatform", "Platform", "CheckPointPlatform", "CheckPointPlatform",
+    lane.kinds = {"StartPlatform",      "Platform", "CheckPointPlatform", "CheckPointPlatform",
                   "CheckPointPlatform", "Platform", "FinishPlatform"};
     LaneSpec ai = lane;
     ai.type = "AI";
@@ -27,9 +27,10 @@ std::string PortalLevel() {
                      field + R"(,"_pointStatus":"Portal","_portal":"#)" + name + R"(/P3/Portal")");
         const std::string stand = R"({"name":"Stand","position":[0,0.5,0]})";
         const std::size_t at = json.find(stand, json.find(field));
-        json.insert(at + stand.size(), R"(,{"name":"Portal","tag":"Portal","position":[0,1,0],"components":[)"
-                                       R"({"type":"Portal","SpawnTime":0.25,"CheckPointPlatform":"#)" +
-                                           name + R"(/P3"},{"type":"BoxCollider","isTrigger":true}]})");
+        json.insert(at + stand.size(),
+                    R"(,{"name":"Portal","tag":"Portal","position":[0,1,0],"components":[)"
+                    R"({"type":"Portal","SpawnTime":0.25,"CheckPointPlatform":"#)" +
+                        name + R"(/P3"},{"type":"BoxCollider","isTrigger":true}]})");
     }
     return json;
 }
@@ -52,7 +53,8 @@ protected:
         return Check(lane, 3)->Portal()->GetComponent<Portal>();
     }
     /// Frames until old is gone and the lane's list holds a live walker (at most n), or -1.
-    static int FramesUntilReplaced(std::vector<Ref<SneakersParent>>& list, SneakersParent* old, int n) {
+    static int FramesUntilReplaced(std::vector<Ref<SneakersParent>>& list, SneakersParent* old,
+                                   int n) {
         Ref<SneakersParent> gone(old);
         return FramesUntil(n, [&] { return !gone && !list.empty() && list.front(); });
     }
@@ -101,8 +103,8 @@ TEST_F(ReviverTest, ASecondDeathReportIsIgnored) {
 TEST_F(ReviverTest, ThroughAPortalThePlayerComesBackAtItsCheckpointAfterSpawnTime) {
     Start();
     SneakersParent* old = Player();
-    CollisionController::BootsTriggerEntered(old->_leftSneaker.Get(),
-                                             *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    CollisionController::BootsTriggerEntered(
+        old->_leftSneaker.Get(), *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
     EXPECT_TRUE(Check(0, 3)->IsActive) << "the portal activates its checkpoint";
     EXPECT_TRUE(old->WaitDead);
     ASSERT_NE(old->GouseGO(), nullptr);
@@ -117,8 +119,8 @@ TEST_F(ReviverTest, ThroughAPortalThePlayerComesBackAtItsCheckpointAfterSpawnTim
 TEST_F(ReviverTest, AComputerWalkerThroughAPortalWaitsTheFullSecond) {
     Start();
     SneakersParent* old = Ai();
-    CollisionController::BootsTriggerEntered(old->_leftSneaker.Get(),
-                                             *PortalOf(1)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    CollisionController::BootsTriggerEntered(
+        old->_leftSneaker.Get(), *PortalOf(1)->GetGameObject()->GetComponent<eng::BoxCollider>());
     const int frames = FramesUntilReplaced(GameController::AiSneakerParents(), old, 120);
     EXPECT_GE(frames, 65);
     EXPECT_LE(frames, 67);
@@ -142,8 +144,9 @@ TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRe
     Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);  // the revival is taken
     ASSERT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 10), 0);
     SneakersParent* revived = Player();
-    CollisionController::BootsTriggerEntered(revived->_leftSneaker.Get(),
-                                             *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
+    CollisionController::BootsTriggerEntered(
+        revived->_leftSneaker.Get(),
+        *PortalOf(0)->GetGameObject()->GetComponent<eng::BoxCollider>());
     EXPECT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), revived, 40), 0);
 }
 

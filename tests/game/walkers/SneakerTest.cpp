@@ -190,7 +190,10 @@ TEST_F(SneakerTest, AModelIsBuiltOncePerSneakerAndKeepsTheEmission) {
         if (child->GetGameObject()->ActiveSelf()) model = child;
     ASSERT_NE(model, nullptr);
     auto material = [model](const char* node) {
-        return model->Find(node)->GetGameObject()->GetComponent<eng::MeshRenderer>()->SharedMaterial();
+        return model->Find(node)
+            ->GetGameObject()
+            ->GetComponent<eng::MeshRenderer>()
+            ->SharedMaterial();
     };
     EXPECT_EQ(material("Upper"), material("Toe"));
     EXPECT_EQ(material("Upper"), _sneaker->sneakerVisibleChanger->CurrentMaterials().front());
@@ -240,9 +243,9 @@ TEST_F(SneakerTest, ASkinShowsExactlyItsVariant) {
         RewardKey key;
         bool a, b, c;
     };
-    for (const Case c : {Case{RewardKey::Skin1, false, true, false},
-                         Case{RewardKey::SkinNone, true, false, false},
-                         Case{RewardKey::FAKE, false, false, false}}) {
+    for (const Case c :
+         {Case{RewardKey::Skin1, false, true, false}, Case{RewardKey::SkinNone, true, false, false},
+          Case{RewardKey::FAKE, false, false, false}}) {
         PlayerData::SetSkinSelected(c.key);
         EXPECT_EQ(shown("A"), c.a) << RewardKeyName(c.key);
         EXPECT_EQ(shown("B"), c.b) << RewardKeyName(c.key);

@@ -137,7 +137,7 @@ TEST_F(StepControllerTest, AReleaseInMidStepDropsWithinATenthAndChainsNothing) {
     EXPECT_LE(droppedAt - releasedAt, 0.1f + kFrame);
     EXPECT_FALSE(R(w)->IsJumping);
     EXPECT_NEAR(w->_rightSneaker->Position().x, x, 0.15f);  // straight down
-    EXPECT_TRUE(_landed.empty());                            // a drop raises no landing
+    EXPECT_TRUE(_landed.empty());                           // a drop raises no landing
     EXPECT_FALSE(L(w)->IsJumping);
     EXPECT_FALSE(w->baseMovementController->GetIsMoveStarted());
 }
@@ -203,7 +203,9 @@ TEST_F(AIDecisionTest, CloseDangerPressesDangerAheadLetsGoFirstRuleWins) {
         {"ahead and slightly outward", {{LeftAt(up + Vector3{3, 0, 1.5f})}}, false},
         {"under the left sneaker, and ahead", {{LeftAt({0, 0.5f, 0})}, ahead}, true},
         {"beside the left sneaker (+z), and ahead", {{LeftAt(up + Vector3{0, 0, 4})}, ahead}, true},
-        {"beside the right sneaker (-z), and ahead", {{RightAt(up + Vector3{0, 0, -4})}, ahead}, true},
+        {"beside the right sneaker (-z), and ahead",
+         {{RightAt(up + Vector3{0, 0, -4})}, ahead},
+         true},
         {"above the right sneaker, and ahead", {{RightAt({0, 8, 0})}, ahead}, true},
         {"ahead behind a plain platform-layer box",
          {{LeftAt(up + Vector3{1.5f, 0, 0}), 8, "Untagged"}, ahead},
@@ -254,7 +256,7 @@ TEST_F(AIDecisionTest, APressThatStaysOnRestartsAfterFiftyMoreTicks) {
         ASSERT_EQ(ai->GetStopAIController(), tick);
     }
     EXPECT_TRUE(right->ActiveMove() == first);  // no step ordered while counting
-    ai->AICalc();                                // the 51st: the press is dropped
+    ai->AICalc();                               // the 51st: the press is dropped
     EXPECT_FALSE(ai->GetIsMoveStarted());
     EXPECT_EQ(ai->GetStopAIController(), 0);
     ai->AICalc();  // the 52nd: a fresh first step

@@ -214,8 +214,9 @@ TEST_F(WalkerRigTest, TheBodyModelDecidesWhatIsShownAndHowTheMainLineRuns) {
         bool goose, boy;
         int points;
     };
-    for (const Case c : {Case{ModelEnum::Gouse, true, false, 3}, Case{ModelEnum::Boy, false, true, 3},
-                         Case{ModelEnum::None, false, false, 7}}) {
+    for (const Case c :
+         {Case{ModelEnum::Gouse, true, false, 3}, Case{ModelEnum::Boy, false, true, 3},
+          Case{ModelEnum::None, false, false, 7}}) {
         SneakersParent::Model = c.model;
         SneakersParent* w = Spawn(PlayerRoad());
         ASSERT_NE(w, nullptr);
@@ -230,7 +231,8 @@ TEST_F(WalkerRigTest, TheBodyModelDecidesWhatIsShownAndHowTheMainLineRuns) {
         if (c.model == ModelEnum::None) {
             // The rope: left sneaker, the five rope points, right sneaker.
             EXPECT_EQ(w->MainLine()->GetPosition(0), w->_leftSneaker->LineContainer->Position());
-            EXPECT_EQ(w->MainLine()->GetPosition(3), w->GetTransform()->Find("Rope/P2")->Position());
+            EXPECT_EQ(w->MainLine()->GetPosition(3),
+                      w->GetTransform()->Find("Rope/P2")->Position());
             EXPECT_EQ(w->MainLine()->GetPosition(6), w->_rightSneaker->LineContainer->Position());
         }
         Remove(w);
@@ -269,7 +271,8 @@ TEST_F(WalkerRigTest, DeathAndPortalHideTheirParts) {
     w->SetBootsDynamicFriction(0);
     w->SetBootsConstraints(eng::kConstraintsNone);
     EXPECT_EQ(w->_leftSneaker->RigidBody->Constraints(), eng::kConstraintsNone);
-    EXPECT_FLOAT_EQ(w->_rightSneaker->ColliderChanger->FullCollider()->Material().StaticFriction, 0);
+    EXPECT_FLOAT_EQ(w->_rightSneaker->ColliderChanger->FullCollider()->Material().StaticFriction,
+                    0);
     // Returned: the visible sneakers are shown again for their next walker.
     const Ref<Sneaker> left = w->_leftSneaker;
     Remove(w);
@@ -281,10 +284,10 @@ TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
     ASSERT_NE(w, nullptr);
     gametest::Frames(30);
     std::vector<std::pair<Sneaker*, bool>> kills;
-    GouseBodyDeadDetector::BodyKilled.Add(&kills, 0, [&kills](Sneaker* s, bool isAI) {
-        kills.emplace_back(s, isAI);
-    });
-    auto* joint = w->GetTransform()->Find("Gouse/Neck")->GetGameObject()->GetComponent<eng::CharacterJoint>();
+    GouseBodyDeadDetector::BodyKilled.Add(
+        &kills, 0, [&kills](Sneaker* s, bool isAI) { kills.emplace_back(s, isAI); });
+    auto* joint =
+        w->GetTransform()->Find("Gouse/Neck")->GetGameObject()->GetComponent<eng::CharacterJoint>();
     ASSERT_NE(joint, nullptr);
     const float twist = joint->HighTwistLimit.Limit, swing = joint->Swing1Limit.Limit;
     // Something harmless first: a plain box dropped onto the goose.
@@ -363,8 +366,8 @@ TEST_F(WalkerRigTest, HeldPressWalksTheRigAlongItsRoadWithTheGooseBetweenItsSnea
     held = false;
     gametest::Frames(30);
     // Landed: the goose rests above its sneakers again.
-    EXPECT_GT(w->GouseLine()->Position().y, std::max(w->_leftSneaker->Position().y,
-                                                     w->_rightSneaker->Position().y) + 0.4f);
+    EXPECT_GT(w->GouseLine()->Position().y,
+              std::max(w->_leftSneaker->Position().y, w->_rightSneaker->Position().y) + 0.4f);
     for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
         EXPECT_FALSE(s->SneakerMover->IsJumping);
         EXPECT_NEAR(s->SneakerAnimator->AnimationTransform->LocalScale().y, 1.0f, 1e-3f);
