@@ -1,9 +1,15 @@
 #pragma once
 // Ordered multicast event. Subscribers run in subscription order. The subscriber
 // list is copy-on-write: a raise walks the list as it stood when the raise began, so
-// adding or removing during a raise takes effect at the next raise. A subscription
-// is keyed by owner + handler, and Remove takes the same key (the most recent
-// matching subscription goes first, as with multicast delegates).
+// adding or removing during a raise takes effect at the next raise.
+//
+// Two ways to listen:
+//   - Listen(...) returns a Subscription, a move-only token that ends the
+//     subscription when it is destroyed or reset. A component keeps its tokens as
+//     members, so its listening ends with it; a token outliving its event is harmless.
+//   - Add/Remove keyed by owner + handler, for static services that listen for the
+//     whole run (Remove takes the most recent matching subscription, as with
+//     multicast delegates).
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -31,12 +37,74 @@ struct EventKey {
     }
 };
 
+namespace detail {
+/// What a Subscription needs of its event: erasing one entry by its serial number.
+struct EventCore {
+    virtual ~EventCore() = default;
+    virtual void EraseSerial(std::uint64_t serial) = 0;
+};
+}  // namespace detail
+
+/// One live subscription; ends it when destroyed, reset or assigned over.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::EventCore> event, std::uint64_t serial)
+        : _event(std::move(event)), _serial(serial) {}
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& o) noexcept
+        : _event(std::move(o._event)), _serial(std::exchange(o._serial, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _event = std::move(o._event);
+            _serial = std::exchange(o._serial, 0);
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+
+    /// Ends the subscription (nothing happens when it already ended or its event is gone).
+    void Reset() {
+        if (_serial == 0) return;
+        if (auto event = _event.lock()) event->EraseSerial(_serial);
+        _event.reset();
+        _serial = 0;
+    }
+    /// Whether this token still holds a subscription of a live event.
+    bool Active() const { return _serial != 0 && !_event.expired(); }
+
+private:
+    std::weak_ptr<detail::EventCore> _event;
+    std::uint64_t _serial = 0;
+};
+
 template <class... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    /// Subscribes owner->method(args...).
+    Event() = default;
+    // A copied object gets an event of its own with nobody listening yet.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+
+    /// Subscribes owner->method(args...) for as long as the returned token lives.
+    template <class C>
+    Subscription Listen(C* owner, void (C::*method)(Args...)) {
+        const std::uint64_t serial = Insert(EventKey::Of(owner, method), [owner, method](Args... a) {
+            (owner->*method)(a...);
+        });
+        return Subscription(_core, serial);
+    }
+    /// Subscribes any callable for as long as the returned token lives.
+    Subscription Listen(Handler h) {
+        const std::uint64_t serial = Insert(EventKey{}, std::move(h));
+        return Subscription(_core, serial);
+    }
+
+    /// Subscribes owner->method(args...) until Remove with the same key.
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
         Insert(EventKey::Of(owner, method), [owner, method](Args... a) { (owner->*method)(a...); });
@@ -55,63 +123,77 @@ public:
     void Remove(const void* owner, std::uintptr_t tag) { Erase(EventKey::Of(owner, tag)); }
     /// Removes every subscription whose owner is owner.
     void RemoveOwner(const void* owner) {
-        if (!_list) return;
-        if (_list.use_count() == 1) {  // no raise holds the list: edit it in place
-            std::erase_if(*_list, [owner](const Entry& e) { return e.key.owner == owner; });
-            return;
-        }
-        auto next = std::make_shared<List>();
-        for (const auto& e : *_list)
-            if (e.key.owner != owner) next->push_back(e);
-        _list = std::move(next);
+        if (_core) _core->EraseIf([owner](const Entry& e) { return e.key.owner == owner; });
     }
 
     /// Calls every subscriber, in order, on the list as it stood at the call.
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = _list;
+        if (!_core) return;
+        std::shared_ptr<const List> snapshot = _core->list;
         if (!snapshot) return;
         for (const auto& e : *snapshot) e.handler(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    std::size_t Count() const { return _list ? _list->size() : 0; }
+    std::size_t Count() const { return _core && _core->list ? _core->list->size() : 0; }
     bool Empty() const { return Count() == 0; }
-    void Clear() { _list.reset(); }
+    /// Drops every subscriber; their tokens then end nothing.
+    void Clear() {
+        if (_core) _core->list.reset();
+    }
 
 private:
     struct Entry {
         EventKey key;
+        std::uint64_t serial;
         Handler handler;
     };
     using List = std::vector<Entry>;
 
-    // The list is copied on change only while a raise holds it; otherwise it is edited in place.
-    void Insert(EventKey key, Handler h) {
-        if (_list && _list.use_count() == 1) {
-            _list->push_back({key, std::move(h)});
-            return;
+    struct Core final : detail::EventCore {
+        std::shared_ptr<List> list;
+        std::uint64_t nextSerial = 1;
+
+        // The list is copied on change only while a raise holds it; otherwise edited in place.
+        List& Writable() {
+            if (!list) {
+                list = std::make_shared<List>();
+            } else if (list.use_count() != 1) {
+                list = std::make_shared<List>(*list);
+            }
+            return *list;
         }
-        auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
-        next->push_back({key, std::move(h)});
-        _list = std::move(next);
+        template <class Pred>
+        void EraseIf(Pred pred) {
+            if (!list) return;
+            bool any = false;
+            for (const Entry& e : *list) any = any || pred(e);
+            if (any) std::erase_if(Writable(), pred);
+        }
+        void EraseSerial(std::uint64_t serial) override {
+            EraseIf([serial](const Entry& e) { return e.serial == serial; });
+        }
+    };
+
+    std::uint64_t Insert(EventKey key, Handler h) {
+        if (!_core) _core = std::make_shared<Core>();
+        const std::uint64_t serial = _core->nextSerial++;
+        _core->Writable().push_back({key, serial, std::move(h)});
+        return serial;
     }
     void Erase(const EventKey& key) {
-        if (!_list) return;
-        for (std::size_t i = _list->size(); i-- > 0;) {
-            if ((*_list)[i].key == key) {
-                if (_list.use_count() == 1) {
-                    _list->erase(_list->begin() + static_cast<std::ptrdiff_t>(i));
-                    return;
-                }
-                auto next = std::make_shared<List>(*_list);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = std::move(next);
+        if (!_core || !_core->list) return;
+        const List& current = *_core->list;
+        for (std::size_t i = current.size(); i-- > 0;) {
+            if (current[i].key == key) {
+                List& list = _core->Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
 
-    std::shared_ptr<List> _list;
+    std::shared_ptr<Core> _core;
 };
 
 }  // namespace eng

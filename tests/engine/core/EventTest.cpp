@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,4 +73,87 @@ TEST(Event, FreeFunctionsAndDuplicates) {
     e.Remove(&F::Hit);
     e.Raise();
     EXPECT_EQ(calls, 3);
+}
+
+TEST(Event, AListenTokenEndsItsSubscription) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Event<int> e;
+    {
+        eng::Subscription sa = e.Listen(&a, &Listener::OnValue);
+        eng::Subscription sb = e.Listen(&b, &Listener::OnValue);
+        e.Raise(1);
+        sa.Reset();
+        sa.Reset();  // twice: nothing more happens
+        EXPECT_FALSE(sa.Active());
+        EXPECT_TRUE(sb.Active());
+        e.Raise(2);
+    }  // sb leaves scope: b stops listening
+    e.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_TRUE(e.Empty());
+}
+
+TEST(Event, TokensEndTheirOwnEntryEvenWithTheSameKey) {
+    // Two subscriptions with one owner and handler: each token ends its own entry only.
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Event<int> e;
+    eng::Subscription first = e.Listen(&a, &Listener::OnValue);
+    eng::Subscription second = e.Listen(&a, &Listener::OnValue);
+    first.Reset();
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    eng::Subscription moved = std::move(second);
+    EXPECT_FALSE(second.Active());
+    second.Reset();  // the moved-from token ends nothing
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
+    moved = e.Listen([&](int v) { log.push_back("l" + std::to_string(v)); });  // ends the old one
+    e.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "l3"}));
+}
+
+TEST(Event, ATokenOutlivingItsEventOrAClearIsHarmless) {
+    eng::Subscription token;
+    {
+        auto e = std::make_unique<Event<>>();
+        token = e->Listen([] {});
+        EXPECT_TRUE(token.Active());
+    }
+    EXPECT_FALSE(token.Active());
+    token.Reset();
+
+    Event<> e;
+    int calls = 0;
+    eng::Subscription kept = e.Listen([&] { ++calls; });
+    e.Clear();
+    kept.Reset();
+    eng::Subscription again = e.Listen([&] { ++calls; });
+    e.Raise();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Event, EndingDuringARaiseAppliesFromTheNextRaise) {
+    Event<> e;
+    std::vector<std::string> log;
+    eng::Subscription second;
+    eng::Subscription first = e.Listen([&] {
+        log.push_back("first");
+        second.Reset();
+    });
+    second = e.Listen([&] { log.push_back("second"); });
+    e.Raise();
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first"}));
+}
+
+TEST(Event, ACopiedEventStartsWithNoListeners) {
+    Event<> a;
+    int calls = 0;
+    eng::Subscription s = a.Listen([&] { ++calls; });
+    Event<> b = a;
+    b.Raise();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(b.Empty());
 }
