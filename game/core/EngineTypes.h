@@ -1,6 +1,7 @@
 #pragma once
-// The engine names the game uses, brought into the global namespace one by one so
-// that game code reads with the design's own names and nothing else leaks in.
+// The engine types every game file works with, brought into the global namespace one
+// by one: game code writes Vector3 and Ref<Transform>, and nothing else of the engine
+// leaks in unasked.
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ using eng::Event;
 using eng::Log;
 using eng::LogCapture;
 using eng::Random;
+using eng::Subscription;
 using eng::Time;
 
 using eng::Component;
