@@ -10,10 +10,12 @@ walker's left). Named empty nodes mark where the rig attaches (see
 assets/templates/Models.md). Unit primitives: Sphere diameter 1, Cylinder and Capsule
 diameter 1 and height 2, Cone diameter 1 and height 1 (tip at +y).
 """
+import importlib.util
 import json
 import math
 import os
 import re
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
@@ -471,6 +473,27 @@ def main():
     for t in (goose(), boy(), apple(), crystal(), key(), shit(), apple_holder(), kill_zone(),
               start_marker(), checkpoint_flag(), finish_arch(), finish_band(), portal()):
         write(os.path.join(TEMPLATES, t["name"] + ".json"), t)
+    # Further model sets, one module each in scripts/modelkit/: build(kit) gets this
+    # script's helpers and returns (materials by name, list of templates).
+    kit = sys.modules[__name__]
+    for mod in kit_modules("modelkit"):
+        materials, templates = mod.build(kit)
+        for name, mat in materials.items():
+            write(os.path.join(MATERIALS, name + ".json"), mat)
+        for t in templates:
+            write(os.path.join(TEMPLATES, t["name"] + ".json"), t)
+
+
+def kit_modules(folder):
+    """The modules of scripts/<folder>/, in name order."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), folder)
+    mods = []
+    for file in sorted(f for f in os.listdir(here) if f.endswith(".py") and not f.startswith("_")):
+        spec = importlib.util.spec_from_file_location(folder + "." + file[:-3], os.path.join(here, file))
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+        mods.append(mod)
+    return mods
 
 
 def write(path, data):
