@@ -26,11 +26,10 @@ void GameController::Reflect(FieldList<GameController>& f) {
 
 void GameController::Awake() {
     _instance = this;
-    FinishController::GameFinished.Remove(&GameController::GameFinished);
-    FinishController::GameFinished.Add(&GameController::GameFinished);
+    _gameFinished = FinishController::GameFinished.Listen(&GameController::GameFinished);
     // TEMPORARY START TAP: until the game screen exists, the first press of the
     // primary pointer on a ready level starts the race. Remove with the game screen.
-    ApplicationObserver::Clicked.Add(this, 0, [](bool pressed) { StartTap(pressed); });
+    _clicked = ApplicationObserver::Clicked.Listen([](bool pressed) { StartTap(pressed); });
 }
 
 void GameController::Start() {
@@ -39,8 +38,6 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    ApplicationObserver::Clicked.RemoveOwner(this);
-    FinishController::GameFinished.Remove(&GameController::GameFinished);
     if (_instance.Get() == this) _instance.Reset();
 }
 

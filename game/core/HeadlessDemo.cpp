@@ -37,6 +37,7 @@ struct Lane {
     float fallY = 0;
     bool done = false;
     DemoLaneResult result;
+    std::vector<Subscription> steps;  // the step counters on the two sneakers
 };
 
 }  // namespace
@@ -93,9 +94,9 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
         FinishController::BootsSpawned(walker);
         Lane* counted = lane.get();
         for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()})
-            s->SneakerMover->JumpComplete.Add(counted, 0, [counted](SneakerMover*) {
+            counted->steps.push_back(s->SneakerMover->JumpComplete.Listen([counted](SneakerMover*) {
                 if (!counted->done) ++counted->result.steps;
-            });
+            }));
         lanes.push_back(std::move(lane));
     }
 
@@ -132,9 +133,7 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
     for (auto& lane : lanes) {
         if (!lane->done) lane->result.frames = frame;
         lane->done = true;
-        if (SneakersParent* walker = lane->walker.Get())
-            for (Sneaker* s : {walker->_leftSneaker.Get(), walker->_rightSneaker.Get()})
-                if (s) s->SneakerMover->JumpComplete.RemoveOwner(lane.get());
+        lane->steps.clear();
         results.push_back(lane->result);
     }
     return results;

@@ -62,11 +62,11 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     bool held = false;
     PointerSource::IsHeld = [&held] { return held; };
     RaceResult current;
-    int tag = 0;  // owner key of the statistics handlers
-    Reviver::WalkerDied.Add(&tag, 0, [&current](SneakersParent* w) {
+    // The statistics handlers, for this run only.
+    Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.deaths;
     });
-    CollisionController::Picked.Add(&tag, 0, [&current](SneakersParent* w, Eat eat) {
+    Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
         if (eat == Eat::Apple) ++current.apples;
         if (eat == Eat::Key) ++current.keys;
@@ -131,7 +131,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             GameController::RestartLevel();
     }
     PointerSource::IsHeld = [] { return false; };  // held points into this frame
-    Reviver::WalkerDied.RemoveOwner(&tag);
-    CollisionController::Picked.RemoveOwner(&tag);
+    deaths.Reset();
+    picks.Reset();
     return results;
 }

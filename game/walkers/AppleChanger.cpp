@@ -67,12 +67,12 @@ void AppleChanger::SubscribeToBoost(const std::shared_ptr<BoosterController>& bo
     UnSubscribeToBoost();
     if (!booster) return;
     _roadBoosterController = booster;
-    booster->BoostEnableChanged.Add(this, &AppleChanger::BoostEnableChanged);
+    _boostEnableChanged =
+        booster->BoostEnableChanged.Listen(this, &AppleChanger::BoostEnableChanged);
 }
 
 void AppleChanger::UnSubscribeToBoost() {
-    if (std::shared_ptr<BoosterController> booster = _roadBoosterController.lock())
-        booster->BoostEnableChanged.Remove(this, &AppleChanger::BoostEnableChanged);
+    _boostEnableChanged.Reset();
     _roadBoosterController.reset();
 }
 

@@ -52,5 +52,6 @@ private:
     Ref<::Apple> _apple;
     Ref<::Crystal> _crystal;
     std::weak_ptr<BoosterController> _roadBoosterController;
+    Subscription _boostEnableChanged;  // on _roadBoosterController's event
     eng::Sequence _swap;
 };

@@ -79,4 +79,8 @@ private:
     float _aISpeedSlower = 0.0f;  // seconds
     eng::Tween _rotator;
     eng::TweenCallback _forceStepComplete;  // the running drop's onComplete
+    // From creation to destruction.
+    Subscription _monoFixedUpdate;
+    Subscription _monoUpdate;
+    Subscription _levelRestart;
 };
