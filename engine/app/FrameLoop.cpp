@@ -51,8 +51,8 @@ void FrameLoop::RunFrame(float rawDelta) {
     UiSystem::ProcessPointer();
     Scene::RunUpdate();
     const float dt = Time::DeltaTime();
-    Tweens::Update(dt);
     Particles::Step(dt);
+    Tweens::Update(dt);
     Routines::ResumeFrame();
     Scene::FlushDestroys();
     if (Platform::DrawsFrames()) {

@@ -7,7 +7,7 @@
 //    4. per fixed step: FixedUpdate hooks, then the physics step (simulate, then trigger,
 //       then collision callbacks)
 //    5. input sampled once, then the UI's pointer events
-//    6. Update hooks, then the tweens, then particles and trails
+//    6. Update hooks, then particles and trails, then the tweens
 //    7. routines waiting on seconds / the next frame
 //    8. deferred destroys
 //    9. render (only with a window: headless runs draw nothing)

@@ -101,7 +101,7 @@ private:
 class Particles {
 public:
     /// Steps every enabled system, and the trails, by the frame's game delta (the frame
-    /// loop calls it after the tweens).
+    /// loop calls it after the Update hooks, before the tweens).
     static void Step(float dt);
     static void DrawAll(const RenderContext& ctx);
     static const std::vector<ParticleSystem*>& All();

@@ -54,13 +54,13 @@ constexpr Service kServices[] = {
     {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},
     {"LevelGenerator", &LevelGenerator::Init, &LevelGenerator::Reset},
     {"InputController", &InputController::Init, &InputController::Reset},
-    {"GlobalTimer", [] { GlobalTimer::Init(); }, &GlobalTimer::Reset},
-    {"GlobalTimer.StartTimer", [] { GlobalTimer::StartTimer(); }, nullptr},
+    {"GlobalTimer", &GlobalTimer::Init, &GlobalTimer::Reset},
+    {"GlobalTimer.StartTimer", &GlobalTimer::StartTimer, nullptr},
     // ColorChanger goes here, after the one-second timer and before the visibility:
     //   {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
     {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
     {"FinishController", &FinishController::Init, &FinishController::Reset},
-    {"ChestRoomController", nullptr, &ChestRoomController::Reset},
+    {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
 
     // State with no start-up step: only reset.

@@ -123,7 +123,7 @@ protected:
     }
 };
 
-// The particles' clock (ms) shows they step after the tweens and before the routines.
+// The particles' clock (ms) shows they step after the Update hooks, before the tweens.
 const std::vector<std::string> kOneFrame = {
     "start",  // the falling box's probe, made since the last frame
     "fixed update",
@@ -136,7 +136,7 @@ const std::vector<std::string> kOneFrame = {
     "pointer down",
     "update, particles at 20",
     "update, particles at 20",
-    "tween, particles at 20",
+    "tween, particles at 40",
     "routine, particles at 40",
     "destroy",
     "end of frame",
@@ -148,6 +148,11 @@ TEST_F(FrameLoopTest, EveryPhaseRunsInItsWrittenOrderWhicheverSystemWasUsedFirst
         std::function<void()> firstUse;
     } cases[] = {
         {"a tween before anything else", [] { Tweens::Float(0, 1, 1, [](float) {}); }},
+        {"a tween, then the platform",
+         [] {
+             Tweens::Float(0, 1, 1, [](float) {});
+             Platform::Init({.headless = true});
+         }},
         {"the platform, then the tweens set up again",
          [] {
              Platform::Init({.headless = true});
