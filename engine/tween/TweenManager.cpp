@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenMotion.h"
@@ -27,7 +26,6 @@ struct State {
     int busy = 0;
     int silent = 0;
     std::uint64_t updates = 0;
-    bool subscribed = false;
     bool updating = false;
     bool stale = false;  // some entry of `active` is dead or nested: compact after the update
 };
@@ -130,10 +128,6 @@ void Grow(NodeKind kind, int count) {
     const std::size_t total = static_cast<std::size_t>(s.nodeCount);
     s.active.reserve(total);
     s.pendingFree.reserve(total);
-}
-
-void OnAfterUpdate(float dt) {
-    Manager::Update(dt);
 }
 
 float EaseOf(const Node& n, float u) {
@@ -402,17 +396,7 @@ Node* Manager::Find(std::uint32_t index, std::uint32_t generation) {
 
 void Manager::EnsureInit() {
     State& s = S();
-    if (!s.subscribed) {
-        s.subscribed = true;
-        FrameLoop::AfterUpdate.Remove(&OnAfterUpdate);
-        FrameLoop::AfterUpdate.Add(&OnAfterUpdate);
-    }
     if (s.nodeCount == 0) SetCapacity(s.capacity[0], s.capacity[1]);
-}
-
-void Manager::Resubscribe() {
-    S().subscribed = false;
-    EnsureInit();
 }
 
 void Manager::SetCapacity(int tweens, int sequences) {
@@ -423,6 +407,10 @@ void Manager::SetCapacity(int tweens, int sequences) {
     s.capacity[1] = sequences;
     if (s.created[0] < tweens) Grow(NodeKind::Tweener, tweens - s.created[0]);
     if (s.created[1] < sequences) Grow(NodeKind::Sequence, sequences - s.created[1]);
+}
+
+int Manager::CapacitySetting(NodeKind kind) {
+    return S().capacity[static_cast<int>(kind)];
 }
 
 int Manager::Capacity(NodeKind kind) {
@@ -638,6 +626,8 @@ void Manager::Reset() {
     s.active.clear();
     s.silent = 0;
     s.updates = 0;
+    s.capacity[0] = kDefaultTweens;  // the pools made stay; the setting starts over
+    s.capacity[1] = kDefaultSequences;
     --s.busy;
     if (s.busy == 0) FlushPending();
 }

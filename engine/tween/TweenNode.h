@@ -141,10 +141,11 @@ public:
     static bool Silent();
 
     static void SetCapacity(int tweens, int sequences);
+    /// The capacity last set (the pools are made at it on first use).
+    static int CapacitySetting(NodeKind kind);
     static void Reset();
     static void EnsureInit();
     /// Subscribes the update to the frame loop again (after its events were cleared).
-    static void Resubscribe();
     static int Count(bool playingOnly);
     static int Capacity(NodeKind kind);
     static std::vector<std::uint64_t>& Active();

@@ -22,6 +22,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
@@ -36,35 +37,10 @@
 
 namespace gametest {
 
-/// Every static service back to its start-of-program state.
+/// Every static service back to its start-of-program state (the service table's
+/// resets), a clean engine world and an empty in-memory store.
 inline void ResetGame() {
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    InputController::Reset();
-    GlobalTimer::Reset();
-    GameController::Reset();
-    PointerSource::Reset();
-    PoolObjects::Reset();
-    PlayerData::Reset();
-    LevelCasher::Reset();
-    LevelGenerator::Reset();
-    RewardManager::Reset();
-    BoosterController::Reset();
-    FinishController::Reset();
-    Reviver::Reset();
-    CheckPointController::Reset();
-    CollisionController::Reset();
-    CrystalPickaper::Reset();
-    VisibleController::Reset();
-    ChestRoomController::Reset();
-    SneakerMover::Step.Clear();
-    SneakersParent::Model = ModelEnum::None;
-    GouseBodyDeadDetector::BodyKilled.Clear();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Assets::ClearCache();
-    eng::Templates::ClearCache();
-    eng::Prefs::OpenInMemory();
+    Services::ResetAll();
 }
 
 /// Runs n headless frames of 1/60 s.
