@@ -14,6 +14,7 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -36,6 +37,7 @@ void ApplicationObserver::Awake() {
     InputController::Init();
     GlobalTimer::Init();
     GlobalTimer::StartTimer();
+    ColorChanger::Init();
     VisibleController::Init();
     FinishController::Init();
     RewardManager::Init();

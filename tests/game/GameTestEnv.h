@@ -33,6 +33,7 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
 
 namespace gametest {
 
@@ -57,6 +58,7 @@ inline void ResetGame() {
     CrystalPickaper::Reset();
     VisibleController::Reset();
     ChestRoomController::Reset();
+    ColorChanger::Reset();
     SneakerMover::Step.Clear();
     SneakersParent::Model = ModelEnum::None;
     GouseBodyDeadDetector::BodyKilled.Clear();
@@ -65,6 +67,8 @@ inline void ResetGame() {
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();
+    // The program's start seed: a test sees the same draws alone or after others.
+    eng::Random::InitState(0x5EEDu);
 }
 
 /// Runs n headless frames of 1/60 s.
