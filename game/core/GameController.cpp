@@ -14,6 +14,7 @@
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/ColorChanger.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
 
@@ -75,7 +76,8 @@ void GameController::OpenScreen(RaceScreen screen) {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics and the colour theme of a new level come with their services.
+    // Level-start analytics come with their service.
+    ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     GetNewBoots();
     OpenScreen(RaceScreen::Game);

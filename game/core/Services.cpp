@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Template.h"
@@ -30,6 +31,7 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
 
 namespace Services {
 namespace {
@@ -56,8 +58,7 @@ constexpr Service kServices[] = {
     {"InputController", &InputController::Init, &InputController::Reset},
     {"GlobalTimer", &GlobalTimer::Init, &GlobalTimer::Reset},
     {"GlobalTimer.StartTimer", &GlobalTimer::StartTimer, nullptr},
-    // ColorChanger goes here, after the one-second timer and before the visibility:
-    //   {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
+    {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
     {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
@@ -95,6 +96,8 @@ void ResetAll() {
     eng::Assets::ClearCache();
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();
+    // The program's start seed: a run after a reset draws what a fresh run draws.
+    eng::Random::InitState(0x5EEDu);
 }
 
 }  // namespace Services

@@ -196,18 +196,21 @@ void BuildRace(Vector3 camera, Vector3 lookAt) {
 }  // namespace
 
 void ApplySceneLook() {
-    const auto& themes = ColorSettings::GetColorDatas();
-    auto sky = eng::Materials::Get("Background");
+    // The sky is the background material that the colour themes recolour.
+    auto sky = ColorSettings::GetBackgroundMaterial();
     eng::RenderSettings::Skybox = sky;
     eng::RenderSettings::Fog = true;
     eng::RenderSettings::FogStartDistance = 14;
     eng::RenderSettings::FogEndDistance = 55;
+    const auto& themes = ColorSettings::GetColorDatas();
     if (themes.empty()) return;
     // As the colour themes apply a theme: the gradient colours cross over.
     const ColorData& theme = themes.front();
-    for (const char* name : {"Platform", "MovingPlatform", "CheckPointPlatform"})
-        eng::Materials::Get(name)->SetColor(theme.PlatformColor);
-    eng::Materials::Get("BackWalls")->SetColor(theme.BackWalls);
+    for (const auto& m :
+         {ColorSettings::GetPlatformMaterial(), ColorSettings::GetMovingPlatformMaterial(),
+          ColorSettings::GetCheckPointPlatform()})
+        m->SetColor(theme.PlatformColor);
+    ColorSettings::GetBackWalls()->SetColor(theme.BackWalls);
     sky->SetColor("_ColorBot", theme.TopGradient);
     sky->SetColor("_ColorTop", theme.BottomGradient);
     eng::RenderSettings::FogColor = theme.Fog;

@@ -34,6 +34,7 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
 
 namespace gametest {
 
