@@ -1,4 +1,4 @@
-#include "game/world/PreviewScene.h"
+#include "game/tools/PreviewScene.h"
 
 #include <cstdio>
 #include <cstdlib>

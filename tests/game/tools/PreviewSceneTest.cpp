@@ -5,9 +5,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/config/ColorSettings.h"
+#include "game/tools/PreviewScene.h"
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
-#include "game/world/PreviewScene.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

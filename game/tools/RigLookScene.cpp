@@ -1,4 +1,4 @@
-#include "game/walkers/RigLookScene.h"
+#include "game/tools/RigLookScene.h"
 
 #include <cstdlib>
 
@@ -13,8 +13,8 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/tools/PreviewScene.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/world/PreviewScene.h"
 
 namespace riglook {
 
