@@ -44,6 +44,28 @@ TEST_F(PreviewSceneTest, EveryPreviewSceneBuildsCleanlyWithSkyAndFog) {
     EXPECT_FALSE(preview::IsPreviewScene("Main"));
 }
 
+TEST_F(PreviewSceneTest, EachLookSceneKeepsItsOwnCameraPose) {
+    // The camera template carries the race's follower; a look scene must not be moved by it.
+    struct Case {
+        const char* scene;
+        Vector3 position, lookAt;
+    } cases[] = {{"preview", {-4.4f, 3.7f, -1.3f}, {2.8f, 0.6f, 0.7f}},
+                 {"preview-finish", {25.5f, 3.4f, -1.8f}, {34.0f, 0.6f, 0.6f}},
+                 {"preview-models", {-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}}};
+    for (const Case& c : cases) {
+        gametest::ResetGame();
+        eng::Materials::Reset();
+        ASSERT_TRUE(Scene::LoadSceneImmediate(c.scene)) << c.scene;
+        gametest::Frames(90);
+        GameObject* camera = Scene::FindWithTag("MainCamera");
+        ASSERT_NE(camera, nullptr) << c.scene;
+        const Transform* t = camera->GetTransform();
+        EXPECT_LT((t->Position() - c.position).Magnitude(), 1e-3f) << c.scene;
+        const Vector3 towards = (c.lookAt - c.position).Normalized();
+        EXPECT_GT(Vector3::Dot(t->Forward(), towards), 0.9999f) << c.scene;
+    }
+}
+
 TEST_F(PreviewSceneTest, RaceStartShowsAWalkerPerLaneAndAnAppleOnEveryHolder) {
     ASSERT_TRUE(Scene::LoadSceneImmediate("preview"));
     gametest::Frames(3);
