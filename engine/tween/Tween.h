@@ -19,7 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseCurve.h"
-#include "engine/tween/SmallFunction.h"
+#include "engine/tween/detail/SmallFunction.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng {
 

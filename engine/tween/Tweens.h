@@ -38,7 +38,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/TweenValue.h"
 
 namespace eng {
 

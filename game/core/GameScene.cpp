@@ -3,7 +3,7 @@
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/EngineTypes.h"
-#include "game/world/PreviewScene.h"
+#include "game/tools/PreviewScene.h"
 
 namespace {
 

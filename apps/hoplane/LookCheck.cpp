@@ -1,4 +1,4 @@
-#include "engine/app/LookCheck.h"
+#include "apps/hoplane/LookCheck.h"
 
 #include <chrono>
 #include <cmath>
@@ -23,7 +23,9 @@
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
 
-namespace eng {
+namespace lookcheck {
+
+using namespace eng;
 
 namespace {
 
@@ -284,4 +286,4 @@ int RunLookCheck(const LookCheckOptions& o) {
     return 0;
 }
 
-}  // namespace eng
+}  // namespace lookcheck

@@ -1,10 +1,9 @@
-#include "game/walkers/RigLookScene.h"
+#include "game/tools/RigLookScene.h"
 
 #include <cstdlib>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
@@ -13,8 +12,8 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/tools/PreviewScene.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/world/PreviewScene.h"
 
 namespace riglook {
 
@@ -34,11 +33,7 @@ void Build() {
     GameObject* copy =
         Templates::Instantiate(levels.front().tmpl, ApplicationObserver::LevelContainer());
     _level = copy ? copy->GetComponent<Level>() : nullptr;
-    GameObject* cam = Templates::Instantiate(Templates::Load("MainCamera"));
-    if (!cam) return;
-    cam->GetTransform()->SetPosition({-9.0f, 4.5f, 0.0f});
-    cam->GetTransform()->LookAt({2.0f, 0.5f, 0.0f});
-    if (auto* c = cam->GetComponent<eng::Camera>()) c->FieldOfView = 70;
+    preview::AddLookCamera({-9.0f, 4.5f, 0.0f}, {2.0f, 0.5f, 0.0f}, 70);
 }
 
 void SpawnWalkers() {

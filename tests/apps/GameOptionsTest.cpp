@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/CommandLine.h"
+#include "apps/hoplane/GameOptions.h"
 
-using eng::CommandLine;
-
-TEST(CommandLine, ParsesTheOptions) {
+TEST(GameOptions, ParsesTheOptions) {
     const char* argv[] = {"hoplane", "--headless", "--frames", "120",  "--data-dir",
                           "/tmp/x",  "--seed",     "7",        "--bot"};
-    CommandLine c = CommandLine::Parse(9, argv);
+    GameOptions c = GameOptions::Parse(9, argv);
     EXPECT_TRUE(c.errors.empty());
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.frames, 120);
@@ -16,14 +14,14 @@ TEST(CommandLine, ParsesTheOptions) {
     EXPECT_TRUE(c.bot);
 }
 
-TEST(CommandLine, RefusesBadValues) {
+TEST(GameOptions, RefusesBadValues) {
     struct Case {
         std::vector<const char*> args;
     } cases[] = {{{"hoplane", "--frames", "ten"}}, {{"hoplane", "--frames", "-1"}},
                  {{"hoplane", "--frames"}},        {{"hoplane", "--seed", "99999999999"}},
                  {{"hoplane", "--whatever"}},      {{"hoplane", "--play", "0"}}};
     for (auto& c : cases) {
-        CommandLine cl = CommandLine::Parse(static_cast<int>(c.args.size()), c.args.data());
+        GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(cl.errors.size(), 1u) << c.args.back();
     }
 }

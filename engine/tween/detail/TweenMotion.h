@@ -1,6 +1,6 @@
 #pragma once
 // Internal to engine/tween: what each kind of tween does with its value.
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng::tween_detail {
 

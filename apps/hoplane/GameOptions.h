@@ -1,13 +1,11 @@
 #pragma once
-// The options of the hoplane executable.
+// The command-line options of the hoplane executable.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace eng {
-
-struct CommandLine {
+struct GameOptions {
     bool headless = false;
     std::int64_t frames = -1;  // -1: run until quit
     std::string dataDir;       // empty: the XDG data directory
@@ -21,11 +19,9 @@ struct CommandLine {
     std::vector<std::string> errors;
 
     /// Parses argv; unknown options and bad values go to errors.
-    static CommandLine Parse(int argc, const char* const* argv);
+    static GameOptions Parse(int argc, const char* const* argv);
     static const char* Usage();
 };
 
 /// $XDG_DATA_HOME/hoplane, else ~/.local/share/hoplane, else ./hoplane-data.
 std::string DefaultDataDir();
-
-}  // namespace eng

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/TweenMotion.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenMotion.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng::tween_detail {
 namespace {

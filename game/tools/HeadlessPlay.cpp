@@ -1,4 +1,4 @@
-#include "game/core/HeadlessPlay.h"
+#include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/core/HeadlessDemo.h"
+#include "game/tools/HeadlessDemo.h"
 
 #include <algorithm>
 #include <cstdio>

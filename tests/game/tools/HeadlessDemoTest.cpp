@@ -2,13 +2,14 @@
 // finish, and the race logs no error.
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "game/config/LevelStorage.h"
-#include "game/core/HeadlessDemo.h"
 #include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
+#include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
@@ -17,7 +18,15 @@
 
 namespace {
 
-class HeadlessDemoTest : public gametest::GameTest {};
+// The races depend on the random sequence: start it where a fresh program does, so the
+// outcome does not hang on the tests that ran before.
+class HeadlessDemoTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Random::InitState(0x5EEDu);
+    }
+};
 
 TEST_F(HeadlessDemoTest, TheBotReachesTheFinishOnEveryShippedLevel) {
     eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");

@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "engine/core/Math.h"
-#include "engine/tween/SmallFunction.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/detail/SmallFunction.h"
 
 namespace eng::tween_detail {
 

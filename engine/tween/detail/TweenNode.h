@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/TweenValue.h"
 
 namespace eng::tween_detail {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenMotion.h"
+#include "engine/tween/detail/TweenMotion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/tween/TweenMotion.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenMotion.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng::tween_detail {
 namespace {

@@ -6,7 +6,7 @@
 //   hoplane --scene look-check [--frames N] [--screenshot out.png] [--headless]
 #include <string>
 
-namespace eng {
+namespace lookcheck {
 
 struct LookCheckOptions {
     bool headless = false;
@@ -24,4 +24,4 @@ void RegisterLookCheckScene();
 /// last one is written as a PNG. Returns the process exit code (0 on success).
 int RunLookCheck(const LookCheckOptions& options);
 
-}  // namespace eng
+}  // namespace lookcheck

@@ -1,10 +1,8 @@
-#include "engine/app/CommandLine.h"
+#include "apps/hoplane/GameOptions.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
-
-namespace eng {
 
 namespace {
 template <class T>
@@ -15,14 +13,14 @@ bool ParseNumber(std::string_view s, T& out) {
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
+const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
            "[--bot]\n";
 }
 
-CommandLine CommandLine::Parse(int argc, const char* const* argv) {
-    CommandLine c;
+GameOptions GameOptions::Parse(int argc, const char* const* argv) {
+    GameOptions c;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         bool missing = false;
@@ -81,5 +79,3 @@ std::string DefaultDataDir() {
         return std::string(h) + "/.local/share/hoplane";
     return "hoplane-data";
 }
-
-}  // namespace eng

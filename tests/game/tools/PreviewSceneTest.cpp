@@ -5,9 +5,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/config/ColorSettings.h"
+#include "game/tools/PreviewScene.h"
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
-#include "game/world/PreviewScene.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -42,6 +42,28 @@ TEST_F(PreviewSceneTest, EveryPreviewSceneBuildsCleanlyWithSkyAndFog) {
         EXPECT_NE(Scene::FindWithTag("MainCamera"), nullptr) << name;
     }
     EXPECT_FALSE(preview::IsPreviewScene("Main"));
+}
+
+TEST_F(PreviewSceneTest, EachLookSceneKeepsItsOwnCameraPose) {
+    // The camera template carries the race's follower; a look scene must not be moved by it.
+    struct Case {
+        const char* scene;
+        Vector3 position, lookAt;
+    } cases[] = {{"preview", {-4.4f, 3.7f, -1.3f}, {2.8f, 0.6f, 0.7f}},
+                 {"preview-finish", {25.5f, 3.4f, -1.8f}, {34.0f, 0.6f, 0.6f}},
+                 {"preview-models", {-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}}};
+    for (const Case& c : cases) {
+        gametest::ResetGame();
+        eng::Materials::Reset();
+        ASSERT_TRUE(Scene::LoadSceneImmediate(c.scene)) << c.scene;
+        gametest::Frames(90);
+        GameObject* camera = Scene::FindWithTag("MainCamera");
+        ASSERT_NE(camera, nullptr) << c.scene;
+        const Transform* t = camera->GetTransform();
+        EXPECT_LT((t->Position() - c.position).Magnitude(), 1e-3f) << c.scene;
+        const Vector3 towards = (c.lookAt - c.position).Normalized();
+        EXPECT_GT(Vector3::Dot(t->Forward(), towards), 0.9999f) << c.scene;
+    }
 }
 
 TEST_F(PreviewSceneTest, RaceStartShowsAWalkerPerLaneAndAnAppleOnEveryHolder) {

@@ -1,4 +1,4 @@
-#include "game/world/PreviewScene.h"
+#include "game/tools/PreviewScene.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/camera/CameraMover.h"
 #include "game/config/ColorSettings.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/EngineTypes.h"
@@ -103,14 +104,6 @@ void PlaceWalker(Transform* platform, const WalkerLook& look) {
     legs->SharedMaterial = eng::Materials::Get("Line");
 }
 
-void AddCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
-    GameObject* go = Templates::Instantiate(Templates::Load("MainCamera"));
-    if (!go) return;
-    go->GetTransform()->SetPosition(position);
-    go->GetTransform()->LookAt(lookAt);
-    if (auto* cam = go->GetComponent<eng::Camera>()) cam->FieldOfView = fieldOfView;
-}
-
 // After the first frame, when the services have started and the platforms have filled
 // their slots: the player's walker on its start platform, the computer walkers a few
 // platforms ahead on theirs, as a moment early in a race.
@@ -150,7 +143,7 @@ void BuildModels() {
     Spawn("FinishArch", nullptr, {4.1f, 0, 0}, {0, 0, 0}, {1, 1, 0.6f});
     Spawn("StartMarker", nullptr, {-1.9f, 0, 0.6f});
     Spawn("PortalModel", nullptr, {3.0f, 0, 1.1f}, {0, 0, 0}, {0.8f, 0.8f, 0.8f});
-    AddCamera({-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}, 50);
+    AddLookCamera({-5.4f, 3.6f, 0}, {1.2f, 0.3f, 0}, 50);
 }
 
 // Puts an apple model on every apple holder that the platforms took from the pool and
@@ -189,7 +182,7 @@ void BuildRace(Vector3 camera, Vector3 lookAt) {
     GameObject* level =
         Templates::Instantiate(Templates::LoadLevel(kLevel), ApplicationObserver::LevelContainer());
     _level = level ? level->GetTransform() : nullptr;
-    AddCamera(camera, lookAt, 55);
+    AddLookCamera(camera, lookAt, 55);
     GameObject::Create("PreviewDresser")->AddComponent<PreviewDresser>();
 }
 
@@ -214,6 +207,17 @@ void ApplySceneLook() {
     sky->SetColor("_ColorBot", theme.TopGradient);
     sky->SetColor("_ColorTop", theme.BottomGradient);
     eng::RenderSettings::FogColor = theme.Fog;
+}
+
+GameObject* AddLookCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
+    GameObject* go = Templates::Instantiate(Templates::Load("MainCamera"));
+    if (!go) return nullptr;
+    // The follower would snap to the player's walker whenever walkers are placed.
+    if (auto* mover = go->GetComponent<CameraMover>()) Scene::DestroyImmediate(mover);
+    go->GetTransform()->SetPosition(position);
+    go->GetTransform()->LookAt(lookAt);
+    if (auto* cam = go->GetComponent<eng::Camera>()) cam->FieldOfView = fieldOfView;
+    return go;
 }
 
 void RegisterPreviewScenes() {

@@ -1,7 +1,7 @@
 // Levels in a row through the race flow with the bot, on the shipped assets.
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
-#include "game/core/HeadlessPlay.h"
+#include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -9,6 +9,8 @@
 //   hoplane --scene preview [--frames N] [--screenshot out.png]
 #include <string>
 
+#include "game/core/EngineTypes.h"
+
 namespace preview {
 
 struct PreviewOptions {
@@ -26,6 +28,10 @@ bool IsPreviewScene(const std::string& name);
 /// Applies the look every race scene shares: the gradient sky, the fog and the first
 /// colour theme (the colour themes recolour the same materials later).
 void ApplySceneLook();
+/// The main camera of a look scene, at position looking at lookAt (world units) with the
+/// given vertical field of view (degrees). It keeps that pose: the race's follower that
+/// the camera template carries is taken off.
+GameObject* AddLookCamera(Vector3 position, Vector3 lookAt, float fieldOfView);
 /// Opens a window, loads the preview scene and runs it; returns the process exit code.
 int RunPreview(const PreviewOptions& options);
 
