@@ -9,6 +9,9 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/PlaceholderPages.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
@@ -28,9 +31,6 @@ void GameController::Reflect(FieldList<GameController>& f) {
 void GameController::Awake() {
     _instance = this;
     _gameFinished = FinishController::GameFinished.Listen(&GameController::GameFinished);
-    // TEMPORARY START TAP: until the game screen exists, the first press of the
-    // primary pointer on a ready level starts the race. Remove with the game screen.
-    _clicked = ApplicationObserver::Clicked.Listen([](bool pressed) { StartTap(pressed); });
 }
 
 void GameController::Start() {
@@ -40,10 +40,6 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
-}
-
-void GameController::StartTap(bool pressed) {
-    if (pressed && !_isGameStarted && _currentScreen == RaceScreen::Game) StartGameplay();
 }
 
 void GameController::SetIsGameStarted(bool value) {
@@ -70,17 +66,12 @@ Transform* GameController::LevelContainer() {
     return gc ? gc->_levelContainer.Get() : nullptr;
 }
 
-void GameController::OpenScreen(RaceScreen screen) {
-    _currentScreen = screen;
-    ScreenOpened.Raise(screen);
-}
-
 void GameController::GameStart(bool startGameplay) {
     // Level-start analytics come with their service.
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     GetNewBoots();
-    OpenScreen(RaceScreen::Game);
+    PageManager::Open<GamePage>();
     if (startGameplay) SetIsGameStarted(true);
 }
 
@@ -162,7 +153,10 @@ void GameController::GameFinished(SneakersParent* sneakersParent) {
     // Completion analytics and the victory flash come with their services.
     SetIsGameStarted(false);
     StopAllSneakerparents();
-    OpenScreen(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish : RaceScreen::Finish);
+    if (LevelGenerator::IsBonusLevelSpawned)
+        PageManager::Open<FinishBonusLevelPage>();
+    else
+        PageManager::Open<FinishPage>();
 }
 
 void GameController::StopAllSneakerparents() {
@@ -173,7 +167,7 @@ void GameController::StopAllSneakerparents() {
 }
 
 void GameController::AIFinished(bool isShake) {
-    OpenScreen(RaceScreen::Defeat);
+    PageManager::Open<LoosePage>();
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
             co_await EndOfFrame{};
@@ -189,7 +183,7 @@ void GameController::RestartLevel() {
     FinishController::Clear();
     GetNewBoots();
     LevelGenerator::RestartLevel();
-    OpenScreen(RaceScreen::Game);
+    PageManager::Open<GamePage>();
 }
 
 void GameController::NextLevelButtonCLick() {
@@ -238,7 +232,6 @@ void GameController::StandDown() {
 void GameController::Reset() {
     _instance.Reset();
     _isGameStarted = false;
-    _currentScreen = RaceScreen::None;
     _playerSneakerParents.clear();
     _aiSneakerParents.clear();
     GameStarted.Clear();
@@ -247,5 +240,4 @@ void GameController::Reset() {
     PlayerBoosterController.Clear();
     PlayerDead.Clear();
     PlayerDeadShake.Clear();
-    ScreenOpened.Clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The game scene "Main": the frame hub (which starts every service) and the camera.
+// The game scene "Main": the frame hub (which starts every service), the camera and
+// the screens.
 class GameScene {
 public:
     static constexpr const char* kMain = "Main";

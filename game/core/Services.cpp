@@ -22,6 +22,9 @@
 #include "game/core/PoolObjects.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/LevelProgressUI.h"
+#include "game/screens/UITextController.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -73,6 +76,9 @@ constexpr Service kServices[] = {
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
     {"GouseBodyDeadDetector.BodyKilled", nullptr,
      [] { GouseBodyDeadDetector::BodyKilled.Clear(); }},
+    {"GamePage", nullptr, &GamePage::Reset},
+    {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
+    {"UITextController", nullptr, &UITextController::Reset},
 };
 
 }  // namespace
