@@ -121,7 +121,9 @@ def game_page():
                                 "_text": f"#{info}/LevelIndicatorBonus/Text:Text"}])
     # The bar's shadow labels are not kept in step; only the bar has no text to track.
     boost = node("BoosterProgressBar", rect((0.5, 0), (0, 170), (760, 110)),
-                 {"type": "ProgressBar", "_image": f"#{info}/BoosterProgressBar/Fill:Image"},
+                 {"type": "ProgressBar", "_image": f"#{info}/BoosterProgressBar/Fill:Image",
+                  "_greenSprite": "Pill", "_redSprite": "Pill", "_greenColor": GREEN,
+                  "_redColor": RED},
                  children=[
                      node("Back", rect(size=(760, 110)), image("Pill", NAVY, sliced=True)),
                      node("Fill", rect(pos=(30, 0), size=(640, 62)),
@@ -155,31 +157,40 @@ def game_page():
                         node("Gem", rect(pos=(-100, 0), size=(84, 84)), image("Gem", CYAN)),
                         label("Count", "0", 64, pos=(40, 0), box=(200, 100), shadow=4),
                     ])])
-    hint = node("TapHint", rect((0.5, 0), (0, 560), (700, 560)),
+    hint = node("TapHint", rect((0.5, 0), (0, 560), (700, 620)),
                 {"type": "TapAndReleaseAnimator",
-                 "_boots": f"#{P}/TapHint/Boots:RectTransform",
+                 "_boots": f"#{P}/TapHint/BootsRoot/Boots:RectTransform",
                  "_hand": f"#{P}/TapHint/Hand:RectTransform",
                  "_circle": f"#{P}/TapHint/Circle:RectTransform",
                  "_text": f"#{P}/TapHint/Label:RectTransform"},
                 children=[
-                    node("Boots", rect(pos=(0, 24), size=(260, 120)), children=[
-                        node("Left", rect(pos=(-62, 0), size=(110, 64)), image("Pill", WHITE)),
-                        node("LeftSole", rect(pos=(-62, -26), size=(116, 18)),
-                             image("Pill", GREEN)),
-                        node("Right", rect(pos=(62, 0), size=(110, 64)), image("Pill", WHITE)),
-                        node("RightSole", rect(pos=(62, -26), size=(116, 18)),
-                             image("Pill", GREEN)),
+                    # The boots hop to five times their start height: it sits just above
+                    # their root.
+                    node("BootsRoot", rect(pos=(0, 150), size=(260, 120)), children=[
+                        node("Boots", rect(pos=(0, 20), size=(260, 120)), children=[
+                            node("LeftSole", rect(pos=(-62, -22), size=(118, 22)),
+                                 image("Pill", GREEN)),
+                            node("Left", rect(pos=(-62, 0), size=(110, 60)),
+                                 image("Pill", WHITE)),
+                            node("RightSole", rect(pos=(62, -22), size=(118, 22)),
+                                 image("Pill", GREEN)),
+                            node("Right", rect(pos=(62, 0), size=(110, 60)),
+                                 image("Pill", WHITE)),
+                        ]),
                     ]),
-                    node("Circle", rect(pos=(40, -120), size=(150, 150)),
-                         image("Ring", [1, 1, 1, 0.9])),
-                    node("Hand", rect(pos=(40, -120), size=(90, 230), pivot=(0.5, 1.0)),
+                    node("Circle", rect(pos=(30, -20), size=(150, 150)),
+                         image("Ring", [1, 1, 1, 0.95])),
+                    # Turned about the fingertip.
+                    node("Hand", rect(pos=(30, -20), size=(140, 280), pivot=(0.5, 1.0)),
                          children=[
-                             node("Finger", rect(pos=(0, -55), size=(56, 120)),
+                             node("FingerShade", rect(pos=(4, 62), size=(60, 140)),
+                                  image("Pill", SHADOW)),
+                             node("Finger", rect(pos=(0, 66), size=(56, 136)),
                                   image("Pill", WHITE)),
-                             node("Palm", rect(pos=(10, -150), size=(120, 130)),
+                             node("Palm", rect(pos=(8, -50), size=(136, 150)),
                                   image("RoundedRect", WHITE, sliced=True)),
                          ]),
-                    label("Label", "TAP AND HOLD TO WALK", 62, pos=(0, -330), box=(900, 90),
+                    label("Label", "TAP AND HOLD TO WALK", 62, pos=(0, -280), box=(900, 90),
                           shadow=5),
                 ])
     shop = button(f"{P}/ShopButton", "ShopButton", "SHOP", GREEN, (0, 0.36), (0, 0), (380, 170),
