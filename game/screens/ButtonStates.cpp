@@ -11,12 +11,12 @@ void ButtonStatesData::Reflect(FieldList<ButtonStatesData>& f) {
 }
 
 void ButtonStatesData::Resolve() {
-    Resolved = Sprite.empty() ? nullptr : eng::Sprites::Get(Sprite);
+    Known = !Sprite.empty() && eng::Sprites::Get(Sprite) != nullptr;
 }
 
 void ButtonStatesData::ApplyTo(eng::Image* image) const {
-    if (!image || !Resolved) return;
-    image->SetSprite(Resolved);
+    if (!image || !Known) return;
+    image->SetSprite(eng::Sprites::Get(Sprite));
     image->Color = Tint;
 }
 

@@ -18,12 +18,14 @@ class Image;
 /// One colour's back sprite.
 struct ButtonStatesData {
     BackButtonState ButtonStates = BackButtonState::Grey;
-    std::string Sprite;                           // sprite name; empty: no sprite
-    Color Tint{1, 1, 1, 1};                       // colour the back image is drawn with
-    std::shared_ptr<const eng::Sprite> Resolved;  // Sprite, looked up (not read from the file)
+    std::string Sprite;      // sprite name; empty: no sprite
+    Color Tint{1, 1, 1, 1};  // colour the back image is drawn with
+    // Whether Sprite names a sprite there is (checked once, at the cache's fill). The
+    // record keeps no texture: the cache is static and outlives the renderer.
+    bool Known = false;
 
     static void Reflect(FieldList<ButtonStatesData>& f);
-    /// Resolves Sprite into Resolved (one error line when the name is unknown).
+    /// Looks Sprite up once (one error line when the name is unknown).
     void Resolve();
     /// Shows this back on an image; a record without a sprite leaves the image as it is.
     void ApplyTo(eng::Image* image) const;

@@ -20,7 +20,7 @@ TEST_F(ButtonStatesTest, ShippedAssetHasASpriteForEveryColour) {
         SCOPED_TRACE(ToString(s));
         const ButtonStatesData d = ButtonStates::GetValue(s);
         EXPECT_EQ(d.ButtonStates, s);
-        EXPECT_NE(d.Resolved, nullptr);
+        EXPECT_TRUE(d.Known);
     }
     EXPECT_TRUE(log.Errors().empty());
     // Grey reads as "not ready", green as the main action: they must differ.
@@ -58,7 +58,7 @@ TEST_F(ButtonStatesTest, MissingAssetGivesEmptyRecordsWithAnErrorEach) {
     EXPECT_TRUE(ButtonStates::IsInit());
     const ButtonStatesData d = ButtonStates::GetValue(BackButtonState::Yellow);
     EXPECT_EQ(d.ButtonStates, BackButtonState::Grey);
-    EXPECT_EQ(d.Resolved, nullptr);
+    EXPECT_FALSE(d.Known);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Ключа нету в кеше Yellow"});
 }
 
@@ -70,7 +70,7 @@ TEST_F(ButtonStatesTest, BadEntriesAreReportedAtLoadAndStayHarmless) {
     ButtonStates::Init();
     EXPECT_FALSE(log.Errors().empty());
     const ButtonStatesData green = ButtonStates::GetValue(BackButtonState::Green);
-    EXPECT_EQ(green.Resolved, nullptr);  // an unknown sprite leaves the back as it is
+    EXPECT_FALSE(green.Known);  // an unknown sprite leaves the back as it is
     EXPECT_TRUE(std::isfinite(green.Tint.r));
 }
 
