@@ -9,8 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/EngineTypes.h"
 #include "game/world/FireData.h"
-
-class Nucleus;
+#include "game/world/Nucleus.h"
 
 class Cannon final : public Component {
 public:

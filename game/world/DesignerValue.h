@@ -15,6 +15,10 @@ std::string Where(const Component& component);
 void Finite(const Component& owner, const char* field, float& value, float fallback);
 /// Keeps value when it is finite and not negative (seconds); otherwise logs and falls back.
 void Seconds(const Component& owner, const char* field, float& value, float fallback);
+/// Keeps value when it is finite and not negative (a length); otherwise logs and falls back.
+inline void NotNegative(const Component& owner, const char* field, float& value, float fallback) {
+    Seconds(owner, field, value, fallback);
+}
 /// Keeps every component of value when finite; otherwise logs and falls back.
 void Finite(const Component& owner, const char* field, Vector3& value, Vector3 fallback);
 

@@ -12,7 +12,7 @@ void NucleusBlast::Reflect(FieldList<NucleusBlast>& f) {
 }
 
 void NucleusBlast::Awake() {
-    designer::Seconds(*this, "_radius", _radius, 0.9f);  // a length, but never below zero either
+    designer::NotNegative(*this, "_radius", _radius, 0.9f);
 }
 
 void NucleusBlast::OnEnable() {
