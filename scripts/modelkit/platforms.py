@@ -57,6 +57,14 @@ def moving_platform(kit):
                 kids.append(kit.box("%sChevron%d%s" % (side, i + 1, "AB"[j]), "MovingStripe",
                                     (x + 0.08, -H / 2 + (0.07 if j == 0 else -0.07), z),
                                     (0.22, 0.06, 0.02), 0.01, rot=(0, 0, yaw)))
+    # A yellow rim round the top face: readable at phone size as "this one moves".
+    rim = 0.08
+    kids += [
+        kit.box("RimBack", "MovingStripe", (-W / 2 + rim / 2, 0.004, 0), (rim, 0.012, D - 0.04), 0.005),
+        kit.box("RimFront", "MovingStripe", (W / 2 - rim / 2, 0.004, 0), (rim, 0.012, D - 0.04), 0.005),
+        kit.box("RimLeft", "MovingStripe", (0, 0.004, D / 2 - rim / 2), (W - 0.04, 0.012, rim), 0.005),
+        kit.box("RimRight", "MovingStripe", (0, 0.004, -D / 2 + rim / 2), (W - 0.04, 0.012, rim), 0.005),
+    ]
     kids.append(kit.box("Rail", "MovingRail", (0, -H - 0.06, 0), (0.7, 0.12, 0.5), 0.04))
     return kit.model("MovingPlatformModel", kids)
 
