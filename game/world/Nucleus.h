@@ -2,8 +2,8 @@
 // A cannonball, a pooled object: it flies a path with a trail behind it, and where it
 // lands a burst plays and its blast object is on until the end of that frame, when the
 // ball gives itself back to the pool.
+#include "engine/core/SmallFunction.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/tween/SmallFunction.h"
 #include "engine/tween/Tween.h"
 #include "game/core/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
