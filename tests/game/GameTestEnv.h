@@ -28,7 +28,6 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -59,7 +58,6 @@ inline void ResetGame() {
     ChestRoomController::Reset();
     SneakerMover::Step.Clear();
     SneakersParent::Model = ModelEnum::None;
-    GouseBodyDeadDetector::BodyKilled.Clear();
     eng::Tweens::Reset();
     eng::Physics::Reset();
     eng::Assets::ClearCache();
