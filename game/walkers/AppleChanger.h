@@ -51,6 +51,12 @@ public:
 private:
     Ref<::Apple> _apple;
     Ref<::Crystal> _crystal;
+    void ForgetBoosters();
+
     std::weak_ptr<BoosterController> _roadBoosterController;
+    // The last booster heard since leaving the pool, kept past UnSubscribeToBoost so
+    // that a subscription to another walker's booster is told apart from a renewal.
+    std::weak_ptr<BoosterController> _lastBooster;
+    bool _heardBooster = false;
     eng::Sequence _swap;
 };
