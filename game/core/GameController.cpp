@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
@@ -80,7 +81,10 @@ void GameController::OpenScreen(RaceScreen screen) {
 void GameController::GameStart(bool startGameplay) {
     // Level-start analytics and the colour theme of a new level come with their services.
     LevelGenerator::Generate(LevelContainer());
-    GetNewBoots();
+    if (LevelGenerator::CurrentLevel)
+        GetNewBoots();
+    else
+        Log::Error("No level was spawned, so no walker is placed");
     OpenScreen(RaceScreen::Game);
     if (startGameplay) SetIsGameStarted(true);
 }
