@@ -49,10 +49,10 @@ public:
     void OnDestroy() override;
 
 private:
-    Ref<::Apple> _apple;
-    Ref<::Crystal> _crystal;
     void ForgetBoosters();
 
+    Ref<::Apple> _apple;
+    Ref<::Crystal> _crystal;
     std::weak_ptr<BoosterController> _roadBoosterController;
     // The last booster heard since leaving the pool, kept past UnSubscribeToBoost so
     // that a subscription to another walker's booster is told apart from a renewal.

@@ -1,5 +1,6 @@
 // Sneaker stepping in a race on the shipped walker: the sneakers turn to the rotation
 // of their stand points.
+#include "engine/tween/Tweens.h"
 #include "tests/game/RaceFixture.h"
 
 using gametest::Frames;
@@ -45,6 +46,7 @@ TEST_F(SneakerMoverTest, ASneakerTurnsToItsStandPointInAFifthOfASecond) {
         EXPECT_NEAR(Yaw(right), 0.0f, 0.01f) << "the right stand point is not turned";
         Frames(20);
         EXPECT_NEAR(Yaw(left), c.yaw, 0.5f) << "it stays turned";
+        EXPECT_FALSE(eng::Tweens::IsTweening(left->GetTransform())) << "and no turn is restarted";
     }
 }
 
