@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/app/FrameLoop.h"
@@ -55,8 +56,10 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
                                               std::int64_t frameBudget) {
     const LevelRef* ref = FindLevel(levelName);
     // Showcase levels are level files outside the catalogue.
-    const std::shared_ptr<const Template> tmpl =
-        ref && ref->tmpl ? ref->tmpl : Templates::LoadLevel(levelName);
+    std::shared_ptr<const Template> tmpl = ref ? ref->tmpl : nullptr;
+    if (!ref && eng::Assets::CheckName(levelName) &&
+        std::filesystem::exists(eng::Assets::PathOf("levels", levelName)))
+        tmpl = Templates::LoadLevel(levelName);
     if (!tmpl) {
         Log::Error("Level not found in the catalogue: " + levelName);
         return {};

@@ -342,28 +342,34 @@ TEST_F(ObstacleTest, AComputerWalkerKilledBySpikesDiesThroughItsOwnPath) {
 // ---------------------------------------------------------------- computer walkers' probes
 
 TEST_F(ObstacleTest, AComputerWalkerSeesRaisedSpikesAheadAndWaitsUntilTheySink) {
-    // The spikes on platform 3 rest raised (their far pose is down): up for 2.75 s, down
+    // The spikes on platform 4 rest raised (their far pose is down): up for 2.75 s, down
     // for 2.75 s.
     const std::string node =
-        R"({"name":"Obs","position":[6,0.5,0],"components":[{"type":"Spikes",)"
-        R"("_startOffset":0,"_pause":3,"_duration":0.2,"_useDoublePause":true,)"
+        R"({"name":"Obs","position":[8,0.5,0],"components":[{"type":"Spikes",)"
+        R"("_startOffset":0,"_pause":3,"_duration":0.05,"_useDoublePause":true,)"
         R"("_movementablObj":"#Obs/Bed","_finishTransform":"#Obs/Down"}],)"
         R"("children":[{"name":"Bed","tag":"Killer","layer":8,"position":[0,-0.1,0],)"
         R"("components":[{"type":"BoxCollider","isTrigger":true,"size":[1,1.2,1.4],)"
         R"("center":[0,0.6,0]},{"type":"SpikesChildren","_spikes":"#Obs:Spikes"}]},)"
         R"({"name":"Down","position":[0,-1.4,0]}]})";
+    // The computer walkers let go by chance too: one fixed draw of chances.
+    Random::InitState(3);
     Start(WithNode({gametest::Lane("AI", 6)}, node));
     Ref<SneakersParent> walker(Ai());
     auto lead = [&] {
         SneakersParent* w = walker.Get();
         return w ? std::max(w->_leftSneaker->Position().x, w->_rightSneaker->Position().x) : -1.0f;
     };
-    // It steps up to the platform before the spikes and holds there.
-    Frames(150);  // 2.5 s
+    // The probes reach 4 ahead: from platform 2 it sees the bed (x 7.5 to 8.5), lets go,
+    // and stays short of it for the 2.5 s the spikes stay up.
+    float furthest = 0;
+    for (int i = 0; i < 150 && walker; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, lead());
+    }
     ASSERT_TRUE(walker);
-    // The probes reach 4 ahead: it walks to platform 1 and holds there.
-    EXPECT_GT(lead(), 1.0f) << "it walked toward the spikes";
-    EXPECT_LT(lead(), 3.0f) << "it waits before them";
+    EXPECT_GT(furthest, 1.0f) << "it walked toward the spikes";
+    EXPECT_LT(furthest, 7.2f) << "it waits before them";
     auto* ai = dynamic_cast<MovementAIController*>(walker->baseMovementController.get());
     ASSERT_NE(ai, nullptr);
     EXPECT_FALSE(ai->IsPlatformDetected()) << "a killer ahead: let go";
@@ -371,7 +377,45 @@ TEST_F(ObstacleTest, AComputerWalkerSeesRaisedSpikesAheadAndWaitsUntilTheySink) 
     Frames(150);
     ASSERT_TRUE(walker);
     EXPECT_FALSE(ai->IsDead);
-    EXPECT_GT(lead(), 7.0f) << "past the spikes";
+    EXPECT_GT(lead(), 9.0f) << "past the spikes";
+}
+
+TEST_F(ObstacleTest, TheProbesSeeAKillerAheadOnlyByItsTagOnThePlatformLayer) {
+    // A computer walker standing on the start platform, a raised spike bed two platforms
+    // ahead (x 3.5 to 4.5, within the 4 units of the probes along the lane).
+    struct Case {
+        const char* name;
+        const char* tag;
+        int layer;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a killer on the platform layer", "Killer", 8, true},
+        {"a killer on another layer", "Killer", 0, false},
+        {"untagged on the platform layer", "Untagged", 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::string node = SpikesNode(2, {100.0f, 1.0f, 1.0f});
+        const std::string bed = R"("tag":"Killer","layer":8,"position":[0,-1.4,0])";
+        node.replace(node.find(bed), bed.size(),
+                     std::string(R"("tag":")") + c.tag + R"(","layer":)" + std::to_string(c.layer) +
+                         R"(,"position":[0,0.2,0])");
+        Catalogue({WithNode({gametest::Lane("AI", 6)}, node)});
+        StartScene();  // no race: the walker stands still (its soles held at 0.82)
+        Frames(10);
+        auto* ai = dynamic_cast<MovementAIController*>(Ai()->baseMovementController.get());
+        ASSERT_NE(ai, nullptr);
+        int letGo = 0;
+        for (int i = 0; i < 50; ++i) letGo += ai->IsPlatformDetected() ? 0 : 1;
+        // Seen: let go every time. Unseen: only the rare chance of letting go.
+        if (c.seen)
+            EXPECT_EQ(letGo, 50);
+        else
+            EXPECT_LT(letGo, 10);
+    }
 }
 
 // ---------------------------------------------------------------- pooled pieces
