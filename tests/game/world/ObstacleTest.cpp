@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "game/core/HeadlessDemo.h"
+#include "game/core/LevelCheck.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/world/Pendulum.h"
 #include "game/world/PusherPlatform.h"
@@ -416,6 +418,36 @@ TEST_F(ObstacleTest, TheProbesSeeAKillerAheadOnlyByItsTagOnThePlatformLayer) {
         else
             EXPECT_LT(letGo, 10);
     }
+}
+
+// ---------------------------------------------------------------- the showcase level
+
+TEST_F(ObstacleTest, TheShowcaseLevelPassesTheLevelCheckAndRacesWithoutAnErrorLine) {
+    eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    LogCapture log;
+    const auto level = Templates::LoadLevel("ShowObstacles");
+    ASSERT_NE(level, nullptr);
+    LevelCheck::Problem problem;
+    EXPECT_TRUE(LevelCheck::Check(*level, problem)) << problem.where << ": " << problem.reason;
+    Templates::Instantiate(Templates::Load("Hub"));
+    const std::vector<DemoLaneResult> lanes = HeadlessDemo::Run("ShowObstacles", true);
+    ASSERT_EQ(lanes.size(), 3u);
+    // Every kind is there, on every lane, its markers hidden.
+    std::vector<Pendulum*> pendulums;
+    std::vector<Spikes*> spikes;
+    std::vector<PusherPlatform*> pushers;
+    std::vector<RotatableCiller*> killers;
+    GameObject* root = LevelGenerator::CurrentLevel->GetGameObject();
+    root->GetComponentsInChildren(pendulums);
+    root->GetComponentsInChildren(spikes);
+    root->GetComponentsInChildren(pushers);
+    root->GetComponentsInChildren(killers);
+    EXPECT_EQ(pendulums.size(), 3u);
+    EXPECT_EQ(spikes.size(), 3u);
+    EXPECT_EQ(pushers.size(), 3u);
+    EXPECT_EQ(killers.size(), 3u);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_EQ(log.Count(eng::LogLevel::Info, "шейка"), 0);
 }
 
 // ---------------------------------------------------------------- pooled pieces
