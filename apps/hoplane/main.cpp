@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
         const auto lanes = HeadlessDemo::Run(
             cl.level, cl.bot, cl.frames > 0 ? cl.frames : HeadlessDemo::kDefaultFrameBudget);
         for (const DemoLaneResult& lane : lanes) std::printf("%s\n", lane.ToJson().c_str());
-        if (!cl.screenshot.empty()) eng::Platform::SaveScreenshot(cl.screenshot);
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();
         eng::Prefs::Close();

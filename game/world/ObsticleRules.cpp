@@ -37,8 +37,12 @@ void Kill(Sneaker* sneaker, bool push) {
 }
 
 Routine KillAtEndOfFrame(Ref<Sneaker> sneaker) {
+    // Sneakers are pooled: by the end of the frame this one may serve another walker.
+    const Ref<SneakersParent> walker = sneaker ? sneaker->MyParent : Ref<SneakersParent>();
     co_await EndOfFrame{};
-    Kill(sneaker.Get(), false);
+    Sneaker* s = sneaker.Get();
+    if (!s || s->InPool || !walker || s->MyParent.Get() != walker.Get()) co_return;
+    Kill(s, false);
 }
 
 void LogShortPause(const GameObject& obstacle) {

@@ -66,6 +66,8 @@ void Pendulum::TriggerEnter(eng::Collider& other) {
 void Pendulum::LevelRestart() {
     _movementTween.Kill();
     GetTransform()->SetEulerAngles(_startRotation);
-    StopRoutine(_startRoutine);
+    // The start routine and any kill still waiting for the end of the frame: the walkers
+    // it was meant for are gone.
+    StopAllRoutines();
     _startRoutine = StartRoutine(StartOffset());
 }

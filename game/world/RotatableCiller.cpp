@@ -89,6 +89,8 @@ void RotatableCiller::LevelRestart() {
     Transform* t = GetTransform();
     t->SetLocalPosition(_restPosition);
     t->SetEulerAngles(_startRotation);
-    StopRoutine(_startRoutine);
+    // The start routine and any kill still waiting for the end of the frame: the walkers
+    // it was meant for are gone.
+    StopAllRoutines();
     _startRoutine = StartRoutine(StartOffset());
 }

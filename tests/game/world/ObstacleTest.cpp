@@ -321,6 +321,30 @@ TEST_F(ObstacleTest, AWalkerTouchedByEachKillerDiesThroughTheRaceFlowAndRespawns
     }
 }
 
+TEST_F(ObstacleTest, AKillWaitingForTheEndOfTheFrameSparesTheWalkersOfARestart) {
+    // A contact, then the restart button in the same frame: the sneakers go back to the
+    // pool and serve the restarted walker, which the pending kill must not reach.
+    for (Kind k : {Kind::Pendulum, Kind::Ciller}) {
+        SCOPED_TRACE(Name(k));
+        TearDown();
+        SetUp();
+        Start(WithNode({gametest::Lane("Player", 6)}, NodeOf(k, 4, {100.0f, 1.0f, 1.0f})));
+        Frames(10);
+        eng::Collider& trigger = *Player()->_leftSneaker->Trigger.Get();
+        if (k == Kind::Pendulum)
+            Get<Pendulum>()->TriggerEnter(trigger);
+        else
+            Get<RotatableCiller>()->TriggerEnter(trigger);
+        GameController::RestartLevel();
+        GameController::StartGameplay();
+        Ref<SneakersParent> fresh(Player());
+        Frames(5);
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->WaitDead);
+        EXPECT_FALSE(fresh->baseMovementController->IsDead);
+    }
+}
+
 TEST_F(ObstacleTest, AKillerTouchedOutsideARaceDoesNothing) {
     Start(WithNode({gametest::Lane("Player", 6)}, NodeOf(Kind::Spikes, 0, {0.1f, 0.3f, 0.3f})));
     GameController::SetIsGameStarted(false);
