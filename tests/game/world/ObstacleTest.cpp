@@ -199,6 +199,22 @@ TEST_F(ObstacleTest, ARotatingKillerRefusesARestNoLongerThanItsShakeAndKeepsTheR
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(ObstacleTest, CyclesOfNoLengthRunWithoutHangingTheFrame) {
+    // An empty list, a list whose only rest is refused, and a slide with every time zero.
+    const std::string nodes[] = {
+        CillerNode(4, 0.0f, "[]"),
+        CillerNode(4, 0.0f, R"([{"IsPause":true,"Duration":0.1}])"),
+        SpikesNode(4, {0.0f, 0.0f, 0.0f}, R"(,"_shakableObsticle":{"ShakeDuration":0})"),
+    };
+    for (const std::string& node : nodes) {
+        TearDown();
+        SetUp();
+        Start(WithNode({gametest::Lane("Player", 6)}, node));
+        Frames(30);
+        EXPECT_NE(Obs(), nullptr);
+    }
+}
+
 TEST_F(ObstacleTest, SlidingObstaclesSayTheShortRestAndBuildTheirCycleAnyway) {
     struct Case {
         const char* name;
