@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/HeadlessDemo.h"
+#include "game/tools/HeadlessDemo.h"
 #include "game/core/LevelCheck.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/world/Pendulum.h"
