@@ -24,6 +24,7 @@
 #include "game/tools/PreviewScene.h"
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
+#include "game/tools/ScreensLookScene.h"
 
 namespace {
 
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
 
     if (cl.scene == "rig-look") {
         const int rc = riglook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "screens-look") {
+        const int rc =
+            screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

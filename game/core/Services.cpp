@@ -22,6 +22,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/ButtonStates.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/UITextController.h"
@@ -29,7 +30,6 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -42,8 +42,7 @@ namespace {
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
 // its place, with its Init and its Reset. Services still to come take their place in
-// the order: the analytics sink before everything, the death counters after the pool,
-// the button states after the progress store.
+// the order: the analytics sink before everything, the death counters after the pool.
 constexpr Service kServices[] = {
     // The hub: it stores itself before walking this table; its statics reset here.
     {"ApplicationObserver", nullptr, &ApplicationObserver::Reset},
@@ -55,6 +54,7 @@ constexpr Service kServices[] = {
     {"PoolObjects", [] { PoolObjects::Instance()->Init(); }, &PoolObjects::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    {"ButtonStates", &ButtonStates::Init, &ButtonStates::Reset},
     {"CrystalPickaper", &CrystalPickaper::Init, &CrystalPickaper::Reset},
     {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},
     {"LevelGenerator", &LevelGenerator::Init, &LevelGenerator::Reset},
@@ -74,8 +74,6 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
-    {"GouseBodyDeadDetector.BodyKilled", nullptr,
-     [] { GouseBodyDeadDetector::BodyKilled.Clear(); }},
     {"GamePage", nullptr, &GamePage::Reset},
     {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
     {"UITextController", nullptr, &UITextController::Reset},

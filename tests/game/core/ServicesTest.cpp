@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/ButtonStates.h"
 #include "tests/game/GameTestEnv.h"
 
 using gametest::Frames;
@@ -60,6 +61,11 @@ TEST_F(ServicesTest, ResetAllLeavesNothingOfARun) {
                     eng::Tweens::SequenceCapacitySetting() == 50;
          }},
         {"body model", [] {}, [] { return SneakersParent::Model == ModelEnum::None; }},
+        {"button sprites", [] {},
+         [] {
+             return !ButtonStates::IsInit() &&
+                    ButtonStates::GetValue(BackButtonState::Green).Sprite.empty();
+         }},
         {"tweens", [] { eng::Tweens::Float(0, 1, 5, [](float) {}); },
          [] { return eng::Tweens::Count() == 0; }},
     };
