@@ -48,11 +48,12 @@ def level_label(name, color):
 def boost_bar():
     return node("BoosterProgressBar", [
         rect((0, 170), (760, 110), (0.5, 0)),
-        {"type": "ProgressBar", "_image": "@Fill:Image", "_greenSprite": ui.PILL,
-         "_redSprite": ui.PILL, "_greenColor": ui.GREEN, "_redColor": ui.RED}], [
+        {"type": "ProgressBar", "_image": "@Fill:Image", "_greenSprite": "White",
+         "_redSprite": "White", "_greenColor": ui.GREEN, "_redColor": ui.RED}], [
         pill("Back", (0, 0), (760, 110), "#1E234099"),
-        node("Fill", [rect((40, 0), (640, 64)),
-                      {"type": "Image", "sprite": ui.PILL, "color": ui.GREEN,
+        # A plain bar inside the round back: a filled pill would squash its ends.
+        node("Fill", [rect((40, 0), (620, 56)),
+                      {"type": "Image", "sprite": "White", "color": ui.GREEN,
                        "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.1,
                        "raycastTarget": False}]),
         node("Apple", [rect((-330, 4), (100, 100))], [
@@ -83,10 +84,12 @@ def tap_hint():
         node("Hand", [rect((30, -20), (140, 280), pivot=(0.5, 1.0))], [
             pill("FingerShade", (5, 60), (62, 142), ui.SHADOW),
             pill("Finger", (0, 66), (56, 136), ui.WHITE),
+            node("PalmShade", [rect((13, -56), (140, 154)),
+                               image(ui.PANEL, ui.SHADOW, True, 1.2, raycast=False)]),
             node("Palm", [rect((8, -50), (136, 150)),
                           image(ui.PANEL, ui.WHITE, True, 1.2, raycast=False)]),
         ]),
-        label("Label", "TAP AND HOLD TO WALK", (0, -280), (940, 90), ui.BODY + 8),
+        label("Label", "TAP AND HOLD TO WALK", (0, -340), (940, 90), ui.BODY + 8),
     ])
 
 
