@@ -14,8 +14,13 @@ void BuildMain() {
     if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
 }
 
+void BuildIntro() {
+    if (auto intro = eng::Templates::Load("Intro")) eng::Templates::Instantiate(intro);
+}
+
 }  // namespace
 
 void GameScene::Register() {
+    eng::Scene::RegisterScene(kIntro, BuildIntro);
     eng::Scene::RegisterScene(kMain, BuildMain);
 }
