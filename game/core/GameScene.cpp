@@ -15,7 +15,10 @@ void BuildMain() {
 }
 
 void BuildIntro() {
-    if (auto intro = eng::Templates::Load("Intro")) eng::Templates::Instantiate(intro);
+    // Without its template (the load has logged why) the intro would never move on:
+    // the game scene comes at once.
+    auto intro = eng::Templates::Load("Intro");
+    if (!intro || !eng::Templates::Instantiate(intro)) eng::Scene::LoadScene(GameScene::kMain);
 }
 
 }  // namespace

@@ -165,4 +165,16 @@ TEST_F(IntroTest, TheLoadersReportReachesTheCameraOfTheGameScene) {
     }
 }
 
+// A missing intro template is one error line, and the game scene comes at once.
+class IntroWithoutTemplateTest : public gametest::GameTest {};
+
+TEST_F(IntroWithoutTemplateTest, TheGameSceneLoadsAtOnce) {
+    LogCapture log;
+    GameScene::Register();
+    ASSERT_TRUE(eng::Scene::LoadSceneImmediate(GameScene::kIntro));
+    Frames(1);
+    EXPECT_EQ(eng::Scene::ActiveSceneName(), GameScene::kMain);
+    EXPECT_TRUE(log.HasError("Intro"));
+}
+
 }  // namespace
