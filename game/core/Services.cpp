@@ -31,7 +31,6 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -79,8 +78,6 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
-    {"GouseBodyDeadDetector.BodyKilled", nullptr,
-     [] { GouseBodyDeadDetector::BodyKilled.Clear(); }},
 };
 
 }  // namespace
