@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/RigidBody.h"
+#include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/Level.h"
@@ -68,7 +69,7 @@ Transform* GameController::LevelContainer() {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics come with their service.
+    Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     if (LevelGenerator::CurrentLevel)
@@ -154,7 +155,8 @@ void GameController::StartGameplay() {
 
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
-    // Completion analytics and the victory flash come with their services.
+    Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    // The victory flash comes with the screen-effects service.
     SetIsGameStarted(false);
     StopAllSneakerparents();
     if (LevelGenerator::IsBonusLevelSpawned)
@@ -171,6 +173,11 @@ void GameController::StopAllSneakerparents() {
 }
 
 void GameController::AIFinished(bool isShake) {
+    // A lost bonus level still counts as completed.
+    if (LevelGenerator::IsBonusLevelSpawned)
+        Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    else
+        Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
     PageManager::Open<LoosePage>();
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
