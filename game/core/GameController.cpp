@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/RigidBody.h"
+#include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/Level.h"
@@ -77,7 +78,7 @@ void GameController::OpenScreen(RaceScreen screen) {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics come with their service.
+    Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     if (LevelGenerator::CurrentLevel)
@@ -163,7 +164,8 @@ void GameController::StartGameplay() {
 
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
-    // Completion analytics and the victory flash come with their services.
+    Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    // The victory flash comes with the screen-effects service.
     SetIsGameStarted(false);
     StopAllSneakerparents();
     OpenScreen(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish : RaceScreen::Finish);
@@ -177,6 +179,11 @@ void GameController::StopAllSneakerparents() {
 }
 
 void GameController::AIFinished(bool isShake) {
+    // A lost bonus level still counts as completed.
+    if (LevelGenerator::IsBonusLevelSpawned)
+        Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    else
+        Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
     OpenScreen(RaceScreen::Defeat);
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
