@@ -47,8 +47,7 @@ namespace {
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
-// its place, with its Init and its Reset. Services still to come take their place in
-// the order.
+// its place, with its Init and its Reset.
 constexpr Service kServices[] = {
     // The analytics sink first; a reset puts back the sink that drops everything.
     {"AnalyticsInit", &AnalyticsInit::Init, [] { eng::Analytics::SetSink(nullptr); }},

@@ -1,5 +1,7 @@
 #include "game/screens/AdsButton.h"
 
+#include "game/core/Advertisment.h"
+
 HOPLANE_REGISTER_COMPONENT(AdsButton)
 
 void AdsButton::Reflect(FieldList<AdsButton>& f) {

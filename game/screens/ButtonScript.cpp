@@ -5,7 +5,9 @@ HOPLANE_REGISTER_COMPONENT(ButtonScript)
 using eng::Ease;
 using eng::Tweens;
 
-void ButtonScript::Start() {
+void ButtonScript::Awake() {
+    // Read at creation, not on the first frame: a page may hide its buttons (scale 0.8)
+    // in its own first frame, before this one's, and the button would then rest at 0.8.
     if (Transform* t = button.Get()) startScale = t->LocalScale();
     endScale = startScale * kPressedScale;
 }
@@ -80,6 +82,7 @@ void ButtonScript::SetEnabled(bool inIsEnabled, bool animation) {
 
 void ButtonScript::AppearAnimated() {
     appearAnimationSequrnce.Kill();
+    scaleTween.Kill();  // a press tween left running would fight the pop
     // The pointer waits for the end of the pop: a tap on a half-grown button is lost.
     enabledState = false;
     GetGameObject()->SetActive(true);
@@ -92,6 +95,7 @@ void ButtonScript::AppearAnimated() {
 
 void ButtonScript::Hide(bool animated, std::function<void()> onComplete) {
     enabledState = false;
+    scaleTween.Kill();  // a release tween left running would undo the hidden scale
     if (!animated) {
         appearAnimationSequrnce.Kill();
         if (eng::CanvasGroup* group = fadeGroup.Get()) group->Alpha = 0;

@@ -7,7 +7,9 @@
 //   Button          RectTransform, CanvasGroup (fadeGroup), HitArea, ButtonScript
 //     Visual        the scaling visual (button): back image, icon, label
 //     Disabled      optional second visual shown while disabled (disabledState)
-// Screens listen to onClick:  _subs.push_back(_next->onClick.Listen(this, &FinishPage::Next));
+// SetEnabled(bool, bool) is the button's gate; the component's own flag stays
+// Component::SetEnabled. Screens listen to onClick:  _subs.push_back(_next->onClick.Listen(this,
+// &FinishPage::Next));
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
@@ -32,7 +34,7 @@ public:
     static constexpr float kHiddenScale = 0.8f;
     static constexpr float kAppearOvershoot = 10.0f;
 
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
     void OnPointerDown(const eng::PointerEventData& e) override;

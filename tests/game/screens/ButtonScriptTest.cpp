@@ -22,7 +22,7 @@ protected:
         clicks = script->onClick.Listen([this] { ++clicks_; });
         on = ScreenOf(canvas, {0, 0});
         off = ScreenOf(canvas, {0, 700});
-        Frame();  // the first frame reads the start scale
+        Frame();
     }
     /// Adds the optional disabled visual.
     Transform* AddDisabledVisual() {
@@ -166,6 +166,23 @@ TEST_F(ButtonScriptTest, AppearTakesThePointerOnlyOnceItHasPoppedIn) {
     EXPECT_NEAR(Scale(), 1.0f, 1e-3f);
     Tap();
     EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(ButtonScriptTest, ButtonHiddenBeforeItsFirstFrameStillRestsAtItsDesignedSize) {
+    // A page hiding its buttons when it opens, in the same first frame.
+    GameObject* go = GameObject::Create("Late", canvas->GetTransform());
+    go->SetActive(false);
+    auto* late = go->AddComponent<ButtonScript>();
+    eng::RectTransform* visual = MakeRect("Visual", go->GetTransform(), {0, 0}, {100, 100});
+    late->button = visual->GetTransform();
+    go->SetActive(true);
+    late->Hide(false);
+    late->AppearAnimated();
+    Frame(30);
+    late->OnPointerDown({});
+    late->OnPointerUp({});
+    Frame(30);
+    EXPECT_NEAR(visual->GetTransform()->LocalScale().x, 1.0f, 1e-3f);
 }
 
 TEST_F(ButtonScriptTest, HideDuringAppearWins) {
