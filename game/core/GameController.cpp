@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/RigidBody.h"
+#include "game/camera/Effector.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
@@ -159,7 +160,8 @@ void GameController::StartGameplay() {
 
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
-    // Completion analytics and the victory flash come with their services.
+    // Completion analytics come with their service.
+    Effector::ShowFinishEffect();
     SetIsGameStarted(false);
     StopAllSneakerparents();
     OpenScreen(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish : RaceScreen::Finish);
