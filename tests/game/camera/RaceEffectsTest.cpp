@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/camera/CameraShaker.h"
 #include "game/camera/Effector.h"
+#include "game/camera/FinishConfetiElement.h"
 #include "tests/game/RaceFixture.h"
 
 using gametest::Frames;
@@ -137,6 +138,31 @@ TEST_F(RaceEffectsTest, AWalkIntoTheFinishFlashesTheVictoryAndShakes) {
     EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Finish);
     EXPECT_GT(finished, 0) << "the victory flash shows";
     EXPECT_TRUE(finishShake);
+}
+
+TEST_F(RaceEffectsTest, TheFinishArchCelebratesAComputerWalkerWinningAndIdlesAfterTheRestart) {
+    Race(LevelJson({Lane("Player", 4), Lane("AI", 4)}, true));
+    // The shipped arch, as the levels carry it on each finish platform.
+    GameObject* arch =
+        Templates::Instantiate(Templates::Load("FinishArch"), PlatformOf(1, 5)->GetTransform());
+    ASSERT_NE(arch, nullptr);
+    auto* confetti = arch->GetComponentInChildren<FinishConfetiElement>();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Default);
+    FinishController::OnFinishEnter(Ai()->_leftSneaker.Get());
+    FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat) << "the race is lost";
+    EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Finished);
+    EXPECT_FLOAT_EQ(_shaker->ActiveTween().Duration(), _shaker->_durationDead)
+        << "the lost race shakes the camera";
+    Frames(20);
+    int flying = 0;
+    std::vector<eng::ParticleSystem*> systems;
+    arch->GetComponentsInChildren(systems);
+    for (eng::ParticleSystem* ps : systems) flying += ps->ParticleCount();
+    EXPECT_GT(flying, 20);
+    GameController::RestartLevel();
+    EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Default);
 }
 
 }  // namespace
