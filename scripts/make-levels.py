@@ -7,12 +7,13 @@ Ten Easy levels of growing length (20 to 80 platforms) and four crystal-rich bon
 levels, each with one player lane between two computer lanes. The format is described
 in assets/levels/README.md.
 """
-import importlib.util
 import json
 import math
 import os
 import random
 import sys
+
+from kits import kit_modules
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
 
@@ -209,17 +210,6 @@ def main():
         for name, data in getattr(mod, "showcase", lambda _: [])(kit):
             write(name, data)
 
-
-def kit_modules(folder):
-    """The modules of scripts/<folder>/, in name order."""
-    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), folder)
-    mods = []
-    for file in sorted(f for f in os.listdir(here) if f.endswith(".py") and not f.startswith("_")):
-        spec = importlib.util.spec_from_file_location(folder + "." + file[:-3], os.path.join(here, file))
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
-        mods.append(mod)
-    return mods
 
 
 def write(name, data):

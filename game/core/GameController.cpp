@@ -6,6 +6,7 @@
 #include "game/camera/Effector.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
@@ -80,7 +81,10 @@ void GameController::GameStart(bool startGameplay) {
     // Level-start analytics come with their service.
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
-    GetNewBoots();
+    if (LevelGenerator::CurrentLevel)
+        GetNewBoots();
+    else
+        Log::Error("No level was spawned, so no walker is placed");
     OpenScreen(RaceScreen::Game);
     if (startGameplay) SetIsGameStarted(true);
 }

@@ -26,7 +26,6 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -71,8 +70,6 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
-    {"GouseBodyDeadDetector.BodyKilled", nullptr,
-     [] { GouseBodyDeadDetector::BodyKilled.Clear(); }},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/tools/PreviewScene.h"
 
+#include "game/core/GameScene.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -118,7 +120,7 @@ void DressRace() {
 
 void BuildModels() {
     eng::RenderSettings::Reset();
-    ApplySceneLook();
+    GameScene::ApplySceneLook();
     GameObject* ground = GameObject::Create("Ground");
     auto* r = ground->AddComponent<eng::MeshRenderer>();
     r->MeshName = "RoundedBox";
@@ -176,7 +178,7 @@ private:
 
 void BuildRace(Vector3 camera, Vector3 lookAt) {
     eng::RenderSettings::Reset();
-    ApplySceneLook();
+    GameScene::ApplySceneLook();
     if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
     GameController::StandDown();  // this scene lays out its own level
     GameObject* level =
@@ -187,27 +189,6 @@ void BuildRace(Vector3 camera, Vector3 lookAt) {
 }
 
 }  // namespace
-
-void ApplySceneLook() {
-    // The sky is the background material that the colour themes recolour.
-    auto sky = ColorSettings::GetBackgroundMaterial();
-    eng::RenderSettings::Skybox = sky;
-    eng::RenderSettings::Fog = true;
-    eng::RenderSettings::FogStartDistance = 14;
-    eng::RenderSettings::FogEndDistance = 55;
-    const auto& themes = ColorSettings::GetColorDatas();
-    if (themes.empty()) return;
-    // As the colour themes apply a theme: the gradient colours cross over.
-    const ColorData& theme = themes.front();
-    for (const auto& m :
-         {ColorSettings::GetPlatformMaterial(), ColorSettings::GetMovingPlatformMaterial(),
-          ColorSettings::GetCheckPointPlatform()})
-        m->SetColor(theme.PlatformColor);
-    ColorSettings::GetBackWalls()->SetColor(theme.BackWalls);
-    sky->SetColor("_ColorBot", theme.TopGradient);
-    sky->SetColor("_ColorTop", theme.BottomGradient);
-    eng::RenderSettings::FogColor = theme.Fog;
-}
 
 GameObject* AddLookCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
     GameObject* go = Templates::Instantiate(Templates::Load("MainCamera"));

@@ -25,9 +25,6 @@ struct PreviewOptions {
 void RegisterPreviewScenes();
 /// Whether name is one of the preview scenes.
 bool IsPreviewScene(const std::string& name);
-/// Applies the look every race scene shares: the gradient sky, the fog and the first
-/// colour theme (the colour themes recolour the same materials later).
-void ApplySceneLook();
 /// The main camera of a look scene, at position looking at lookAt (world units) with the
 /// given vertical field of view (degrees). It keeps that pose: the race's follower that
 /// the camera template carries is taken off.

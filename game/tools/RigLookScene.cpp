@@ -1,5 +1,7 @@
 #include "game/tools/RigLookScene.h"
 
+#include "game/core/GameScene.h"
+
 #include <cstdlib>
 
 #include "engine/app/FrameLoop.h"
@@ -25,7 +27,7 @@ Ref<Level> _level;
 
 void Build() {
     eng::RenderSettings::Reset();
-    preview::ApplySceneLook();
+    GameScene::ApplySceneLook();
     if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
     GameController::StandDown();  // this scene lays out its own level
     const auto& levels = LevelCasher::GetLevels(LevelComplexity::Easy);

@@ -224,7 +224,11 @@ void SneakerMover::MonoUpdate(float dt) {
     const Quaternion q = stand->Rotation();
     Transform* own = GetTransform();
     if (own->Rotation() == q) return;
+    // A tween first moves on the frame after it is made: one restarted every frame would
+    // never turn the sneaker. A new one starts only when the stand point's rotation changes.
+    if (_rotator && _rotatorTarget == q) return;
     _rotator.Kill();
+    _rotatorTarget = q;
     _rotator = Tweens::Rotate(Ref<Transform>(own), q.EulerAngles(), kRotateTime);
 }
 

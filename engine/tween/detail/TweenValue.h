@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "engine/core/Math.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/detail/SmallFunction.h"
 
 namespace eng::tween_detail {
 

@@ -78,7 +78,7 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsTenGrowingEasyLevelsAndFourBonusLevels) 
 
 TEST_F(ShippedAssetsTest, PoolAndColourSettingsLoadCleanly) {
     LogCapture log;
-    EXPECT_EQ(PoolObjectsStorage::Instance().ObjectsInPool.size(), 18u);
+    EXPECT_EQ(PoolObjectsStorage::Instance().ObjectsInPool.size(), 19u);  // with the cannonball
     // The player's entry and one per computer lane at least.
     EXPECT_GE(ColorSettings::ModelColors().size(), 3u);
     EXPECT_FALSE(ColorSettings::GetColorDatas().empty());
