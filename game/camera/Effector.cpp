@@ -25,6 +25,13 @@ void Effector::Awake() {
         Log::Error("Effector (" + GetGameObject()->Name() + "): bad _duration, 0.4 s is used");
         _duration = 0.4f;
     }
+    // Hiding an overlay that carries the flash would stop the flash with it.
+    for (Transform* t = GetTransform(); t && _effect; t = t->Parent())
+        if (t->GetGameObject() == _effect.Get()) {
+            Log::Error("Effector (" + GetGameObject()->Name() +
+                       "): the overlay must not carry the flash itself, no overlay is shown");
+            _effect.Reset();
+        }
     if (GameObject* overlay = _effect.Get()) overlay->SetActive(false);
 }
 

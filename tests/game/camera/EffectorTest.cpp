@@ -121,4 +121,23 @@ TEST_F(EffectorTest, WithNoFlashInTheSceneTheCallsDoNothing) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(EffectorTest, BadDesignerValuesAreRefusedWithOneLineEach) {
+    Put("templates", "Flash", R"({"name":"Flash","components":[
+        {"type":"Effector","_duration":1e39,"_effect":"#","_material":"#Tint:Image"}],
+        "children":[{"name":"Tint","components":[{"type":"Image"}]}]})");
+    LogCapture log;
+    GameObject* go = Templates::Instantiate(Templates::Load("Flash"));
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].find("bad _duration"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[1].find("must not carry the flash"), std::string::npos);
+    auto* fx = go->GetComponent<Effector>();
+    EXPECT_FLOAT_EQ(fx->_duration, 0.4f);
+    EXPECT_TRUE(go->ActiveSelf()) << "the flash keeps running";
+    int done = 0;
+    Effector::ShowDefeatEffect([&] { ++done; });
+    Frames(40);
+    EXPECT_EQ(done, 1) << "a flash with no overlay still completes";
+}
+
 }  // namespace
