@@ -165,4 +165,24 @@ TEST_F(RaceEffectsTest, TheFinishArchCelebratesAComputerWalkerWinningAndIdlesAft
     EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Default);
 }
 
+TEST_F(RaceEffectsTest, ABonusLevelSparklesBeforeTheCameraAndTheNextLevelClearsThem) {
+    // A bonus level every second level: the first is normal, the second a bonus one.
+    Catalogue({LevelJson({Lane("Player", 3)}, true)}, {LevelJson({Lane("Player", 3)}, true)}, 2);
+    StartScene();
+    GameObject* sparkles = eng::Camera::Main()->GetTransform()->Find("BonusBackdrop/Sparkles")
+                               ->GetGameObject();
+    auto* ps = sparkles->GetComponent<eng::ParticleSystem>();
+    const struct {
+        const char* what;
+        bool bonus;
+    } levels[] = {{"a normal level", false}, {"a bonus level", true}, {"normal again", false}};
+    for (const auto& l : levels) {
+        if (l.bonus != LevelGenerator::IsBonusLevelSpawned) GameController::NextLevelButtonCLick();
+        ASSERT_EQ(LevelGenerator::IsBonusLevelSpawned, l.bonus) << l.what;
+        EXPECT_EQ(sparkles->ActiveSelf(), l.bonus) << l.what;
+        Frames(30);
+        EXPECT_EQ(ps->ParticleCount() > 0, l.bonus) << l.what;
+    }
+}
+
 }  // namespace
