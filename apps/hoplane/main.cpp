@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     GameScene::Register();
-    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    // A program starts in the intro, which loads the game scene; the demo race of one
+    // level goes straight to the game scene.
+    eng::Scene::LoadSceneImmediate(cl.level.empty() ? GameScene::kIntro : GameScene::kMain);
 
     if (!cl.level.empty()) {
         // The demo race: one JSON line per lane.

@@ -7,6 +7,7 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Reviver.h"
@@ -38,7 +39,13 @@ void CameraMover::Awake() {
     _gameStopped = GameController::GameStopped.Listen(this, &CameraMover::GameStopped);
     // A respawned walker is snapped to as well.
     _playerRespawned = Reviver::PlayerRespawned.Listen([this](SneakersParent*) { ForceMove(); });
-    // The remote camera setting is fixed to the first profile for now.
+    if (!IsDebugBuild) IsFirst = QuillConfigLoader::IsFirstCameraConfig;
+    _configUpdated = QuillConfigLoader::ConfigUpdated.Listen(this, &CameraMover::ConfigUpdated);
+    InitData();
+}
+
+void CameraMover::ConfigUpdated() {
+    IsFirst = QuillConfigLoader::IsFirstCameraConfig;  // also in a debug build
     InitData();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/camera/Effector.h"
+#include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/Level.h"
@@ -78,7 +79,7 @@ void GameController::OpenScreen(RaceScreen screen) {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics come with their service.
+    Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     if (LevelGenerator::CurrentLevel)
@@ -164,7 +165,7 @@ void GameController::StartGameplay() {
 
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
-    // Completion analytics come with their service.
+    Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
     Effector::ShowFinishEffect();
     SetIsGameStarted(false);
     StopAllSneakerparents();
@@ -179,6 +180,11 @@ void GameController::StopAllSneakerparents() {
 }
 
 void GameController::AIFinished(bool isShake) {
+    // A lost bonus level still counts as completed.
+    if (LevelGenerator::IsBonusLevelSpawned)
+        Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    else
+        Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
     OpenScreen(RaceScreen::Defeat);
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {

@@ -4,9 +4,11 @@
 
 #include "game/camera/Effector.h"
 #include "game/camera/ParticleEffects.h"
+#include "game/core/Advertisment.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
@@ -68,7 +70,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     FinishController::BootsDead(w);
     w->WaitDead = true;
     if (!isPortal) {
-        // The death report to analytics comes with its service.
+        Advertisment::PlayerDeadEvent(PlayerData::AnalyticsLevelIndex());
         GameController::PlayerDeadShakeInvoke();
         WalkerDied.Raise(w);
     }
