@@ -169,8 +169,8 @@ TEST_F(RaceEffectsTest, ABonusLevelSparklesBeforeTheCameraAndTheNextLevelClearsT
     // A bonus level every second level: the first is normal, the second a bonus one.
     Catalogue({LevelJson({Lane("Player", 3)}, true)}, {LevelJson({Lane("Player", 3)}, true)}, 2);
     StartScene();
-    GameObject* sparkles = eng::Camera::Main()->GetTransform()->Find("BonusBackdrop/Sparkles")
-                               ->GetGameObject();
+    GameObject* sparkles =
+        eng::Camera::Main()->GetTransform()->Find("BonusBackdrop/Sparkles")->GetGameObject();
     auto* ps = sparkles->GetComponent<eng::ParticleSystem>();
     const struct {
         const char* what;
