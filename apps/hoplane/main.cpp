@@ -22,6 +22,7 @@
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
 #include "game/tools/RigLookScene.h"
+#include "game/tools/ScreensLookScene.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
 
     if (cl.scene == "rig-look") {
         const int rc = riglook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "screens-look") {
+        const int rc =
+            screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

@@ -27,6 +27,7 @@
 #include "game/core/QuillsetConfigLoader.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/ButtonStates.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -42,8 +43,7 @@ namespace {
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
-// its place, with its Init and its Reset. Services still to come take their place in
-// the order: the button states after the progress store.
+// its place, with its Init and its Reset.
 constexpr Service kServices[] = {
     // The analytics sink first; a reset puts back the sink that drops everything.
     {"AnalyticsInit", &AnalyticsInit::Init, [] { eng::Analytics::SetSink(nullptr); }},
@@ -59,6 +59,7 @@ constexpr Service kServices[] = {
     {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    {"ButtonStates", &ButtonStates::Init, &ButtonStates::Reset},
     {"CrystalPickaper", &CrystalPickaper::Init, &CrystalPickaper::Reset},
     {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},
     {"LevelGenerator", &LevelGenerator::Init, &LevelGenerator::Reset},

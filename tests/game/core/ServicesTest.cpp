@@ -8,6 +8,7 @@
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/screens/ButtonStates.h"
 #include "tests/game/GameTestEnv.h"
 
 using gametest::Frames;
@@ -64,6 +65,11 @@ TEST_F(ServicesTest, ResetAllLeavesNothingOfARun) {
                     eng::Tweens::SequenceCapacitySetting() == 50;
          }},
         {"body model", [] {}, [] { return SneakersParent::Model == ModelEnum::None; }},
+        {"button sprites", [] {},
+         [] {
+             return !ButtonStates::IsInit() &&
+                    ButtonStates::GetValue(BackButtonState::Green).Sprite.empty();
+         }},
         {"death counters", [] { AnalyticsEvents::PlayerDead(); },
          [] {
              return AnalyticsEvents::CountDeadsLevelFailed() == 0 &&
