@@ -20,7 +20,8 @@ namespace eng {
 
 class Prefs {
 public:
-    /// Opens (creating when absent) the store file; false means defaults in memory.
+    /// Opens (creating when absent) the store file; false when it cannot be both read and
+    /// written now (see above): play goes on from memory.
     static bool Open(const std::string& path);
     /// An in-memory store (tests).
     static void OpenInMemory();
