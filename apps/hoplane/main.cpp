@@ -120,9 +120,13 @@ int main(int argc, char** argv) {
     }
 
     if (cl.play > 0) {
-        // Levels in a row through the race flow: one JSON line per race.
-        const auto races = HeadlessPlay::Run(cl.play, cl.bot);
-        for (const RaceResult& race : races) std::printf("%s\n", race.ToJson().c_str());
+        // Levels in a row through the race flow: one JSON line per race, written as the
+        // race ends (a run killed midway has reported every race it finished).
+        const auto races = HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget,
+                                             [](const RaceResult& race) {
+                                                 std::printf("%s\n", race.ToJson().c_str());
+                                                 std::fflush(stdout);
+                                             });
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

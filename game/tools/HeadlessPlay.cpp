@@ -55,7 +55,8 @@ std::string RaceResult::ToJson() const {
     return line;
 }
 
-std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
+std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
+                                          const std::function<void(const RaceResult&)>& onRace) {
     std::vector<RaceResult> results;
     // The bot taps to start, lets go while the walkers settle, then holds; a press
     // under which the walker stands still for a while is let go for one frame.
@@ -121,6 +122,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         results.push_back(current);
+        if (onRace) onRace(current);
         // The finish screens pay the crystals out; their buttons move on.
         eng::FrameLoop::RunFrame(kFrame);
         if (end == RaceScreen::BonusFinish) LevelGenerator::Save();
