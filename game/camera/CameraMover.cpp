@@ -30,7 +30,10 @@ void CameraMover::Reflect(FieldList<CameraMover>& f) {
 void CameraMover::Awake() {
     _instance = this;
     _transform = GetTransform();
-    _camera = eng::Camera::Main();
+    // The camera rides on the shaker below the follower, and children wake after
+    // their parent: look there before asking for the scene's main camera.
+    _camera = GetGameObject()->GetComponentInChildren<eng::Camera>();
+    if (!_camera) _camera = eng::Camera::Main();
     _gameStarted = GameController::GameStarted.Listen(this, &CameraMover::GameStarted);
     _bootsSpawned = GameController::BootsSpawned.Listen(this, &CameraMover::GameStarted);
     _gameStopped = GameController::GameStopped.Listen(this, &CameraMover::GameStopped);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/camera/Effector.h"
 #include "game/camera/ParticleEffects.h"
 #include "game/core/Advertisment.h"
 #include "game/core/FinishController.h"
@@ -63,7 +64,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         if (portal) portal->DeadParticle();
         w->InPortal();
     } else {
-        // The defeat flash comes with the screen-effects service.
+        Effector::ShowDefeatEffect();
         SpawnSheadekDeadParticle(DeathPoint(w));
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
@@ -119,6 +120,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     if (isPortal) {
         w->InPortal();
     } else {
+        Effector::ShowDefeatEffect();
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
     }
