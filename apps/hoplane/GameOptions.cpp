@@ -16,7 +16,8 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot]\n";
+           "[--bot]\n"
+           "               [--uncapped] [--fixed-step]\n";
 }
 
 GameOptions GameOptions::Parse(int argc, const char* const* argv) {
@@ -36,6 +37,10 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             c.headless = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--uncapped") {
+            c.uncapped = true;
+        } else if (a == "--fixed-step") {
+            c.fixedStep = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {

@@ -16,19 +16,26 @@ namespace {
 // Records what the renderer asks for, as a real backend would receive it.
 class RecordingBackend final : public RenderBackend {
 public:
-    std::vector<std::uint64_t> materials;  // per mesh draw
+    std::vector<std::uint64_t> materials;  // per mesh drawn (instance)
+    std::vector<Vector3> positions;        // per mesh drawn
     std::vector<CameraPass> passes;
     int screenDraws = 0;
     const char* Name() const override { return "recording"; }
     bool Draws() const override { return false; }
     void BeginFrame(int, int) override {
         materials.clear();
+        positions.clear();
         passes.clear();
+        _drawCalls = 0;
         screenDraws = 0;
     }
     void BeginCamera(const CameraPass& p) override { passes.push_back(p); }
-    void DrawMesh(Mesh&, const Matrix4&, const Material& m) override {
-        materials.push_back(m.Id());
+    void DrawMeshes(Mesh&, const MeshInstance* inst, int count, const Material& m) override {
+        ++_drawCalls;
+        for (int i = 0; i < count; ++i) {
+            materials.push_back(m.Id());
+            positions.push_back(inst[i].model.GetPosition());
+        }
     }
     void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override {}
     void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {
