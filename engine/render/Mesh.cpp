@@ -226,6 +226,19 @@ std::shared_ptr<Mesh> Quad(Vector2 size) {
     return m;
 }
 
+namespace {
+// The coarse copy takes over where the rounding (of this radius) covers a few pixels,
+// and its error well under one.
+std::shared_ptr<Mesh> WithCoarse(std::shared_ptr<Mesh> fine, std::shared_ptr<Mesh> coarse,
+                                 float radius) {
+    if (radius > 0) {
+        fine->Coarse = std::move(coarse);
+        fine->CoarseDistance = radius * 150.0f;
+    }
+    return fine;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
@@ -235,7 +248,7 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     else if (name == "RoundedBox")
         m = RoundedBox();
     else if (name == "Sphere")
-        m = Sphere();
+        m = WithCoarse(Sphere(), Sphere(0.5f, 10, 6), 0.5f);
     else if (name == "Capsule")
         m = Capsule();
     else if (name == "Cylinder")
@@ -255,7 +268,9 @@ std::shared_ptr<Mesh> Shared(std::string_view name, Vector3 size, float radius) 
     if ((box && size == Vector3::One()) || (!box && !rounded)) return ByName(name);
     Key k{std::string(name), size.x, size.y, size.z, rounded ? radius : 0.0f};
     auto& m = cache[k];
-    if (!m) m = rounded ? RoundedBox(size, radius) : Box(size);
+    if (!m)
+        m = rounded ? WithCoarse(RoundedBox(size, radius), RoundedBox(size, radius, 1), radius)
+                    : Box(size);
     return m;
 }
 

@@ -31,6 +31,11 @@ public:
     Vector3 BoundsMax() const;
     int TriangleCount() const { return static_cast<int>(Indices.size() / 3); }
 
+    /// A coarser copy drawn instead past CoarseDistance from the camera (local units: the
+    /// renderer scales it by its world size), where the two cannot be told apart.
+    std::shared_ptr<Mesh> Coarse;
+    float CoarseDistance = 0;
+
     // Backend bookkeeping (the renderer's, not the game's).
     std::uint32_t GpuHandle = 0;
     std::uint32_t GpuVersion = 0;
@@ -47,7 +52,8 @@ private:
 
 /// Procedural primitives, all centred on the origin. Sizes in local units. The default
 /// tessellation is low-poly, meant for phones: a rounded box of 300 triangles, a sphere of
-/// 320, a capsule of 288, a cylinder of 64.
+/// 320, a capsule of 288, a cylinder of 64. The shared rounded boxes and spheres carry a
+/// coarse copy (108 and 120 triangles) for when they are far enough to look the same.
 namespace Primitives {
 /// A box of the given size.
 std::shared_ptr<Mesh> Box(Vector3 size = {1, 1, 1});

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/Template.h"
@@ -62,6 +63,8 @@ const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
     for (int i = 0; i < 3; ++i)
         _pose.extents[i] =
             std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+    const Vector3 axes = m.LossyScale();
+    _pose.scale = std::max({axes.x, axes.y, axes.z});
     _pose.instance = MeshInstance::From(m);
     return _pose;
 }

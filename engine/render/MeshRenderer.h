@@ -49,6 +49,7 @@ public:
     /// the transform, the mesh or the mesh's vertices change. Needs a mesh.
     struct Pose {
         Vector3 center, extents;
+        float scale = 1;  // the largest axis scale of the transform
         MeshInstance instance;
     };
     const Pose& WorldPose() const;

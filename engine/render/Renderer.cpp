@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 struct DrawItem {
     std::uint64_t material;
-    const Mesh* meshKey;
+    Mesh* meshKey;  // the mesh drawn: the renderer's, or its coarse copy
     float distance;
     MeshRenderer* renderer;
 };
@@ -56,7 +56,7 @@ void DrawRuns(RenderBackend& b, const std::vector<DrawItem>& items, RenderStats&
             ++end;
         MeshRenderer* r = items[first].renderer;
         const int count = static_cast<int>(end - first);
-        b.DrawMeshes(*r->GetMesh(), instances.data() + first, count, *r->SharedMaterial());
+        b.DrawMeshes(*items[first].meshKey, instances.data() + first, count, *r->SharedMaterial());
         stats.meshes += count;
         ++stats.batches;
         first = end;
@@ -194,14 +194,18 @@ void Renderer::RenderFrame() {
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->Enabled()) continue;
             if (!(cam->CullingMask & (1 << r->GetGameObject()->Layer()))) continue;
-            const Mesh* mesh = r->GetMesh().get();
+            Mesh* mesh = r->GetMesh().get();
             if (!mesh || mesh->Indices.empty()) continue;
             const MeshRenderer::Pose& pose = r->WorldPose();
+            const float distance = DistanceToBox(camPos, pose.center, pose.extents);
             if (!frustum.Intersects(pose.center, pose.extents) ||
-                (fogCull && DistanceToBox(camPos, pose.center, pose.extents) > pass.fogEnd)) {
+                (fogCull && distance > pass.fogEnd)) {
                 ++_stats.culled;
                 continue;
             }
+            if (mesh->Coarse && !mesh->Coarse->Indices.empty() &&
+                distance > mesh->CoarseDistance * pose.scale)
+                mesh = mesh->Coarse.get();
             const Material& m = *r->SharedMaterial();
             if (IsBlended(m)) {
                 float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
