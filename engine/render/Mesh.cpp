@@ -248,7 +248,7 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     else if (name == "RoundedBox")
         m = RoundedBox();
     else if (name == "Sphere")
-        m = WithCoarse(Sphere(), Sphere(0.5f, 10, 6), 0.5f);
+        m = WithCoarse(Sphere(), Sphere(0.5f, 12, 6), 0.5f);
     else if (name == "Capsule")
         m = Capsule();
     else if (name == "Cylinder")

@@ -53,7 +53,7 @@ private:
 /// Procedural primitives, all centred on the origin. Sizes in local units. The default
 /// tessellation is low-poly, meant for phones: a rounded box of 300 triangles, a sphere of
 /// 320, a capsule of 288, a cylinder of 64. The shared rounded boxes and spheres carry a
-/// coarse copy (108 and 120 triangles) for when they are far enough to look the same.
+/// coarse copy (108 and 144 triangles) for when they are far enough to look the same.
 namespace Primitives {
 /// A box of the given size.
 std::shared_ptr<Mesh> Box(Vector3 size = {1, 1, 1});
