@@ -256,10 +256,7 @@ public:
                     const Material& material) override {
         if (count <= 0 || !Upload(mesh)) return;
         Use(_mesh);
-        const bool blend = material.Shader == ShaderKind::Transparent ||
-                           material.Shader == ShaderKind::Additive ||
-                           material.GetColor().a < 0.999f;
-        SetBlend(blend ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive
+        SetBlend(material.IsBlended() ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive
                                                                   : BlendMode::Alpha)
                        : BlendMode::Opaque);
         if (material.Id() != _lastMaterial || material.Version() != _lastMaterialVersion) {

@@ -24,7 +24,7 @@ void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
         .Field("material", &MeshRenderer::MaterialName);
 }
 
-std::shared_ptr<Mesh> MeshRenderer::GetMesh() const {
+const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() const {
     if (!_mesh) _mesh = Primitives::Shared(MeshName, Size, Radius);
     return _mesh;
 }

@@ -29,7 +29,7 @@ public:
     float Radius = 0.1f;           // local units, for RoundedBox
     std::string MaterialName;      // shared material name ("" = "Default")
 
-    std::shared_ptr<Mesh> GetMesh() const;
+    const std::shared_ptr<Mesh>& GetMesh() const;
     void SetMesh(std::shared_ptr<Mesh> mesh) {
         _mesh = std::move(mesh);
         _poseMesh = nullptr;

@@ -38,10 +38,6 @@ std::vector<Camera*>& SortedCameras() {
     return v;
 }
 
-bool IsBlended(const Material& m) {
-    return m.Shader == ShaderKind::Transparent || m.Shader == ShaderKind::Additive ||
-           m.GetColor().a < 0.999f;
-}
 
 // Draws a sorted list: each run of one material and one mesh is a single instanced draw.
 void DrawRuns(RenderBackend& b, const std::vector<DrawItem>& items, RenderStats& stats) {
@@ -207,7 +203,7 @@ void Renderer::RenderFrame() {
                 distance > mesh->CoarseDistance * pose.scale)
                 mesh = mesh->Coarse.get();
             const Material& m = *r->SharedMaterial();
-            if (IsBlended(m)) {
+            if (m.IsBlended()) {
                 float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
                 blended.push_back({m.Id(), mesh, d, r});
             } else {
