@@ -3,7 +3,7 @@
 // (xvfb-run -s "-screen 0 540x960x24" build/release/hoplane-bench --benchmark_filter=Gl).
 //
 // The drawn race frame: the game scene racing Easy10 (80 platforms a lane) or a
-// generated level of 320 platforms a lane, the player's walker held by a bot; each
+// generated level of 320 or 1280 platforms a lane, the player's walker held by a bot; each
 // frame is the whole frame loop and, with GL, the swap (vsync and pacing off). The
 // headless one draws through the null backend, so it counts the renderer's culling and
 // batching without a GPU. Counters: draw calls, triangles and meshes culled a frame.
@@ -221,6 +221,11 @@ void BM_RaceFrameDrawnLong320Gl(benchmark::State& state) {
     RaceFrame(state, true, 320);
 }
 BENCHMARK(BM_RaceFrameDrawnLong320Gl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameDrawnLong1280Gl(benchmark::State& state) {
+    RaceFrame(state, true, 1280);
+}
+BENCHMARK(BM_RaceFrameDrawnLong1280Gl)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RaceFrameWithDrawPrepEasy10(benchmark::State& state) {
     RaceFrame(state, false, 0);
