@@ -256,9 +256,10 @@ public:
                     const Material& material) override {
         if (count <= 0 || !Upload(mesh)) return;
         Use(_mesh);
-        SetBlend(material.IsBlended() ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive
-                                                                  : BlendMode::Alpha)
-                       : BlendMode::Opaque);
+        SetBlend(
+            material.IsBlended()
+                ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive : BlendMode::Alpha)
+                : BlendMode::Opaque);
         if (material.Id() != _lastMaterial || material.Version() != _lastMaterialVersion) {
             _lastMaterial = material.Id();
             _lastMaterialVersion = material.Version();

@@ -38,7 +38,6 @@ std::vector<Camera*>& SortedCameras() {
     return v;
 }
 
-
 // Draws a sorted list: each run of one material and one mesh is a single instanced draw.
 void DrawRuns(RenderBackend& b, const std::vector<DrawItem>& items, RenderStats& stats) {
     auto& instances = Instances();
