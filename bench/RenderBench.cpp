@@ -237,4 +237,9 @@ void BM_RaceFrameWithDrawPrepLong320(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameWithDrawPrepLong320)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_RaceFrameWithDrawPrepLong1280(benchmark::State& state) {
+    RaceFrame(state, false, 1280);
+}
+BENCHMARK(BM_RaceFrameWithDrawPrepLong1280)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -24,9 +24,8 @@ void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
         .Field("material", &MeshRenderer::MaterialName);
 }
 
-const std::shared_ptr<Mesh>& MeshRenderer::GetMesh() const {
-    if (!_mesh) _mesh = Primitives::Shared(MeshName, Size, Radius);
-    return _mesh;
+void MeshRenderer::MakeMesh() const {
+    _mesh = Primitives::Shared(MeshName, Size, Radius);
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
@@ -49,7 +48,8 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
 
 const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
     const Mesh* mesh = GetMesh().get();
-    const Transform* t = GetTransform();
+    if (!_poseTransform) _poseTransform = GetTransform();
+    const Transform* t = _poseTransform;
     if (mesh == _poseMesh && mesh->Version() == _poseMeshVersion &&
         t->WorldVersion() == _poseTransformVersion)
         return _pose;

@@ -29,7 +29,10 @@ public:
     float Radius = 0.1f;           // local units, for RoundedBox
     std::string MaterialName;      // shared material name ("" = "Default")
 
-    const std::shared_ptr<Mesh>& GetMesh() const;
+    const std::shared_ptr<Mesh>& GetMesh() const {
+        if (!_mesh) MakeMesh();
+        return _mesh;
+    }
     void SetMesh(std::shared_ptr<Mesh> mesh) {
         _mesh = std::move(mesh);
         _poseMesh = nullptr;
@@ -58,7 +61,9 @@ public:
     void OnDisable() override;
 
 private:
+    void MakeMesh() const;
     mutable std::shared_ptr<Mesh> _mesh;
+    mutable const Transform* _poseTransform = nullptr;  // the object's, for life
     mutable Pose _pose;
     mutable const Mesh* _poseMesh = nullptr;
     mutable std::uint32_t _poseMeshVersion = 0, _poseTransformVersion = 0;

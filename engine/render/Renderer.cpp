@@ -109,12 +109,12 @@ bool Frustum::Intersects(Vector3 center, Vector3 extents) const {
     return true;
 }
 
-float DistanceToBox(Vector3 point, Vector3 center, Vector3 extents) {
+float SqrDistanceToBox(Vector3 point, Vector3 center, Vector3 extents) {
     const Vector3 d = point - center;
     const Vector3 out{std::max(std::fabs(d.x) - extents.x, 0.0f),
                       std::max(std::fabs(d.y) - extents.y, 0.0f),
                       std::max(std::fabs(d.z) - extents.z, 0.0f)};
-    return out.Magnitude();
+    return out.SqrMagnitude();
 }
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
@@ -186,21 +186,27 @@ void Renderer::RenderFrame() {
         const Vector3 camPos = pass.position;
         const Frustum frustum = Frustum::FromViewProjection(pass.viewProj);
         const bool fogCull = pass.fog && std::isfinite(pass.fogEnd) && pass.fogEnd > 0;
+        const int mask = cam->CullingMask;
+        const float fogEnd2 = pass.fogEnd * pass.fogEnd;
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->Enabled()) continue;
-            if (!(cam->CullingMask & (1 << r->GetGameObject()->Layer()))) continue;
+            if (mask != -1 && !(mask & (1 << r->GetGameObject()->Layer()))) continue;
             Mesh* mesh = r->GetMesh().get();
             if (!mesh || mesh->Indices.empty()) continue;
             const MeshRenderer::Pose& pose = r->WorldPose();
-            const float distance = DistanceToBox(camPos, pose.center, pose.extents);
-            if (!frustum.Intersects(pose.center, pose.extents) ||
-                (fogCull && distance > pass.fogEnd)) {
+            if (!frustum.Intersects(pose.center, pose.extents)) {
                 ++_stats.culled;
                 continue;
             }
-            if (mesh->Coarse && !mesh->Coarse->Indices.empty() &&
-                distance > mesh->CoarseDistance * pose.scale)
-                mesh = mesh->Coarse.get();
+            const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
+            if (fogCull && distance2 > fogEnd2) {
+                ++_stats.culled;
+                continue;
+            }
+            if (mesh->Coarse && !mesh->Coarse->Indices.empty()) {
+                const float coarse = mesh->CoarseDistance * pose.scale;
+                if (distance2 > coarse * coarse) mesh = mesh->Coarse.get();
+            }
             const Material& m = *r->SharedMaterial();
             if (m.IsBlended()) {
                 float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();

@@ -58,8 +58,8 @@ struct Frustum {
     bool Intersects(Vector3 center, Vector3 extents) const;
 };
 
-/// Distance from a point to an axis-aligned box (0 inside).
-float DistanceToBox(Vector3 point, Vector3 center, Vector3 extents);
+/// Squared distance from a point to an axis-aligned box (0 inside).
+float SqrDistanceToBox(Vector3 point, Vector3 center, Vector3 extents);
 
 class Renderer {
 public:
