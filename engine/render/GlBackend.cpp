@@ -73,13 +73,15 @@ uniform vec4 uColor;
 uniform vec4 uToon;
 uniform vec4 uEmission;
 uniform sampler2D uTex;
+uniform float uTexOn;  // 0: no texture (white), the lookup is skipped
 uniform vec3 uLightDir;
 uniform float uLit;
 uniform vec4 uFogColor;
 uniform vec3 uFog;   // start, end, on
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = uColor;
+    if (uTexOn > 0.5) base *= texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float ndl = dot(n, -uLightDir);
     // Two tones with a soft edge, plus a little wrap so the shade side keeps form.
@@ -148,8 +150,8 @@ void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vY, 0.0, 1.0)), 
 
 struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1, tex = -1, light = -1,
-          lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
+    GLint viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1, tex = -1, texOn = -1,
+          light = -1, lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
 };
 
 class GlBackend final : public RenderBackend {
@@ -273,6 +275,7 @@ public:
             gl::Uniform1f(_mesh.lit, material.Shader == ShaderKind::Toon ? 1.0f : 0.0f);
             auto tex = material.GetTexture("_MainTex");
             Bind(tex ? tex.get() : Texture::White().get());
+            gl::Uniform1f(_mesh.texOn, tex ? 1.0f : 0.0f);
         }
         gl::BindVertexArray(mesh.GpuHandle);
         gl::BindBuffer(GL_ARRAY_BUFFER, _instVbo);
@@ -518,6 +521,7 @@ private:
         p.toon = u("uToon");
         p.emission = u("uEmission");
         p.tex = u("uTex");
+        p.texOn = u("uTexOn");
         p.light = u("uLightDir");
         p.lit = u("uLit");
         p.fogColor = u("uFogColor");
