@@ -24,7 +24,8 @@ const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
            "[--bot]\n"
-           "               [--uncapped] [--fixed-step]\n";
+           "               [--uncapped] [--fixed-step] [--record FILE]\n"
+           "       hoplane --replay FILE [--verify] [--headless] [--data-dir DIR]\n";
 }
 
 GameOptions GameOptions::Parse(int argc, const char* const* argv) {
@@ -48,6 +49,14 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             c.uncapped = true;
         } else if (a == "--fixed-step") {
             c.fixedStep = true;
+        } else if (a == "--verify") {
+            c.verify = true;
+        } else if (a == "--record" || a == "--replay") {
+            auto v = value(a);
+            if (v.empty() && !missing)
+                c.errors.push_back(std::string(a) + " needs a file name");
+            else if (!missing)
+                (a == "--record" ? c.record : c.replay) = std::string(v);
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {
@@ -99,9 +108,20 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
         }
     }
     // One mode a run: a scene, one level, or levels in a row.
-    const int modes = !c.scene.empty() + !c.level.empty() + (c.play > 0);
+    const int modes = !c.scene.empty() + !c.level.empty() + (c.play > 0) + !c.replay.empty();
     if (modes > 1)
-        c.errors.push_back("--scene, --level and --play each choose what the run does; give one");
+        c.errors.push_back(
+            "--scene, --level, --play and --replay each choose what the run does; give one");
+    // A record is of the game itself; a replay takes its seed and input from the record.
+    if (!c.record.empty() && (!c.scene.empty() || !c.level.empty() || !c.replay.empty()))
+        c.errors.push_back(
+            "--record records the game (a window, --play or --bot), not --scene, "
+            "--level or --replay");
+    if (!c.replay.empty() && (c.seed || c.bot || c.frames >= 0))
+        c.errors.push_back(
+            "--replay takes the seed, the input and the frames from the record: "
+            "no --seed, --bot or --frames");
+    if (c.verify && c.replay.empty()) c.errors.push_back("--verify checks a --replay");
     return c;
 }
 

@@ -17,13 +17,16 @@ struct GameOptions {
     bool bot = false;        // a bot holds the player's input
     bool uncapped = false;   // no vsync, no frame pacing (measuring)
     bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)
+    std::string record;      // write a record of the run here
+    std::string replay;      // play this record back
+    bool verify = false;     // with replay: compare the positions' hashes with the record
     bool help = false;
     std::vector<std::string> errors;
 
     /// The names --scene takes.
     static const std::vector<std::string>& Scenes();
     /// Parses argv; unknown options, bad values, unknown scenes and two modes at once
-    /// (--scene, --level, --play) go to errors.
+    /// (--scene, --level, --play, --replay) go to errors.
     static GameOptions Parse(int argc, const char* const* argv);
     static const char* Usage();
 };

@@ -25,6 +25,10 @@
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
+#include "game/tools/RaceRecord.h"
+#include "game/tools/RaceRecorder.h"
+#include "game/tools/RaceReplay.h"
+#include "game/tools/RaceWatcher.h"
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
@@ -54,6 +58,68 @@ bool OpenDataDir(const std::string& dir) {
     return true;
 }
 
+void PrintRace(const RaceResult& race) {
+    std::printf("%s\n", race.ToJson().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", race.Summary().c_str());
+}
+
+// --replay FILE [--verify]: the recorded run again, headless or in a window to watch; the
+// player's store and analytics are left alone (only the log goes to the data directory).
+int RunReplay(const GameOptions& cl) {
+    const RecordRead read = ReadRecordFile(cl.replay);
+    if (!read.ok) {
+        std::fprintf(stderr, "hoplane: cannot replay %s: %s\n", cl.replay.c_str(),
+                     read.error.c_str());
+        return 2;
+    }
+    const RaceRecord& record = read.record;
+    if (record.gameVersion != GameVersion())
+        std::fprintf(stderr,
+                     "hoplane: %s was recorded by Hoplane %s, this is %s: it may play out "
+                     "differently\n",
+                     cl.replay.c_str(), record.gameVersion.c_str(), GameVersion());
+    const std::string dir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) eng::Log::SetFile(dir + "/hoplane.log");
+    eng::Time::SetTargetFrameRate(60);
+    RaceReplay::Prepare(record);
+    eng::PlatformOptions platform;
+    platform.headless = cl.headless;
+    platform.width = record.screenWidth;
+    platform.height = record.screenHeight;
+    if (!eng::Platform::Init(platform) && !cl.headless) {
+        eng::Log::Error("No window could be opened; replaying headless");
+        platform.headless = true;
+        eng::Platform::Init(platform);
+    }
+    eng::Platform::SetDevicePointer(false);  // the record holds the pointer
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kIntro);
+    RaceWatcher races(&PrintRace);
+    const bool window = !platform.headless;
+    const ReplayOutcome outcome = RaceReplay::Play(record, cl.verify, [window] {
+        if (!window) return true;
+        eng::Platform::FrameDelta();  // shows the last frame and keeps to 60 fps
+        return !eng::Platform::ShouldQuit();
+    });
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    eng::Prefs::Close();
+    bool levelDiffers = false;
+    if (!record.levelName.empty() && outcome.levelSpawned != record.levelName) {
+        levelDiffers = true;
+        std::fprintf(stderr, "hoplane: the record's first race is on %s, this build spawned %s\n",
+                     record.levelName.c_str(),
+                     outcome.levelSpawned.empty() ? "no level" : outcome.levelSpawned.c_str());
+    }
+    if (!cl.verify) return 0;
+    std::fprintf(stderr, "hoplane: %s\n", outcome.Verdict().c_str());
+    return outcome.Matches() && !levelDiffers ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +135,7 @@ int main(int argc, char** argv) {
         std::fputs(GameOptions::Usage(), stderr);
         return 2;
     }
+    if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
     OpenDataDir(cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir);
     eng::Time::SetTargetFrameRate(60);
@@ -114,6 +181,24 @@ int main(int argc, char** argv) {
         eng::Platform::Init(platform);
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    // --record: from the stored progress at start to the last frame.
+    std::optional<RaceRecorder> recorder;
+    if (!cl.record.empty()) {
+        recorder.emplace(cl.seed.value_or(eng::Random::kDefaultSeed), cl.record);
+        if (!recorder->Error().empty()) {
+            std::fprintf(stderr, "hoplane: %s\n", recorder->Error().c_str());
+            eng::Platform::Shutdown();
+            eng::Prefs::Close();
+            return 2;
+        }
+    }
+    auto finishRecord = [&recorder]() {
+        if (recorder && !recorder->Finish()) {
+            std::fprintf(stderr, "hoplane: %s\n", recorder->Error().c_str());
+            return false;
+        }
+        return true;
+    };
     GameScene::Register();
     // A program starts in the intro, which loads the game scene; the demo race of one
     // level goes straight to the game scene.
@@ -134,22 +219,23 @@ int main(int argc, char** argv) {
         // Levels in a row through the screens: one JSON line per race, written as the race
         // ends (a run killed midway has reported every race it finished), and what happened
         // in words for whoever watches the terminal (stdout stays JSON).
-        const auto races = HeadlessPlay::Run(
-            cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, [](const RaceResult& race) {
-                std::printf("%s\n", race.ToJson().c_str());
-                std::fflush(stdout);
-                std::fprintf(stderr, "%s\n", race.Summary().c_str());
-            });
+        const auto races =
+            HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, &PrintRace);
+        const bool recorded = finishRecord();
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();
         eng::Prefs::Close();
+        if (!recorded) return 2;
         return static_cast<int>(races.size()) == cl.play ? 0 : 1;
     }
 
     // --bot in a plain run: a screen bot presses the screens and holds the pointer in races.
     std::optional<ScreenBot> bot;
     if (cl.bot) bot.emplace(true);
+    // A recorded run tells its races as --play does, so its replay can be compared.
+    std::optional<RaceWatcher> races;
+    if (recorder) races.emplace(&PrintRace);
 
     // Without --frames a headless run is a bounded demo of ten seconds.
     const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);
@@ -178,6 +264,8 @@ int main(int argc, char** argv) {
         ++stats.frames;
     }
     if (!cl.screenshot.empty()) eng::Platform::SaveScreenshot(cl.screenshot);
+    const bool recorded = finishRecord();
+    races.reset();
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     const bool vsync = eng::Platform::HasVsync(), paced = eng::Platform::Paces();
     const std::string rendererName = eng::Platform::RendererName();
@@ -207,5 +295,5 @@ int main(int argc, char** argv) {
             static_cast<long long>(stats.frames), stats.simSeconds, stats.wallSeconds,
             stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs, startupMs);
     }
-    return 0;
+    return recorded ? 0 : 2;
 }

@@ -60,6 +60,7 @@ void FrameLoop::RunFrame(float rawDelta) {
         Platform::FrameDrawn();
     }
     Routines::ResumeEndOfFrame();
+    FrameEnded.Raise();
 }
 
 void FrameLoop::ResetWorld() {

@@ -12,12 +12,18 @@
 //    8. deferred destroys
 //    9. render (only with a window: headless runs draw nothing)
 //   10. routines waiting on the end of the frame
+//   11. FrameEnded raised (tools that watch whole frames: recorders, race statistics)
 // Inside the renderer, each camera draws lines, trails, particles and text meshes
 // after its meshes; the UI draws over the whole frame.
+#include "engine/core/Event.h"
+
 namespace eng {
 
 class FrameLoop {
 public:
+    /// Raised as the last thing of every frame, after the end-of-frame routines.
+    static inline Event<> FrameEnded;
+
     /// What one fixed step of physics runs; argument: the step in seconds.
     using PhysicsStepHook = void (*)(float);
 

@@ -24,7 +24,7 @@ State Seeded(std::uint32_t seed) {
     return st;
 }
 
-State g = Seeded(0x5EEDu);
+State g = Seeded(Random::kDefaultSeed);
 
 inline std::uint32_t Rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));

@@ -7,6 +7,8 @@ namespace eng {
 
 class Random {
 public:
+    /// The seed a program starts with when none is given.
+    static constexpr std::uint32_t kDefaultSeed = 0x5EEDu;
     /// Seeds the global generator; the same seed gives the same sequence.
     static void InitState(std::uint32_t seed);
     /// An integer in [min, max); min when min == max; bounds swapped when min > max.

@@ -171,6 +171,7 @@ void Platform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (!_devicePointer) break;
             // Events SDL makes from touches are dropped: the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                 g_touchHeld)
@@ -179,12 +180,14 @@ void Platform::HandleEvent(const SDL_Event& e) {
                                  false);
             break;
         case SDL_MOUSEMOTION:
+            if (!_devicePointer) break;
             if (e.motion.which == SDL_TOUCH_MOUSEID || g_touchHeld) break;
             Input::InjectMove(FromWindow(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            if (!_devicePointer) break;
             const Vector2 p{e.tfinger.x * Screen::Width(), (1.0f - e.tfinger.y) * Screen::Height()};
             if (e.type == SDL_FINGERDOWN) {
                 if (g_touchHeld) break;  // only the first finger is the pointer

@@ -63,6 +63,8 @@ public:
 
     /// Reads pending window, mouse and touch events (the frame loop's first phase).
     static void PumpEvents();
+    /// Whether the mouse and fingers reach Input (off while a replay drives the pointer).
+    static void SetDevicePointer(bool on) { _devicePointer = on; }
     /// Handles one SDL event (PumpEvents calls it; tests feed it events).
     static void HandleEvent(const SDL_Event& e);
 
@@ -80,6 +82,7 @@ private:
     static inline bool _pace = true;
     static inline bool _fixedStep = false;
     static inline double _lastSwap = 0;
+    static inline bool _devicePointer = true;
 };
 
 /// Puts the renderer's draw passes in place (FrameLoop::Install), for tools and tests

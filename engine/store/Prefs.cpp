@@ -335,6 +335,10 @@ void Prefs::DeleteAll() {
     s.deleteAll = true;
 }
 
+std::vector<std::pair<std::string, int>> Prefs::All() {
+    return {S().values.begin(), S().values.end()};
+}
+
 bool Prefs::Save() {
     return SaveNow(false);
 }

@@ -15,6 +15,8 @@
 // - A stored value that is not a 32-bit integer is dropped with one line naming its key.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -34,6 +36,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    /// Every stored key and its value, in key order (a record of the progress at a moment).
+    static std::vector<std::pair<std::string, int>> All();
     /// Writes every change since the last save; false when the write failed.
     static bool Save();
 };

@@ -112,7 +112,7 @@ void ResetAll() {
     eng::Templates::ClearCache();
     eng::Prefs::OpenInMemory();
     // The program's start seed: a run after a reset draws what a fresh run draws.
-    eng::Random::InitState(0x5EEDu);
+    eng::Random::InitState(eng::Random::kDefaultSeed);
 }
 
 }  // namespace Services

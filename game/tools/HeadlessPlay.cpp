@@ -1,54 +1,18 @@
 #include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
-#include "game/core/FinishController.h"
-#include "game/core/GameController.h"
-#include "game/core/LevelGenerator.h"
-#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
-#include "game/screens/GamePage.h"
-#include "game/screens/PageManager.h"
-#include "game/screens/PlaceholderPages.h"
+#include "game/tools/RaceWatcher.h"
 #include "game/tools/ScreenBot.h"
-#include "game/walkers/BoosterController.h"
-#include "game/walkers/CollisionController.h"
-#include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/Reviver.h"
-#include "game/walkers/Sneaker.h"
-#include "game/walkers/SneakerMover.h"
-#include "game/walkers/SneakersParent.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
-
-BoosterController* PlayerBooster() {
-    const auto& players = GameController::PlayerSneakerParents();
-    if (players.empty() || !players.front()) return nullptr;
-    return players.front()->MyBoosterController.get();
-}
-
-bool IsPage(const char* typeName) {
-    const BasePage* page = PageManager::OpenedPage();
-    return page && std::string_view(page->TypeName()) == typeName;
-}
-
-// The race is over: one of the end screens is open.
-bool RaceOver() {
-    return IsPage(FinishPage::kTypeName) || IsPage(FinishBonusLevelPage::kTypeName) ||
-           IsPage(LoosePage::kTypeName);
-}
-
-// The next race waits: the game screen is open and no race runs.
-bool Waiting() {
-    return IsPage(GamePage::kTypeName) && !GameController::IsGameStarted();
-}
 
 }  // namespace
 
@@ -72,59 +36,24 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         player.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
     };
-    RaceResult current;
-    bool won = false;
-    // The statistics handlers, for this run only.
-    Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
-        if (w && !w->IsAI) ++current.deaths;
+    // Each race's statistics, for this run only.
+    RaceWatcher watcher([&](const RaceResult& race) {
+        results.push_back(race);
+        if (onRace) onRace(race);
     });
-    Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
-        if (!w || w->IsAI) return;
-        if (eat == Eat::Apple) ++current.apples;
-        if (eat == Eat::Key) ++current.keys;
-    });
-    Subscription finished =
-        FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
 
     // The first level is started by the race flow a moment after the scene starts.
-    for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
+    for (std::int64_t f = 0; f < kReadyBudget && !RaceWatcher::Waiting(); ++f) frame();
 
-    for (int race = 0; race < count && Waiting(); ++race) {
-        current = RaceResult{};
-        current.level = PlayerData::CurrentLevel();
-        current.bonus = LevelGenerator::IsBonusLevelSpawned;
-        won = false;
-        bool boosted = false;
-        std::int64_t runningFrames = 0, frames = 0;
-        const int taps = player.StartTaps();
-        while (!RaceOver() && frames < raceFrameBudget) {
-            frame();
-            ++frames;
-            if (GameController::IsGameStarted()) ++runningFrames;
-            const BoosterController* booster = PlayerBooster();
-            const bool now = booster && booster->IsBoostEnable();
-            if (now && !boosted) ++current.boosts;
-            boosted = now;
-        }
-        if (!RaceOver()) {
-            // Out of time: as if the player gave up.
-            LevelGenerator::Save();
-            GameController::AIFinished(false);
-        }
-        current.playerWon = won;
-        current.startTaps = player.StartTaps() - taps;
-        current.seconds = static_cast<double>(runningFrames) * kFrame;
-        current.crystals = CrystalPickaper::CountGemsPickaped();
-        results.push_back(current);
-        if (onRace) onRace(current);
+    for (int race = 0; race < count && RaceWatcher::Waiting(); ++race) {
+        const int told = watcher.Races();
+        for (std::int64_t f = 0; watcher.Races() == told && f < raceFrameBudget; ++f) frame();
+        if (watcher.Races() == told) RaceWatcher::GiveUp();  // out of time
         // The end screen's button leads to the next race's waiting screen.
-        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        for (int f = 0; f < kAnswerBudget && !RaceWatcher::Waiting(); ++f) frame();
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
-    deaths.Reset();
-    picks.Reset();
-    finished.Reset();
     return results;
 }
 

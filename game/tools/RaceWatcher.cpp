@@ -1,0 +1,106 @@
+#include "game/tools/RaceWatcher.h"
+
+#include <string_view>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/PlaceholderPages.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/SneakersParent.h"
+
+namespace {
+
+BoosterController* PlayerBooster() {
+    const auto& players = GameController::PlayerSneakerParents();
+    if (players.empty() || !players.front()) return nullptr;
+    return players.front()->MyBoosterController.get();
+}
+
+bool IsPage(const char* typeName) {
+    const BasePage* page = PageManager::OpenedPage();
+    return page && std::string_view(page->TypeName()) == typeName;
+}
+
+}  // namespace
+
+bool RaceWatcher::RaceOver() {
+    return IsPage(FinishPage::kTypeName) || IsPage(FinishBonusLevelPage::kTypeName) ||
+           IsPage(LoosePage::kTypeName);
+}
+
+bool RaceWatcher::Waiting() {
+    return IsPage(GamePage::kTypeName) && !GameController::IsGameStarted();
+}
+
+RaceWatcher::RaceWatcher(std::function<void(const RaceResult&)> onRace)
+    : _onRace(std::move(onRace)) {
+    _frame = eng::FrameLoop::FrameEnded.Listen([this] { FrameEnded(); });
+    _deaths = Reviver::WalkerDied.Listen([this](SneakersParent* w) {
+        if (_armed && w && !w->IsAI) ++_current.deaths;
+    });
+    _picks = CollisionController::Picked.Listen([this](SneakersParent* w, Eat eat) {
+        if (!_armed || !w || w->IsAI) return;
+        if (eat == Eat::Apple) ++_current.apples;
+        if (eat == Eat::Key) ++_current.keys;
+    });
+    _finished = FinishController::GameFinished.Listen([this](SneakersParent*) {
+        if (_armed) _won = true;
+    });
+    _gaveUp = GaveUp.Listen([this] {
+        if (_armed) Tell();
+    });
+    if (Waiting()) Arm();
+    _waitingBefore = _armed;
+}
+
+void RaceWatcher::Arm() {
+    _armed = true;
+    _current = RaceResult{};
+    _current.level = PlayerData::CurrentLevel();
+    _current.bonus = LevelGenerator::IsBonusLevelSpawned;
+    _won = false;
+    _boosted = false;
+    _runningSeconds = 0;
+}
+
+void RaceWatcher::FrameEnded() {
+    if (!_armed) {
+        if (Waiting()) Arm();
+        _waitingBefore = _armed;
+        return;
+    }
+    // A press that lands while the game screen waits is a start tap.
+    if (_waitingBefore && eng::Input::PointerWentDown()) ++_current.startTaps;
+    if (GameController::IsGameStarted()) _runningSeconds += eng::Time::UnscaledDeltaTime();
+    const BoosterController* booster = PlayerBooster();
+    const bool now = booster && booster->IsBoostEnable();
+    if (now && !_boosted) ++_current.boosts;
+    _boosted = now;
+    if (RaceOver()) Tell();
+    _waitingBefore = _armed && Waiting();
+}
+
+void RaceWatcher::Tell() {
+    _armed = false;
+    _current.playerWon = _won;
+    _current.seconds = _runningSeconds;
+    _current.crystals = CrystalPickaper::CountGemsPickaped();
+    ++_races;
+    if (_onRace) _onRace(_current);
+}
+
+void RaceWatcher::GiveUp() {
+    LevelGenerator::Save();
+    GameController::AIFinished(false);
+    GaveUp.Raise();
+}
