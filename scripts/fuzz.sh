@@ -57,6 +57,8 @@ PY
       ;;
     fuzz_font) cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir"/ ;;
   esac
+  # Inputs that once crashed a target stay among its seeds.
+  if [ -d "$root/fuzz/regress/$target" ]; then cp "$root/fuzz/regress/$target"/* "$dir"/; fi
 }
 
 status=0

@@ -1,7 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <stb_image.h>
@@ -55,21 +58,31 @@ bool SizeAllowed(int w, int h, const std::string& what) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    // The header first: a hostile file must not make the decoder allocate gigabytes.
-    if (stbi_info(path.c_str(), &w, &h, &n) && !SizeAllowed(w, h, path)) return nullptr;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    return Decoded(data, w, h, path);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && bytes.empty()) {
+        Log::Error("Cannot read image " + path + ": cannot open the file");
+        return nullptr;
+    }
+    return DecodePng(bytes.data(), bytes.size(), path);
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size,
                                             const std::string& what) {
+    // PNG only: the decoder also reads a dozen other formats, not all of them safely.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
+        Log::Error("Cannot read image " + what + ": not a PNG file");
+        return nullptr;
+    }
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         Log::Error("Cannot read image " + what + ": too large");
         return nullptr;
     }
     const int len = static_cast<int>(size);
     int w = 0, h = 0, n = 0;
+    // The header first: a hostile file must not make the decoder allocate gigabytes.
     if (stbi_info_from_memory(bytes, len, &w, &h, &n) && !SizeAllowed(w, h, what)) return nullptr;
     stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &n, 4);
     return Decoded(data, w, h, what);

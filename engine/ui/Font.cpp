@@ -97,6 +97,11 @@ private:
             !Table("maxp", maxp, maxpLen))
             return Fail(why, "a needed table is missing or outside the file");
         if (headLen < 54 || hheaLen < 36 || maxpLen < 6) return Fail(why, "a table is too short");
+        // Glyphs are scaled to the atlas by the face's height: it must have one.
+        const int height =
+            static_cast<std::int16_t>(U16(hhea + 4)) - static_cast<std::int16_t>(U16(hhea + 6));
+        if (height <= 0) return Fail(why, "a face of no height");
+        _scale = kAtlasPixels / static_cast<double>(height);
         _longLoca = U16(head + 50);
         if (_longLoca > 1) return Fail(why, "unknown glyph index format");
         _numGlyphs = U16(maxp + 4);
@@ -191,6 +196,14 @@ private:
         if (at > to || to > _glyfLen || to - at < 10) return Fail(why, "glyph outside its table");
         const std::uint64_t g = _glyf + at, end = _glyf + to;
         const auto contours = static_cast<std::int16_t>(U16(g));
+        // Its box, scaled to the atlas, must be a box and fit the atlas with room to spare.
+        const auto x0 = static_cast<std::int16_t>(U16(g + 2)),
+                   y0 = static_cast<std::int16_t>(U16(g + 4));
+        const auto x1 = static_cast<std::int16_t>(U16(g + 6)),
+                   y1 = static_cast<std::int16_t>(U16(g + 8));
+        if (x0 > x1 || y0 > y1) return Fail(why, "a glyph box turned inside out");
+        if ((x1 - x0) * _scale > kMaxGlyphPixels || (y1 - y0) * _scale > kMaxGlyphPixels)
+            return Fail(why, "a glyph too large for the atlas");
         if (contours > 0) {
             const std::uint64_t ends = g + 10;
             if (ends + 2ull * contours + 2 > end) return Fail(why, "glyph outline too short");
@@ -248,6 +261,9 @@ private:
     std::uint64_t _hmtx = 0, _hmtxLen = 0, _loca = 0, _locaLen = 0, _glyf = 0, _glyfLen = 0;
     std::uint64_t _map = 0, _points = 0;
     std::uint32_t _longLoca = 0, _numGlyphs = 0, _numMetrics = 0, _format = 0;
+    double _scale = 0;                              // font units to atlas pixels
+    static constexpr double kAtlasPixels = 56;      // the atlas size glyphs are drawn at
+    static constexpr double kMaxGlyphPixels = 256;  // a quarter of the atlas side
 };
 }  // namespace
 
