@@ -20,7 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(db, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    Services::ResetAll();
+    static const bool init = [] {
+        eng::Assets::SetRoot(fuzz::ShippedAssets());
+        Services::ResetAll();
+        return true;
+    }();
+    (void)init;
+    // The progress service only: the rest of the game's services stay as they were.
+    PlayerData::Reset();
     eng::Prefs::Open(db.string());
     PlayerData::Init();
     (void)eng::Prefs::GetInt("levelIndex");

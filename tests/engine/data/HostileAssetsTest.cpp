@@ -246,37 +246,3 @@ TEST_F(HostileAssetsTest, AnAssetFileTooLargeIsNotRead) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Asset too large: "), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "Huge.json"), 1);
 }
-
-// References resolve through an index: a level of many platforms loads in linear time
-// (it was quadratic: 8 000 nodes took 4 s, 100 000 over three minutes).
-TEST_F(HostileAssetsTest, ResolvingReferencesTakesLinearTime) {
-    auto level = [](int platforms) {
-        std::string refs, kids;
-        for (int i = 0; i < platforms; ++i) {
-            const std::string n = "P" + std::to_string(i);
-            refs += (i ? ",\"#Lane/" : "\"#Lane/") + n + "/Stand\"";
-            kids += (i ? "," : "") + (R"({"name":")" + n + R"(","children":[{"name":"Stand"}]})");
-        }
-        return R"({"name":"L","components":[{"type":"HostileProbe","Targets":[)" + refs +
-               R"(]}],"children":[{"name":"Lane","children":[)" + kids + "]}]}";
-    };
-    auto seconds = [&](int platforms) {
-        auto t = Templates::Parse(level(platforms), "L.json");
-        EXPECT_NE(t, nullptr);
-        const auto start = std::chrono::steady_clock::now();
-        GameObject* made = Templates::Instantiate(t);
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_NE(made, nullptr);
-        const auto& targets = made->GetComponent<HostileProbe>()->Targets;
-        EXPECT_EQ(targets.size(), static_cast<std::size_t>(platforms));
-        EXPECT_EQ(targets.back().Get(),
-                  made->GetTransform()->Find("Lane/P" + std::to_string(platforms - 1) + "/Stand"));
-        Scene::DestroyImmediate(made);
-        return s;
-    };
-    (void)seconds(200);  // warm up
-    const double small = seconds(500), large = seconds(8000);
-    // Sixteen times the size: linear is ~16 times the time, quadratic ~256 times.
-    EXPECT_LT(large, 60 * small + 0.05) << small << " s for 500, " << large << " s for 8000";
-}

@@ -1,6 +1,7 @@
 // Hostile designer data through the game's own path: the shipped assets with one value
 // spoiled, raced by the headless demo. Each spoilt value is one error line at load
 // naming its file and field, the default stands in and the race plays on.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +11,14 @@
 #include "engine/physics/Physics.h"
 #include "game/config/MovementConfig.h"
 #include "game/config/RewardsConfig.h"
+#include "game/core/LevelCheck.h"
 #include "game/progression/Reward.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerVisibleChanger.h"
 #include "game/walkers/SneakersParent.h"
 #include "tests/game/GameTestEnv.h"
+#include "tests/game/LevelFixture.h"
 
 namespace {
 
@@ -147,6 +150,31 @@ TEST_F(HostileDataRaceTest, ASkinTextureNameIsCheckedBeforeTheDiskAndRefusedOnce
     log.Clear();
     for (int race = 0; race < 5; ++race) EXPECT_TRUE(changer->ShowModel(missing));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A level loads in time linear in its size: its references resolve through an index, in
+// the level check as in the copy (a search of the siblings per reference made 8 000 nodes
+// take 4 s and 100 000 over three minutes).
+TEST_F(HostileDataRaceTest, ALevelLoadsInTimeLinearInItsSize) {
+    auto seconds = [&](int platforms) {
+        const std::string text = gametest::LevelJson({gametest::Lane("Player", platforms)});
+        const auto start = std::chrono::steady_clock::now();
+        auto level = Templates::Parse(text, "Long.json");
+        EXPECT_NE(level, nullptr);
+        LevelCheck::Problem problem;
+        EXPECT_TRUE(level && LevelCheck::Check(*level, problem)) << problem.reason;
+        GameObject* copy = Templates::Instantiate(level, ApplicationObserver::LevelContainer());
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(copy, nullptr);
+        gametest::ResetGame();
+        return s;
+    };
+    (void)seconds(100);  // warm up
+    const double small = seconds(500), large = seconds(8000);
+    // Sixteen times the platforms: linear is about sixteen times the time, quadratic 256.
+    EXPECT_LT(large, 50 * small + 0.05)
+        << small << " s for 500 platforms, " << large << " s for 8000";
 }
 
 }  // namespace
