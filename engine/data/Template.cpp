@@ -199,6 +199,7 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
         } else {
             LoadChain& chain = Chain();
             const int outerBase = chain.base;
+            // Each nested file counts a level, so root-on-root chains are bounded too.
             chain.base = depth + 1;
             chain.tooDeep = false;
             node.nested = Templates::Load(name);

@@ -225,6 +225,17 @@ TEST_F(HostileAssetsTest, AChainOfThirtyThousandNestedTemplatesIsRefusedCleanly)
     EXPECT_NE(Templates::Load("T" + std::to_string(kChain - 20)), nullptr);
 }
 
+// Roots that are copies of the next file's root add no node depth, yet each file counts.
+TEST_F(HostileAssetsTest, AChainOfRootsEachTheNextTemplateIsRefusedCleanly) {
+    for (int i = 0; i < 5000; ++i)
+        Put("templates", "R" + std::to_string(i),
+            R"({"template":"R)" + std::to_string(i + 1) + "\"}");
+    LogCapture log;
+    EXPECT_EQ(Templates::Load("R0"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "nested deeper than 64 levels"), 1);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 // A template that fits alone but not where it is nested is refused there, even when
 // it was loaded (and cached) before.
 TEST_F(HostileAssetsTest, TheDepthOfACachedTemplateCountsWhereItIsNested) {
