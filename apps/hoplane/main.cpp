@@ -26,6 +26,7 @@
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
+#include "game/tools/ShopLookScene.h"
 
 namespace {
 
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     if (cl.scene == "screens-look") {
         const int rc =
             screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (shoplook::IsShopLookScene(cl.scene)) {
+        const int rc =
+            shoplook::Run(cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

@@ -15,8 +15,8 @@ PAGES = [
 ]
 
 PANEL_PATH = "Screen/Middle/Panel/Back"  # where the panel's content sits, from the page root
-TILE = 280          # tile side, canvas units
-TILE_STEP = 310     # between tile centres
+TILE = 270          # tile side, canvas units
+TILE_STEP = 300     # between tile centres
 VIEW = (1000, 760)  # the page view inside the panel
 WORN = ui.GREEN
 OWNED = [0.94, 1.0, 0.94, 0.66]   # the open colour: owned, not worn
@@ -39,7 +39,7 @@ def tile(key, pos):
     visual = node("Visual", [rect(size=(TILE, TILE))], [
         node("Drop", [rect((0, -10), (TILE, TILE)), image(ui.PANEL, ui.DROP, True, 1.2, False)]),
         node("Back", [rect(size=(TILE, TILE)), image(ui.PANEL, LOCKED, True, 1.2)]),
-        node("Picture", [rect((0, 8), (236, 236)),
+        node("Picture", [rect((0, 8), (228, 228)),
                          {"type": "Image", "color": ui.WHITE, "preserveAspect": True,
                           "raycastTarget": False}], active=False),
         lock_icon(),
@@ -97,7 +97,7 @@ def draw_panel(name, page, cost):
 
 
 def arrow(name, x, icon):
-    return button(name, None, (x, 150), (130, 130), ui.BLUE, icon=icon)
+    return button(name, None, (x, 150), (110, 110), ui.BLUE, icon=icon)
 
 
 def shop_page():
@@ -113,19 +113,20 @@ def shop_page():
                             "_data": [{"ShopPageState": state, "Message": msg, "Color": col}
                                       for state, _, _, _, msg, col in PAGES]}], [
         node("Back", [rect(size=(640, 140)), image(ui.PILL, ui.BLUE, True, 140 / 126)]),
-        label("Label", "REGULAR", (0, 4), (600, 130), ui.HEADING),
+        # Plain white on the coloured back: the title changes only this one label.
+        label("Label", "REGULAR", (0, 4), (600, 130), ui.HEADING, shadow=False),
     ])
     down = node("Down", [rect((0, -470), (1000, 340)),
                          {"type": "ShopDownStateChanger", "_shopPage": "#:ShopPage",
                           "_data": [{"ShopPageState": state, "State": "#%s/Down/%s" % (PANEL_PATH, name)}
                                     for state, name, _, _, _, _ in PAGES]}],
                 [draw_panel(name, keys, cost) for _, name, keys, cost, _, _ in PAGES])
-    hint = label("Hint", "Tap a sneaker you own to wear it", (0, -250), (940, 70), ui.SMALL,
+    hint = label("Hint", "Tap a reward you own to wear it", (0, -250), (940, 70), ui.SMALL,
                  ui.INK, shadow=False)
     close = button("CloseButton", None, (430, 690), (150, 150), ui.RED, icon="Cross")
     body = panel("Panel", (0, -40), (1000, 1520), [
-        title, view, arrow("LeftButton", -470, "ArrowLeft"),
-        arrow("RightButton", 470, "ArrowRight"), hint, down, close])
+        title, view, arrow("LeftButton", -500, "ArrowLeft"),
+        arrow("RightButton", 500, "ArrowRight"), hint, down, close])
     crystals = node("CountCrystals", [
         rect((-190, -100), (300, 110), (1, 1)),
         {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
