@@ -100,6 +100,7 @@ void ShopPage::OnSelectionChangeStartEvent(int index) {
 void ShopPage::Open() {
     // The 3D sneaker display joins here once the reward screen's preview exists.
     KillSlides();
+    _closing = false;
     if (eng::RectTransform* panel = _panel.Get()) {
         panel->AnchoredPosition = _hidePosition;
         _slide = SlideTo(panel, _showPosition, _duration).SetEase(Ease::OutBack);
@@ -109,7 +110,9 @@ void ShopPage::Open() {
 }
 
 void ShopPage::CloseButtonClick() {
-    if (GetPageState() != PageState::Open) return;
+    // A second tap while the panel slides away would start the slide over.
+    if (GetPageState() != PageState::Open || _closing) return;
+    _closing = true;
     KillSlides();
     _slide = SlideTo(_panel.Get(), _hidePosition, _duration).SetEase(Ease::InBack).OnComplete([] {
         PageManager::Open<GamePage>();

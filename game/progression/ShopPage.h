@@ -27,7 +27,7 @@ public:
 
     void Open() override;
     void Close() override;
-    /// The close button: slides the panel away, then opens the game screen.
+    /// The close button: slides the panel away, then opens the game screen (once).
     void CloseButtonClick();
     /// The page view began turning: the page rule (the index is not used).
     void OnSelectionChangeStartEvent(int index);
@@ -54,6 +54,7 @@ private:
     Vector2 _showPosition;
     Vector2 _hidePosition{0, -kHideDrop};
     ShopPageState _shopPageState = ShopPageState::REGULAR;
+    bool _closing = false;  // the close slide runs
 
     eng::Tween _slide, _fade;
     Subscription _selectionChange, _close, _left, _right;

@@ -191,6 +191,9 @@ void ScreenBot::InShop(ShopPage& shop) {
             _clicking = true;
             return;
         }
-    _shopVisited = true;
-    if (GameObject* close = ShopNode("CloseButton"); close && PressOn(close)) _clicking = true;
+    if (_shopVisited) return;  // closing: the panel slides away
+    if (GameObject* close = ShopNode("CloseButton"); close && PressOn(close)) {
+        _clicking = true;
+        _shopVisited = true;
+    }
 }

@@ -300,6 +300,22 @@ TEST_F(ShopScreenTest, TheTitleArrowsAndBottomPanelFollowThePage) {
     }
 }
 
+TEST_F(ShopScreenTest, CloseSlidesThePanelAwayOnceThenOpensTheGameScreen) {
+    OpenShop(0);
+    EXPECT_NEAR(Shop()->GetTransform()->Find("Screen/Middle/Panel")->GetGameObject()
+                    ->GetComponent<eng::RectTransform>()->AnchoredPosition.y,
+                Shop()->ShowPosition().y, 0.5f)
+        << "slid up on opening";
+    for (int i = 0; i < 6; ++i) {  // an impatient player: taps that must not restart the slide
+        Tap(InPanel("CloseButton"));
+        Frames(3);
+    }
+    EXPECT_EQ(OpenPage(), "ShopPage");
+    Frames(40);
+    EXPECT_EQ(OpenPage(), "GamePage");
+    EXPECT_FALSE(GameController::IsGameStarted());
+}
+
 TEST_F(ShopScreenTest, AWonSkinShowsOnThePlayersSneakers) {
     Catalogue({LevelJson({Lane("Player", 4)}, true)});
     StartScene();
