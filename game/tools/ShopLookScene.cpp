@@ -46,10 +46,12 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
     if (!eng::Platform::Init(po)) return 1;
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate("preview");  // the race behind the shop
-    // A player some way in: the first sneaker worn, two more owned, crystals to spend.
-    for (RewardKey key : {RewardKey::Boots3, RewardKey::Boots5})
+    // A player some way in: the first sneaker and the plain skin worn, two more sneakers
+    // and the wings owned, crystals to spend.
+    for (RewardKey key : {RewardKey::Boots3, RewardKey::Boots5, RewardKey::Skin2})
         if (!RewardManager::IsRewardUnlocked(key)) RewardManager::UnlockReward(key);
     PlayerData::SetSneakerSelected(RewardKey::Boots1);
+    PlayerData::SetSkinSelected(RewardKey::SkinNone);
     PlayerData::SetCountСrystals(kShopCrystals);
     GameObject* screens = Templates::Instantiate(Templates::Load("Screens"));
     GameObject* drawButton = nullptr;

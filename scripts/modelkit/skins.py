@@ -22,11 +22,11 @@ def flames(kit):
     kids = []
     # Cones turned so their tips trail behind (-x), flattened against the side.
     for side, z in (("Out", -0.15), ("In", 0.15)):
-        for i, (x, h, r) in enumerate(((0.16, 0.2, 0.05), (0.02, 0.24, 0.055), (-0.13, 0.2, 0.05))):
-            kids.append(kit.cone("Flame%s%d" % (side, i + 1), "SkinFlame", (x, 0.075, z), r, h,
+        for i, (x, h, r) in enumerate(((0.12, 0.3, 0.075), (-0.06, 0.34, 0.08), (-0.24, 0.3, 0.075))):
+            kids.append(kit.cone("Flame%s%d" % (side, i + 1), "SkinFlame", (x, 0.09, z), r, h,
                                  rot=(0, 0, -90), squash=0.45))
             kids.append(kit.cone("Core%s%d" % (side, i + 1), "SkinFlameCore",
-                                 (x - 0.01, 0.075, z + (0.012 if z > 0 else -0.012)), r * 0.55,
+                                 (x - 0.01, 0.09, z + (0.016 if z > 0 else -0.016)), r * 0.55,
                                  h * 0.6, rot=(0, 0, -90), squash=0.45))
     return kit.model("Skin1Look", kids)
 
@@ -35,11 +35,11 @@ def wing(kit, side, z):
     # Three feathers fanning up and back from the heel.
     sign = 1 if z > 0 else -1
     feathers = []
-    for i, (length, tilt) in enumerate(((0.34, 30), (0.28, 52), (0.2, 74))):
+    for i, (length, tilt) in enumerate(((0.5, 28), (0.42, 50), (0.32, 72))):
         feathers.append(kit.ball("Feather%d" % (i + 1), "SkinWing" if i else "SkinWingGold",
-                                 (-0.5 * length * 0.8, 0.02 * i, 0), (length, 0.075, 0.025),
+                                 (-0.5 * length * 0.8, 0.02 * i, 0), (length, 0.11, 0.03),
                                  rot=(0, 0, -tilt + 20)))
-    return kit.node("Wing" + side, (-0.22, 0.2, z + sign * 0.01), rot=(0, 0, 0), kids=feathers)
+    return kit.node("Wing" + side, (-0.2, 0.24, z + sign * 0.015), rot=(0, 0, 0), kids=feathers)
 
 
 def wings(kit):
