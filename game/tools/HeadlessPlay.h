@@ -6,6 +6,7 @@
 // before the start); with bot it also holds the screen during the race. One
 // result per race.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ public:
     /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
-    /// Plays count races in the loaded game scene; onRace is called after each.
+    /// Plays count races in the loaded game scene; onRace, if given, hears each result as
+    /// soon as its race ends (before the next level is started).
     static std::vector<RaceResult> Run(int count, bool bot,
-                                       std::int64_t raceFrameBudget = kRaceFrameBudget);
+                                       std::int64_t raceFrameBudget = kRaceFrameBudget,
+                                       const std::function<void(const RaceResult&)>& onRace = {});
 };

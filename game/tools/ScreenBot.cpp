@@ -82,7 +82,6 @@ void ScreenBot::Release() {
     eng::Input::InjectPointer(false, _at, true);
     _held = false;
     _clicking = false;
-    _pressedRace = false;
     _standing = 0;
 }
 
@@ -101,7 +100,6 @@ void ScreenBot::BeforeFrame() {
             }
             if (!_held) {
                 if (TapToStartArea* area = game->StartTapArea()) PressOn(area->GetGameObject());
-                _pressedRace = _held;
                 return;
             }
             ++_heldFrames;
@@ -142,8 +140,12 @@ void ScreenBot::BeforeFrame() {
             Release();
             return;
         }
+        if (++_looking < kReadFrames) return;
         ButtonScript* button = other->MainButton();
-        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) _clicking = true;
+        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) {
+            _clicking = true;
+            _looking = 0;
+        }
         return;
     }
     Release();
