@@ -302,8 +302,12 @@ TEST_F(ShopScreenTest, TheTitleArrowsAndBottomPanelFollowThePage) {
 
 TEST_F(ShopScreenTest, CloseSlidesThePanelAwayOnceThenOpensTheGameScreen) {
     OpenShop(0);
-    EXPECT_NEAR(Shop()->GetTransform()->Find("Screen/Middle/Panel")->GetGameObject()
-                    ->GetComponent<eng::RectTransform>()->AnchoredPosition.y,
+    EXPECT_NEAR(Shop()
+                    ->GetTransform()
+                    ->Find("Screen/Middle/Panel")
+                    ->GetGameObject()
+                    ->GetComponent<eng::RectTransform>()
+                    ->AnchoredPosition.y,
                 Shop()->ShowPosition().y, 0.5f)
         << "slid up on opening";
     for (int i = 0; i < 6; ++i) {  // an impatient player: taps that must not restart the slide
