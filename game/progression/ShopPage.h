@@ -35,6 +35,10 @@ public:
     ShopPageState GetShopPageState() const { return _shopPageState; }
     void SetShopPageState(ShopPageState state);
     eng::PageView* PageView() const { return _pageView.Get(); }
+    /// Whether the panel is sliding in or away (its buttons move under the finger).
+    bool IsSliding() const { return _slide.IsPlaying(); }
+    /// Whether the close slide runs (the game screen follows).
+    bool IsClosing() const { return _closing; }
     /// The panel's resting place (read at creation) and where it hides.
     Vector2 ShowPosition() const { return _showPosition; }
     Vector2 HidePosition() const { return _hidePosition; }

@@ -158,12 +158,18 @@ bool ScreenBot::ShopHasDraw() {
 }
 
 void ScreenBot::InShop(ShopPage& shop) {
+    if (shop.IsSliding()) return;  // the buttons move under the finger
     if (UnlockRandom* drawing = _drawing.Get()) {
         if (drawing->IsDrawRunning()) return;  // presses would be ignored: watch the flashes
         ShopDraw& d = _draws.back();
-        d.after = PlayerData::CountСrystals();
-        d.prize = drawing->Prize();
-        d.unlocked = RewardManager::IsRewardUnlocked(d.prize);
+        if (PlayerData::CountСrystals() == d.before) {
+            _draws.pop_back();  // the press did not reach the button: try again
+            --_drawsThisVisit;
+        } else {
+            d.after = PlayerData::CountСrystals();
+            d.prize = drawing->Prize();
+            d.unlocked = RewardManager::IsRewardUnlocked(d.prize);
+        }
         _drawing.Reset();
     }
     eng::PageView* view = shop.PageView();
@@ -175,16 +181,21 @@ void ScreenBot::InShop(ShopPage& shop) {
             here = panel->GetComponentInChildren<UnlockRandom>();
     ButtonScript* drawButton =
         here ? here->GetGameObject()->GetComponentInChildren<ButtonScript>() : nullptr;
-    if (_drawsThisVisit == 0 && here && here->IsUnlockReady() && drawButton &&
-        drawButton->IsEnabled() && PressOn(drawButton->GetGameObject())) {
-        ShopDraw d;
-        d.level = PlayerData::CurrentLevel();
-        d.cost = here->UnlockRandomCost();
-        d.before = PlayerData::CountСrystals();
-        _draws.push_back(d);
-        _drawing = here;
-        ++_drawsThisVisit;
-        _clicking = true;
+    if (_drawsThisVisit == 0 && here && here->IsUnlockReady()) {
+        // Wait for the button to have popped in and the bottom panel to have grown.
+        if (!drawButton || !drawButton->IsEnabled() ||
+            here->GetTransform()->LocalScale().x < 0.999f)
+            return;
+        if (PressOn(drawButton->GetGameObject())) {
+            ShopDraw d;
+            d.level = PlayerData::CurrentLevel();
+            d.cost = here->UnlockRandomCost();
+            d.before = PlayerData::CountСrystals();
+            _draws.push_back(d);
+            _drawing = here;
+            ++_drawsThisVisit;
+            _clicking = true;
+        }
         return;
     }
     // No draw here: a page further on may have one; else out.
@@ -193,7 +204,7 @@ void ScreenBot::InShop(ShopPage& shop) {
             _clicking = true;
             return;
         }
-    if (_shopVisited) return;  // closing: the panel slides away
+    if (shop.IsClosing()) return;  // the panel slides away
     if (GameObject* close = ShopNode("CloseButton"); close && PressOn(close)) {
         _clicking = true;
         _shopVisited = true;
