@@ -28,6 +28,9 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/LevelProgressUI.h"
+#include "game/screens/UITextController.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -43,7 +46,8 @@ namespace {
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
-// its place, with its Init and its Reset.
+// its place, with its Init and its Reset. Services still to come take their place in
+// the order.
 constexpr Service kServices[] = {
     // The analytics sink first; a reset puts back the sink that drops everything.
     {"AnalyticsInit", &AnalyticsInit::Init, [] { eng::Analytics::SetSink(nullptr); }},
@@ -79,6 +83,9 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
+    {"GamePage", nullptr, &GamePage::Reset},
+    {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
+    {"UITextController", nullptr, &UITextController::Reset},
 };
 
 }  // namespace
