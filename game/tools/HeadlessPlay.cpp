@@ -11,6 +11,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
 #include "game/tools/ScreenBot.h"
