@@ -143,7 +143,9 @@ int main(int argc, char** argv) {
     FrameStats stats;
     const auto loopStart = Clock::now();
     while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
-        const float dt = eng::Platform::FrameDelta();
+        float dt = eng::Platform::FrameDelta();
+        // A screenshot after N frames shows the same moment on any machine.
+        if (!cl.screenshot.empty() && frames > 0) dt = 1.0f / 60.0f;
         const auto t0 = Clock::now();
         if (bot) bot->BeforeFrame();
         eng::FrameLoop::RunFrame(dt);

@@ -7,6 +7,7 @@
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/EndPageTweens.h"
+#include "game/screens/UITextController.h"
 
 HOPLANE_REGISTER_COMPONENT(RewardPage)
 
@@ -51,6 +52,8 @@ void RewardPage::Open() {
     endpage::SetAlpha(_uiParent.Get(), 1);
     if (eng::Image* back = _back.Get()) back->Color = _startColor;
     if (eng::Text* title = _title.Get()) title->SetText(TitleOf(_lastUnlocked));
+    // The prize takes the stage: the victory text of the finish screen goes.
+    UITextController::GamePageOpen();
     BootsAndBoxVisible::ShowBoots();
     eng::CanvasGroup* boots = _boots.Get();
     endpage::SetScale(boots, 0);

@@ -10,8 +10,10 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
-#include "game/screens/GamePage.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/RewardManager.h"
 #include "game/screens/FinishPage.h"
+#include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
 #include "game/tools/ScreenBot.h"
@@ -54,12 +56,13 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d}",
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
+                  "\"box_progress\":%d,\"box_reward\":\"%s\"}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps);
+                  apples, boosts, crystals, keys, startTaps, boxProgress, boxReward.c_str());
     return line;
 }
 
@@ -85,6 +88,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    std::string boxReward;
+    Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
+        if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
+    });
 
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
@@ -115,25 +122,30 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.startTaps = player.StartTaps() - taps;
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
-        results.push_back(current);
+        boxReward.clear();
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        current.boxProgress = BoxRewardController::CurrentProgress();
+        current.boxReward = boxReward;
+        results.push_back(current);
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
     picks.Reset();
     finished.Reset();
+    claimed.Reset();
     return results;
 }
 
 std::string RaceResult::Summary() const {
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
                   "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
-                  "keys, died %d times; %d crystals picked up on the level",
+                  "keys, died %d times; %d crystals picked up on the level; box progress %d%s%s",
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
-                  keys, deaths, crystals);
+                  keys, deaths, crystals, boxProgress, boxReward.empty() ? "" : ", the box gave ",
+                  boxReward.c_str());
     return line;
 }

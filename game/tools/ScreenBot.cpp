@@ -5,8 +5,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/screens/ButtonScript.h"
-#include "game/screens/GamePage.h"
 #include "game/screens/FinishPage.h"
+#include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
 #include "game/screens/RewardPage.h"
@@ -116,7 +116,13 @@ void ScreenBot::BeforeFrame() {
             Release();
             return;
         }
-        if (button->IsEnabled() && PressOn(button->GetGameObject())) _clicking = true;
+        // A player reads the screen a moment before taking its button.
+        _readFrames = button == _reading && button->IsEnabled() ? _readFrames + 1 : 0;
+        _reading = button;
+        if (_readFrames >= kReadFrames && PressOn(button->GetGameObject())) {
+            _clicking = true;
+            _readFrames = 0;
+        }
         return;
     }
     if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {

@@ -26,6 +26,7 @@ public:
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
+    static constexpr int kReadFrames = 45;   // an end screen's button is shown this long first
 
 private:
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
@@ -41,4 +42,6 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    const void* _reading = nullptr;  // the end screen's button looked at, and for how long
+    int _readFrames = 0;
 };
