@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraMover.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
@@ -47,8 +48,7 @@ namespace {
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
-// its place, with its Init and its Reset. Services still to come take their place in
-// the order.
+// its place, with its Init and its Reset.
 constexpr Service kServices[] = {
     // The analytics sink first; a reset puts back the sink that drops everything.
     {"AnalyticsInit", &AnalyticsInit::Init, [] { eng::Analytics::SetSink(nullptr); }},
@@ -86,6 +86,8 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
+    // A test's listener here outlived its test and ran in a later one's race.
+    {"CameraMover.FinishViewReached", nullptr, [] { CameraMover::FinishViewReached.Clear(); }},
     {"GamePage", nullptr, &GamePage::Reset},
     {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
     {"UITextController", nullptr, &UITextController::Reset},

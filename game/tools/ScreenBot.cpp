@@ -130,8 +130,12 @@ void ScreenBot::BeforeFrame() {
             Release();
             return;
         }
+        if (++_looking < kReadFrames) return;
         ButtonScript* button = other->MainButton();
-        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) _clicking = true;
+        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) {
+            _clicking = true;
+            _looking = 0;
+        }
         return;
     }
     Release();

@@ -26,7 +26,7 @@ public:
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
-    static constexpr int kReadFrames = 45;   // an end screen's button is shown this long first
+    static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
 
 private:
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
@@ -39,6 +39,7 @@ private:
     bool _pressedRace = false;  // the held press started or walks the race
     int _standing = 0;
     int _heldFrames = 0;
+    int _looking = 0;  // frames the current end screen has been shown
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
