@@ -29,7 +29,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kAnswerBudget = 1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
+constexpr int kAnswerBudget =
+    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();

@@ -97,7 +97,7 @@ def no_thanks():
 
 
 def finish_page():
-    top = node("TopGroup", [rect((0, 180), (1080, 900)), {"type": "CanvasGroup"}], [
+    top = node("TopGroup", [rect((0, -20), (1080, 900)), {"type": "CanvasGroup"}], [
         group("Box", (0, 60), (420, 420), gift_picture(380)),
         group("Label", (0, -190), (900, 100), [
             label("Caption", "A GIFT IS WAITING", (0, 0), (900, 100), ui.HEADING - 10)]),
@@ -111,7 +111,7 @@ def finish_page():
             ribbon("RibonNotReward", "KEEP WALKING FOR THE BOX", ui.BLUE, (0, -420), 880),
             top,
             # The 3D box stands where the picture was; this group's scale sizes it.
-            group("Box3D", (0, 240), (420, 420), active=False),
+            group("Box3D", (0, 40), (420, 420), active=False),
             node("Splash", [rect(stretch=True), {"type": "CanvasGroup"}], [
                 node("Flash", [rect(stretch=True), image("White", "#FFFFFFCC", raycast=False)])],
                 active=False),
@@ -192,7 +192,7 @@ def box_3d():
         part("LidRibbonZ", [0, 0.46, 0], [0.2, 0.24, 1.16], "GiftRibbon", radius=0.02),
         part("BowL", [-0.16, 0.66, 0], [0.34, 0.22, 0.22], "GiftRibbon", mesh="Sphere"),
         part("BowR", [0.16, 0.66, 0], [0.34, 0.22, 0.22], "GiftRibbon", mesh="Sphere"),
-    ], active=False, position=[0, 0.4, 0], rotation=[0, 30, 0], scale=[0.46, 0.46, 0.46])
+    ], active=False, position=[0, 0.0, 0], rotation=[0, 30, 0], scale=[0.46, 0.46, 0.46])
 
 
 def preview():
@@ -203,7 +203,7 @@ def preview():
          "_bootsScaleSource": "#RewardPage/UIParent/Boots:RectTransform"}], [
         node("PreviewCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 4,
                                 "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 30}],
-             position=[0, 0, -6], active=False),
+             position=[0, -0.07, -6], active=False),
         box_3d(),
         node("Boots", [], [
             node("Left", [], position=[0.08, 0, 0.2]),
