@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/progression/RewardManager.h"
 #include "tests/game/GameTestEnv.h"
@@ -173,6 +174,45 @@ TEST_F(BoxRewardControllerTest, ProgressAndWonRewardsSurviveReopeningTheStore) {
     EXPECT_EQ(BoxRewardController::FindReward()->Key, RewardKey::Skin1);
     EXPECT_TRUE(BoxRewardController::IsRewardReady());
     Prefs::Close();
+}
+
+}  // namespace
+
+namespace {
+
+class ShippedBoxSequenceTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    }
+};
+
+TEST_F(ShippedBoxSequenceTest, APlayerWinningEveryRaceOpensFourBoxesInTheFirstTwentyLevels) {
+    eng::LogCapture log;
+    PlayerData::Init();
+    RewardManager::Init();
+    const auto& boxes = RewardsConfig::Instance().GetBoxRewards();
+    ASSERT_FALSE(boxes.empty());
+    for (const BoxRewards& b : boxes) {
+        const Reward* r = RewardManager::GetReward(b.Key);
+        ASSERT_NE(r, nullptr) << RewardKeyName(b.Key);
+        EXPECT_NE(r->RewardType(), RewardType::Crystal) << RewardKeyName(b.Key);
+        EXPECT_FALSE(r->IsUnlock()) << RewardKeyName(b.Key) << " is owned from the start";
+    }
+    // Twenty levels with a bonus level every fifth are sixteen finish screens.
+    std::vector<RewardKey> won;
+    for (int finish = 0; finish < 16; ++finish) {
+        if (BoxRewardController::IsRewardReady()) {
+            won.push_back(BoxRewardController::FindReward()->Key);
+            BoxRewardController::ClaimReward();
+        } else {
+            BoxRewardController::UpdateProgress();
+        }
+    }
+    EXPECT_EQ(won, (std::vector<RewardKey>{RewardKey::Boots2, RewardKey::Skin1, RewardKey::Boots3,
+                                           RewardKey::Skin2}));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace
