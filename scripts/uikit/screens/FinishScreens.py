@@ -108,7 +108,7 @@ def finish_page():
         node("UIParent", [rect(stretch=True), {"type": "CanvasGroup"}], [
             level_label(),
             ribbon("RibonReward", "BOX READY!", ui.ORANGE, (0, -250)),
-            ribbon("RibonNotReward", "KEEP WALKING FOR THE BOX", ui.BLUE, (0, -420), 880),
+            ribbon("RibonNotReward", "THE BOX IS COMING", ui.BLUE, (0, -420), 760),
             top,
             # The 3D box stands where the picture was; this group's scale sizes it.
             group("Box3D", (0, 40), (420, 420), active=False),
@@ -136,7 +136,7 @@ def finish_page():
         "_noThanks": "@UIParent/NoThanks:CanvasGroup",
         "_countCrystalsIndicator": "@UIParent/CountCrystals:CountCrystalsIndicator",
         "progressWidget": "@UIParent/TopGroup/BoxProgress:BoxProgressWidget",
-        "_startColor": "#1B1F3A73",
+        "_startColor": "#1B1F3A59",
         "_boxMaterial": "GiftBox",
         "_toonStartColor": "#8A2A4AFF",
         "_emissionStartColor": "#1A1A1AFF",
@@ -153,11 +153,13 @@ def reward_page():
             label("Title", "NEW SNEAKERS!", (0, -300), (1000, 150), ui.TITLE, ui.YELLOW,
                   anchor=(0.5, 1)),
             # The ring around the 3D sneakers; its scale sizes them.
+            # The 3D sneakers stand in this group's place; its scale sizes them.
             group("Boots", (0, 140), (640, 640), [
-                node("Ring", [rect(size=(700, 700)), image("Ring", "#FFFFFF40", raycast=False)]),
+                node("StarL", [rect((-400, 200), (110, 110)), image("Star", ui.YELLOW, raycast=False)]),
+                node("StarR", [rect((400, -120), (90, 90)), image("Star", ui.YELLOW, raycast=False)]),
+                node("StarS", [rect((330, 260), (60, 60)), image("Star", ui.WHITE, raycast=False)]),
             ]),
-            label("Hint", "They are yours: worn from the next level", (0, 620), (1000, 80),
-                  ui.SMALL, anchor=(0.5, 0)),
+            label("Hint", "Worn from now on", (0, 620), (1000, 80), ui.BODY, anchor=(0.5, 0)),
             button("NextButton", "NEXT", (0, 380), (620, 180), ui.GREEN, (0.5, 0),
                    icon="ArrowRight"),
         ]),
@@ -206,9 +208,9 @@ def preview():
              position=[0, -0.07, -6], active=False),
         box_3d(),
         node("Boots", [], [
-            node("Left", [], position=[0.08, 0, 0.2]),
-            node("Right", [], position=[-0.08, 0, -0.2]),
-        ], active=False, position=[0, 0.05, 0], scale=[1.1, 1.1, 1.1], rotation=[12, -55, 0]),
+            node("Left", [], position=[0.1, 0, 0.34]),
+            node("Right", [], position=[-0.1, 0, -0.34]),
+        ], active=False, position=[0, 0.05, 0], scale=[1.0, 1.0, 1.0], rotation=[8, -60, 0]),
     ], position=PREVIEW_AT, rotation=[0, 90, 0])
 
 
