@@ -1,8 +1,8 @@
 #include "game/progression/RewardManager.h"
 
 #include "game/config/RewardsConfig.h"
-#include "game/progression/BoxRewardController.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/BoxRewardController.h"
 
 void RewardManager::Init() {
     CashRewards();
