@@ -67,7 +67,8 @@ std::string RaceResult::ToJson() const {
     return line;
 }
 
-std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
+std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
+                                          const std::function<void(const RaceResult&)>& onRace) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
@@ -129,6 +130,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.boxProgress = BoxRewardController::CurrentProgress();
         current.boxReward = boxReward;
         results.push_back(current);
+        if (onRace) onRace(current);
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();

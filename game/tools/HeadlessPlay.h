@@ -5,6 +5,7 @@
 // a revival offer is taken); with bot it also holds the screen during the race. One
 // result per race.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ public:
     /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
-    /// Plays count races in the loaded game scene; onRace is called after each.
+    /// Plays count races in the loaded game scene; onRace, if given, hears each result as
+    /// soon as its end screens are left (the box figures are known then), while the next
+    /// level waits for its start tap.
     static std::vector<RaceResult> Run(int count, bool bot,
-                                       std::int64_t raceFrameBudget = kRaceFrameBudget);
+                                       std::int64_t raceFrameBudget = kRaceFrameBudget,
+                                       const std::function<void(const RaceResult&)>& onRace = {});
 };
