@@ -131,6 +131,17 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             });
+        // The box rewards the finish screens gave, known once each race's screens were left.
+        int boxes = 0;
+        std::string won;
+        for (const RaceResult& race : races)
+            if (!race.boxReward.empty()) {
+                ++boxes;
+                won += (won.empty() ? "" : ", ") + race.boxReward + " (level " +
+                       std::to_string(race.level) + ")";
+            }
+        std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
+                     boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

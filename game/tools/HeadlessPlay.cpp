@@ -57,13 +57,12 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[320];
+    char line[256];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"box_progress\":%d,\"box_reward\":\"%s\"}",
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, boxProgress, boxReward.c_str());
+                  apples, boosts, crystals, keys, startTaps);
     return line;
 }
 
@@ -125,12 +124,14 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         boxReward.clear();
+        results.push_back(current);
+        if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
         current.boxProgress = BoxRewardController::CurrentProgress();
         current.boxReward = boxReward;
-        results.push_back(current);
-        if (onRace) onRace(current);
+        results.back().boxProgress = current.boxProgress;
+        results.back().boxReward = current.boxReward;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -142,13 +143,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
 }
 
 std::string RaceResult::Summary() const {
-    char line[320];
+    char line[256];
     std::snprintf(line, sizeof line,
                   "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
-                  "keys, died %d times; %d crystals picked up on the level; box progress %d%s%s",
+                  "keys, died %d times; %d crystals picked up on the level",
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
-                  keys, deaths, crystals, boxProgress, boxReward.empty() ? "" : ", the box gave ",
-                  boxReward.c_str());
+                  keys, deaths, crystals);
     return line;
 }

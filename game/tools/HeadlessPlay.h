@@ -35,8 +35,8 @@ public:
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
-    /// soon as its end screens are left (the box figures are known then), while the next
-    /// level waits for its start tap.
+    /// soon as its race ends (before the next level is started). The box figures of a
+    /// result are filled in once its end screens are left.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {});
