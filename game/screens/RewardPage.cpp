@@ -1,5 +1,7 @@
 #include "game/screens/RewardPage.h"
 
+#include <vector>
+
 #include "engine/tween/Tweens.h"
 #include "game/core/Advertisment.h"
 #include "game/core/GameController.h"
@@ -42,6 +44,12 @@ void RewardPage::Awake() {
         RewardManager::RewardUnlocked.Listen([this](RewardKey key) { _lastUnlocked = key; });
 }
 
+eng::Text* RewardPage::Title() const {
+    Transform* title = _title.Get();
+    Transform* text = title ? title->Find("Text") : nullptr;
+    return text ? text->GetGameObject()->GetComponent<eng::Text>() : nullptr;
+}
+
 void RewardPage::OnDestroy() {
     _sequence.Kill();
 }
@@ -51,7 +59,11 @@ void RewardPage::Open() {
     _nextButtonCLicked = false;
     endpage::SetAlpha(_uiParent.Get(), 1);
     if (eng::Image* back = _back.Get()) back->Color = _startColor;
-    if (eng::Text* title = _title.Get()) title->SetText(TitleOf(_lastUnlocked));
+    if (Transform* title = _title.Get()) {
+        std::vector<eng::Text*> texts;
+        title->GetGameObject()->GetComponentsInChildren(texts, true);
+        for (eng::Text* t : texts) t->SetText(TitleOf(_lastUnlocked));
+    }
     // The prize takes the stage: the victory text of the finish screen goes.
     UITextController::GamePageOpen();
     BootsAndBoxVisible::ShowBoots();

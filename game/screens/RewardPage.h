@@ -28,7 +28,8 @@ public:
     ButtonScript* NextButton() const { return _nextButton.Get(); }
     /// The reward the page shows: the last one unlocked.
     RewardKey ShownReward() const { return _lastUnlocked; }
-    eng::Text* Title() const { return _title.Get(); }
+    /// The title label's text (the outline copies under it say the same).
+    eng::Text* Title() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,7 +39,7 @@ private:
     Ref<eng::Image> _back;
     Ref<eng::CanvasGroup> _boots;
     Ref<ButtonScript> _nextButton;
-    Ref<eng::Text> _title;  // what was won
+    Ref<Transform> _title;  // the label saying what was won, with its outline copies
     Color _startColor{1, 1, 1, 0.9f};
     Color _endColor{0.106f, 0.122f, 0.227f, 0.45f};
     bool _nextButtonCLicked = false;

@@ -169,7 +169,7 @@ def reward_page():
         "_back": "@Back:Image",
         "_boots": "@UIParent/Boots:CanvasGroup",
         "_nextButton": "@UIParent/NextButton:ButtonScript",
-        "_title": "@UIParent/Title/Text:Text",
+        "_title": "@UIParent/Title",
         "_startColor": "#FFFFFFE6",
         "_endColor": "#1B1F3A8C",
     })

@@ -6,6 +6,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -188,6 +189,37 @@ TEST_F(FinishScreensTest, NoThanksForfeitsTheBoxEvenBeforeItHasFadedIn) {
     EXPECT_EQ(PlayerData::CurrentLevel(), level + 1);
     EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
     EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "forfeited";
+}
+
+TEST_F(FinishScreensTest, AWonSkinShowsOnTheWornSneakersUnderItsOwnTitle) {
+    Prefs::SetInt("Boots2", 1);  // owned: the box holds Skin1, ready at 20
+    Prefs::SetInt("SneakerSelected", static_cast<int>(RewardKey::Boots2));
+    Prefs::SetInt("BoxRewardProgress", 20);
+    StartScene();
+    WinRace();
+    ASSERT_GT(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 0);
+    Tap(Finish()->ClaimRewardButton());
+    ASSERT_GT(FramesUntil(60, [] { return OpenPage() == "RewardPage"; }), 0);
+    EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::Skin1);
+    for (const char* label : {"Text", "Outline0", "Outline4"})
+        EXPECT_EQ(Find(std::string("RewardPage/UIParent/Title/") + label)
+                      ->GetComponent<eng::Text>()
+                      ->GetText(),
+                  "NEW SKIN!")
+            << label;
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    EXPECT_EQ(preview->ShownModel(), "SneakerModel2") << "the sneakers worn";
+    EXPECT_EQ(preview->ShownSkin(), RewardKey::Skin1) << "in the won skin's look";
+    std::vector<eng::MeshRenderer*> renderers;
+    preview->Boots()->GetComponentsInChildren(renderers, true);
+    int uppers = 0;
+    for (eng::MeshRenderer* r : renderers)
+        if (r->GetGameObject()->Name() == "Upper") {
+            ++uppers;
+            EXPECT_EQ(r->SharedMaterial()->GetColor(),
+                      RewardManager::GetReward(RewardKey::Skin1)->LineColor());
+        }
+    EXPECT_EQ(uppers, 2) << "a pair";
 }
 
 TEST_F(FinishScreensTest, WithEveryBoxRewardOwnedOnlyTheNextLevelButtonComes) {
