@@ -10,6 +10,9 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/RewardManager.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -26,7 +29,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
+constexpr int kAnswerBudget =
+    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -95,6 +99,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    std::string boxReward;
+    Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
+        if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
+    });
 
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
@@ -128,16 +136,22 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                              player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        current.boxProgress = BoxRewardController::CurrentProgress();
+        current.boxReward = boxReward;
+        results.back().boxProgress = current.boxProgress;
+        results.back().boxReward = current.boxReward;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
     picks.Reset();
     finished.Reset();
+    claimed.Reset();
     return results;
 }
 
