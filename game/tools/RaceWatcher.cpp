@@ -9,6 +9,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -71,6 +72,13 @@ void RaceWatcher::Arm() {
     _won = false;
     _boosted = false;
     _runningSeconds = 0;
+    // A press on the game screen's tap area while the race waits is a start tap.
+    _tap.Reset();
+    if (auto* game = dynamic_cast<GamePage*>(PageManager::OpenedPage()))
+        if (TapToStartArea* area = game->StartTapArea())
+            _tap = area->Pressed.Listen([this] {
+                if (_armed && _waitingBefore) ++_current.startTaps;
+            });
 }
 
 void RaceWatcher::FrameEnded() {
@@ -79,8 +87,6 @@ void RaceWatcher::FrameEnded() {
         _waitingBefore = _armed;
         return;
     }
-    // A press that lands while the game screen waits is a start tap.
-    if (_waitingBefore && eng::Input::PointerWentDown()) ++_current.startTaps;
     if (GameController::IsGameStarted()) _runningSeconds += eng::Time::UnscaledDeltaTime();
     const BoosterController* booster = PlayerBooster();
     const bool now = booster && booster->IsBoostEnable();
@@ -92,6 +98,7 @@ void RaceWatcher::FrameEnded() {
 
 void RaceWatcher::Tell() {
     _armed = false;
+    _tap.Reset();
     _current.playerWon = _won;
     _current.seconds = _runningSeconds;
     _current.crystals = CrystalPickaper::CountGemsPickaped();

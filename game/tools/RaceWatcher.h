@@ -42,5 +42,5 @@ private:
     bool _waitingBefore = false;  // the race waited when this frame began
     double _runningSeconds = 0;
     int _races = 0;
-    eng::Subscription _frame, _deaths, _picks, _finished, _gaveUp;
+    eng::Subscription _frame, _deaths, _picks, _finished, _gaveUp, _tap;
 };
