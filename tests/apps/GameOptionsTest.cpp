@@ -48,6 +48,12 @@ TEST(GameOptions, RefusesUnknownScenesEmptyNamesAndTwoModes) {
         {{"hoplane", "--level", "Easy03", "--play", "3"}, "give one"},
         {{"hoplane", "--play", "3", "--level", "Easy03"}, "give one"},
         {{"hoplane", "--scene", "preview", "--play", "2"}, "give one"},
+        {{"hoplane", "--record", ""}, "--record needs a file name"},
+        {{"hoplane", "--replay", "a.rec", "--play", "2"}, "give one"},
+        {{"hoplane", "--record", "a.rec", "--level", "Easy03"}, "--record records the game"},
+        {{"hoplane", "--replay", "a.rec", "--seed", "3"}, "--replay takes the seed"},
+        {{"hoplane", "--replay", "a.rec", "--bot"}, "--replay takes the seed"},
+        {{"hoplane", "--verify"}, "--verify checks a --replay"},
     };
     for (auto& c : cases) {
         GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
@@ -58,6 +64,18 @@ TEST(GameOptions, RefusesUnknownScenesEmptyNamesAndTwoModes) {
         const char* argv[] = {"hoplane", "--scene", scene.c_str()};
         EXPECT_TRUE(GameOptions::Parse(3, argv).errors.empty()) << scene;
     }
+}
+
+TEST(GameOptions, ParsesRecordAndReplay) {
+    const char* record[] = {"hoplane", "--headless", "--play", "2", "--bot", "--record", "r.rec"};
+    GameOptions c = GameOptions::Parse(7, record);
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_EQ(c.record, "r.rec");
+    const char* replay[] = {"hoplane", "--replay", "r.rec", "--verify", "--headless"};
+    c = GameOptions::Parse(5, replay);
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_EQ(c.replay, "r.rec");
+    EXPECT_TRUE(c.verify);
 }
 
 TEST(GameOptions, AUsageErrorEndsTheGameWithExitCodeTwo) {
