@@ -1,4 +1,5 @@
-// Levels in a row through the race flow with the bot, on the shipped assets.
+// Levels in a row through the screens with the bot, on the shipped assets (what
+// `hoplane --headless --play N --bot` runs).
 #include "engine/scene/Scene.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
@@ -29,7 +30,12 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     ASSERT_EQ(heard.size(), 6u);
     for (std::size_t i = 0; i < races.size(); ++i) EXPECT_EQ(heard[i], races[i].ToJson());
     int won = 0;
-    for (const RaceResult& r : races) won += r.playerWon;
+    for (const RaceResult& r : races) {
+        won += r.playerWon;
+        EXPECT_EQ(r.startTaps, 1)
+            << "each race starts with one press on the game screen's tap area";
+        EXPECT_GT(r.seconds, 0) << r.ToJson();
+    }
     EXPECT_GE(won, 4);
     EXPECT_EQ(races.front().level, 1);
     EXPECT_FALSE(races.front().bonus);
@@ -43,7 +49,7 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     const std::string line = races.front().ToJson();
     EXPECT_EQ(line.rfind("{\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u) << line;
     for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
-                            "\"crystals\":", "\"keys\":"})
+                            "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 
