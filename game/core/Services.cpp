@@ -73,8 +73,10 @@ constexpr Service kServices[] = {
     {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
     {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
     {"FinishController", &FinishController::Init, &FinishController::Reset},
-    {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
+    {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+    // Started by the reward catalogue's Init, once the catalogue is built.
+    {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
 
     // State with no start-up step: only reset.
     {"GameController", nullptr, &GameController::Reset},

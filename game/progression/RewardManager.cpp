@@ -2,11 +2,12 @@
 
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/ChestRoomController.h"
 
 void RewardManager::Init() {
     CashRewards();
-    // The box reward progress and the chest room prize generator start here, in
-    // that order, once they exist.
+    // The box reward progress starts here, before the chest room's prizes, once it exists.
+    ChestRoomRewardConfigGenerator::Init();
 }
 
 void RewardManager::CashRewards() {

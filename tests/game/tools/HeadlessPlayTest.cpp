@@ -4,6 +4,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
+#include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -20,9 +21,10 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     std::vector<std::string> heard;
     const std::vector<RaceResult> races =
         HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
-            const RaceScreen s = GameController::CurrentScreen();
-            EXPECT_TRUE(s == RaceScreen::Finish || s == RaceScreen::BonusFinish ||
-                        s == RaceScreen::Defeat);
+            const BasePage* page = PageManager::OpenedPage();
+            ASSERT_NE(page, nullptr);
+            const std::string s = page->TypeName();
+            EXPECT_TRUE(s == "FinishPage" || s == "FinishBonusLevelPage" || s == "LoosePage") << s;
             EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
             heard.push_back(r.ToJson());
         });
