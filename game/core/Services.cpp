@@ -29,6 +29,7 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/UITextController.h"
@@ -88,6 +89,7 @@ constexpr Service kServices[] = {
     // A test's listener here outlived its test and ran in a later one's race.
     {"CameraMover.FinishViewReached", nullptr, [] { CameraMover::FinishViewReached.Clear(); }},
     {"GamePage", nullptr, &GamePage::Reset},
+    {"ChestRoomPage", nullptr, &ChestRoomPage::Reset},
     {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
     {"UITextController", nullptr, &UITextController::Reset},
 };

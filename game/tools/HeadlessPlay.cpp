@@ -10,6 +10,8 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -26,7 +28,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
+constexpr int kAnswerBudget =
+    1800;  // frames from an end screen (and the chest room) to the next race
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -56,9 +59,10 @@ std::string RaceResult::ToJson() const {
     char line[256];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d}",
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
+                  "\"keys_held\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps);
+                  apples, boosts, crystals, keys, startTaps, keysHeld);
     return line;
 }
 
@@ -115,10 +119,23 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.startTaps = player.StartTaps() - taps;
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        current.keysHeld = ChestRoomController::CountKeys();
         results.push_back(current);
         if (onRace) onRace(current);
-        // The end screen's button leads to the next race's waiting screen.
-        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        // The end screen's button leads to the next race's waiting screen, through the
+        // chest room when three keys are held.
+        const int chests = player.ChestsOpened();
+        int before = -1;
+        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) {
+            if (before < 0 && IsPage(ChestRoomPage::kTypeName))
+                before = PlayerData::CountСrystals();
+            frame();
+        }
+        if (before >= 0) {
+            results.back().chestsOpened = player.ChestsOpened() - chests;
+            results.back().crystalsBefore = before;
+            results.back().crystalsAfter = PlayerData::CountСrystals();
+        }
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -136,5 +153,12 @@ std::string RaceResult::Summary() const {
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
                   keys, deaths, crystals);
-    return line;
+    std::string out = line;
+    if (chestsOpened > 0) {
+        std::snprintf(line, sizeof line,
+                      "; then the chest room: %d chests opened, crystals %d -> %d", chestsOpened,
+                      crystalsBefore, crystalsAfter);
+        out += line;
+    }
+    return out;
 }

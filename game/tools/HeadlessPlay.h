@@ -13,13 +13,17 @@ struct RaceResult {
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
-    double seconds = 0;  // race time, game seconds
-    int deaths = 0;      // the player's walker
-    int apples = 0;      // eaten by the player's walker
-    int boosts = 0;      // boosts of the player's walker
-    int crystals = 0;    // picked up on the level (by any walker), before the payout
-    int keys = 0;        // picked up by the player
-    int startTaps = 0;   // presses on the game screen's tap area that started the race
+    double seconds = 0;      // race time, game seconds
+    int deaths = 0;          // the player's walker
+    int apples = 0;          // eaten by the player's walker
+    int boosts = 0;          // boosts of the player's walker
+    int crystals = 0;        // picked up on the level (by any walker), before the payout
+    int keys = 0;            // picked up by the player
+    int startTaps = 0;       // presses on the game screen's tap area that started the race
+    int keysHeld = 0;        // keys held when the race ended (three open the chest room)
+    int chestsOpened = 0;    // in the chest room visited after the race
+    int crystalsBefore = 0;  // the balance before that visit
+    int crystalsAfter = 0;   // and after it
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;

@@ -4,7 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -63,6 +65,34 @@ void ScreenBot::Release() {
     _standing = 0;
 }
 
+void ScreenBot::ChestRoom(ChestRoomPage* room) {
+    if (_held) {
+        Release();
+        return;
+    }
+    if (++_looking < kReadFrames / 2) return;
+    auto press = [this](ButtonScript* b) {
+        if (!b || !b->IsEnabled() || !PressOn(b->GetGameObject())) return false;
+        _clicking = true;
+        _looking = 0;
+        return true;
+    };
+    if (ChestRoomItem::IsRewardReady && ChestRoomController::CountKeys() > 0) {
+        for (const Ref<ChestRoomItem>& ref : room->Items()) {
+            ChestRoomItem* item = ref.Get();
+            if (item && item->MyState() == ChestRoomItem::State::Close && press(item->Button())) {
+                ++_chestsOpened;
+                return;
+            }
+        }
+    }
+    if (press(room->NextButton())) return;
+    // The offer of more keys is left; the no-thanks once it can be read.
+    const eng::CanvasGroup* noThanks = room->NoThanks();
+    if (noThanks && noThanks->GetGameObject()->ActiveInHierarchy() && noThanks->Alpha >= 0.5f)
+        press(room->NoThanksButton());
+}
+
 void ScreenBot::BeforeFrame() {
     if (_clicking) {  // the release that clicks the button pressed last frame
         Release();
@@ -93,6 +123,10 @@ void ScreenBot::BeforeFrame() {
         }
         TapToStartArea* area = game->StartTapArea();
         if (area && !game->StartDelay() && PressOn(area->GetGameObject())) ++_startTaps;
+        return;
+    }
+    if (auto* room = dynamic_cast<ChestRoomPage*>(page)) {
+        ChestRoom(room);
         return;
     }
     if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {

@@ -23,6 +23,8 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Chests opened in the chest room.
+    int ChestsOpened() const { return _chestsOpened; }
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
@@ -31,6 +33,8 @@ public:
 private:
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
+    /// The chest room: every key on a closed chest, then next (or the no-thanks).
+    void ChestRoom(class ChestRoomPage* room);
     void Release();
 
     bool _walk;
@@ -43,4 +47,5 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    int _chestsOpened = 0;
 };

@@ -197,9 +197,28 @@ def texts_3d():
     ], position=[0, -500, 0])
 
 
+def from_modules(function):
+    """The nodes the other screen modules give this template through their function()
+    (pages(): pages for the manager; scene_nodes(): other objects of the scene)."""
+    import importlib.util
+    import os
+    folder = os.path.dirname(os.path.abspath(__file__))
+    nodes = []
+    for file in sorted(os.listdir(folder)):
+        if not file.endswith(".py") or file == os.path.basename(__file__):
+            continue
+        spec = importlib.util.spec_from_file_location("_" + file[:-3], os.path.join(folder, file))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        if hasattr(module, function):
+            nodes.extend(getattr(module, function)())
+    return nodes
+
+
 def build():
-    pages = [
-        game_page(),
+    built = from_modules("pages")
+    names = {p["name"] for p in built}
+    stand_ins = [
         stand_in("FinishPage", "LEVEL DONE", ui.GREEN, "NEXT", subtitle="Well walked!"),
         stand_in("FinishBonusLevelPage", "BONUS DONE!", ui.PINK, "COLLECT", main_icon="Gem",
                  subtitle="The crystals are yours"),
@@ -210,7 +229,9 @@ def build():
         stand_in("ShopPage", "SHOP", ui.YELLOW, "BACK", main_icon="ArrowLeft",
                  subtitle="New sneakers are on their way", dim=True),
     ]
+    # A page a module builds takes the place of its stand-in.
+    pages = [game_page()] + [p for p in stand_ins if p["name"] not in names] + built
     root = node("Screens", [{"type": "PageManager",
                              "_pagesStorage": ["@" + p["name"] for p in pages]}],
-                pages + [texts_3d()])
+                pages + [texts_3d()] + from_modules("scene_nodes"))
     return {"Screens": root}
