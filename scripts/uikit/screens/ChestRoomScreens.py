@@ -10,8 +10,8 @@ OPEN_BACK = "#FFFFFF"       # an open chest's tile
 WOOD = "#B86B2B"
 WOOD_DARK = "#8A4A1A"
 KEY_OFF = "#5A5F7A"
-CHEST = 250                 # a chest's tile
-STEP = 290                  # tile to tile
+CHEST = 236                 # a chest's tile
+STEP = 270                  # tile to tile
 
 
 def shape(name, pos, size, sprite, color, sliced=False):
@@ -66,7 +66,7 @@ def crystals():
 
 def chest(i):
     col, row = i % 3, i // 3
-    pos = ((col - 1) * STEP, 120 - row * STEP)
+    pos = ((col - 1) * STEP, 160 - row * STEP)
     closed = node("Chest", [rect(size=(CHEST, CHEST))], [
         shape("Body", (0, -30), (190, 120), ui.PANEL, WOOD, True),
         shape("Lid", (0, 48), (204, 70), ui.PANEL, WOOD_DARK, True),
@@ -123,19 +123,19 @@ def chest_room_page():
             shape("Gem", (0, 0), (140, 140), "Gem", ui.PINK)]),
     ])
     middle = band("Middle", "Middle", 1100, [
-        prize, node("Chests", [rect((0, -60), (900, 900))], [chest(i) for i in range(9)]),
+        prize, node("Chests", [rect((0, 0), (900, 900))], [chest(i) for i in range(9)]),
     ])
     middle["components"].append({"type": "CanvasGroup"})
-    offer = rewarded_button("ClaimButton", "3 KEYS", "ChestRoom", (0, 330), (640, 190),
+    offer = rewarded_button("ClaimButton", "3 KEYS", "ChestRoom", (0, 250), (640, 170),
                             offer_sprite="Star")
-    no_thanks = node("NoThanks", [rect((0, 150), (520, 110), (0.5, 0)), {"type": "CanvasGroup"}], [
+    no_thanks = node("NoThanks", [rect((0, 90), (520, 110), (0.5, 0)), {"type": "CanvasGroup"}], [
         node("Button", [rect(size=(520, 110)), {"type": "HitArea"},
                         {"type": "ButtonScript", "button": "@Visual"}], [
             node("Visual", [rect(size=(520, 110))], [
                 label("Label", "NO THANKS", (0, 0), (520, 110), ui.BODY)])]),
     ], active=False)
     offer["components"][0]["anchorMin"] = offer["components"][0]["anchorMax"] = [0.5, 0]
-    nxt = button("NextButton", "NEXT", (0, 330), (620, 180), ui.GREEN, (0.5, 0),
+    nxt = button("NextButton", "NEXT", (0, 250), (620, 170), ui.GREEN, (0.5, 0),
                  icon="ArrowRight")
     bottom = band("Bottom", "Bottom", 600, [offer, no_thanks, nxt])
     bottom["components"].append({"type": "CanvasGroup"})
