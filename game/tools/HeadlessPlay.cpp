@@ -153,12 +153,13 @@ std::string RaceResult::Summary() const {
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
                   keys, deaths, crystals);
-    std::string out = line;
-    if (chestsOpened > 0) {
-        std::snprintf(line, sizeof line,
-                      "; then the chest room: %d chests opened, crystals %d -> %d", chestsOpened,
-                      crystalsBefore, crystalsAfter);
-        out += line;
-    }
-    return out;
+    return line;
+}
+
+std::string RaceResult::ChestRoomSummary() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "After level %d, the chest room: %d chests opened, crystals %d -> %d", level,
+                  chestsOpened, crystalsBefore, crystalsAfter);
+    return line;
 }

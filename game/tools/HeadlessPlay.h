@@ -29,6 +29,8 @@ struct RaceResult {
     std::string ToJson() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
+    /// The chest-room visit after the race, in words (chestsOpened > 0).
+    std::string ChestRoomSummary() const;
 };
 
 class HeadlessPlay {

@@ -61,7 +61,6 @@ void ScreenBot::Release() {
     eng::Input::InjectPointer(false, _at, true);
     _held = false;
     _clicking = false;
-    _pressedRace = false;
     _standing = 0;
 }
 
@@ -108,7 +107,6 @@ void ScreenBot::BeforeFrame() {
             }
             if (!_held) {
                 if (TapToStartArea* area = game->StartTapArea()) PressOn(area->GetGameObject());
-                _pressedRace = _held;
                 return;
             }
             ++_heldFrames;

@@ -40,7 +40,6 @@ private:
     bool _walk;
     bool _held = false;
     bool _clicking = false;     // a button press to let go on the next frame
-    bool _pressedRace = false;  // the held press started or walks the race
     int _standing = 0;
     int _heldFrames = 0;
     int _looking = 0;  // frames the current end screen has been shown

@@ -177,7 +177,7 @@ TEST_F(GameControllerTest, CountersAtTheLimitStayThereInsteadOfWrapping) {
     EXPECT_EQ(PlayerData::CurrentLevel(), kMax);
     EXPECT_EQ(PlayerData::AnalyticsLevelIndex(), kMax);
     EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel), kMax);
-    EXPECT_FALSE(GameController::IsGameStarted()) << "the next level waits for its start tap";
+    EXPECT_EQ(OpenPage(), "GamePage");
 }
 
 TEST_F(GameControllerTest, ANegativeBonusPeriodIsRefusedAtLoadAndTheDefaultKept) {

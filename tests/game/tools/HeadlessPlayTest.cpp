@@ -22,8 +22,7 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     const std::vector<RaceResult> races =
         HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
             const BasePage* page = PageManager::OpenedPage();
-            ASSERT_NE(page, nullptr);
-            const std::string s = page->TypeName();
+            const std::string s = page ? page->TypeName() : "";
             EXPECT_TRUE(s == "FinishPage" || s == "FinishBonusLevelPage" || s == "LoosePage") << s;
             EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
             heard.push_back(r.ToJson());
