@@ -355,9 +355,11 @@ void ChestRoomItem::StartParticles() {
     sparkle->SetActive(true);
     _particle.Kill();
     Ref<GameObject> ref(sparkle);
-    _particle = Tweens::DelayedCall(kParticleTime, [ref] {
-                    if (GameObject* g = ref.Get()) g->SetActive(false);
-                }).SetTarget(this);
+    _particle = Tweens::Float(0.0f, 1.0f, kParticleTime, [](float) {})
+                    .OnComplete([ref] {
+                        if (GameObject* g = ref.Get()) g->SetActive(false);
+                    })
+                    .SetTarget(this);
 }
 
 void ChestRoomItem::ClaimRewardButtonCLick() {
@@ -388,19 +390,32 @@ void ChestRoomItem::FlyCrystals(int count) {
     _perGem = count / n;
     _owed = count;
     _gemsInFlight = n;
+    // Gem i lands kGemFlight + i * kGemStagger seconds after the tap: one clock for all.
     Ref<ChestRoomItem> self(this);
-    eng::Sequence flight = Tweens::NewSequence();
-    for (int i = 0; i < n; ++i)
-        flight.InsertCallback(kGemFlight + kGemStagger * static_cast<float>(i), [self] {
-            ChestRoomItem* item = self.Get();
-            if (!item || item->_gemsInFlight <= 0) return;
-            const bool last = --item->_gemsInFlight == 0;
-            const int value = last ? item->_owed : item->_perGem;
-            item->_owed -= value;
-            AddCrystals(value);
-            if (last) CrystalPickaper::SetCountGemsPickaped(0);
-        });
-    _flight = flight.SetTarget(this);
+    const float end = kGemFlight + kGemStagger * static_cast<float>(n - 1);
+    _flight = Tweens::Float(
+                  0.0f, end, end,
+                  [self, n](float t) {
+                      ChestRoomItem* item = self.Get();
+                      if (!item) return;
+                      const int landed = n - item->_gemsInFlight;
+                      const int due =
+                          t < kGemFlight
+                              ? 0
+                              : std::min(n, 1 + static_cast<int>((t - kGemFlight) / kGemStagger));
+                      for (int i = landed; i < due; ++i) item->LandGem();
+                  })
+                  .SetEase(Ease::Linear)
+                  .SetTarget(this);
+}
+
+void ChestRoomItem::LandGem() {
+    if (_gemsInFlight <= 0) return;
+    const bool last = --_gemsInFlight == 0;
+    const int value = last ? _owed : _perGem;
+    _owed -= value;
+    AddCrystals(value);
+    if (last) CrystalPickaper::SetCountGemsPickaped(0);
 }
 
 void ChestRoomItem::LandAllGems() {

@@ -129,6 +129,7 @@ private:
     void SetOpen(bool isForce);
     void StartParticles();
     void FlyCrystals(int count);
+    void LandGem();
     void LandAllGems();
     void RoomClosed();
 
@@ -146,13 +147,13 @@ private:
     eng::Sequence _stateTween;
     eng::Tween _backTween;
     eng::Tween _showChestTween;
-    eng::Sequence _particle;
+    eng::Tween _particle;
     std::optional<RewardKey> _rewardKey;
     int _countCrystals = -1;
     std::optional<ChestRoomRewardConfig> _myConfig;
     State _myState = State::Close;
     // The flight under way: what is still owed to the balance.
     int _gemsInFlight = 0, _perGem = 0, _owed = 0;
-    eng::Sequence _flight;
+    eng::Tween _flight;
     Subscription _roomClose, _click;
 };
