@@ -39,7 +39,7 @@ private:
 
     bool _walk;
     bool _held = false;
-    bool _clicking = false;     // a button press to let go on the next frame
+    bool _clicking = false;  // a button press to let go on the next frame
     int _standing = 0;
     int _heldFrames = 0;
     int _looking = 0;  // frames the current end screen has been shown
