@@ -197,3 +197,26 @@ TEST_F(ChestRoomScreenTest, TheKeyOfferRefillsTheKeysAndOnceEveryChestIsOpenNext
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChestRoomScreenTest, TheKeysRowShowsTheHeldKeysAtOnceAndAnimatesLaterChanges) {
+    Start(1, "Boots2", 0, 10, 30);
+    ASSERT_EQ(OpenPage(), "GamePage") << "one key does not open the room";
+    auto badge = [](int i) {
+        return Find("ChestRoomPage/Top/CountKeys/Key" + std::to_string(i) + "/Badge")
+            ->GetComponent<eng::Image>();
+    };
+    const eng::Color on = badge(0)->Color, off = badge(1)->Color;
+    EXPECT_NE(on, off) << "the held key is lit from the first frame";
+    EXPECT_EQ(badge(2)->Color, off);
+    GameController::SetIsGameStarted(true);
+    ChestRoomController::AddKey();
+    Frames(2);
+    EXPECT_NE(badge(1)->Color, off) << "on its way";
+    EXPECT_NE(badge(1)->Color, on) << "not there at once";
+    Frames(40);
+    EXPECT_EQ(badge(1)->Color, on);
+}
+
+}  // namespace
