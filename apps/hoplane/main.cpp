@@ -25,9 +25,11 @@
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
+#include "game/tools/RewardIconsScene.h"
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
+#include "game/tools/ShopLookScene.h"
 
 namespace {
 
@@ -91,6 +93,19 @@ int main(int argc, char** argv) {
     if (cl.scene == "screens-look") {
         const int rc =
             screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (shoplook::IsShopLookScene(cl.scene)) {
+        const int rc =
+            shoplook::Run(cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "reward-icons") {
+        const int rc = rewardicons::Run(cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

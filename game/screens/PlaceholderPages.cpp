@@ -14,7 +14,6 @@ HOPLANE_REGISTER_COMPONENT(FinishPage)
 HOPLANE_REGISTER_COMPONENT(FinishBonusLevelPage)
 HOPLANE_REGISTER_COMPONENT(LoosePage)
 HOPLANE_REGISTER_COMPONENT(RevivePage)
-HOPLANE_REGISTER_COMPONENT(ShopPage)
 
 void PlaceholderPage::Awake() {
     if (ButtonScript* b = _mainButton.Get())
@@ -73,9 +72,4 @@ void RevivePage::MainButtonClick() {
 void RevivePage::SecondButtonClick() {
     if (GetPageState() != PageState::Open) return;
     GameController::AIFinished(false);
-}
-
-void ShopPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
 }

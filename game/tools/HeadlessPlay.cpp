@@ -60,10 +60,19 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"keys_held\":%d}",
+                  "\"keys_held\":%d,\"shop_draws\":[",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
                   apples, boosts, crystals, keys, startTaps, keysHeld);
-    return line;
+    std::string out = line;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const ShopDraw& d = draws[i];
+        std::snprintf(line, sizeof line,
+                      "%s{\"cost\":%d,\"before\":%d,\"after\":%d,\"prize\":\"%s\",\"unlocked\":%s}",
+                      i ? "," : "", d.cost, d.before, d.after, RewardKeyName(d.prize).c_str(),
+                      d.unlocked ? "true" : "false");
+        out += line;
+    }
+    return out + "]}";
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
@@ -101,6 +110,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
         const int taps = player.StartTaps();
+        const std::size_t drawsBefore = player.Draws().size();
         while (!RaceOver() && frames < raceFrameBudget) {
             frame();
             ++frames;
@@ -117,6 +127,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         }
         current.playerWon = won;
         current.startTaps = player.StartTaps() - taps;
+        current.draws.assign(player.Draws().begin() + static_cast<std::ptrdiff_t>(drawsBefore),
+                             player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         current.keysHeld = ChestRoomController::CountKeys();
@@ -153,7 +165,12 @@ std::string RaceResult::Summary() const {
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
                   keys, deaths, crystals);
-    return line;
+    std::string out = line;
+    for (const ShopDraw& d : draws)
+        out += "; before it the shop drew " + RewardKeyName(d.prize) + " for " +
+               std::to_string(d.cost) + " crystals (" + std::to_string(d.before) + " -> " +
+               std::to_string(d.after) + ")";
+    return out;
 }
 
 std::string RaceResult::ChestRoomSummary() const {

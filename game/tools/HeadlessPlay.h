@@ -2,28 +2,32 @@
 // Levels played in a row headless, from the stored progress, through the screens: a
 // screen bot presses the game screen's tap area and the end screens' buttons through
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
-// a revival offer is taken); with bot it also holds the screen during the race. One
+// a revival offer is taken; with crystals for it, a random unlock is bought in the shop
+// before the start); with bot it also holds the screen during the race. One
 // result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/tools/ScreenBot.h"
+
 struct RaceResult {
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
-    double seconds = 0;      // race time, game seconds
-    int deaths = 0;          // the player's walker
-    int apples = 0;          // eaten by the player's walker
-    int boosts = 0;          // boosts of the player's walker
-    int crystals = 0;        // picked up on the level (by any walker), before the payout
-    int keys = 0;            // picked up by the player
-    int startTaps = 0;       // presses on the game screen's tap area that started the race
-    int keysHeld = 0;        // keys held when the race ended (three open the chest room)
-    int chestsOpened = 0;    // in the chest room visited after the race
-    int crystalsBefore = 0;  // the balance before that visit
-    int crystalsAfter = 0;   // and after it
+    double seconds = 0;           // race time, game seconds
+    int deaths = 0;               // the player's walker
+    int apples = 0;               // eaten by the player's walker
+    int boosts = 0;               // boosts of the player's walker
+    int crystals = 0;             // picked up on the level (by any walker), before the payout
+    int keys = 0;                 // picked up by the player
+    int startTaps = 0;            // presses on the game screen's tap area that started the race
+    int keysHeld = 0;             // keys held when the race ended (three open the chest room)
+    int chestsOpened = 0;         // in the chest room visited after the race
+    int crystalsBefore = 0;       // the balance before that visit
+    int crystalsAfter = 0;        // and after it
+    std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;

@@ -1,5 +1,5 @@
 """The game scene's screens (template "Screens"): the page manager, the game screen
-with its HUD, the stand-in end, revive and shop pages until their own screens exist,
+with its HUD, the stand-in end and revive pages until their own screens exist, the shop,
 and the 3D victory and defeat texts with their camera."""
 import ui
 from ui import node, rect, label, panel, button, image
@@ -226,8 +226,8 @@ def build():
                  order=ui.ORDER_MODAL),
         stand_in("RevivePage", "REVIVE?", ui.ORANGE, "REVIVE", ui.ORANGE, "Heart",
                  second="NO THANKS", dim=True, order=ui.ORDER_MODAL),
-        stand_in("ShopPage", "SHOP", ui.YELLOW, "BACK", main_icon="ArrowLeft",
-                 subtitle="New sneakers are on their way", dim=True),
+        # The shop is its own template (scripts/uikit/screens/ShopScreen.py).
+        {"name": "ShopPage", "template": "ShopPage"},
     ]
     # A page a module builds takes the place of its stand-in.
     pages = [game_page()] + [p for p in stand_ins if p["name"] not in names] + built

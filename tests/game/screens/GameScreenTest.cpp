@@ -366,7 +366,10 @@ TEST_F(GameScreenTest, TheShopButtonOpensTheShopAndItsBackButtonTheWaitingScreen
     Tap(Find("GamePage/ShopButton"));
     EXPECT_EQ(OpenPage(), "ShopPage");
     EXPECT_FALSE(GameController::IsGameStarted()) << "the tap went to the button, not the area";
-    Tap(Find("ShopPage/MainButton"));
+    Frames(70);  // the shop's panel has slid up
+    Tap(Find("ShopPage/Screen/Middle/Panel/Back/CloseButton"));
+    EXPECT_EQ(OpenPage(), "ShopPage") << "the panel slides away first";
+    Frames(70);
     EXPECT_EQ(OpenPage(), "GamePage");
 }
 
