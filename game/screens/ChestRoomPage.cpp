@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/PlayerData.h"
 #include "game/progression/ChestRoomController.h"
@@ -37,11 +38,17 @@ void AddCrystals(int amount) {
         sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
-// A prize's picture: the reward's own colour on a star (the screens draw no bitmaps).
+// A sneaker's or skin's picture (the gem stands for crystal prizes); a reward whose
+// picture is missing shows a star in its colour.
 void ShowPrize(eng::Image* image, RewardKey key) {
-    if (!image) return;
-    image->SetSprite("Star");
+    if (!image || IsCrystalKey(key)) return;
     const Reward* reward = RewardManager::GetReward(key);
+    if (reward && eng::Sprites::Get(reward->Visualize())) {
+        image->SetSprite(reward->Visualize());
+        image->Color = eng::Color{1, 1, 1, 1};
+        return;
+    }
+    image->SetSprite("Star");
     image->Color = reward ? reward->LineColor().WithAlpha(1) : eng::Color{1, 0.78f, 0.1f, 1};
 }
 

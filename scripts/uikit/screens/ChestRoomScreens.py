@@ -80,7 +80,9 @@ def chest(i):
         node("DefaultRewardBack", [rect(size=(CHEST, CHEST))]),
         shape("Gem", (0, 30), (120, 120), "Gem", ui.PINK),
         label("Count", "0", (0, -78), (230, 80), ui.BODY + 8, ui.INK, shadow=False),
-        shape("Boots", (0, 0), (180, 180), "Star", ui.YELLOW),
+        node("Boots", [rect((0, 0), (200, 200)),
+                       {"type": "Image", "sprite": "Star", "color": ui.YELLOW,
+                        "preserveAspect": True, "raycastTarget": False}]),
     ])
     face = node("Pop", [rect(size=(CHEST, CHEST))], [
         shape("Drop", (0, -12), (CHEST, CHEST), ui.PANEL, ui.DROP, True),
@@ -118,7 +120,9 @@ def chest_room_page():
     prize = panel("Prize", (0, 420), (700, 190), [
         label("Heading", "BEST PRIZE", (-90, 0), (420, 100), ui.HEADING - 10, ui.INK,
               shadow=False),
-        shape("MainReward", (220, 0), (150, 150), "Star", ui.YELLOW),
+        node("MainReward", [rect((220, 0), (170, 170)),
+                            {"type": "Image", "sprite": "Star", "color": ui.YELLOW,
+                             "preserveAspect": True, "raycastTarget": False}]),
         node("CrystalReward", [rect((220, 0), (150, 150))], [
             shape("Gem", (0, 0), (140, 140), "Gem", ui.PINK)]),
     ])
