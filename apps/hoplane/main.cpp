@@ -155,6 +155,17 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             });
+        // The box rewards the finish screens gave, known once each race's screens were left.
+        int boxes = 0;
+        std::string won;
+        for (const RaceResult& race : races)
+            if (!race.boxReward.empty()) {
+                ++boxes;
+                won += (won.empty() ? "" : ", ") + race.boxReward + " (level " +
+                       std::to_string(race.level) + ")";
+            }
+        std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
+                     boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
         // The chest-room visits, once the run is over (a visit follows its race's line).
         for (const RaceResult& race : races)
             if (race.chestsOpened > 0)
@@ -175,7 +186,9 @@ int main(int argc, char** argv) {
     FrameStats stats;
     const auto loopStart = Clock::now();
     while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
-        const float dt = eng::Platform::FrameDelta();
+        float dt = eng::Platform::FrameDelta();
+        // A screenshot after N frames shows the same moment on any machine.
+        if (!cl.screenshot.empty() && frames > 0) dt = 1.0f / 60.0f;
         const auto t0 = Clock::now();
         if (bot) bot->BeforeFrame();
         eng::FrameLoop::RunFrame(dt);

@@ -26,6 +26,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
@@ -76,7 +77,9 @@ constexpr Service kServices[] = {
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
-    // Started by the reward catalogue's Init, once the catalogue is built.
+    // Started by the reward catalogue's Init, right after the catalogue is built.
+    {"BoxRewardController", nullptr, &BoxRewardController::Reset},
+    // Started by the reward catalogue's Init, after the box progress.
     {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
 
     // State with no start-up step: only reset.

@@ -2,11 +2,12 @@
 
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 
 void RewardManager::Init() {
     CashRewards();
-    // The box reward progress starts here, before the chest room's prizes, once it exists.
+    BoxRewardController::Init();
     ChestRoomRewardConfigGenerator::Init();
 }
 

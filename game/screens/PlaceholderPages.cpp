@@ -10,7 +10,6 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
 
-HOPLANE_REGISTER_COMPONENT(FinishPage)
 HOPLANE_REGISTER_COMPONENT(FinishBonusLevelPage)
 HOPLANE_REGISTER_COMPONENT(LoosePage)
 HOPLANE_REGISTER_COMPONENT(RevivePage)
@@ -28,16 +27,6 @@ ButtonScript* PlaceholderPage::MainButton() const {
 
 ButtonScript* PlaceholderPage::SecondButton() const {
     return _secondButton.Get();
-}
-
-void FinishPage::Open() {
-    UITextController::VictoryPageOpen();
-}
-
-void FinishPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    CrystalPickaper::PickupGems();
-    GameController::NextLevelButtonCLick();
 }
 
 void FinishBonusLevelPage::Open() {

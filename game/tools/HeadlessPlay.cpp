@@ -10,8 +10,11 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
+#include "game/progression/RewardManager.h"
 #include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -98,6 +101,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    std::string boxReward;
+    Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
+        if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
+    });
 
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
@@ -132,6 +139,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         current.keysHeld = ChestRoomController::CountKeys();
+        boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen, through the
@@ -148,12 +156,17 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             results.back().crystalsBefore = before;
             results.back().crystalsAfter = PlayerData::CountСrystals();
         }
+        current.boxProgress = BoxRewardController::CurrentProgress();
+        current.boxReward = boxReward;
+        results.back().boxProgress = current.boxProgress;
+        results.back().boxReward = current.boxReward;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
     picks.Reset();
     finished.Reset();
+    claimed.Reset();
     return results;
 }
 

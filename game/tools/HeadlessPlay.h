@@ -28,6 +28,8 @@ struct RaceResult {
     int crystalsBefore = 0;       // the balance before that visit
     int crystalsAfter = 0;        // and after it
     std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
+    int boxProgress = 0;          // the stored box progress once the end screens are left
+    std::string boxReward;        // the reward the box gave on this race's finish, if any
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
@@ -43,7 +45,8 @@ public:
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
-    /// soon as its race ends (before the next level is started).
+    /// soon as its race ends (before the next level is started). The box figures of a
+    /// result are filled in once its end screens are left.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {});

@@ -12,9 +12,11 @@
 #include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RewardPage.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -54,6 +56,20 @@ bool IsUnder(const eng::GameObject* hit, const eng::GameObject* target) {
     for (const eng::Transform* t = hit ? hit->GetTransform() : nullptr; t; t = t->Parent())
         if (t->GetGameObject() == target) return true;
     return false;
+}
+
+// The button a player takes on the finish and reward screens: the box when it is
+// offered, else the way on; null on other pages or while none is shown.
+ButtonScript* EndPageButton(BasePage* page) {
+    auto shown = [](ButtonScript* b) { return b && b->GetGameObject()->ActiveInHierarchy(); };
+    if (auto* finish = dynamic_cast<FinishPage*>(page)) {
+        if (shown(finish->ClaimRewardButton())) return finish->ClaimRewardButton();
+        if (shown(finish->NextLevelButton())) return finish->NextLevelButton();
+        return shown(finish->NoThanksButton()) ? finish->NoThanksButton() : nullptr;
+    }
+    if (auto* reward = dynamic_cast<RewardPage*>(page))
+        return shown(reward->NextButton()) ? reward->NextButton() : nullptr;
+    return nullptr;
 }
 
 }  // namespace
@@ -167,6 +183,20 @@ void ScreenBot::BeforeFrame() {
     }
     if (auto* room = dynamic_cast<ChestRoomPage*>(page)) {
         ChestRoom(room);
+        return;
+    }
+    if (ButtonScript* button = EndPageButton(page)) {
+        if (_held) {
+            Release();
+            return;
+        }
+        // A player reads the screen a moment before taking its button.
+        _readFrames = button == _reading && button->IsEnabled() ? _readFrames + 1 : 0;
+        _reading = button;
+        if (_readFrames >= kReadFrames && PressOn(button->GetGameObject())) {
+            _clicking = true;
+            _readFrames = 0;
+        }
         return;
     }
     if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {

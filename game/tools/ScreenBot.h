@@ -73,4 +73,6 @@ private:
     bool _shopVisited = false;  // this waiting screen's visit to the shop is over
     int _drawsThisVisit = 0;
     eng::Ref<UnlockRandom> _drawing;  // the draw bought last, until it ends
+    const void* _reading = nullptr;   // the end screen's button looked at, and for how long
+    int _readFrames = 0;
 };

@@ -219,7 +219,6 @@ def build():
     built = from_modules("pages")
     names = {p["name"] for p in built}
     stand_ins = [
-        stand_in("FinishPage", "LEVEL DONE", ui.GREEN, "NEXT", subtitle="Well walked!"),
         stand_in("FinishBonusLevelPage", "BONUS DONE!", ui.PINK, "COLLECT", main_icon="Gem",
                  subtitle="The crystals are yours"),
         stand_in("LoosePage", "SO CLOSE!", ui.RED, "RETRY", subtitle="A rival got there first",

@@ -272,7 +272,7 @@ TEST_F(ShippedRewardsTest, NineSneakersThreeSkinsAndTheCrystalPrizes) {
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(PlayerData::SneakerSelected()));
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(PlayerData::SkinSelected()));
     EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
-    EXPECT_TRUE(RewardsConfig::Instance().GetBoxRewards().empty());
+    EXPECT_FALSE(RewardsConfig::Instance().GetBoxRewards().empty());  // pinned with the box tests
     // The chest room's prizes are in the catalogue, with sane amounts, and a crystal
     // prize closes the list, so the room always has something to give.
     const auto& chest = RewardsConfig::Instance().GetChestRoomRewardConfigs();
