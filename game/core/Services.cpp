@@ -28,6 +28,9 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/LevelProgressUI.h"
+#include "game/screens/UITextController.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -79,6 +82,9 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
+    {"GamePage", nullptr, &GamePage::Reset},
+    {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
+    {"UITextController", nullptr, &UITextController::Reset},
 };
 
 }  // namespace

@@ -1,12 +1,19 @@
 #include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/platform/Input.h"
+#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/PlaceholderPages.h"
+#include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
@@ -19,19 +26,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kSettleFrames = 10;           // the bot lets go after its start tap
-constexpr int kStallFrames = 30;            // standing still this long under a press: press anew
-
-// Whether both sneakers of the player's walker stand (no step under way).
-bool PlayerStanding() {
-    const auto& players = GameController::PlayerSneakerParents();
-    const SneakersParent* w = players.empty() ? nullptr : players.front().Get();
-    if (!w || w->WaitDead) return false;
-    const Sneaker* l = w->_leftSneaker.Get();
-    const Sneaker* r = w->_rightSneaker.Get();
-    return l && r && l->SneakerMover && r->SneakerMover && l->SneakerMover->IsCanMove() &&
-           r->SneakerMover->IsCanMove();
-}
+constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -39,8 +34,20 @@ BoosterController* PlayerBooster() {
     return players.front()->MyBoosterController.get();
 }
 
-bool RaceOver(RaceScreen s) {
-    return s == RaceScreen::Finish || s == RaceScreen::BonusFinish || s == RaceScreen::Defeat;
+bool IsPage(const char* typeName) {
+    const BasePage* page = PageManager::OpenedPage();
+    return page && std::string_view(page->TypeName()) == typeName;
+}
+
+// The race is over: one of the end screens is open.
+bool RaceOver() {
+    return IsPage(FinishPage::kTypeName) || IsPage(FinishBonusLevelPage::kTypeName) ||
+           IsPage(LoosePage::kTypeName);
+}
+
+// The next race waits: the game screen is open and no race runs.
+bool Waiting() {
+    return IsPage(GamePage::kTypeName) && !GameController::IsGameStarted();
 }
 
 }  // namespace
@@ -49,19 +56,23 @@ std::string RaceResult::ToJson() const {
     char line[256];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d}",
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys);
+                  apples, boosts, crystals, keys, startTaps);
     return line;
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
     std::vector<RaceResult> results;
-    // The bot taps to start, lets go while the walkers settle, then holds; a press
-    // under which the walker stands still for a while is let go for one frame.
-    bool held = false;
-    PointerSource::IsHeld = [&held] { return held; };
+    // The hub reads the engine's pointer, which the screen bot presses where a person would.
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    ScreenBot player(bot);
+    auto frame = [&player] {
+        player.BeforeFrame();
+        eng::FrameLoop::RunFrame(kFrame);
+    };
     RaceResult current;
+    bool won = false;
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.deaths;
@@ -71,67 +82,57 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         if (eat == Eat::Apple) ++current.apples;
         if (eat == Eat::Key) ++current.keys;
     });
+    Subscription finished =
+        FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
 
     // The first level is started by the race flow a moment after the scene starts.
-    for (std::int64_t f = 0;
-         f < kReadyBudget && GameController::CurrentScreen() != RaceScreen::Game; ++f)
-        eng::FrameLoop::RunFrame(kFrame);
+    for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
 
-    for (int race = 0; race < count && GameController::CurrentScreen() == RaceScreen::Game;
-         ++race) {
+    for (int race = 0; race < count && Waiting(); ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        won = false;
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
-        int standing = 0;
-        while (!RaceOver(GameController::CurrentScreen()) && frames < raceFrameBudget) {
-            if (!bot)
-                held = false;
-            else if (!GameController::IsGameStarted())
-                held = true;
-            else if (runningFrames < kSettleFrames)
-                held = false;
-            else if (standing >= kStallFrames) {
-                held = false;
-                standing = 0;
-            } else
-                held = true;
-            eng::FrameLoop::RunFrame(kFrame);
+        const int taps = player.StartTaps();
+        while (!RaceOver() && frames < raceFrameBudget) {
+            frame();
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
-            standing = held && PlayerStanding() ? standing + 1 : 0;
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;
             boosted = now;
-            if (GameController::CurrentScreen() == RaceScreen::Revive) {
-                // The revival offer is taken: its reward is granted at once.
-                GameController::OpenScreen(RaceScreen::Game);
-                Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);
-            }
         }
-        if (!RaceOver(GameController::CurrentScreen())) {
+        if (!RaceOver()) {
             // Out of time: as if the player gave up.
             LevelGenerator::Save();
             GameController::AIFinished(false);
         }
-        const RaceScreen end = GameController::CurrentScreen();
-        current.playerWon = end == RaceScreen::Finish || end == RaceScreen::BonusFinish;
+        current.playerWon = won;
+        current.startTaps = player.StartTaps() - taps;
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         results.push_back(current);
-        // The finish screens pay the crystals out; their buttons move on.
-        eng::FrameLoop::RunFrame(kFrame);
-        if (end == RaceScreen::BonusFinish) LevelGenerator::Save();
-        if (current.playerWon) CrystalPickaper::PickupGems();
-        if (current.playerWon || current.bonus)
-            GameController::NextLevelButtonCLick();
-        else
-            GameController::RestartLevel();
+        // The end screen's button leads to the next race's waiting screen.
+        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
     }
-    PointerSource::IsHeld = [] { return false; };  // held points into this frame
+    eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
+    PointerSource::Reset();
     deaths.Reset();
     picks.Reset();
+    finished.Reset();
     return results;
+}
+
+std::string RaceResult::Summary() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
+                  "keys, died %d times; %d crystals picked up on the level",
+                  level, bonus ? " (bonus)" : "",
+                  playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
+                  keys, deaths, crystals);
+    return line;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Levels played in a row headless, from the stored progress, through the race flow:
-// the bot holds the player's input, and it answers each screen as a player pressing
-// its main button would (a won level moves on, a lost one restarts, a revival offer
-// is taken). One result per race.
+// Levels played in a row headless, from the stored progress, through the screens: a
+// screen bot presses the game screen's tap area and the end screens' buttons through
+// the engine's pointer, as a person would (a won level moves on, a lost one restarts,
+// a revival offer is taken); with bot it also holds the screen during the race. One
+// result per race.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +18,12 @@ struct RaceResult {
     int boosts = 0;      // boosts of the player's walker
     int crystals = 0;    // picked up on the level (by any walker), before the payout
     int keys = 0;        // picked up by the player
+    int startTaps = 0;   // presses on the game screen's tap area that started the race
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
+    /// One plain sentence of what happened, for a person reading the terminal.
+    std::string Summary() const;
 };
 
 class HeadlessPlay {

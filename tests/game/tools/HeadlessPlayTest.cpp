@@ -1,4 +1,5 @@
-// Levels in a row through the race flow with the bot, on the shipped assets.
+// Levels in a row through the screens with the bot, on the shipped assets (what
+// `hoplane --headless --play N --bot` runs).
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/tools/HeadlessPlay.h"
@@ -16,7 +17,12 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     const std::vector<RaceResult> races = HeadlessPlay::Run(6, true);
     ASSERT_EQ(races.size(), 6u);
     int won = 0;
-    for (const RaceResult& r : races) won += r.playerWon;
+    for (const RaceResult& r : races) {
+        won += r.playerWon;
+        EXPECT_EQ(r.startTaps, 1)
+            << "each race starts with one press on the game screen's tap area";
+        EXPECT_GT(r.seconds, 0) << r.ToJson();
+    }
     EXPECT_GE(won, 4);
     EXPECT_EQ(races.front().level, 1);
     EXPECT_FALSE(races.front().bonus);
@@ -30,7 +36,7 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     const std::string line = races.front().ToJson();
     EXPECT_EQ(line.rfind("{\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u) << line;
     for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
-                            "\"crystals\":", "\"keys\":"})
+                            "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 
