@@ -1,6 +1,7 @@
 #include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 #include "engine/app/FrameLoop.h"
@@ -10,9 +11,12 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
@@ -27,6 +31,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
+constexpr std::int64_t kSlipFrames = 150;   // running frames before the bonus-level slip
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -53,12 +58,15 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d}",
+                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
+                  "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,\"paid\":%d,"
+                  "\"balance\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps);
+                  apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined,
+                  paid, balance);
     return line;
 }
 
@@ -67,11 +75,20 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot player(bot);
-    auto frame = [&player] {
+    RaceResult current;
+    bool reviveOpen = false;
+    auto frame = [&player, &current, &reviveOpen] {
         player.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
+        // A revive offer ends in the race going on (taken) or in the defeat screen.
+        const bool now = IsPage(RevivePage::kTypeName);
+        if (now && !reviveOpen) ++current.reviveOffers;
+        if (reviveOpen && !now) {
+            if (IsPage(GamePage::kTypeName)) ++current.revived;
+            if (IsPage(LoosePage::kTypeName)) ++current.reviveDeclined;
+        }
+        reviveOpen = now;
     };
-    RaceResult current;
     bool won = false;
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
@@ -88,10 +105,19 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
 
+    std::set<int> tried;  // normal levels raced once already
     for (int race = 0; race < count && Waiting(); ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
+        const int balance = PlayerData::CountСrystals();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        // The bot's slips, so a run meets the defeat and the revive screens: it lets go
+        // of the first try of levels 3, 13, 23, ... (a rival wins) and steps into a hazard
+        // once on every bonus level (the shipped bonus levels have no obstacles).
+        const bool firstTry = current.bonus || tried.insert(current.level).second;
+        const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = bot && current.bonus;
+        player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
@@ -100,6 +126,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             frame();
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
+            if (slip && runningFrames >= kSlipFrames && IsPage(GamePage::kTypeName)) {
+                slip = false;
+                const auto& players = GameController::PlayerSneakerParents();
+                if (!players.empty() && players.front())
+                    GameController::Dead(players.front()->_leftSneaker.Get(), false, nullptr);
+            }
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;
@@ -117,6 +149,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         results.push_back(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        results.back().paid = PlayerData::CountСrystals() - balance;
+        results.back().balance = PlayerData::CountСrystals();
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -127,12 +161,13 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
 }
 
 std::string RaceResult::Summary() const {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
-                  "keys, died %d times; %d crystals picked up on the level",
-                  level, bonus ? " (bonus)" : "",
-                  playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
-                  keys, deaths, crystals);
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
+        "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
+        "%d paid, %d in hand",
+        level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
+        seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, paid, balance);
     return line;
 }

@@ -2,8 +2,8 @@
 // Levels played in a row headless, from the stored progress, through the screens: a
 // screen bot presses the game screen's tap area and the end screens' buttons through
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
-// a revival offer is taken); with bot it also holds the screen during the race. One
-// result per race.
+// every other revival offer is taken, the rest declined); with bot it also holds the screen during
+// the race. One result per race.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,13 +12,18 @@ struct RaceResult {
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
-    double seconds = 0;  // race time, game seconds
-    int deaths = 0;      // the player's walker
-    int apples = 0;      // eaten by the player's walker
-    int boosts = 0;      // boosts of the player's walker
-    int crystals = 0;    // picked up on the level (by any walker), before the payout
-    int keys = 0;        // picked up by the player
-    int startTaps = 0;   // presses on the game screen's tap area that started the race
+    double seconds = 0;      // race time, game seconds
+    int deaths = 0;          // the player's walker
+    int apples = 0;          // eaten by the player's walker
+    int boosts = 0;          // boosts of the player's walker
+    int crystals = 0;        // picked up on the level (by any walker), before the payout
+    int keys = 0;            // picked up by the player
+    int startTaps = 0;       // presses on the game screen's tap area that started the race
+    int reviveOffers = 0;    // revive screens met (bonus levels)
+    int revived = 0;         // of which taken
+    int reviveDeclined = 0;  // of which declined (or run out): the race is lost
+    int paid = 0;            // the crystal balance's change through the race and its screens
+    int balance = 0;         // the crystal balance on the next waiting screen
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;

@@ -7,14 +7,21 @@
 
 #include "engine/core/Math.h"
 
+#include "game/core/EngineTypes.h"
+
 namespace eng {
 class GameObject;
 }
+class BasePage;
+class ButtonScript;
 
 class ScreenBot {
 public:
     /// walk: hold the screen during races (false: only answer the screens).
     explicit ScreenBot(bool walk = true) : _walk(walk) {}
+
+    /// Whether to hold the screen during races (false: the race is let go, a rival wins).
+    void SetWalk(bool walk) { _walk = walk; }
 
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
@@ -23,6 +30,8 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Revive offers met (every other one is taken, starting with the first).
+    int ReviveOffers() const { return _reviveOffers; }
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
@@ -31,6 +40,8 @@ private:
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
     void Release();
+    /// The button the bot presses on an end screen (null: none).
+    ButtonScript* ButtonToPress(BasePage* page);
 
     bool _walk;
     bool _held = false;
@@ -41,4 +52,7 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    Ref<BasePage> _lastPage;
+    int _reviveOffers = 0;
+    bool _takeRevive = true;
 };

@@ -195,12 +195,10 @@ def build():
     pages = [
         game_page(),
         stand_in("FinishPage", "VICTORY!", ui.GREEN, "NEXT", subtitle="Well walked!"),
-        stand_in("FinishBonusLevelPage", "BONUS DONE!", ui.PINK, "COLLECT", main_icon="Gem",
-                 subtitle="The crystals are yours"),
-        stand_in("LoosePage", "DEFEAT", ui.RED, "RETRY", subtitle="A rival got there first",
-                 order=ui.ORDER_MODAL),
-        stand_in("RevivePage", "REVIVE?", ui.ORANGE, "REVIVE", ui.ORANGE, "Heart",
-                 second="NO THANKS", dim=True, order=ui.ORDER_MODAL),
+        # Pages with templates of their own (scripts/uikit/screens/ReviveScreens.py).
+        node("FinishBonusLevelPage", template="FinishBonusLevelPage"),
+        node("LoosePage", template="LoosePage"),
+        node("RevivePage", template="RevivePage"),
         stand_in("ShopPage", "SHOP", ui.YELLOW, "BACK", main_icon="ArrowLeft",
                  subtitle="New sneakers are on their way", dim=True),
     ]

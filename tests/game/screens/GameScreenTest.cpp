@@ -115,8 +115,8 @@ TEST_F(GameScreenTest, TheProgressRatioIsThePlatformIndexOverTheLaneLength) {
         int platform;  // -1: a platform of another lane
         float ratio;
     };
-    for (const Case c : {Case{0, 0.0f}, Case{2, 2.0f / n}, Case{n - 1, (n - 1.0f) / n},
-                         Case{-1, 0.0f}}) {
+    for (const Case c :
+         {Case{0, 0.0f}, Case{2, 2.0f / n}, Case{n - 1, (n - 1.0f) / n}, Case{-1, 0.0f}}) {
         StandOn(w, c.platform < 0 ? PlatformOf(1, 3) : PlatformOf(0, c.platform));
         EXPECT_FLOAT_EQ(LevelProgressUI::Ratio(w), c.ratio) << c.platform;
     }
@@ -208,7 +208,7 @@ TEST_F(GameScreenTest, TheBoostBarFillsWithApplesTurnsRedAndDrainsThenSettlesGre
     Frames(35);  // a 0.5 s fill
     EXPECT_NEAR(fill->FillAmount(), static_cast<float>(toBoost / 2) / toBoost, 0.01f);
     const eng::Color green = fill->Color;  // the template's green, the bar's own
-    booster->SetCountApple(toBoost);  // time 0, boost on, the count (ignored)
+    booster->SetCountApple(toBoost);       // time 0, boost on, the count (ignored)
     EXPECT_NE(fill->Color, green) << "red while the boost runs";
     Frames(300);  // 5 s of the 10 s drain toward 0.1
     EXPECT_LT(fill->FillAmount(), 0.5f);
@@ -350,8 +350,9 @@ TEST_F(GameScreenTest, ALostRaceLeadsThroughItsPageToTheSameLevelsWaitingScreen)
     FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
     ASSERT_EQ(OpenPage(), "LoosePage");
     EXPECT_TRUE(Find("UITexts/Defeat")->ActiveSelf());
-    Frames(2);
-    Tap(Find("LoosePage/MainButton"));
+    Frames(100);  // the defeat title, then the continue button
+    Tap(Find("LoosePage/UiParent/TapToContinue/ContinueButton"));
+    Frames(20);  // the continue holds a quarter second
     EXPECT_EQ(OpenPage(), "GamePage");
     EXPECT_EQ(_restarts, 1);
     EXPECT_EQ(PlayerData::CurrentLevel(), level);
