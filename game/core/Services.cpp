@@ -72,7 +72,7 @@ constexpr Service kServices[] = {
     {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
     {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
     {"FinishController", &FinishController::Init, &FinishController::Reset},
-    {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
+    {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
 
     // State with no start-up step: only reset.
