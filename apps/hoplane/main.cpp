@@ -19,6 +19,7 @@
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
 #include "game/core/PointerSource.h"
+#include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
     if (cl.scene == "screens-look") {
         const int rc =
             screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (endlook::IsEndLookScene(cl.scene)) {
+        const int rc = endlook::Run(cl.scene, cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }

@@ -34,6 +34,7 @@ public:
     ButtonScript* ClaimButton() const { return _claimButton.Get(); }
     ButtonScript* ClaimX5Button() const { return _claimX5Button.Get(); }
     bool ClaimStarted() const { return _closedAnimation; }
+    FlyController* Fly() const { return _flyController.Get(); }
 
     void Awake() override;
     void OnDestroy() override;
