@@ -39,7 +39,8 @@ float LevelProgressUI::Ratio(const SneakersParent* walker) {
 }
 
 const SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
-    const auto& list = ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+    const auto& list =
+        ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
     return i < list.size() ? list[i].Get() : nullptr;
 }
 

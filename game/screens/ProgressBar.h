@@ -39,7 +39,7 @@ private:
 
     // Only read inside its own events' handlers, where it is alive.
     BoosterController* _boosterController = nullptr;
-    eng::Tween timer;                                 // the running drain
+    eng::Tween timer;  // the running drain
     Subscription _playerBooster;
     Subscription _countApple, _boostEnable, _timeToEnd;
 };

@@ -15,7 +15,8 @@ void TapAndReleaseAnimator::Reflect(FieldList<TapAndReleaseAnimator>& f) {
 }
 
 void TapAndReleaseAnimator::Awake() {
-    if (const eng::RectTransform* boots = _boots.Get()) _bootsStartPosition = boots->AnchoredPosition;
+    if (const eng::RectTransform* boots = _boots.Get())
+        _bootsStartPosition = boots->AnchoredPosition;
     BootsAnimation();
     HandAnimation();
 }
