@@ -129,11 +129,15 @@ int main(int argc, char** argv) {
     }
 
     if (cl.play > 0) {
-        // Levels in a row through the race flow: one JSON line per race.
-        const auto races = HeadlessPlay::Run(cl.play, cl.bot);
-        for (const RaceResult& race : races) std::printf("%s\n", race.ToJson().c_str());
-        // What happened, in words, for whoever watches the terminal (stdout stays JSON).
-        for (const RaceResult& race : races) std::fprintf(stderr, "%s\n", race.Summary().c_str());
+        // Levels in a row through the screens: one JSON line per race, written as the race
+        // ends (a run killed midway has reported every race it finished), and what happened
+        // in words for whoever watches the terminal (stdout stays JSON).
+        const auto races = HeadlessPlay::Run(
+            cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, [](const RaceResult& race) {
+                std::printf("%s\n", race.ToJson().c_str());
+                std::fflush(stdout);
+                std::fprintf(stderr, "%s\n", race.Summary().c_str());
+            });
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

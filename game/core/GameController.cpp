@@ -1,6 +1,7 @@
 #include "game/core/GameController.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/RigidBody.h"
 #include "game/camera/Effector.h"
@@ -84,6 +85,11 @@ void GameController::GameStart(bool startGameplay) {
 }
 
 namespace {
+
+// A counter one up, staying at INT_MAX once there.
+int Next(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
 
 // The platform of road whose stand points lie nearest to a world position along the lane.
 Platform* PlatformAt(Road* road, Vector3 position) {
@@ -202,12 +208,12 @@ void GameController::RestartLevel() {
 
 void GameController::NextLevelButtonCLick() {
     const bool bonus = LevelGenerator::IsBonusLevelSpawned;
-    if (!bonus) PlayerData::SetCurrentLevel(PlayerData::CurrentLevel() + 1);
+    if (!bonus) PlayerData::SetCurrentLevel(Next(PlayerData::CurrentLevel()));
     if (bonus)
-        PlayerData::SetBonusLevelIndexGenerated(PlayerData::BonusLevelIndexGenerated() + 1);
+        PlayerData::SetBonusLevelIndexGenerated(Next(PlayerData::BonusLevelIndexGenerated()));
     else
-        PlayerData::SetCurrentLevelIndexGenerator(PlayerData::CurrentLevelIndexGenerator() + 1);
-    PlayerData::SetAnalyticsLevelIndex(PlayerData::AnalyticsLevelIndex() + 1);
+        PlayerData::SetCurrentLevelIndexGenerator(Next(PlayerData::CurrentLevelIndexGenerator()));
+    PlayerData::SetAnalyticsLevelIndex(Next(PlayerData::AnalyticsLevelIndex()));
     DestroyLevel();
     GameStart(false);
 }

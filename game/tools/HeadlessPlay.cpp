@@ -62,15 +62,14 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,\"paid\":%d,"
-                  "\"balance\":%d}",
+                  "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined,
-                  paid, balance);
+                  apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined);
     return line;
 }
 
-std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
+std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
+                                          const std::function<void(const RaceResult&)>& onRace) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
@@ -147,6 +146,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         results.push_back(current);
+        if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
         results.back().paid = PlayerData::CountСrystals() - balance;

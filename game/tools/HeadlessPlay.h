@@ -5,6 +5,7 @@
 // every other revival offer is taken, the rest declined); with bot it also holds the screen during
 // the race. One result per race.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct RaceResult {
     int reviveOffers = 0;    // revive screens met (bonus levels)
     int revived = 0;         // of which taken
     int reviveDeclined = 0;  // of which declined (or run out): the race is lost
-    int paid = 0;            // the crystal balance's change through the race and its screens
-    int balance = 0;         // the crystal balance on the next waiting screen
+    // Known once the end screen has been answered (the summary only):
+    int paid = 0;     // the crystal balance's change through the race and its screens
+    int balance = 0;  // the crystal balance on the next waiting screen
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
@@ -36,7 +38,9 @@ public:
     /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
-    /// Plays count races in the loaded game scene; onRace is called after each.
+    /// Plays count races in the loaded game scene; onRace, if given, hears each result as
+    /// soon as its race ends (before the next level is started).
     static std::vector<RaceResult> Run(int count, bool bot,
-                                       std::int64_t raceFrameBudget = kRaceFrameBudget);
+                                       std::int64_t raceFrameBudget = kRaceFrameBudget,
+                                       const std::function<void(const RaceResult&)>& onRace = {});
 };

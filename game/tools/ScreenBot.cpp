@@ -62,7 +62,6 @@ void ScreenBot::Release() {
     eng::Input::InjectPointer(false, _at, true);
     _held = false;
     _clicking = false;
-    _pressedRace = false;
     _standing = 0;
 }
 
@@ -81,7 +80,6 @@ void ScreenBot::BeforeFrame() {
             }
             if (!_held) {
                 if (TapToStartArea* area = game->StartTapArea()) PressOn(area->GetGameObject());
-                _pressedRace = _held;
                 return;
             }
             ++_heldFrames;
@@ -103,12 +101,17 @@ void ScreenBot::BeforeFrame() {
         Release();
         return;
     }
-    if (button->IsEnabled() && PressOn(button->GetGameObject())) _clicking = true;
+    if (++_looking < kReadFrames) return;
+    if (button->IsEnabled() && PressOn(button->GetGameObject())) {
+        _clicking = true;
+        _looking = 0;
+    }
 }
 
 ButtonScript* ScreenBot::ButtonToPress(BasePage* page) {
     if (page != _lastPage.Get()) {
         _lastPage = page;
+        _looking = 0;
         // Every other revive offer is taken, the rest are declined.
         if (dynamic_cast<RevivePage*>(page)) _takeRevive = (_reviveOffers++ % 2) == 0;
     }

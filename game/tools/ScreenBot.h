@@ -35,6 +35,7 @@ public:
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
+    static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
 
 private:
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
@@ -45,10 +46,10 @@ private:
 
     bool _walk;
     bool _held = false;
-    bool _clicking = false;     // a button press to let go on the next frame
-    bool _pressedRace = false;  // the held press started or walks the race
+    bool _clicking = false;  // a button press to let go on the next frame
     int _standing = 0;
     int _heldFrames = 0;
+    int _looking = 0;  // frames the current end screen has been shown
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;

@@ -66,7 +66,7 @@ def boost_bar():
 
 def tap_hint():
     return node("TapHint", [
-        rect((0, 560), (700, 620), (0.5, 0)),
+        rect((0, 650), (700, 620), (0.5, 0)),
         {"type": "TapAndReleaseAnimator", "_boots": "@BootsRoot/Boots:RectTransform",
          "_hand": "@Hand:RectTransform", "_circle": "@Circle:RectTransform",
          "_text": "@Label:RectTransform"}], [
@@ -89,7 +89,7 @@ def tap_hint():
             node("Palm", [rect((8, -50), (136, 150)),
                           image(ui.PANEL, ui.WHITE, True, 1.2, raycast=False)]),
         ]),
-        label("Label", "TAP AND HOLD TO WALK", (0, -340), (940, 90), ui.BODY + 8),
+        label("Label", "TAP AND HOLD TO WALK", (0, -320), (940, 90), ui.BODY + 8),
     ])
 
 
@@ -177,24 +177,30 @@ def stand_in(kind, title, title_color, main, main_color=ui.GREEN, main_icon="Arr
 
 
 def texts_3d():
-    def text3d(name, value, color):
-        return node(name, [{"type": "TextMesh", "text": value, "characterSize": 1.4,
-                            "color": color, "font": ui.FONT}], active=False)
+    def text3d(name, value, color, swing):
+        # The swing turns the text between -200 and -160 degrees about y, so it faces +z,
+        # toward its camera. A dark copy outlines it over the sky: texts draw in the order
+        # they were enabled, so the dark one is the node and the coloured face its child.
+        return node(name, [{"type": "TextMesh", "text": value, "characterSize": 0.75,
+                            "color": ui.SHADOW, "font": ui.FONT}, {"type": swing}], [
+            node("Face", [{"type": "TextMesh", "text": value, "characterSize": 0.75,
+                           "color": color, "font": ui.FONT}], position=[0.05, 0.06, -0.05]),
+        ], active=False, rotation=[-10, -180, 0])
     # Far below the race, where only their own camera looks.
     return node("UITexts", [{"type": "UITextController", "_defeat": "@Defeat",
                              "_victory": "@Victory", "_camera": "@TextCamera"}], [
         node("TextCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 5,
                              "fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 40}],
-             position=[0, -1.4, -12], active=False),
-        text3d("Victory", "YOU WIN!", ui.YELLOW),
-        text3d("Defeat", "YOU LOSE", ui.RED),
+             position=[0, -1.6, 12], rotation=[0, 180, 0], active=False),
+        text3d("Victory", "VICTORY!", ui.YELLOW, "VictoryTextAnimator"),
+        text3d("Defeat", "DEFEAT", ui.RED, "DefeatTextAnimator"),
     ], position=[0, -500, 0])
 
 
 def build():
     pages = [
         game_page(),
-        stand_in("FinishPage", "VICTORY!", ui.GREEN, "NEXT", subtitle="Well walked!"),
+        stand_in("FinishPage", "LEVEL DONE", ui.GREEN, "NEXT", subtitle="Well walked!"),
         # Pages with templates of their own (scripts/uikit/screens/ReviveScreens.py).
         node("FinishBonusLevelPage", template="FinishBonusLevelPage"),
         node("LoosePage", template="LoosePage"),

@@ -380,3 +380,36 @@ TEST_F(GameScreenTest, TheSkipButtonRestsHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, ABonusLevelDeathOffersRevivalWhoseButtonsReviveOrLose) {
+    struct Case {
+        const char* button;
+        const char* page;  // open afterwards
+        bool racing;
+    };
+    for (const Case c : {Case{"RevivePage/UiParent/DownPanel/ReviveButton", "GamePage", true},
+                         Case{"RevivePage/UiParent/DownPanel/NoThanks", "LoosePage", false}}) {
+        gametest::ResetGame();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        Catalogue({LevelJson({Lane("Player", 4)}, true)},
+                  {LevelJson({Lane("Player", 4), Lane("AI", 4)}, true)}, 1);
+        StartRace();
+        ASSERT_TRUE(LevelGenerator::IsBonusLevelSpawned);
+        Ref<SneakersParent> old(Player());
+        GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+        ASSERT_EQ(OpenPage(), "RevivePage");
+        Frames(200);  // no thanks comes in after 3 s
+        Tap(Find(c.button));
+        EXPECT_GT(FramesUntil(150, [&] { return OpenPage() == c.page; }), 0) << c.button;
+        EXPECT_EQ(GameController::IsGameStarted(), c.racing) << c.button;
+        if (c.racing) {
+            EXPECT_GT(FramesUntil(30, [&] { return !old && Player(); }), 0)
+                << "a fresh walker takes its place";
+            EXPECT_FALSE(ApplicationObserver::LockInput) << "the race goes on under the finger";
+        }
+    }
+}
+
+}  // namespace

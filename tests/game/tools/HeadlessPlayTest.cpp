@@ -1,7 +1,10 @@
 // Levels in a row through the screens with the bot, on the shipped assets (what
 // `hoplane --headless --play N --bot` runs).
 #include "engine/scene/Scene.h"
+#include "game/core/GameController.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
+#include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -14,8 +17,19 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     LogCapture log;
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    const std::vector<RaceResult> races = HeadlessPlay::Run(6, true);
+    // Each result is heard as its race ends, while its level still stands.
+    std::vector<std::string> heard;
+    const std::vector<RaceResult> races =
+        HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
+            const BasePage* page = PageManager::OpenedPage();
+            const std::string s = page ? page->TypeName() : "";
+            EXPECT_TRUE(s == "FinishPage" || s == "FinishBonusLevelPage" || s == "LoosePage") << s;
+            EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
+            heard.push_back(r.ToJson());
+        });
     ASSERT_EQ(races.size(), 6u);
+    ASSERT_EQ(heard.size(), 6u);
+    for (std::size_t i = 0; i < races.size(); ++i) EXPECT_EQ(heard[i], races[i].ToJson());
     int won = 0;
     for (const RaceResult& r : races) {
         won += r.playerWon;
