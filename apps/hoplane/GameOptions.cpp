@@ -23,7 +23,8 @@ const std::vector<std::string>& GameOptions::Scenes() {
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot]\n";
+           "[--bot]\n"
+           "               [--uncapped] [--fixed-step]\n";
 }
 
 GameOptions GameOptions::Parse(int argc, const char* const* argv) {
@@ -43,6 +44,10 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             c.headless = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--uncapped") {
+            c.uncapped = true;
+        } else if (a == "--fixed-step") {
+            c.fixedStep = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {

@@ -111,6 +111,16 @@ void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> t)
     ++_version;
 }
 
+bool Material::IsBlended() const {
+    if (_blendedVersion != _version || _blendedShader != Shader) {
+        _blendedVersion = _version;
+        _blendedShader = Shader;
+        _blended = Shader == ShaderKind::Transparent || Shader == ShaderKind::Additive ||
+                   GetColor().a < 0.999f;
+    }
+    return _blended;
+}
+
 bool Material::HasProperty(std::string_view property) const {
     for (const Property& p : _properties)
         if (p.name == property) return true;
