@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             });
+        std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

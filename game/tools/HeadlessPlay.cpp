@@ -62,9 +62,11 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d}",
+                  "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
+                  "\"balance_start\":%d}",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined);
+                  apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined,
+                  balanceAtStart);
     return line;
 }
 
@@ -105,17 +107,19 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
 
     std::set<int> tried;  // normal levels raced once already
+    int bonusRaces = 0;
     for (int race = 0; race < count && Waiting(); ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
-        const int balance = PlayerData::CountСrystals();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        current.balanceAtStart = PlayerData::CountСrystals();
         // The bot's slips, so a run meets the defeat and the revive screens: it lets go
         // of the first try of levels 3, 13, 23, ... (a rival wins) and steps into a hazard
-        // once on every bonus level (the shipped bonus levels have no obstacles).
+        // once on every other bonus level, the first one included (the shipped bonus
+        // levels have no obstacles).
         const bool firstTry = current.bonus || tried.insert(current.level).second;
         const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
-        bool slip = bot && current.bonus;
+        bool slip = bot && current.bonus && bonusRaces++ % 2 == 0;
         player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
@@ -149,8 +153,6 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
-        results.back().paid = PlayerData::CountСrystals() - balance;
-        results.back().balance = PlayerData::CountСrystals();
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -166,8 +168,8 @@ std::string RaceResult::Summary() const {
         line, sizeof line,
         "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
         "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
-        "%d paid, %d in hand",
+        "%d in hand at the start",
         level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
-        seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, paid, balance);
+        seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
     return line;
 }

@@ -23,9 +23,8 @@ struct RaceResult {
     int reviveOffers = 0;    // revive screens met (bonus levels)
     int revived = 0;         // of which taken
     int reviveDeclined = 0;  // of which declined (or run out): the race is lost
-    // Known once the end screen has been answered (the summary only):
-    int paid = 0;     // the crystal balance's change through the race and its screens
-    int balance = 0;  // the crystal balance on the next waiting screen
+    int balanceAtStart = 0;  // crystals in hand when the race started (what a race's end
+                             // screens paid shows in the next race's figure)
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
