@@ -27,9 +27,11 @@
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
+#include "game/tools/RewardIconsScene.h"
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
+#include "game/tools/ShopLookScene.h"
 
 namespace {
 
@@ -103,6 +105,19 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (shoplook::IsShopLookScene(cl.scene)) {
+        const int rc =
+            shoplook::Run(cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "reward-icons") {
+        const int rc = rewardicons::Run(cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
     if (preview::IsPreviewScene(cl.scene)) {
         const int rc =
             preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0),
@@ -148,6 +163,17 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             });
+        // The box rewards the finish screens gave, known once each race's screens were left.
+        int boxes = 0;
+        std::string won;
+        for (const RaceResult& race : races)
+            if (!race.boxReward.empty()) {
+                ++boxes;
+                won += (won.empty() ? "" : ", ") + race.boxReward + " (level " +
+                       std::to_string(race.level) + ")";
+            }
+        std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
+                     boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
         std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
@@ -165,7 +191,9 @@ int main(int argc, char** argv) {
     FrameStats stats;
     const auto loopStart = Clock::now();
     while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
-        const float dt = eng::Platform::FrameDelta();
+        float dt = eng::Platform::FrameDelta();
+        // A screenshot after N frames shows the same moment on any machine.
+        if (!cl.screenshot.empty() && frames > 0) dt = 1.0f / 60.0f;
         const auto t0 = Clock::now();
         if (bot) bot->BeforeFrame();
         eng::FrameLoop::RunFrame(dt);

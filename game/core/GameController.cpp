@@ -14,6 +14,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
 #include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"

@@ -1,15 +1,6 @@
 #include "game/screens/PlaceholderPages.h"
 
-#include "game/core/GameController.h"
-#include "game/core/LevelGenerator.h"
 #include "game/screens/ButtonScript.h"
-#include "game/screens/GamePage.h"
-#include "game/screens/PageManager.h"
-#include "game/screens/UITextController.h"
-#include "game/walkers/CrystalPickaper.h"
-
-HOPLANE_REGISTER_COMPONENT(FinishPage)
-HOPLANE_REGISTER_COMPONENT(ShopPage)
 
 void PlaceholderPage::Awake() {
     if (ButtonScript* b = _mainButton.Get())
@@ -24,19 +15,4 @@ ButtonScript* PlaceholderPage::MainButton() const {
 
 ButtonScript* PlaceholderPage::SecondButton() const {
     return _secondButton.Get();
-}
-
-void FinishPage::Open() {
-    UITextController::VictoryPageOpen();
-}
-
-void FinishPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    CrystalPickaper::PickupGems();
-    GameController::NextLevelButtonCLick();
-}
-
-void ShopPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
 }

@@ -1,10 +1,7 @@
 #pragma once
-// Stand-in pages for the screens still to be built (finish, shop). Each is a plain
-// panel with a title and one main button, so every screen the race flow opens has a
-// way on:
-//   FinishPage   NEXT: the crystals are paid, the next level waits
-//   ShopPage     BACK: the game screen again
-// The victory and defeat texts show as on the real pages.
+// The stand-in page: a plain panel with a title and one main button (and an optional
+// second), for a screen that is still to be built, so every screen the race flow
+// opens has a way on. Every screen of the race flow has its own page now.
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
@@ -33,25 +30,4 @@ protected:
     Ref<ButtonScript> _mainButton;
     Ref<ButtonScript> _secondButton;
     Subscription _mainClick, _secondClick;
-};
-
-class FinishPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "FinishPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<FinishPage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class ShopPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "ShopPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<ShopPage>& f) { ReflectPlaceholder(f); }
-
-protected:
-    void MainButtonClick() override;
 };

@@ -11,7 +11,10 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/RewardManager.h"
 #include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
@@ -30,8 +33,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
-constexpr std::int64_t kSlipFrames = 150;   // running frames before the bonus-level slip
+constexpr int kAnswerBudget =
+    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
+constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -63,11 +67,20 @@ std::string RaceResult::ToJson() const {
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
                   "\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
-                  "\"balance_start\":%d}",
+                  "\"balance_start\":%d,\"shop_draws\":[",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
                   apples, boosts, crystals, keys, startTaps, reviveOffers, revived, reviveDeclined,
                   balanceAtStart);
-    return line;
+    std::string out = line;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const ShopDraw& d = draws[i];
+        std::snprintf(line, sizeof line,
+                      "%s{\"cost\":%d,\"before\":%d,\"after\":%d,\"prize\":\"%s\",\"unlocked\":%s}",
+                      i ? "," : "", d.cost, d.before, d.after, RewardKeyName(d.prize).c_str(),
+                      d.unlocked ? "true" : "false");
+        out += line;
+    }
+    return out + "]}";
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
@@ -102,6 +115,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    std::string boxReward;
+    Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
+        if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
+    });
 
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
@@ -125,6 +142,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
         const int taps = player.StartTaps();
+        const std::size_t drawsBefore = player.Draws().size();
         while (!RaceOver() && frames < raceFrameBudget) {
             frame();
             ++frames;
@@ -147,18 +165,26 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         }
         current.playerWon = won;
         current.startTaps = player.StartTaps() - taps;
+        current.draws.assign(player.Draws().begin() + static_cast<std::ptrdiff_t>(drawsBefore),
+                             player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        current.boxProgress = BoxRewardController::CurrentProgress();
+        current.boxReward = boxReward;
+        results.back().boxProgress = current.boxProgress;
+        results.back().boxReward = current.boxReward;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
     picks.Reset();
     finished.Reset();
+    claimed.Reset();
     return results;
 }
 
@@ -171,5 +197,10 @@ std::string RaceResult::Summary() const {
         "%d in hand at the start",
         level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
         seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
-    return line;
+    std::string out = line;
+    for (const ShopDraw& d : draws)
+        out += "; before it the shop drew " + RewardKeyName(d.prize) + " for " +
+               std::to_string(d.cost) + " crystals (" + std::to_string(d.before) + " -> " +
+               std::to_string(d.after) + ")";
+    return out;
 }

@@ -4,8 +4,11 @@
 // screen during a race, letting go when the walker stands still under the press.
 // Call BeforeFrame() before every frame.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "game/progression/RewardKey.h"
 
 #include "game/core/EngineTypes.h"
 
@@ -14,6 +17,19 @@ class GameObject;
 }
 class BasePage;
 class ButtonScript;
+
+class ShopPage;
+class UnlockRandom;
+
+/// One random unlock the bot bought in the shop.
+struct ShopDraw {
+    int level = 0;   // the level waiting to be raced
+    int cost = 0;    // crystals, the draw's price
+    int before = 0;  // the balance before the press
+    int after = 0;   // the balance once the draw was paid
+    RewardKey prize = RewardKey::Crystals;
+    bool unlocked = false;  // the prize is owned once the draw ended
+};
 
 class ScreenBot {
 public:
@@ -32,12 +48,18 @@ public:
     int ButtonClicks() const { return _buttonClicks; }
     /// Revive offers met (every other one is taken, starting with the first).
     int ReviveOffers() const { return _reviveOffers; }
+    /// The shop draws made so far, in order.
+    const std::vector<ShopDraw>& Draws() const { return _draws; }
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
     static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
 
 private:
+    /// The shop: a draw where one is affordable (turning pages to it), then the way out.
+    void InShop(ShopPage& shop);
+    /// Whether a draw can be bought on some page of the shop now.
+    static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
     void Release();
@@ -56,4 +78,10 @@ private:
     Ref<BasePage> _lastPage;
     int _reviveOffers = 0;
     bool _takeRevive = true;
+    std::vector<ShopDraw> _draws;
+    bool _shopVisited = false;  // this waiting screen's visit to the shop is over
+    int _drawsThisVisit = 0;
+    eng::Ref<UnlockRandom> _drawing;  // the draw bought last, until it ends
+    const void* _reading = nullptr;   // the end screen's button looked at, and for how long
+    int _readFrames = 0;
 };

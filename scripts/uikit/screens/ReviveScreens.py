@@ -183,3 +183,8 @@ def loose_page():
 def build():
     return {"FinishBonusLevelPage": bonus_finish(), "RevivePage": revive_page(),
             "LoosePage": loose_page()}
+
+
+def pages():
+    """The three pages join "Screens" as copies of their own templates."""
+    return [{"name": n, "template": n} for n in ("FinishBonusLevelPage", "LoosePage", "RevivePage")]

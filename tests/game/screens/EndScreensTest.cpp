@@ -116,7 +116,7 @@ protected:
         TapToStart();
         if (LevelGenerator::IsBonusLevelSpawned) return;
         Win();
-        Tap(Find("FinishPage/MainButton"));
+        GameController::NextLevelButtonCLick();  // past the normal level in between
         TapToStart();
         ASSERT_TRUE(LevelGenerator::IsBonusLevelSpawned);
     }
