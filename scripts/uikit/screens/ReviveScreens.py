@@ -153,14 +153,16 @@ def revive_page():
 
 
 def loose_page():
-    title = node("DefeatText", [rect((0, 260), (1000, 220))], [
-        label("Title", "DEFEAT", (0, 0), (1000, 220), 170, ui.RED)])
-    sub = group("Label", rect((0, 110), (1000, 90)), [
+    # The race flow's 3D "DEFEAT" stands above (UITexts): the page's own title sits
+    # under it.
+    title = node("DefeatText", [rect((0, 40), (1000, 180))], [
+        label("Title", "SO CLOSE!", (0, 0), (1000, 180), ui.TITLE + 10, ui.RED)])
+    sub = group("Label", rect((0, -90), (1000, 90)), [
         label("Text", "a rival got there first", (0, 0), (1000, 90), ui.BODY)])
-    card = group("DefeatTextGroup", rect((0, -170), (1080, 360)), [
-        panel("Card", (0, 0), (820, 320), [
-            node("Icon", [rect((0, 60), (130, 130)), image("Cross", ui.RED, raycast=False)]),
-            label("Hint", "hold to walk, let go to wait", (0, -80), (760, 80), ui.BODY - 6,
+    card = group("DefeatTextGroup", rect((0, -260), (1080, 260)), [
+        panel("Card", (0, 0), (820, 240), [
+            node("Icon", [rect((0, 40), (110, 110)), image("Cross", ui.RED, raycast=False)]),
+            label("Hint", "hold to walk, let go to wait", (0, -62), (760, 80), ui.BODY - 6,
                   ui.INK, shadow=False),
         ]),
     ], active=False)
