@@ -21,7 +21,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
@@ -93,6 +95,12 @@ int main(int argc, char** argv) {
     if (cl.scene == "screens-look") {
         const int rc =
             screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (endlook::IsEndLookScene(cl.scene)) {
+        const int rc = endlook::Run(cl.scene, cl.screenshot);
         eng::Prefs::Close();
         return rc;
     }
@@ -170,6 +178,7 @@ int main(int argc, char** argv) {
         for (const RaceResult& race : races)
             if (race.chestsOpened > 0)
                 std::fprintf(stderr, "%s\n", race.ChestRoomSummary().c_str());
+        std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

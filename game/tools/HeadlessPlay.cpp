@@ -1,6 +1,7 @@
 #include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 #include "engine/app/FrameLoop.h"
@@ -14,10 +15,13 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
@@ -33,6 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget =
     1800;  // frames from an end screen (and the chest room) to the next race
+constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -59,13 +64,15 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"keys_held\":%d,\"shop_draws\":[",
+                  "\"keys_held\":%d,\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
+                  "\"balance_start\":%d,\"shop_draws\":[",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, keysHeld);
+                  apples, boosts, crystals, keys, startTaps, keysHeld, reviveOffers, revived,
+                  reviveDeclined, balanceAtStart);
     std::string out = line;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const ShopDraw& d = draws[i];
@@ -84,11 +91,20 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot player(bot);
-    auto frame = [&player] {
+    RaceResult current;
+    bool reviveOpen = false;
+    auto frame = [&player, &current, &reviveOpen] {
         player.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
+        // A revive offer ends in the race going on (taken) or in the defeat screen.
+        const bool now = IsPage(RevivePage::kTypeName);
+        if (now && !reviveOpen) ++current.reviveOffers;
+        if (reviveOpen && !now) {
+            if (IsPage(GamePage::kTypeName)) ++current.revived;
+            if (IsPage(LoosePage::kTypeName)) ++current.reviveDeclined;
+        }
+        reviveOpen = now;
     };
-    RaceResult current;
     bool won = false;
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
@@ -109,10 +125,21 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
 
+    std::set<int> tried;  // normal levels raced once already
+    int bonusRaces = 0;
     for (int race = 0; race < count && Waiting(); ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        current.balanceAtStart = PlayerData::CountСrystals();
+        // The bot's slips, so a run meets the defeat and the revive screens: it lets go
+        // of the first try of levels 3, 13, 23, ... (a rival wins) and steps into a hazard
+        // once on every other bonus level, the first one included (the shipped bonus
+        // levels have no obstacles).
+        const bool firstTry = current.bonus || tried.insert(current.level).second;
+        const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = bot && current.bonus && bonusRaces++ % 2 == 0;
+        player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
@@ -122,6 +149,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             frame();
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
+            if (slip && runningFrames >= kSlipFrames && IsPage(GamePage::kTypeName)) {
+                slip = false;
+                const auto& players = GameController::PlayerSneakerParents();
+                if (!players.empty() && players.front())
+                    GameController::Dead(players.front()->_leftSneaker.Get(), false, nullptr);
+            }
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;
@@ -171,13 +204,14 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
 }
 
 std::string RaceResult::Summary() const {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
-                  "keys, died %d times; %d crystals picked up on the level",
-                  level, bonus ? " (bonus)" : "",
-                  playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
-                  keys, deaths, crystals);
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
+        "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
+        "%d in hand at the start",
+        level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
+        seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
     std::string out = line;
     for (const ShopDraw& d : draws)
         out += "; before it the shop drew " + RewardKeyName(d.prize) + " for " +

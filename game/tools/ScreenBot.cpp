@@ -12,10 +12,13 @@
 #include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
@@ -199,20 +202,35 @@ void ScreenBot::BeforeFrame() {
         }
         return;
     }
-    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {
-        if (_held) {
-            Release();
-            return;
-        }
-        if (++_looking < kReadFrames) return;
-        ButtonScript* button = other->MainButton();
-        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) {
-            _clicking = true;
-            _looking = 0;
-        }
+    ButtonScript* button = ButtonToPress(page);
+    if (_held || !button) {
+        Release();
         return;
     }
-    Release();
+    if (++_looking < kReadFrames) return;
+    if (button->IsEnabled() && PressOn(button->GetGameObject())) {
+        _clicking = true;
+        _looking = 0;
+    }
+}
+
+ButtonScript* ScreenBot::ButtonToPress(BasePage* page) {
+    if (page != _lastPage.Get()) {
+        _lastPage = page;
+        _looking = 0;
+        // Every other revive offer is taken, the rest are declined.
+        if (dynamic_cast<RevivePage*>(page)) _takeRevive = (_reviveOffers++ % 2) == 0;
+    }
+    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) return other->MainButton();
+    if (auto* bonus = dynamic_cast<FinishBonusLevelPage*>(page)) {
+        // The x5 as soon as it takes presses; the plain claim only if x5 is missing.
+        ButtonScript* x5 = bonus->ClaimX5Button();
+        return x5 ? x5 : bonus->ClaimButton();
+    }
+    if (auto* revive = dynamic_cast<RevivePage*>(page))
+        return _takeRevive ? revive->ReviveButton() : revive->NoThanksButton();
+    if (auto* loose = dynamic_cast<LoosePage*>(page)) return loose->ContinueButton();
+    return nullptr;
 }
 
 bool ScreenBot::ShopHasDraw() {
