@@ -244,6 +244,7 @@ void RecordEncoder::Add(const RecordEvent& e) {
             Fixed(e.hash, 8);
             break;
         case RecordEvent::Kind::GiveUp:
+        case RecordEvent::Kind::Slip:
             break;
         case RecordEvent::Kind::Screen:
             Signed(std::clamp(e.width, 1, kMaxScreen));
@@ -411,6 +412,7 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
                 break;
             }
             case RecordEvent::Kind::GiveUp:
+            case RecordEvent::Kind::Slip:
                 break;
             case RecordEvent::Kind::Screen:
                 once(lastScreen, "screen sizes");

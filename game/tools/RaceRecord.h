@@ -29,6 +29,7 @@ struct RecordEvent {
         Hash = 2,     // after the frame: the positions' hash
         GiveUp = 3,   // after the frame: the running race was given up (out of time)
         Screen = 4,   // before the frame: the screen size changed
+        Slip = 5,     // after the frame: the player's walker died where it stood (the bot's slip)
     };
     std::int64_t frame = 0;  // from 1, the first frame of the run
     Kind kind = Kind::Pointer;

@@ -45,12 +45,14 @@ void RaceRecorder::Start() {
     _sampled = eng::Input::Sampled.Listen([this] { Sampled(); });
     _frameEnded = eng::FrameLoop::FrameEnded.Listen([this] { FrameEnded(); });
     _level = LevelGenerator::LevelChanged.Listen([this](Level*) { LevelSpawned(); });
-    _gaveUp = RaceWatcher::GaveUp.Listen([this] {
+    auto after = [this](RecordEvent::Kind kind) {
         RecordEvent e;
         e.frame = _frame;
-        e.kind = RecordEvent::Kind::GiveUp;
+        e.kind = kind;
         _headerWritten ? _encoder.Add(e) : _early.push_back(e);
-    });
+    };
+    _gaveUp = RaceWatcher::GaveUp.Listen([after] { after(RecordEvent::Kind::GiveUp); });
+    _slipped = RaceWatcher::Slipped.Listen([after] { after(RecordEvent::Kind::Slip); });
 }
 
 void RaceRecorder::Sampled() {
@@ -144,6 +146,7 @@ bool RaceRecorder::Finish() {
     _frameEnded.Reset();
     _level.Reset();
     _gaveUp.Reset();
+    _slipped.Reset();
     if (!_headerWritten) WriteHeader();
     const std::uint64_t last = RaceHash::Positions();
     _chain = RaceHash::Fold(_chain, _frame, last);

@@ -56,5 +56,5 @@ private:
     RecordPointer _pointer;
     int _width = 0, _height = 0;
     std::uint64_t _chain = 0;
-    eng::Subscription _sampled, _frameEnded, _level, _gaveUp;
+    eng::Subscription _sampled, _frameEnded, _level, _gaveUp, _slipped;
 };

@@ -65,6 +65,7 @@ ReplayOutcome RaceReplay::Play(const RaceRecord& record, bool verify,
         for (; next < events.size() && events[next].frame == f; ++next) {
             const RecordEvent& e = events[next];
             if (e.kind == RecordEvent::Kind::GiveUp) RaceWatcher::GiveUp();
+            if (e.kind == RecordEvent::Kind::Slip) RaceWatcher::Slip();
             if (e.kind != RecordEvent::Kind::Hash || !verify) continue;
             ++out.hashesChecked;
             const std::uint64_t now = RaceHash::Positions();

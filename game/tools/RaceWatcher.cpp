@@ -9,14 +9,19 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
+#include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 
 namespace {
@@ -69,9 +74,11 @@ void RaceWatcher::Arm() {
     _current = RaceResult{};
     _current.level = PlayerData::CurrentLevel();
     _current.bonus = LevelGenerator::IsBonusLevelSpawned;
+    _current.balanceAtStart = PlayerData::CountСrystals();
     _won = false;
     _boosted = false;
     _runningSeconds = 0;
+    _reviveOpen = false;
     // A press on the game screen's tap area while the race waits is a start tap.
     _tap.Reset();
     if (auto* game = dynamic_cast<GamePage*>(PageManager::OpenedPage()))
@@ -92,6 +99,14 @@ void RaceWatcher::FrameEnded() {
     const bool now = booster && booster->IsBoostEnable();
     if (now && !_boosted) ++_current.boosts;
     _boosted = now;
+    // A revive offer ends in the race going on (taken) or in the defeat screen.
+    const bool revive = IsPage(RevivePage::kTypeName);
+    if (revive && !_reviveOpen) ++_current.reviveOffers;
+    if (_reviveOpen && !revive) {
+        if (IsPage(GamePage::kTypeName)) ++_current.revived;
+        if (IsPage(LoosePage::kTypeName)) ++_current.reviveDeclined;
+    }
+    _reviveOpen = revive;
     if (RaceOver()) Tell();
     _waitingBefore = _armed && Waiting();
 }
@@ -102,8 +117,16 @@ void RaceWatcher::Tell() {
     _current.playerWon = _won;
     _current.seconds = _runningSeconds;
     _current.crystals = CrystalPickaper::CountGemsPickaped();
+    _current.keysHeld = ChestRoomController::CountKeys();
     ++_races;
     if (_onRace) _onRace(_current);
+}
+
+void RaceWatcher::Slip() {
+    const auto& players = GameController::PlayerSneakerParents();
+    if (!players.empty() && players.front())
+        GameController::Dead(players.front()->_leftSneaker.Get(), false, nullptr);
+    Slipped.Raise();
 }
 
 void RaceWatcher::GiveUp() {

@@ -23,6 +23,10 @@ public:
     static void GiveUp();
     /// Raised by GiveUp once the race is lost.
     static inline eng::Event<> GaveUp;
+    /// The player's walker dies where it stands (the play run's bot slipping on a bonus
+    /// level, to meet the revive screen); recorded like GiveUp.
+    static void Slip();
+    static inline eng::Event<> Slipped;
 
     /// The game screen is open and no race runs: the next race waits for its start tap.
     static bool Waiting();
@@ -40,6 +44,7 @@ private:
     bool _won = false;
     bool _boosted = false;
     bool _waitingBefore = false;  // the race waited when this frame began
+    bool _reviveOpen = false;
     double _runningSeconds = 0;
     int _races = 0;
     eng::Subscription _frame, _deaths, _picks, _finished, _gaveUp, _tap;

@@ -10,9 +10,13 @@
 #include "engine/scene/Ref.h"
 #include "game/progression/RewardKey.h"
 
+#include "game/core/EngineTypes.h"
+
 namespace eng {
 class GameObject;
 }
+class BasePage;
+class ButtonScript;
 
 class ShopPage;
 class UnlockRandom;
@@ -32,6 +36,9 @@ public:
     /// walk: hold the screen during races (false: only answer the screens).
     explicit ScreenBot(bool walk = true) : _walk(walk) {}
 
+    /// Whether to hold the screen during races (false: the race is let go, a rival wins).
+    void SetWalk(bool walk) { _walk = walk; }
+
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
 
@@ -39,6 +46,10 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Chests opened in the chest room.
+    int ChestsOpened() const { return _chestsOpened; }
+    /// Revive offers met (every other one is taken, starting with the first).
+    int ReviveOffers() const { return _reviveOffers; }
     /// The shop draws made so far, in order.
     const std::vector<ShopDraw>& Draws() const { return _draws; }
 
@@ -53,7 +64,11 @@ private:
     static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
+    /// The chest room: every key on a closed chest, then next (or the no-thanks).
+    void ChestRoom(class ChestRoomPage* room);
     void Release();
+    /// The button the bot presses on an end screen (null: none).
+    ButtonScript* ButtonToPress(BasePage* page);
 
     bool _walk;
     bool _held = false;
@@ -64,6 +79,10 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    int _chestsOpened = 0;
+    Ref<BasePage> _lastPage;
+    int _reviveOffers = 0;
+    bool _takeRevive = true;
     std::vector<ShopDraw> _draws;
     bool _shopVisited = false;  // this waiting screen's visit to the shop is over
     int _drawsThisVisit = 0;

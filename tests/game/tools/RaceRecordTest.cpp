@@ -222,6 +222,7 @@ TEST_F(RaceReplayTest, ARecordedRaceReplaysToTheSameHashesAndTheSameLines) {
     Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // stored progress at start
     std::vector<std::string> recorded, replayed;
     const std::vector<std::uint8_t> bytes = Record(11, 2, recorded);
+    const int levelAfter = Prefs::GetInt(PlayerData::KeyCurrentLevel);
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_LT(bytes.size(), 8u * 1024) << "a headless race is a few hundred bytes";
     const RecordRead read = DecodeRecord(bytes);
@@ -241,7 +242,8 @@ TEST_F(RaceReplayTest, ARecordedRaceReplaysToTheSameHashesAndTheSameLines) {
     EXPECT_GT(out.hashesChecked, 10);
     EXPECT_EQ(out.levelSpawned, read.record.levelName);
     EXPECT_EQ(replayed, recorded);
-    EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel), 4) << "the replay played both races";
+    EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel), levelAfter)
+        << "the replay played both races to the same stored progress";
 
     // A record that does not match what the game does names the first frame it differs.
     RaceRecord tampered = read.record;
