@@ -19,6 +19,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/core/HeadlessPlay.h"
+#include "game/core/LevelGenerator.h"
 #include "game/core/PointerSource.h"
 #include "game/walkers/RigLookScene.h"
 #include "game/world/PreviewScene.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
         eng::Platform::Init(platform);
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    if (cl.complexity == "Medium") LevelGenerator::LevelComplexity = LevelComplexity::Medium;
+    if (cl.complexity == "Hard") LevelGenerator::LevelComplexity = LevelComplexity::Hard;
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
 

@@ -18,7 +18,8 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* CommandLine::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot]\n";
+           "[--bot]\n"
+           "               [--complexity Easy|Medium|Hard]\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -67,6 +68,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             c.scene = std::string(value(a));
         } else if (a == "--level") {
             c.level = std::string(value(a));
+        } else if (a == "--complexity") {
+            auto v = value(a);
+            if (v == "Easy" || v == "Medium" || v == "Hard")
+                c.complexity = std::string(v);
+            else if (!missing)
+                c.errors.push_back("--complexity takes Easy, Medium or Hard");
         } else {
             c.errors.push_back("unknown option " + std::string(a));
         }

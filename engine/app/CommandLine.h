@@ -16,6 +16,7 @@ struct CommandLine {
     std::string scene;       // a named scene instead of the game
     std::string level;       // a level to run (demo)
     int play = 0;            // levels to play in a row (demo)
+    std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
     bool bot = false;        // a bot holds the player's input
     bool help = false;
     std::vector<std::string> errors;

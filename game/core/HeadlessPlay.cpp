@@ -4,12 +4,14 @@
 
 #include "engine/app/FrameLoop.h"
 #include "game/core/GameController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/MovementAIController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
@@ -33,6 +35,18 @@ bool PlayerStanding() {
            r->SneakerMover->IsCanMove();
 }
 
+// Whether the computer walkers' probes see a killer ahead of the player's walker.
+bool KillerAhead() {
+    const auto& players = GameController::PlayerSneakerParents();
+    const SneakersParent* w = players.empty() ? nullptr : players.front().Get();
+    if (!w || w->WaitDead) return false;
+    const Sneaker* l = w->_leftSneaker.Get();
+    const Sneaker* r = w->_rightSneaker.Get();
+    if (!l || !r) return false;
+    return MovementAIController::ProbeKillers(l->SneakerMover.Get(), r->SneakerMover.Get()) ==
+           KillerProbe::LetGo;
+}
+
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
     if (players.empty() || !players.front()) return nullptr;
@@ -46,16 +60,18 @@ bool RaceOver(RaceScreen s) {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[256];
+    char line[384];
     std::snprintf(line, sizeof line,
-                  "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d}",
-                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys);
+                  "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
+                  "\"deaths\":%d,"
+                  "\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d}",
+                  name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
+                  seconds, deaths, portals, apples, boosts, crystals, keys);
     return line;
 }
 
-std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget) {
+std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
+                                          const std::function<bool(const RaceResult&)>& onRace) {
     std::vector<RaceResult> results;
     // The bot taps to start, lets go while the walkers settle, then holds; a press
     // under which the walker stands still for a while is let go for one frame.
@@ -65,6 +81,9 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     int tag = 0;  // owner key of the statistics handlers
     Reviver::WalkerDied.Add(&tag, 0, [&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.deaths;
+    });
+    Reviver::WalkerPortaled.Add(&tag, 0, [&current](SneakersParent* w) {
+        if (w && !w->IsAI) ++current.portals;
     });
     CollisionController::Picked.Add(&tag, 0, [&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
@@ -80,6 +99,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     for (int race = 0; race < count && GameController::CurrentScreen() == RaceScreen::Game;
          ++race) {
         current = RaceResult{};
+        if (const Level* level = LevelGenerator::CurrentLevel.Get())
+            current.name = level->GetGameObject()->Name();
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
         bool boosted = false;
@@ -96,7 +117,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                 held = false;
                 standing = 0;
             } else
-                held = true;
+                held = !KillerAhead();
             eng::FrameLoop::RunFrame(kFrame);
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
@@ -121,6 +142,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         results.push_back(current);
+        const bool goOn = !onRace || onRace(current);
         // The finish screens pay the crystals out; their buttons move on.
         eng::FrameLoop::RunFrame(kFrame);
         if (end == RaceScreen::BonusFinish) LevelGenerator::Save();
@@ -129,9 +151,11 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             GameController::NextLevelButtonCLick();
         else
             GameController::RestartLevel();
+        if (!goOn) break;
     }
     PointerSource::IsHeld = [] { return false; };  // held points into this frame
     Reviver::WalkerDied.RemoveOwner(&tag);
+    Reviver::WalkerPortaled.RemoveOwner(&tag);
     CollisionController::Picked.RemoveOwner(&tag);
     return results;
 }

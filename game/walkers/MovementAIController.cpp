@@ -47,10 +47,9 @@ bool MovementAIController::IsDetected(Vector3 position, Vector3 direction, float
     return c && c->GetGameObject()->CompareTag("Killer");
 }
 
-bool MovementAIController::IsPlatformDetected() const {
-    const SneakerMover* leftMover = LeftSneaker();
-    const SneakerMover* rightMover = RightSneaker();
-    if (!leftMover || !rightMover) return false;
+KillerProbe MovementAIController::ProbeKillers(const SneakerMover* leftMover,
+                                               const SneakerMover* rightMover) {
+    if (!leftMover || !rightMover) return KillerProbe::None;
     const Transform* lt = leftMover->GetTransform();
     const Vector3 pl = lt->Position() + Vector3::Up();
     const Vector3 pr = rightMover->GetTransform()->Position() + Vector3::Up();
@@ -62,12 +61,21 @@ bool MovementAIController::IsPlatformDetected() const {
     // Danger close under, beside or above: keep stepping.
     if (IsDetected(pl, -u, 2) || IsDetected(pr, -u, 2) || IsDetected(pl, f, 5) ||
         IsDetected(pr, -f, 5) || IsDetected(pr, u, 10) || IsDetected(pl, u, 10))
-        return true;
+        return KillerProbe::Press;
     // Danger ahead: let go.
     if (IsDetected(pr, ru, 4) || IsDetected(pl, ru, 4) || IsDetected(pl, r, 4) ||
         IsDetected(pr, r, 4) || IsDetected(pl, rf2, 3.5f) || IsDetected(pr, rb2, 3.5f) ||
         IsDetected(pl, rf15, 3.5f) || IsDetected(pr, rb15, 3.5f))
-        return false;
+        return KillerProbe::LetGo;
+    return KillerProbe::None;
+}
+
+bool MovementAIController::IsPlatformDetected() const {
+    const SneakerMover* leftMover = LeftSneaker();
+    const SneakerMover* rightMover = RightSneaker();
+    if (!leftMover || !rightMover) return false;
+    if (const KillerProbe probe = ProbeKillers(leftMover, rightMover); probe != KillerProbe::None)
+        return probe == KillerProbe::Press;
     const float v = Random::Value();
     const float c = PlayerData::CurrentLevel() == 1 ? AiMoveChanceLevelOne : _aiMoveChance;
     return v >= c;

@@ -70,6 +70,8 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         // The death report to analytics comes with its service.
         GameController::PlayerDeadShakeInvoke();
         WalkerDied.Raise(w);
+    } else {
+        WalkerPortaled.Raise(w);
     }
     w->Dead();
     if (w->baseMovementController) w->baseMovementController->Dead();
@@ -123,6 +125,8 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     if (!isPortal) {
         SpawnSheadekDeadParticle(DeathPoint(w));
         WalkerDied.Raise(w);
+    } else {
+        WalkerPortaled.Raise(w);
     }
     w->Dead();
     Ref<SneakersParent> ref(w);
@@ -191,5 +195,6 @@ void Reviver::Reset() {
     RevivePending.Reset();
     ReviveOffered.Clear();
     WalkerDied.Clear();
+    WalkerPortaled.Clear();
     PlayerRespawned.Clear();
 }

@@ -19,11 +19,28 @@ TEST(CommandLine, ParsesTheOptions) {
 TEST(CommandLine, RefusesBadValues) {
     struct Case {
         std::vector<const char*> args;
-    } cases[] = {{{"hoplane", "--frames", "ten"}}, {{"hoplane", "--frames", "-1"}},
-                 {{"hoplane", "--frames"}},        {{"hoplane", "--seed", "99999999999"}},
-                 {{"hoplane", "--whatever"}},      {{"hoplane", "--play", "0"}}};
+    } cases[] = {{{"hoplane", "--frames", "ten"}},
+                 {{"hoplane", "--frames", "-1"}},
+                 {{"hoplane", "--frames"}},
+                 {{"hoplane", "--seed", "99999999999"}},
+                 {{"hoplane", "--whatever"}},
+                 {{"hoplane", "--play", "0"}},
+                 {{"hoplane", "--complexity"}},
+                 {{"hoplane", "--complexity", "Insane"}},
+                 {{"hoplane", "--complexity", "medium"}}};
     for (auto& c : cases) {
         CommandLine cl = CommandLine::Parse(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(cl.errors.size(), 1u) << c.args.back();
     }
+}
+
+TEST(CommandLine, ChoosesTheLevelList) {
+    for (const char* list : {"Easy", "Medium", "Hard"}) {
+        const char* argv[] = {"hoplane", "--complexity", list};
+        CommandLine c = CommandLine::Parse(3, argv);
+        EXPECT_TRUE(c.errors.empty()) << list;
+        EXPECT_EQ(c.complexity, list);
+    }
+    const char* none[] = {"hoplane"};
+    EXPECT_EQ(CommandLine::Parse(1, none).complexity, "");
 }

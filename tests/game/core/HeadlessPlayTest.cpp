@@ -28,9 +28,10 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     EXPECT_GT(PlayerData::CountСrystals(), 0) << "won levels pay their crystals";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     const std::string line = races.front().ToJson();
-    EXPECT_EQ(line.rfind("{\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u) << line;
-    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
-                            "\"crystals\":", "\"keys\":"})
+    EXPECT_EQ(line.rfind("{\"name\":\"Easy01\",\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u)
+        << line;
+    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"portals\":", "\"apples\":",
+                            "\"boosts\":", "\"crystals\":", "\"keys\":"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 

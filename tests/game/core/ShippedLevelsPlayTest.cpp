@@ -1,0 +1,102 @@
+// Every shipped level is completed on its player lane: the bot (pressing on, letting go
+// while the computer walkers' killer probes see a killer ahead) plays each list in order
+// through the race flow, deaths respawning at checkpoints and portals, with no error line.
+// The sanitizer builds play a sample of each list (set HOPLANE_ALL_LEVELS=1 for all).
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "engine/scene/Scene.h"
+#include "game/core/GameScene.h"
+#include "game/core/HeadlessPlay.h"
+#include "tests/game/GameTestEnv.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+bool AllLevels() {
+    const char* all = std::getenv("HOPLANE_ALL_LEVELS");
+    return !kSanitized || (all && std::string(all) == "1");
+}
+
+std::vector<std::string> Names(const std::vector<LevelRef>& list) {
+    std::vector<std::string> out;
+    for (const LevelRef& r : list) out.push_back(r.name);
+    return out;
+}
+
+class ShippedLevelsPlayTest : public gametest::GameTest {
+protected:
+    struct Outcome {
+        int races = 0, wins = 0, deaths = 0, portals = 0;
+    };
+
+    /// Plays the list of complexity from its first level until `levels` normal levels
+    /// are won (or too many races are lost), bonus levels coming in between as in a game.
+    std::map<std::string, Outcome> Play(LevelComplexity complexity, int levels) {
+        gametest::ResetGame();
+        LevelGenerator::LevelComplexity = complexity;
+        GameScene::Register();
+        eng::Scene::LoadSceneImmediate(GameScene::kMain);
+        std::map<std::string, Outcome> out;
+        int normalWins = 0, losses = 0;
+        HeadlessPlay::Run(1000, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
+            Outcome& o = out[r.name];
+            ++o.races;
+            o.wins += r.playerWon;
+            o.deaths += r.deaths;
+            o.portals += r.portals;
+            if (r.playerWon && !r.bonus) ++normalWins;
+            losses += !r.playerWon;
+            return normalWins < levels && losses <= levels / 4;
+        });
+        return out;
+    }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    }
+};
+
+TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
+    const bool all = AllLevels();
+    std::set<std::string> bonusPlayed;
+    int deaths = 0, portals = 0;
+    for (LevelComplexity complexity :
+         {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard}) {
+        const std::vector<std::string> names = Names(LevelCasher::GetLevels(complexity));
+        ASSERT_GE(names.size(), complexity == LevelComplexity::Easy ? 30u : 10u);
+        // A sample: the first six of the list (the ramp's first kinds, a bonus level).
+        const int levels = all ? static_cast<int>(names.size()) : 6;
+        LogCapture log;
+        const std::map<std::string, Outcome> played = Play(complexity, levels);
+        for (int i = 0; i < levels; ++i) {
+            const auto it = played.find(names[static_cast<std::size_t>(i)]);
+            ASSERT_NE(it, played.end()) << names[static_cast<std::size_t>(i)] << " not reached";
+            EXPECT_EQ(it->second.wins, 1) << it->first << " after " << it->second.races;
+            // Lost at most once to a computer walker before the bot got through.
+            EXPECT_LE(it->second.races, 2) << it->first;
+        }
+        for (const auto& [name, o] : played) {
+            if (name.rfind("Bonus", 0) == 0) {
+                bonusPlayed.insert(name);
+                EXPECT_EQ(o.wins, o.races) << name << ": a bonus level is won or revived";
+            }
+            deaths += o.deaths;
+            portals += o.portals;
+        }
+        EXPECT_TRUE(log.Errors().empty()) << ToString(complexity) << ": " << log.Errors().front();
+    }
+    if (!all) return;
+    EXPECT_EQ(bonusPlayed.size(), LevelStorage::BonusLevels().size());
+    EXPECT_GT(portals, 10) << "the walker went through portals";
+    (void)deaths;
+}
+
+}  // namespace
