@@ -319,6 +319,79 @@ KINDS = {kind: missing(kind) for kind in KIND_NAMES}
 PLATFORM_FEATURES = ("moving", "door", "crumbling")
 
 
+def timing(options, **base):
+    """Timing values: base, slowed by a third for a kind's gentle first appearance and
+    scaled by options["pace"] (below 1: faster)."""
+    scale = (1.35 if options.get("gentle") else 1.0) * options.get("pace", 1.0)
+    return {k: r(v * scale) for k, v in base.items()}
+
+
+def offset_for(li, i):
+    """Start offsets differ from lane to lane and platform to platform, so the lanes'
+    obstacles do not move in step."""
+    return r(0.1 + 0.45 * li + 0.17 * (i % 5))
+
+
+def kit_kinds(mods):
+    """Binds the kinds to the builders of the kits that are there."""
+    by_name = {m.__name__.split(".")[-1]: m for m in mods}
+    plat = by_name.get("platforms")
+    obst = by_name.get("obstacles")
+    if plat:
+        def moving(data, li, i, o):
+            n = platform_node(data, li, i)
+            # Gentle: it bobs up and down in place; later it also slides along the lane.
+            shift = (0, 0.45, 0) if o.get("gentle") or i % 2 else (0.45, 0, 0)
+            replace_platform(data, li, i, plat.moving_platform(
+                lane_name(li), i, n["position"], n["rotation"][1], eat=n["components"][0]["_eat"],
+                offset=shift, start_offset=offset_for(li, i), **timing(o, pause=1.0, duration=1.0)))
+
+        def door(data, li, i, o):
+            n = platform_node(data, li, i)
+            eat = "Apple" if o.get("gentle") or i % 3 == 0 else "Shit"
+            replace_platform(data, li, i, plat.door_platform(
+                lane_name(li), i, n["position"], n["rotation"][1], eat=eat, start_offset=offset_for(li, i),
+                **timing(o, open_time=1.0, lift_time=2.0, pause=2.0)))
+
+        def crumbling(data, li, i, o):
+            for k in range(i, i + o.get("run", 1)):
+                n = platform_node(data, li, k)
+                replace_platform(data, li, k, plat.crumbling_platform(
+                    lane_name(li), k, n["position"], n["rotation"][1], eat=n["components"][0]["_eat"]))
+
+        def cannon(data, li, i, o):
+            t = plat.top_of(data, li, i)
+            platform_node(data, li, i)["components"][0]["_eat"] = "None"
+            obstacles(data, li).append(plat.cannon(
+                lane_name(li), "Cannon%02d" % i, [t[0] + 0.6, t[1] - 0.2, t[2] + 1.75], 180, t,
+                start_offset=offset_for(li, i) + 0.6, **timing(o, time_to_shake=0.6, shake=0.5, flight=1.0)))
+
+        KINDS.update(moving=moving, door=door, crumbling=crumbling, cannon=cannon)
+    if obst:
+        def obstacle(builder, name, **base):
+            def put(data, li, i, o):
+                obst.place(data, lane_name(li), i, builder, "%s%02d" % (name, i),
+                           start_offset=offset_for(li, i), **timing(o, **base))
+            return put
+
+        def rotating(data, li, i, o):
+            # Rests stay well above the warning shake (0.25 s) at every pace.
+            rest = max(0.6, timing(o, rest=1.2)["rest"])
+            turn = max(0.3, timing(o, turn=0.45)["turn"])
+            ease = obst.EASE_IN_OUT
+            steps = [{"IsPause": True, "Duration": rest, "IsNeedShake": True},
+                     {"Angle": [0, 90, 0], "Duration": turn, "Curve": ease},
+                     {"IsPause": True, "Duration": rest, "IsNeedShake": True},
+                     {"Angle": [0, 90, 0], "Duration": turn, "Curve": ease}]
+            obst.place(data, lane_name(li), i, obst.rotatable_ciller, "RotatableCiller%02d" % i,
+                       start_offset=offset_for(li, i), steps=steps)
+
+        KINDS.update(pendulum=obstacle(obst.pendulum, "Pendulum", pause=1.0, duration=1.0),
+                     spikes=obstacle(obst.spikes, "Spikes", pause=1.2, duration=0.8),
+                     pusher=obstacle(obst.pusher, "Pusher", pause=1.2, duration=0.8),
+                     rotating=rotating)
+
+
 def make_plan(count, features, portals=()):
     """A Plan for count platforms with the given features and portals: the platforms
     around a feature stay level, and a checkpoint comes two platforms before each
@@ -429,6 +502,7 @@ def main():
     os.makedirs(ROOT, exist_ok=True)
     kit = sys.modules[__name__]
     mods = kit_modules("levelkit")
+    kit_kinds(mods)
     lists = {"Easy": [], "Medium": [], "Hard": []}
     for n, (count, feats, portals) in enumerate(EASY, start=1):
         plan = make_plan(count, feats, portals) if n > 2 else None
