@@ -112,7 +112,9 @@ def course(count, rng, bonus, plan=None):
         # Gaps of 0.6 to 1.3 between 1.2-long platforms: the step arc crosses them.
         gap = 0.6 + 0.7 * rng.random() * min(1.0, 0.4 + i / 40.0)
         if i in plan.flat:
-            gap = 0.6 + 0.3 * rng.random()  # around obstacles: short, even steps
+            # Around obstacles: short, even steps, and gaps narrower than a sneaker, so
+            # one dropped in mid-step (a walker letting go for a killer) lands on an edge.
+            gap = 0.3 + 0.1 * rng.random()
         if i in plan.portals:
             gap = 0.9 + CHASM
         x += PLATFORM_SCALE[0] + gap
@@ -376,13 +378,13 @@ def kit_kinds(mods):
 
         def rotating(data, li, i, o):
             # Rests stay well above the warning shake (0.25 s) at every pace.
-            rest = max(0.6, timing(o, rest=1.2)["rest"])
-            turn = max(0.3, timing(o, turn=0.45)["turn"])
+            t = timing(o, along=o.get("along", 1.2), across=o.get("across", 1.2), turn=o.get("turn", 0.45))
+            angle = o.get("angle", 90)
             ease = obst.EASE_IN_OUT
-            steps = [{"IsPause": True, "Duration": rest, "IsNeedShake": True},
-                     {"Angle": [0, 90, 0], "Duration": turn, "Curve": ease},
-                     {"IsPause": True, "Duration": rest, "IsNeedShake": True},
-                     {"Angle": [0, 90, 0], "Duration": turn, "Curve": ease}]
+            steps = [{"IsPause": True, "Duration": max(0.6, t["along"]), "IsNeedShake": True},
+                     {"Angle": [0, angle, 0], "Duration": max(0.3, t["turn"]), "Curve": ease},
+                     {"IsPause": True, "Duration": max(0.6, t["across"]), "IsNeedShake": True},
+                     {"Angle": [0, angle, 0], "Duration": max(0.3, t["turn"]), "Curve": ease}]
             obst.place(data, lane_name(li), i, obst.rotatable_ciller, "RotatableCiller%02d" % i,
                        start_offset=offset_for(li, i), steps=steps)
 

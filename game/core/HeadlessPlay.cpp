@@ -1,5 +1,6 @@
 #include "game/core/HeadlessPlay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/app/FrameLoop.h"
@@ -11,7 +12,6 @@
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/MovementAIController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
@@ -23,6 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kSettleFrames = 10;           // the bot lets go after its start tap
 constexpr int kStallFrames = 30;            // standing still this long under a press: press anew
+constexpr int kRespawnShift = 20;  // frames waited after a respawn, per death, in rounds of 4
 
 // Whether both sneakers of the player's walker stand (no step under way).
 bool PlayerStanding() {
@@ -33,18 +34,6 @@ bool PlayerStanding() {
     const Sneaker* r = w->_rightSneaker.Get();
     return l && r && l->SneakerMover && r->SneakerMover && l->SneakerMover->IsCanMove() &&
            r->SneakerMover->IsCanMove();
-}
-
-// Whether the computer walkers' probes see a killer ahead of the player's walker.
-bool KillerAhead() {
-    const auto& players = GameController::PlayerSneakerParents();
-    const SneakersParent* w = players.empty() ? nullptr : players.front().Get();
-    if (!w || w->WaitDead) return false;
-    const Sneaker* l = w->_leftSneaker.Get();
-    const Sneaker* r = w->_rightSneaker.Get();
-    if (!l || !r) return false;
-    return MovementAIController::ProbeKillers(l->SneakerMover.Get(), r->SneakerMover.Get()) ==
-           KillerProbe::LetGo;
 }
 
 BoosterController* PlayerBooster() {
@@ -78,12 +67,18 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     bool held = false;
     PointerSource::IsHeld = [&held] { return held; };
     RaceResult current;
+    // After a death the bot waits a little longer each time before it walks again, so it
+    // meets the killer that got it at another moment of its cycle.
+    int holdOff = 0;
     int tag = 0;  // owner key of the statistics handlers
     Reviver::WalkerDied.Add(&tag, 0, [&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.deaths;
     });
     Reviver::WalkerPortaled.Add(&tag, 0, [&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.portals;
+    });
+    Reviver::PlayerRespawned.Add(&tag, 0, [&current, &holdOff](SneakersParent*) {
+        holdOff = ((current.deaths + 3) % 4) * kRespawnShift;
     });
     CollisionController::Picked.Add(&tag, 0, [&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
@@ -107,17 +102,19 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         std::int64_t runningFrames = 0, frames = 0;
         int standing = 0;
         while (!RaceOver(GameController::CurrentScreen()) && frames < raceFrameBudget) {
-            if (!bot)
+            if (!bot) {
                 held = false;
-            else if (!GameController::IsGameStarted())
+            } else if (!GameController::IsGameStarted()) {
                 held = true;
-            else if (runningFrames < kSettleFrames)
+            } else if (runningFrames < kSettleFrames || holdOff > 0) {
                 held = false;
-            else if (standing >= kStallFrames) {
+                holdOff = std::max(0, holdOff - 1);
+            } else if (standing >= kStallFrames) {
                 held = false;
                 standing = 0;
-            } else
-                held = !KillerAhead();
+            } else {
+                held = true;
+            }
             eng::FrameLoop::RunFrame(kFrame);
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
@@ -156,6 +153,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     PointerSource::IsHeld = [] { return false; };  // held points into this frame
     Reviver::WalkerDied.RemoveOwner(&tag);
     Reviver::WalkerPortaled.RemoveOwner(&tag);
+    Reviver::PlayerRespawned.RemoveOwner(&tag);
     CollisionController::Picked.RemoveOwner(&tag);
     return results;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Levels played in a row headless, from the stored progress, through the race flow:
-// the bot holds the player's input, letting go while the killer probes of the computer
-// walkers see a killer ahead of its walker (and never by chance), and it answers each
-// screen as a player pressing its main button would (a won level moves on, a lost one
-// restarts, a revival offer is taken). One result per race.
+// the bot holds the player's input (after a death it waits a moment longer each time
+// before it walks on, so it meets a killer at another point of its cycle), and it answers
+// each screen as a player pressing its main button would (a won level moves on, a lost
+// one restarts, a revival offer is taken). One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -47,9 +47,10 @@ bool MovementAIController::IsDetected(Vector3 position, Vector3 direction, float
     return c && c->GetGameObject()->CompareTag("Killer");
 }
 
-KillerProbe MovementAIController::ProbeKillers(const SneakerMover* leftMover,
-                                               const SneakerMover* rightMover) {
-    if (!leftMover || !rightMover) return KillerProbe::None;
+bool MovementAIController::IsPlatformDetected() const {
+    const SneakerMover* leftMover = LeftSneaker();
+    const SneakerMover* rightMover = RightSneaker();
+    if (!leftMover || !rightMover) return false;
     const Transform* lt = leftMover->GetTransform();
     const Vector3 pl = lt->Position() + Vector3::Up();
     const Vector3 pr = rightMover->GetTransform()->Position() + Vector3::Up();
@@ -61,21 +62,12 @@ KillerProbe MovementAIController::ProbeKillers(const SneakerMover* leftMover,
     // Danger close under, beside or above: keep stepping.
     if (IsDetected(pl, -u, 2) || IsDetected(pr, -u, 2) || IsDetected(pl, f, 5) ||
         IsDetected(pr, -f, 5) || IsDetected(pr, u, 10) || IsDetected(pl, u, 10))
-        return KillerProbe::Press;
+        return true;
     // Danger ahead: let go.
     if (IsDetected(pr, ru, 4) || IsDetected(pl, ru, 4) || IsDetected(pl, r, 4) ||
         IsDetected(pr, r, 4) || IsDetected(pl, rf2, 3.5f) || IsDetected(pr, rb2, 3.5f) ||
         IsDetected(pl, rf15, 3.5f) || IsDetected(pr, rb15, 3.5f))
-        return KillerProbe::LetGo;
-    return KillerProbe::None;
-}
-
-bool MovementAIController::IsPlatformDetected() const {
-    const SneakerMover* leftMover = LeftSneaker();
-    const SneakerMover* rightMover = RightSneaker();
-    if (!leftMover || !rightMover) return false;
-    if (const KillerProbe probe = ProbeKillers(leftMover, rightMover); probe != KillerProbe::None)
-        return probe == KillerProbe::Press;
+        return false;
     const float v = Random::Value();
     const float c = PlayerData::CurrentLevel() == 1 ? AiMoveChanceLevelOne : _aiMoveChance;
     return v >= c;

@@ -3,10 +3,6 @@
 // and ahead and otherwise lets go by chance, and presses or releases accordingly.
 #include "game/walkers/BaseMovementController.h"
 
-/// What the killer probes around a walker's two sneakers found: a killer close under,
-/// beside or above (keep stepping), one ahead (let go), or none.
-enum class KillerProbe { None, Press, LetGo };
-
 class MovementAIController final : public BaseMovementController {
 public:
     MovementAIController(Sneaker* left, Sneaker* right, std::shared_ptr<BoosterController> booster);
@@ -24,9 +20,6 @@ public:
     bool IsPlatformDetected() const;
     /// One probe: the first platform-layer collider along the ray is a "Killer".
     static bool IsDetected(Vector3 position, Vector3 direction, float length);
-    /// The killer probes of the decision around these two sneakers' movers, without its
-    /// chance to let go (None when a mover is missing).
-    static KillerProbe ProbeKillers(const SneakerMover* left, const SneakerMover* right);
 
     /// Per-tick chance (0..1) to let go after level 1, and on level 1.
     float AiMoveChance() const { return _aiMoveChance; }

@@ -1,6 +1,4 @@
 // Levels in a row through the race flow with the bot, on the shipped assets.
-#include <algorithm>
-
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/core/HeadlessPlay.h"
@@ -38,41 +36,29 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 
-// The bot lets go while the computer walkers' probes see a killer ahead of its walker.
+// The bot through a death: it comes back at the checkpoint, walks on and finishes.
 class HeadlessPlayBotTest : public gametest::RaceTest {};
 
-TEST_F(HeadlessPlayBotTest, TheBotWaitsBeforeAKillerAheadAndWalksOnWithoutOne) {
-    const gametest::LaneSpec lane = gametest::Lane("Player", 8);
+TEST_F(HeadlessPlayBotTest, AfterADeathTheBotWalksOnFromTheCheckpointAndFinishes) {
+    gametest::LaneSpec lane = gametest::Lane("Player", 6);
+    lane.kinds[2] = "CheckPointPlatform";
     Catalogue({gametest::LevelJson({lane}, true)});
-    for (const bool killer : {true, false}) {
-        gametest::ResetGame();
-        LogCapture log;
-        StartScene();
-        // A killer box on the platform layer, one unit over platform 5 (x = 10).
-        GameObject* box = GameObject::Create("Blade");
-        box->SetTag("Killer");
-        box->SetLayer(8);
-        box->GetTransform()->SetPosition({10, 1.5f, 0});
-        box->AddComponent<eng::BoxCollider>();
-        if (!killer) box->SetActive(false);
-        Volume("Finish", {18, 1, 0});  // over the finish platform
-        float left = 0, right = 0;  // where the sneakers stand when the race ends
-        const std::vector<RaceResult> races =
-            HeadlessPlay::Run(1, true, 600, [&](const RaceResult&) {
-                left = Player() ? Player()->_leftSneaker->Position().x : 0;
-                right = Player() ? Player()->_rightSneaker->Position().x : 0;
-                return true;
-            });
-        ASSERT_EQ(races.size(), 1u);
-        EXPECT_EQ(races[0].playerWon, !killer) << races[0].ToJson();
-        EXPECT_EQ(races[0].deaths, 0) << killer;
-        if (killer) {
-            // It walked up to the killer and stood back: no sneaker within a unit of it.
-            EXPECT_LT(std::max(left, right), 9.0f);
-            EXPECT_GT(std::max(left, right), 4.0f);
-        }
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    }
+    LogCapture log;
+    StartScene();
+    // A kill zone over platform 4 (x = 8), gone after the first death.
+    eng::Collider* zone = Volume("Dead", {8, 1, 0});
+    Vector3 respawnedAt{};
+    Reviver::WalkerDied.Add(this, 0,
+                            [zone](SneakersParent*) { zone->GetGameObject()->SetActive(false); });
+    Reviver::PlayerRespawned.Add(
+        this, 0, [&](SneakersParent* w) { respawnedAt = w->GetTransform()->Position(); });
+    Volume("Finish", {14, 1, 0});  // over the finish platform
+    const std::vector<RaceResult> races = HeadlessPlay::Run(1, true, 900);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_TRUE(races[0].playerWon) << races[0].ToJson();
+    EXPECT_EQ(races[0].deaths, 1);
+    EXPECT_FLOAT_EQ(respawnedAt.x, 4.0f) << "back at the checkpoint on platform 2";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace
