@@ -9,25 +9,21 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/walkers/Crystal.h"
 
 namespace {
 
 void StartGame(int levelIndex) {
     eng::Log::SetConsole(false);  // unknown component types are reported once per spawn
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    PoolObjects::Reset();
-    eng::Prefs::OpenInMemory();
+    Services::ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, levelIndex);
     GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
 }
 
 // Objects left in the scene at exit outlive the engine's handle table: clear them.
 void EndGame() {
-    eng::FrameLoop::ResetWorld();
-    PoolObjects::Reset();
-    LevelGenerator::Reset();
+    Services::ResetAll();
 }
 
 void BM_PoolGetRelease(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #pragma once
 // A physics step that times itself and counts its allocations, for benchmarks that
-// report game logic apart from the simulation. Subscribe it in place of the world's
-// own step: FrameLoop::PhysicsStep.Add(&bench::TimedSimulate).
+// report game logic apart from the simulation. Put it in place of the world's own
+// step with FrameLoop::SetPhysicsStep(&bench::TimedSimulate); SetPhysicsStep(nullptr)
+// puts the world's step back.
 #include <cstdint>
 
 namespace bench {

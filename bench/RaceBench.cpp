@@ -23,6 +23,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -31,31 +32,12 @@
 
 namespace {
 
-void ResetAll() {
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    InputController::Reset();
-    GlobalTimer::Reset();
-    GameController::Reset();
-    PoolObjects::Reset();
-    LevelGenerator::Reset();
-    FinishController::Reset();
-    BoosterController::Reset();
-    Reviver::Reset();
-    CheckPointController::Reset();
-    CollisionController::Reset();
-    VisibleController::Reset();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Prefs::OpenInMemory();
-}
-
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_RaceFrame(benchmark::State& state) {
     eng::Log::SetConsole(false);
-    ResetAll();
+    Services::ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
     GameScene::Register();
@@ -96,8 +78,7 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["restarts"] = benchmark::Counter(static_cast<double>(restarts));
-    PointerSource::Reset();
-    ResetAll();
+    Services::ResetAll();
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

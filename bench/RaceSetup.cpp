@@ -7,13 +7,11 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 
 void bench::OpenLongestLevel() {
     eng::Log::SetConsole(false);
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    PoolObjects::Reset();
-    eng::Prefs::OpenInMemory();
+    Services::ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
     eng::GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
     LevelGenerator::Generate(nullptr);

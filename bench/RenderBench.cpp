@@ -3,9 +3,9 @@
 // (xvfb-run -s "-screen 0 540x960x24" build/release/hoplane-bench --benchmark_filter=Gl).
 #include <benchmark/benchmark.h>
 
+#include "apps/hoplane/LookCheck.h"
 #include "bench/AllocCounter.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/app/LookCheck.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -24,7 +24,7 @@ void LoadLookCheck() {
     InstallEngineSystems();
     FrameLoop::ResetWorld();
     Screen::SetSize(540, 960);
-    RegisterLookCheckScene();
+    lookcheck::RegisterLookCheckScene();
     Scene::LoadSceneImmediate("look-check");
 }
 

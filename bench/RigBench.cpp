@@ -25,6 +25,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/core/Services.h"
 #include "game/walkers/SneakersParent.h"
 
 namespace {
@@ -57,8 +58,7 @@ void BM_RigFrame80(benchmark::State& state) {
     SpawnAll(walkers);
     PointerSource::IsHeld = [] { return true; };
     GameController::SetIsGameStarted(true);
-    eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
-    eng::FrameLoop::PhysicsStep.Add(&bench::TimedSimulate);
+    eng::FrameLoop::SetPhysicsStep(&bench::TimedSimulate);
     for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
 
     std::uint64_t allocs = 0;
@@ -91,15 +91,8 @@ void BM_RigFrame80(benchmark::State& state) {
         benchmark::Counter(100.0 * total / static_cast<double>(frames) / (1.0 / 60.0));
     state.counters["bodies"] = benchmark::Counter(eng::Physics::BodyCount());
 
-    eng::FrameLoop::PhysicsStep.Remove(&bench::TimedSimulate);
-    eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
-    GameController::Reset();
-    PointerSource::Reset();
-    eng::FrameLoop::ResetWorld();
-    PoolObjects::Reset();
-    LevelGenerator::Reset();
-    FinishController::Reset();
-    SneakersParent::Model = ModelEnum::None;
+    eng::FrameLoop::SetPhysicsStep(nullptr);
+    Services::ResetAll();
 }
 BENCHMARK(BM_RigFrame80)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

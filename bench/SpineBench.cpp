@@ -26,6 +26,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/core/Services.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -61,8 +62,7 @@ void BM_SpineFrame80(benchmark::State& state) {
     }
     PointerSource::IsHeld = [] { return true; };
     GameController::SetIsGameStarted(true);
-    eng::FrameLoop::PhysicsStep.Remove(&eng::Physics::Simulate);
-    eng::FrameLoop::PhysicsStep.Add(&bench::TimedSimulate);
+    eng::FrameLoop::SetPhysicsStep(&bench::TimedSimulate);
     for (int i = 0; i < 120; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
 
     std::uint64_t allocs = 0;
@@ -86,14 +86,8 @@ void BM_SpineFrame80(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["tweens"] = benchmark::Counter(eng::Tweens::Count());
 
-    eng::FrameLoop::PhysicsStep.Remove(&bench::TimedSimulate);
-    eng::FrameLoop::PhysicsStep.Add(&eng::Physics::Simulate);
-    GameController::Reset();
-    PointerSource::Reset();
-    eng::FrameLoop::ResetWorld();
-    PoolObjects::Reset();
-    LevelGenerator::Reset();
-    FinishController::Reset();
+    eng::FrameLoop::SetPhysicsStep(nullptr);
+    Services::ResetAll();
 }
 BENCHMARK(BM_SpineFrame80)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

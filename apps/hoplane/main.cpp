@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/hoplane/GameOptions.h"
+#include "apps/hoplane/LookCheck.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/app/CommandLine.h"
 #include "engine/app/FrameLoop.h"
-#include "engine/app/LookCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,12 +17,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
-#include "game/core/HeadlessDemo.h"
-#include "game/core/HeadlessPlay.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PointerSource.h"
-#include "game/walkers/RigLookScene.h"
-#include "game/world/PreviewScene.h"
+#include "game/tools/HeadlessDemo.h"
+#include "game/tools/HeadlessPlay.h"
+#include "game/tools/PreviewScene.h"
+#include "game/tools/RigLookScene.h"
 
 namespace {
 
@@ -51,25 +51,25 @@ bool OpenDataDir(const std::string& dir) {
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto startup = Clock::now();
-    eng::CommandLine cl = eng::CommandLine::Parse(argc, argv);
+    GameOptions cl = GameOptions::Parse(argc, argv);
     if (cl.help) {
-        std::fputs(eng::CommandLine::Usage(), stdout);
+        std::fputs(GameOptions::Usage(), stdout);
         return 0;
     }
     if (!cl.errors.empty()) {
         for (const auto& e : cl.errors) std::fprintf(stderr, "hoplane: %s\n", e.c_str());
-        std::fputs(eng::CommandLine::Usage(), stderr);
+        std::fputs(GameOptions::Usage(), stderr);
         return 2;
     }
     if (cl.seed) eng::Random::InitState(*cl.seed);
-    OpenDataDir(cl.dataDir.empty() ? eng::DefaultDataDir() : cl.dataDir);
+    OpenDataDir(cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir);
     eng::Time::SetTargetFrameRate(60);
     if (cl.scene == "look-check") {
-        eng::LookCheckOptions look;
+        lookcheck::LookCheckOptions look;
         look.headless = cl.headless;
         look.frames = cl.frames > 0 ? static_cast<int>(cl.frames) : 0;
         look.screenshot = cl.screenshot;
-        const int rc = eng::RunLookCheck(look);
+        const int rc = lookcheck::RunLookCheck(look);
         eng::Prefs::Close();
         return rc;
     }

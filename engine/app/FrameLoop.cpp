@@ -1,28 +1,64 @@
 #include "engine/app/FrameLoop.h"
 
 #include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
+namespace {
+
+FrameLoop::PhysicsStepHook g_physicsStep = &Physics::Simulate;
+bool g_installed = false;
+
+}  // namespace
+
+void FrameLoop::Install() {
+    if (g_installed) return;
+    g_installed = true;
+    // Per camera, after its meshes.
+    Renderer::DrawWorld.Add(&LineRenderer::DrawAll);
+    Renderer::DrawWorld.Add(&TrailRenderer::DrawAll);
+    Renderer::DrawWorld.Add(&Particles::DrawAll);
+    Renderer::DrawWorld.Add(&TextMesh::DrawAll);
+    // Over the whole frame.
+    Renderer::DrawScreen.Add(&UiSystem::Draw);
+}
 
 void FrameLoop::RunFrame(float rawDelta) {
-    BeginFrame.Raise();
+    Install();
+    Platform::PumpEvents();
+    Physics::BeginFrame();
     Scene::ProcessPendingLoad();
     const int steps = Time::BeginFrame(rawDelta);
     Scene::RunStarts();
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();
         Scene::RunFixedUpdate();
-        PhysicsStep.Raise(Time::FixedDeltaTime());
+        g_physicsStep(Time::FixedDeltaTime());
         Time::EndFixedStep();
     }
-    InputSample.Raise();
+    Input::Sample();
+    UiSystem::ProcessPointer();
     Scene::RunUpdate();
-    AfterUpdate.Raise(Time::DeltaTime());
+    const float dt = Time::DeltaTime();
+    Particles::Step(dt);
+    Tweens::Update(dt);
     Routines::ResumeFrame();
     Scene::FlushDestroys();
-    Render.Raise();
+    if (Platform::DrawsFrames()) {
+        Renderer::RenderFrame();
+        Platform::FrameDrawn();
+    }
     Routines::ResumeEndOfFrame();
 }
 
@@ -30,6 +66,14 @@ void FrameLoop::ResetWorld() {
     Routines::Reset();
     Scene::Reset();
     Time::Reset();
+}
+
+void FrameLoop::SetPhysicsStep(PhysicsStepHook step) {
+    g_physicsStep = step ? step : &Physics::Simulate;
+}
+
+FrameLoop::PhysicsStepHook FrameLoop::PhysicsStep() {
+    return g_physicsStep;
 }
 
 }  // namespace eng

@@ -1,33 +1,39 @@
 #pragma once
-// One frame, in the order the game's timings assume:
-//   1. time advances (fixed steps due)        2. Start of new components
-//   3. per fixed step: FixedUpdate hooks, then PhysicsStep (simulate, then trigger,
-//      then collision callbacks)              4. InputSample
-//   5. Update hooks, then AfterUpdate (tweens) 6. routines waiting on seconds / next frame
-//   7. deferred destroys                       8. Render (nobody listens headless)
-//   9. routines waiting on the end of the frame
-// Engine systems subscribe to the phase events; the game only writes components.
-#include "engine/core/Event.h"
-
+// One frame, in the order the game's timings assume. This file is the one place that
+// says who runs when; engine systems expose their hooks and never subscribe themselves.
+//    1. platform events pumped; physics queries marked stale (code may move transforms)
+//    2. time advances (fixed steps due)
+//    3. Start of new components
+//    4. per fixed step: FixedUpdate hooks, then the physics step (simulate, then trigger,
+//       then collision callbacks)
+//    5. input sampled once, then the UI's pointer events
+//    6. Update hooks, then particles and trails, then the tweens
+//    7. routines waiting on seconds / the next frame
+//    8. deferred destroys
+//    9. render (only with a window: headless runs draw nothing)
+//   10. routines waiting on the end of the frame
+// Inside the renderer, each camera draws lines, trails, particles and text meshes
+// after its meshes; the UI draws over the whole frame.
 namespace eng {
 
 class FrameLoop {
 public:
-    /// Per fixed step, after the FixedUpdate hooks; argument: the step in seconds.
-    static inline Event<float> PhysicsStep;
-    /// Once per frame, before the Update hooks.
-    static inline Event<> InputSample;
-    /// After the Update hooks; argument: the frame's game delta in seconds.
-    static inline Event<float> AfterUpdate;
-    /// After deferred destroys; draws the frame.
-    static inline Event<> Render;
-    /// Per frame, before anything else (platform event pumping).
-    static inline Event<> BeginFrame;
+    /// What one fixed step of physics runs; argument: the step in seconds.
+    using PhysicsStepHook = void (*)(float);
 
     /// Runs one frame that took rawDelta real seconds.
     static void RunFrame(float rawDelta);
-    /// Clears the scene, routines and clock (tests); subscriptions stay.
+    /// Clears the scene, routines and clock (tests); the wiring stays.
     static void ResetWorld();
+
+    /// Puts the renderer's draw passes in place (once; RunFrame does it too). Tests that
+    /// draw without running a frame call it first.
+    static void Install();
+
+    /// Replaces the physics step of every fixed step (benchmarks time it); null puts the
+    /// world's own step (Physics::Simulate) back.
+    static void SetPhysicsStep(PhysicsStepHook step);
+    static PhysicsStepHook PhysicsStep();
 };
 
 }  // namespace eng

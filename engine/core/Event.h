@@ -93,9 +93,8 @@ public:
     /// Subscribes owner->method(args...) for as long as the returned token lives.
     template <class C>
     Subscription Listen(C* owner, void (C::*method)(Args...)) {
-        const std::uint64_t serial = Insert(EventKey::Of(owner, method), [owner, method](Args... a) {
-            (owner->*method)(a...);
-        });
+        const std::uint64_t serial = Insert(EventKey::Of(owner, method),
+                                            [owner, method](Args... a) { (owner->*method)(a...); });
         return Subscription(_core, serial);
     }
     /// Subscribes any callable for as long as the returned token lives.

@@ -44,6 +44,7 @@ public:
             ReadContext ctx;
             ctx.file = PathOf("configs", name);
             FieldList<T>::Apply(*record, doc->Root(), ctx);
+            FieldList<T>::CheckKeys(doc->Root(), ctx);
         }
         T& ref = *record;
         cache.emplace(std::string(name), std::move(record));
@@ -61,6 +62,7 @@ public:
         ReadContext ctx;
         ctx.file = std::string(file);
         FieldList<T>::Apply(record, doc.Root(), ctx);
+        FieldList<T>::CheckKeys(doc.Root(), ctx);
         return record;
     }
     /// Forgets every cached record (tests); later loads read the files again.

@@ -2,6 +2,8 @@
 // Designer fields: a type lists its serialised fields once, and templates and
 // configuration assets fill them from JSON. A field missing from the JSON keeps
 // its code default; a field of the wrong kind keeps it too, with one error line.
+// A key that names no field (a misspelt field, say) is one error line at load, from
+// CheckKeys: the asset loaders and the template parser call it.
 //
 //   struct MovementConfig {
 //       float StepTime = 0.25f;                 // seconds
@@ -14,7 +16,9 @@
 // [x,y,z] or [x,y,z,w]), Color ([r,g,b(,a)] or "#RRGGBB(AA)"), std::vector of any of
 // these, records with their own Reflect, Ref<T> to nodes of the same template
 // ("#path" or "#path:Type"), and TemplateRef (the name of another template).
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -110,6 +114,10 @@ bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx);
 template <Reflectable T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx);
 
+/// The key check of a field of type F: records (and lists of them) have their keys checked.
+template <class F>
+void CheckKeysOf(const Json& j, ReadContext& ctx);
+
 /// The serialised fields of T.
 template <class T>
 class FieldList {
@@ -117,26 +125,31 @@ public:
     struct Entry {
         std::string name;
         std::function<bool(T&, const Json&, ReadContext&)> read;
+        void (*check)(const Json&, ReadContext&) = nullptr;  // keys of nested records
     };
 
     template <class F>
     FieldList& Field(const char* name, F T::*member) {
         // Read in place: node references remember the field's address. Readers only
         // assign on success, so a bad value leaves the default.
-        _entries.push_back({name, [member](T& obj, const Json& j, ReadContext& ctx) {
+        _entries.push_back({name,
+                            [member](T& obj, const Json& j, ReadContext& ctx) {
                                 return ReadValue(j, obj.*member, ctx);
-                            }});
+                            },
+                            &CheckKeysOf<F>});
         return *this;
     }
     /// A field read through a setter (for values that need checking or side effects).
     template <class F>
     FieldList& Setter(const char* name, std::function<void(T&, const F&)> set) {
-        _entries.push_back({name, [set](T& obj, const Json& j, ReadContext& ctx) {
+        _entries.push_back({name,
+                            [set](T& obj, const Json& j, ReadContext& ctx) {
                                 F value{};
                                 if (!ReadValue(j, value, ctx)) return false;
                                 set(obj, value);
                                 return true;
-                            }});
+                            },
+                            &CheckKeysOf<F>});
         return *this;
     }
 
@@ -152,7 +165,7 @@ public:
         return list;
     }
 
-    /// Fills obj from a JSON object; unknown keys are ignored, bad values logged.
+    /// Fills obj from a JSON object; bad values logged, unknown keys left to CheckKeys.
     static void Apply(T& obj, const Json& j, ReadContext& ctx) {
         if (!j.IsObject()) return;
         const char* outerField = ctx.field;
@@ -163,6 +176,29 @@ public:
             ctx.field = e.name.c_str();
             ctx.index = -1;
             if (!e.read(obj, v, ctx)) ctx.Error("bad value, default kept");
+        }
+        ctx.field = outerField;
+        ctx.index = outerIndex;
+    }
+
+    /// One error line per key of a JSON object that names no field of T (keys in also are
+    /// read by someone else), the same for records in its fields. Reads no value.
+    static void CheckKeys(const Json& j, ReadContext& ctx,
+                          std::initializer_list<std::string_view> also = {}) {
+        if (!j.IsObject()) return;
+        const char* outerField = ctx.field;
+        const int outerIndex = ctx.index;
+        const std::vector<Entry>& entries = Of().Entries();
+        for (const std::string& key : j.Keys()) {
+            if (std::find(also.begin(), also.end(), key) != also.end()) continue;
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](const Entry& e) { return e.name == key; });
+            ctx.field = key.c_str();
+            ctx.index = -1;
+            if (it == entries.end())
+                ctx.Error("unknown key, ignored");
+            else if (it->check)
+                it->check(j[key], ctx);
         }
         ctx.field = outerField;
         ctx.index = outerIndex;
@@ -208,6 +244,37 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     if (!j.IsObject()) return false;
     ApplyNested(out, j, ctx);
     return true;
+}
+
+template <class F>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class F>
+void CheckKeysOf(const Json& j, ReadContext& ctx) {
+    if constexpr (Reflectable<F>) {
+        if (!j.IsObject()) return;
+        // Error lines name the record's keys below the field that holds it.
+        std::string outer = ctx.where;
+        const char* outerField = ctx.field;
+        const int outerIndex = ctx.index;
+        ctx.where = ctx.Location();
+        ctx.field = nullptr;
+        ctx.index = -1;
+        FieldList<F>::CheckKeys(j, ctx);
+        ctx.where = std::move(outer);
+        ctx.field = outerField;
+        ctx.index = outerIndex;
+    } else if constexpr (IsVector<F>::value) {
+        if (!j.IsArray()) return;
+        const int outerIndex = ctx.index;
+        for (std::size_t i = 0; i < j.Size(); ++i) {
+            ctx.index = static_cast<int>(i);
+            CheckKeysOf<typename F::value_type>(j.At(i), ctx);
+        }
+        ctx.index = outerIndex;
+    }
 }
 
 template <class T>

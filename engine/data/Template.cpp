@@ -1,5 +1,6 @@
 #include "engine/data/Template.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -17,10 +18,21 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
     static std::map<std::string, ComponentRegistry::Factory, std::less<>> f;
     return f;
 }
+std::map<std::string, ComponentRegistry::KeyCheck, std::less<>>& KeyChecks() {
+    static std::map<std::string, ComponentRegistry::KeyCheck, std::less<>> c;
+    return c;
+}
 }  // namespace
 
-void ComponentRegistry::Add(const std::string& name, Factory factory) {
+void ComponentRegistry::Add(const std::string& name, Factory factory, KeyCheck check) {
     Factories()[name] = std::move(factory);
+    KeyChecks()[name] = check;
+}
+
+ComponentRegistry::KeyCheck ComponentRegistry::FindKeyCheck(std::string_view name) {
+    auto& c = KeyChecks();
+    auto it = c.find(name);
+    return it == c.end() ? nullptr : it->second;
 }
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
@@ -70,6 +82,16 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
     }
     ReadContext& ctx = st.ctx;
     ctx.where = path;
+    // A misspelt key would change nothing without a word: each is one error line.
+    static constexpr std::string_view kNodeKeys[] = {"name",     "tag",      "layer", "active",
+                                                     "position", "rotation", "scale", "components",
+                                                     "children", "template"};
+    for (const std::string& key : j.Keys())
+        if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
+            ctx.field = key.c_str();
+            ctx.Error("unknown key, ignored");
+            ctx.field = nullptr;
+        }
     auto field = [&](const char* key, auto& out, bool& has) {
         Json v = j[key];
         if (v.IsNull()) return;
@@ -103,6 +125,15 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
                 if (!c.IsObject() || !c["type"].IsString()) {
                     ctx.where = path + ".components[" + std::to_string(i) + "]";
                     ctx.Error("a component needs a \"type\" string");
+                    ctx.where = path;
+                    continue;
+                }
+                // Checked once here, as the template loads, not at every copy made of it;
+                // unknown types are reported when a copy is made.
+                std::string_view type = c["type"].AsStringView();
+                if (ComponentRegistry::KeyCheck check = ComponentRegistry::FindKeyCheck(type)) {
+                    ctx.where = path + ":" + std::string(type);
+                    check(c, ctx);
                     ctx.where = path;
                 }
             }

@@ -11,6 +11,8 @@
 //                                          // name/tag/layer/active/pose given here override it
 // References inside a template: "#Path/To/Node" (an object or its Transform, or the
 // field's component type on it) and "#Path/To/Node:Type" (a component by type name).
+// A key that is neither a node key above nor a field of its component's type is one
+// error line as the template loads (the rest of the file still applies).
 // "#" alone is the template root. "#Path:Type[1]" is the second component of that type
 // on the node (two springs on one body, say).
 #include <functional>
@@ -53,18 +55,27 @@ struct Template {
 class ComponentRegistry {
 public:
     using Factory = std::function<Component*(GameObject& go, const Json& fields, ReadContext& ctx)>;
+    /// Reports the keys of a component object that name none of its type's fields.
+    using KeyCheck = void (*)(const Json& fields, ReadContext& ctx);
 
     /// Registers T under name: made with its code defaults, then filled by T::Reflect fields.
     template <class T>
     static void Register(const char* name) {
-        Add(name, [](GameObject& go, const Json& fields, ReadContext& ctx) -> Component* {
-            T* c = go.AddComponent<T>();
-            FieldList<T>::Apply(*c, fields, ctx);
-            return c;
-        });
+        Add(
+            name,
+            [](GameObject& go, const Json& fields, ReadContext& ctx) -> Component* {
+                T* c = go.AddComponent<T>();
+                FieldList<T>::Apply(*c, fields, ctx);
+                return c;
+            },
+            [](const Json& fields, ReadContext& ctx) {
+                FieldList<T>::CheckKeys(fields, ctx, {"type", "enabled"});
+            });
     }
-    static void Add(const std::string& name, Factory factory);
+    static void Add(const std::string& name, Factory factory, KeyCheck check = nullptr);
     static const Factory* Find(std::string_view name);
+    /// The key check of a registered type; null for unknown types and types without one.
+    static KeyCheck FindKeyCheck(std::string_view name);
     static std::vector<std::string> Names();
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/data/Template.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Registry.h"
@@ -203,18 +202,7 @@ void ParticleSystem::OnDisable() {
     Systems().Remove(this);
 }
 
-// --- the frame-loop hookup -----------------------------------------------------------
-
-void Particles::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    FrameLoop::AfterUpdate.Add(&Particles::Step);
-    Renderer::DrawWorld.Add(&LineRenderer::DrawAll);
-    Renderer::DrawWorld.Add(&TrailRenderer::DrawAll);
-    Renderer::DrawWorld.Add(&Particles::DrawAll);
-    Renderer::DrawWorld.Add(&TextMesh::DrawAll);
-}
+// --- the frame loop's hooks (FrameLoop.cpp wires them) ------------------------------
 
 void Particles::Step(float dt) {
     for (ParticleSystem* p : Systems().Items()) p->Simulate(dt);

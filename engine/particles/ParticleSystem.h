@@ -100,9 +100,8 @@ private:
 
 class Particles {
 public:
-    /// Subscribes simulation (after the Update hooks) and drawing (once).
-    static void Install();
-    /// Steps every enabled system, and the trails, by the frame's game delta.
+    /// Steps every enabled system, and the trails, by the frame's game delta (the frame
+    /// loop calls it after the Update hooks, before the tweens).
     static void Step(float dt);
     static void DrawAll(const RenderContext& ctx);
     static const std::vector<ParticleSystem*>& All();

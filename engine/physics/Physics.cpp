@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -14,13 +13,6 @@ namespace {
 detail::World& W() {
     return detail::World::Get();
 }
-
-// The frame loop steps the world; each frame may move transforms, so queries re-sync.
-const bool kHooked = [] {
-    FrameLoop::PhysicsStep.Add(&Physics::Simulate);
-    FrameLoop::BeginFrame.Add(+[] { ++W().syncStamp; });
-    return true;
-}();
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -39,6 +31,10 @@ Transform* RaycastHit::GetTransform() const {
     if (RigidBody* b = HitRigidBody.Get()) return b->GetTransform();
     Collider* c = HitCollider.Get();
     return c ? c->GetTransform() : nullptr;
+}
+
+void Physics::BeginFrame() {
+    ++W().syncStamp;  // code may move transforms during the frame: queries sync again
 }
 
 Vector3 Physics::Gravity() {

@@ -1,6 +1,6 @@
 #pragma once
 // Physics: the world's settings and queries. The world steps once per fixed step
-// (FrameLoop::PhysicsStep): transforms moved by code are synced in, the bodies are
+// (the frame loop calls Simulate): transforms moved by code are synced in, the bodies are
 // simulated, their poses written back, then trigger enter/exit and then collision
 // enter callbacks are delivered to the components of both objects.
 #include <cstdint>
@@ -66,6 +66,9 @@ public:
     static void SyncTransforms();
     /// One simulation step of dt seconds with its callbacks (the frame loop calls it).
     static void Simulate(float dt);
+    /// Marks the transforms as possibly moved, so the next query syncs (the frame loop
+    /// calls it at the start of each frame).
+    static void BeginFrame();
 
     /// Receives the collider boxes as lines on DebugDraw (null to stop).
     static void SetDebugDraw(PhysicsDebugLine draw);

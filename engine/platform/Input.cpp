@@ -1,7 +1,5 @@
 #include "engine/platform/Input.h"
 
-#include "engine/app/FrameLoop.h"
-
 namespace eng {
 
 void Input::InjectPointer(bool held, Vector2 position, bool touch) {
@@ -37,13 +35,6 @@ void Input::Sample() {
     }
     if (_queueCount == 0) _position = _rawPosition;
     Sampled.Raise();
-}
-
-void Input::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    FrameLoop::InputSample.Add(&Input::Sample);
 }
 
 void Input::Reset() {

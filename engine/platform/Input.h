@@ -29,13 +29,12 @@ public:
     /// Reports a move without a change of the button.
     static void InjectMove(Vector2 position);
 
-    /// Latches the reported changes: one change of the held state per frame.
+    /// Latches the reported changes: one change of the held state per frame (the frame
+    /// loop calls it once, before the UI's pointer events).
     static void Sample();
-    /// Raised by Sample after latching (the UI's pointer events run here).
+    /// Raised by Sample after latching.
     static inline Event<> Sampled;
 
-    /// Subscribes Sample to the frame loop's input phase (once).
-    static void Install();
     /// Releases the pointer and forgets pending changes (tests).
     static void Reset();
 

@@ -8,13 +8,11 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -26,10 +24,6 @@ bool g_framePending = false;
 bool g_sdlVideo = false;
 bool g_touchHeld = false;
 SDL_FingerID g_finger = 0;
-
-void MarkFramePending() {
-    g_framePending = true;
-}
 
 void UpdateScreenSize() {
     int w = 0, h = 0;
@@ -70,17 +64,17 @@ bool MakeWindow(const PlatformOptions& o, bool es) {
 }  // namespace
 
 void InstallEngineSystems() {
-    Input::Install();
-    UiSystem::Install();
-    Particles::Install();
+    FrameLoop::Install();
+}
+
+void Platform::FrameDrawn() {
+    g_framePending = true;
 }
 
 bool Platform::Init(const PlatformOptions& o) {
     if (_initialised) Shutdown();
     _quit = false;
     _headless = o.headless;
-    InstallEngineSystems();
-    FrameLoop::BeginFrame.Add(&Platform::PumpEvents);
     g_lastCounter = 0;
     if (o.headless) {
         Renderer::UseNullBackend();
@@ -96,7 +90,6 @@ bool Platform::Init(const PlatformOptions& o) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
-        FrameLoop::BeginFrame.Remove(&Platform::PumpEvents);
         return false;
     }
     g_sdlVideo = true;
@@ -122,17 +115,13 @@ bool Platform::Init(const PlatformOptions& o) {
     }
     Renderer::SetBackend(std::move(backend));
     UpdateScreenSize();
-    FrameLoop::Render.Add(&Renderer::RenderFrame);
-    FrameLoop::Render.Add(&MarkFramePending);
     _initialised = true;
     Log::Info(std::string("Renderer: ") + Renderer::Backend().Name());
     return true;
 }
 
 void Platform::Shutdown() {
-    FrameLoop::BeginFrame.Remove(&Platform::PumpEvents);
-    FrameLoop::Render.Remove(&Renderer::RenderFrame);
-    FrameLoop::Render.Remove(&MarkFramePending);
+    _initialised = false;        // no frame is drawn from here on
     Renderer::UseNullBackend();  // GL objects go while the context still exists
     if (g_context) SDL_GL_DeleteContext(g_context);
     if (g_window) SDL_DestroyWindow(g_window);

@@ -24,14 +24,18 @@ struct PlatformOptions {
 
 class Platform {
 public:
-    /// Opens the window and the GL context (OpenGL 3.3 core, else OpenGL ES 3.0) and
-    /// installs input, rendering, UI and particles in the frame loop. False (with an
-    /// error line) when no window or context could be made.
+    /// Opens the window and the GL context (OpenGL 3.3 core, else OpenGL ES 3.0); from
+    /// then on the frame loop draws each frame. Headless, nothing is opened and nothing
+    /// drawn. False (with an error line) when no window or context could be made.
     static bool Init(const PlatformOptions& options);
     /// Closes the window and the context; safe to call twice.
     static void Shutdown();
     static bool IsHeadless() { return _headless; }
     static bool IsInitialised() { return _initialised; }
+    /// Whether frames are drawn: a window is open (the frame loop asks each frame).
+    static bool DrawsFrames() { return _initialised && !_headless; }
+    /// Tells the platform a frame was drawn, for the next Present to show.
+    static void FrameDrawn();
 
     /// The user closed the window (or RequestQuit was called).
     static bool ShouldQuit() { return _quit; }
@@ -66,8 +70,8 @@ private:
     static inline bool _vsync = false;
 };
 
-/// Subscribes the engine's input, UI and particle systems to the frame loop (once);
-/// Platform::Init calls it, and headless tools and tests may call it directly.
+/// Puts the renderer's draw passes in place (FrameLoop::Install), for tools and tests
+/// that draw without running a frame.
 void InstallEngineSystems();
 
 }  // namespace eng

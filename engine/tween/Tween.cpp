@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/tween/TweenMotion.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenMotion.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseCurve.h"
-#include "engine/tween/SmallFunction.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace eng {
 
@@ -14,12 +14,17 @@ using tween_detail::WrapGetter;
 using tween_detail::WrapSetter;
 
 void Tweens::Init() {
-    Manager::Resubscribe();
+    Manager::EnsureInit();
 }
 
 void Tweens::SetCapacity(int tweens, int sequences) {
-    Manager::EnsureInit();
-    Manager::SetCapacity(tweens, sequences);
+    Manager::SetCapacity(tweens, sequences);  // the first call makes the pools at this size
+}
+int Tweens::TweenCapacitySetting() {
+    return Manager::CapacitySetting(tween_detail::NodeKind::Tweener);
+}
+int Tweens::SequenceCapacitySetting() {
+    return Manager::CapacitySetting(tween_detail::NodeKind::Sequence);
 }
 int Tweens::TweenCapacity() {
     return Manager::Capacity(tween_detail::NodeKind::Tweener);

@@ -1,6 +1,6 @@
 #pragma once
 // Tweens: the tween engine's front door. Tweens advance once per frame after the
-// Update hooks (the frame loop's AfterUpdate), on game time. A tween made during a
+// Update hooks (the frame loop calls Update), on game time. A tween made during a
 // frame shows no change in that frame; it starts (capturing its start value and
 // firing OnStart) at the next tween update.
 //
@@ -38,7 +38,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/TweenValue.h"
 
 namespace eng {
 
@@ -47,14 +47,17 @@ class Transform;
 class Tweens {
 public:
     // --- engine set-up ---
-    /// Subscribes the update to the frame loop (done on first use; call again after the
-    /// frame loop's events were cleared).
+    /// Makes the pools at their capacity (done on first use too).
     static void Init();
     /// Pre-allocates room for this many live tweens and sequences; the pools still grow
     /// past it (with a warning). Tweens are raised to at least the sequences.
     static void SetCapacity(int tweens, int sequences);
+    /// Live tweens and sequences there is room for now (the pools only grow).
     static int TweenCapacity();
     static int SequenceCapacity();
+    /// The capacity last set (defaults 200 tweens, 50 sequences; Reset restores them).
+    static int TweenCapacitySetting();
+    static int SequenceCapacitySetting();
     /// Kills every tween and sequence without any callback and forgets the frame state (tests).
     static void Reset();
     /// Advances every playing tween by dt game seconds (the frame loop calls this).

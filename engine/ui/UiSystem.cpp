@@ -37,7 +37,11 @@ struct State {
     std::vector<GameObject*> chain;         // scratch for StateOf
     std::vector<Ref<GameObject>> newHover;  // scratch for hover changes
     std::vector<Canvas*> roots;
-    bool installed = false;
+    State() {
+        items.reserve(256);
+        pointer.hovered.reserve(16);
+        newHover.reserve(16);
+    }
 };
 
 State& S() {
@@ -232,17 +236,6 @@ void SetHover(GameObject* over) {
 }
 
 }  // namespace
-
-void UiSystem::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    s.items.reserve(256);
-    s.pointer.hovered.reserve(16);
-    s.newHover.reserve(16);
-    Input::Sampled.Add(&UiSystem::ProcessPointer);
-    Renderer::DrawScreen.Add(&UiSystem::Draw);
-}
 
 void UiSystem::Reset() {
     Pointer& p = S().pointer;

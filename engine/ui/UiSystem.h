@@ -36,9 +36,6 @@ struct UiNodeState {
 
 class UiSystem {
 public:
-    /// Subscribes pointer processing after the input sample and drawing to the
-    /// renderer's screen pass (once).
-    static void Install();
     /// Forgets the pointer state (tests).
     static void Reset();
 
@@ -48,7 +45,8 @@ public:
     /// The topmost graphic's object under a screen point (pixels from the bottom-left)
     /// that takes hits, or null. interactable tells whether its groups allow events.
     static GameObject* Raycast(Vector2 screen, bool* interactable = nullptr);
-    /// Turns this frame's pointer state into events (after Input::Sample).
+    /// Turns this frame's pointer state into events (the frame loop calls it right
+    /// after Input::Sample).
     static void ProcessPointer();
     /// Draws the UI through a backend.
     static void Draw(RenderBackend& backend);

@@ -5,12 +5,8 @@
 HOPLANE_REGISTER_COMPONENT(BonusLevelVisualEffects)
 
 void BonusLevelVisualEffects::Awake() {
-    LevelGenerator::IsBonusLevelSpawnedEvent.Add(this, &BonusLevelVisualEffects::BonusLevelSpawned);
-}
-
-void BonusLevelVisualEffects::OnDestroy() {
-    LevelGenerator::IsBonusLevelSpawnedEvent.Remove(this,
-                                                    &BonusLevelVisualEffects::BonusLevelSpawned);
+    _bonusLevelSpawned = LevelGenerator::IsBonusLevelSpawnedEvent.Listen(
+        this, &BonusLevelVisualEffects::BonusLevelSpawned);
 }
 
 void BonusLevelVisualEffects::BonusLevelSpawned(bool isBonus) {

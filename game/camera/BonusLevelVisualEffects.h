@@ -13,7 +13,6 @@ public:
     }
 
     void Awake() override;
-    void OnDestroy() override;
 
     /// Applies the backdrop of a level just spawned.
     void BonusLevelSpawned(bool isBonus);
@@ -21,4 +20,5 @@ public:
 private:
     Ref<GameObject> _defaultBack;
     Ref<eng::ParticleSystem> _particleSystem;
+    Subscription _bonusLevelSpawned;  // from creation to destruction
 };

@@ -30,28 +30,22 @@ void CameraMover::Awake() {
     _instance = this;
     _transform = GetTransform();
     _camera = eng::Camera::Main();
-    GameController::GameStarted.Add(this, &CameraMover::GameStarted);
-    GameController::BootsSpawned.Add(this, &CameraMover::GameStarted);
-    GameController::GameStopped.Add(this, &CameraMover::GameStopped);
+    _gameStarted = GameController::GameStarted.Listen(this, &CameraMover::GameStarted);
+    _bootsSpawned = GameController::BootsSpawned.Listen(this, &CameraMover::GameStarted);
+    _gameStopped = GameController::GameStopped.Listen(this, &CameraMover::GameStopped);
     // A respawned walker is snapped to as well.
-    Reviver::PlayerRespawned.Add(this, 0, [this](SneakersParent*) { ForceMove(); });
+    _playerRespawned = Reviver::PlayerRespawned.Listen([this](SneakersParent*) { ForceMove(); });
     // The remote camera setting is fixed to the first profile for now.
     InitData();
 }
 
 void CameraMover::Start() {
-    ApplicationObserver::MonoUpdate.Add(this, &CameraMover::MonoUpdate);
-    FinishController::GameFinished.Add(this, &CameraMover::GameFinished);
+    _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &CameraMover::MonoUpdate);
+    _gameFinished = FinishController::GameFinished.Listen(this, &CameraMover::GameFinished);
 }
 
 void CameraMover::OnDestroy() {
     _finishMovementTween.Kill();
-    GameController::GameStarted.RemoveOwner(this);
-    GameController::BootsSpawned.RemoveOwner(this);
-    GameController::GameStopped.RemoveOwner(this);
-    Reviver::PlayerRespawned.RemoveOwner(this);
-    ApplicationObserver::MonoUpdate.RemoveOwner(this);
-    FinishController::GameFinished.RemoveOwner(this);
     if (_instance.Get() == this) _instance.Reset();
 }
 

@@ -81,6 +81,13 @@ private:
     Vector3 _tempVector{};
     Vector3 _topPos{};
     eng::Sequence _finishMovementTween;
+    // From creation (the first four) or the first frame (the last two) to destruction.
+    Subscription _gameStarted;
+    Subscription _bootsSpawned;
+    Subscription _gameStopped;
+    Subscription _playerRespawned;
+    Subscription _monoUpdate;
+    Subscription _gameFinished;
 
     static inline Ref<CameraMover> _instance;
 };

@@ -1,8 +1,11 @@
 #pragma once
-// Colour themes and body colours (asset configs/ColorSettings.json). The shared
-// materials that the themes recolour are bound by the renderer, not stored here.
+// Colour themes and body colours (asset configs/ColorSettings.json), and the names of
+// the shared materials that a theme recolours.
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "game/core/EngineTypes.h"
 
 /// One colour theme.
@@ -53,6 +56,24 @@ public:
         return Instance().PredefineColorDatas;
     }
     static const ColorData& BonusLevelColorData() { return Instance()._bonusLevelColorData; }
+
+    /// The shared materials a theme recolours (made on first use from assets/materials).
+    static std::shared_ptr<eng::Material> GetPlatformMaterial() {
+        return eng::Materials::Get(Instance().PlatformMaterial);
+    }
+    static std::shared_ptr<eng::Material> GetBackgroundMaterial() {
+        return eng::Materials::Get(Instance().BackgroundMaterial);
+    }
+    static std::shared_ptr<eng::Material> GetMovingPlatformMaterial() {
+        return eng::Materials::Get(Instance().MovingPlatform);
+    }
+    static std::shared_ptr<eng::Material> GetCheckPointPlatform() {
+        return eng::Materials::Get(Instance().CheckPointPlatform);
+    }
+    static std::shared_ptr<eng::Material> GetBackWalls() {
+        return eng::Materials::Get(Instance().BackWalls);
+    }
+
     /// Entry 0: the player's body colours; the rest: the pool for computer walkers.
     static const std::vector<::ModelColors>& ModelColors() { return Instance().ModelColorses; }
     /// The player's colours (white without any entry).
@@ -62,12 +83,23 @@ public:
     std::vector<ColorData> ColorDatas;
     std::vector<PredefineColorData> PredefineColorDatas;
     std::vector<::ModelColors> ModelColorses;
+    // Names of shared materials (assets/materials/<name>.json).
+    std::string PlatformMaterial = "Platform";
+    std::string BackgroundMaterial = "Background";  // the sky's gradient material
+    std::string MovingPlatform = "MovingPlatform";
+    std::string CheckPointPlatform = "CheckPointPlatform";
+    std::string BackWalls = "BackWalls";
 
     static void Reflect(FieldList<ColorSettings>& f) {
         f.Field("ColorDatas", &ColorSettings::ColorDatas)
             .Field("PredefineColorDatas", &ColorSettings::PredefineColorDatas)
             .Field("ModelColorses", &ColorSettings::ModelColorses)
-            .Field("_bonusLevelColorData", &ColorSettings::_bonusLevelColorData);
+            .Field("_bonusLevelColorData", &ColorSettings::_bonusLevelColorData)
+            .Field("PlatformMaterial", &ColorSettings::PlatformMaterial)
+            .Field("BackgroundMaterial", &ColorSettings::BackgroundMaterial)
+            .Field("MovingPlatform", &ColorSettings::MovingPlatform)
+            .Field("CheckPointPlatform", &ColorSettings::CheckPointPlatform)
+            .Field("BackWalls", &ColorSettings::BackWalls);
     }
 
 private:

@@ -1,19 +1,8 @@
 #include "game/core/ApplicationObserver.h"
 
 #include "game/config/MovementConfig.h"
-#include "game/core/FinishController.h"
-#include "game/core/GlobalTimer.h"
-#include "game/core/InputController.h"
-#include "game/core/LevelCasher.h"
-#include "game/core/LevelGenerator.h"
-#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
-#include "game/core/PoolObjects.h"
-#include "game/progression/RewardManager.h"
-#include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/Reviver.h"
-#include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
+#include "game/core/Services.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -23,22 +12,10 @@ void ApplicationObserver::Reflect(FieldList<ApplicationObserver>& f) {
 }
 
 void ApplicationObserver::Awake() {
-    // The order is binding: later services read what earlier ones loaded.
+    // The services start in the order of their table (Services.cpp); some reach the
+    // hub's containers, so the hub is stored first.
     _instance = this;
-    Time::SetTargetFrameRate(60);
-    SneakersParent::Model = ModelEnum::Gouse;  // the fixed remote-settings default
-    PoolObjects::Instance()->Init();
-    Reviver::Init();
-    PlayerData::Init();
-    CrystalPickaper::Init();
-    LevelCasher::Init();
-    LevelGenerator::Init();
-    InputController::Init();
-    GlobalTimer::Init();
-    GlobalTimer::StartTimer();
-    VisibleController::Init();
-    FinishController::Init();
-    RewardManager::Init();
+    Services::InitAll();
     StartRoutine(ReadyCheck());
     StartRoutine(AiTick());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The frame hub at the root of the game scene's logic. At creation it starts every
-// static service in a fixed order; then it re-broadcasts the frame and physics-step
-// ticks, samples the pointer once per frame, and paces the computer walkers' tick
+// static service in the order of the service table (Services.h); then it re-broadcasts the frame
+// and physics-step ticks, samples the pointer once per frame, and paces the computer walkers' tick
 // and the rewarded-ready report.
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
@@ -14,6 +15,7 @@
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/ColorChanger.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
 
@@ -26,11 +28,10 @@ void GameController::Reflect(FieldList<GameController>& f) {
 
 void GameController::Awake() {
     _instance = this;
-    FinishController::GameFinished.Remove(&GameController::GameFinished);
-    FinishController::GameFinished.Add(&GameController::GameFinished);
+    _gameFinished = FinishController::GameFinished.Listen(&GameController::GameFinished);
     // TEMPORARY START TAP: until the game screen exists, the first press of the
     // primary pointer on a ready level starts the race. Remove with the game screen.
-    ApplicationObserver::Clicked.Add(this, 0, [](bool pressed) { StartTap(pressed); });
+    _clicked = ApplicationObserver::Clicked.Listen([](bool pressed) { StartTap(pressed); });
 }
 
 void GameController::Start() {
@@ -39,8 +40,6 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    ApplicationObserver::Clicked.RemoveOwner(this);
-    FinishController::GameFinished.Remove(&GameController::GameFinished);
     if (_instance.Get() == this) _instance.Reset();
 }
 
@@ -78,9 +77,13 @@ void GameController::OpenScreen(RaceScreen screen) {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics and the colour theme of a new level come with their services.
+    // Level-start analytics come with their service.
+    ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
-    GetNewBoots();
+    if (LevelGenerator::CurrentLevel)
+        GetNewBoots();
+    else
+        Log::Error("No level was spawned, so no walker is placed");
     OpenScreen(RaceScreen::Game);
     if (startGameplay) SetIsGameStarted(true);
 }

@@ -108,6 +108,8 @@ private:
 
     Ref<Transform> _bootsContainer;
     Ref<Transform> _levelContainer;
+    Subscription _gameFinished;  // from creation to destruction
+    Subscription _clicked;
 
     static inline Ref<GameController> _instance;
     static inline bool _isGameStarted = false;

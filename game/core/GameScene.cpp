@@ -1,14 +1,15 @@
 #include "game/core/GameScene.h"
 
 #include "engine/data/Template.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
+#include "game/config/ColorSettings.h"
 #include "game/core/EngineTypes.h"
-#include "game/world/PreviewScene.h"
 
 namespace {
 
 void BuildMain() {
-    preview::ApplySceneLook();  // sky, fog, first theme until the colour themes recolour them
+    GameScene::ApplySceneLook();  // sky, fog, first theme until the colour themes recolour them
     // The camera first: the hub's start-up may aim it.
     if (auto camera = eng::Templates::Load("MainCamera")) eng::Templates::Instantiate(camera);
     if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
@@ -18,4 +19,25 @@ void BuildMain() {
 
 void GameScene::Register() {
     eng::Scene::RegisterScene(kMain, BuildMain);
+}
+
+void GameScene::ApplySceneLook() {
+    // The sky is the background material that the colour themes recolour.
+    auto sky = ColorSettings::GetBackgroundMaterial();
+    eng::RenderSettings::Skybox = sky;
+    eng::RenderSettings::Fog = true;
+    eng::RenderSettings::FogStartDistance = 14;
+    eng::RenderSettings::FogEndDistance = 55;
+    const auto& themes = ColorSettings::GetColorDatas();
+    if (themes.empty()) return;
+    // As the colour themes apply a theme: the gradient colours cross over.
+    const ColorData& theme = themes.front();
+    for (const auto& m :
+         {ColorSettings::GetPlatformMaterial(), ColorSettings::GetMovingPlatformMaterial(),
+          ColorSettings::GetCheckPointPlatform()})
+        m->SetColor(theme.PlatformColor);
+    ColorSettings::GetBackWalls()->SetColor(theme.BackWalls);
+    sky->SetColor("_ColorBot", theme.TopGradient);
+    sky->SetColor("_ColorTop", theme.BottomGradient);
+    eng::RenderSettings::FogColor = theme.Fog;
 }

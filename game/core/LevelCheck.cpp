@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/tween/Tween.h"
 #include "game/core/ComponentProbe.h"
 #include "game/core/RoadType.h"
 #include "game/world/CheckPointStatus.h"
@@ -147,6 +148,36 @@ struct Checker {
         return true;
     }
 
+    // The parts a moving, door or crumbling platform or a cannon cannot work without.
+    bool LevelWorld(const Json& c, const std::string& type, const std::string& where) {
+        auto needs = [&](const char* field) {
+            if (IsRef(c[field])) return true;
+            return Fail(where + "." + field, "missing reference");
+        };
+        auto needsList = [&](const char* field) {
+            const Json list = c[field];
+            if (list.IsArray() && list.Size() > 0) return true;
+            return Fail(where + "." + field, "empty list");
+        };
+        if (type == "MovementPlatform") return needs("_finishTransform");
+        if (type == "ShitPlatform")
+            return needs("_eatPlatform") && needs("_leftDoor") && needs("_rightDoor");
+        if (type == "CrusheblPlatform") {
+            if (!needsList("_elementTransform") || !needs("_boxCollider")) return false;
+            const std::size_t pieces = c["_elementTransform"].Size();
+            for (const char* field : {"_elementMesh", "_elementRigidbody"}) {
+                const Json list = c[field];
+                if (!list.IsNull() && (!list.IsArray() || list.Size() != pieces))
+                    return Fail(where + "." + field, "not one entry per piece");
+            }
+            return true;
+        }
+        if (type == "Cannon")
+            return needsList("_path") &&
+                   KnownEnum<eng::PathType>(c, "_pathType", where, "path type");
+        return true;
+    }
+
     bool Component(const Json& c, const std::string& where) {
         const std::string type = c["type"].AsString();
         // Every reference names a node of this level.
@@ -164,6 +195,7 @@ struct Checker {
         if (type == "CheckPointPlatform" &&
             !KnownEnum<CheckPointStatus>(c, "_pointStatus", where, "checkpoint status"))
             return false;
+        if (!LevelWorld(c, type, where)) return false;
         if (type == "Road") return Road(c, where);
         if (type == "Level") return Level(c, where);
         return true;

@@ -50,6 +50,12 @@ void LevelGenerator::Generate(Transform* levelContainer) {
 }
 
 void LevelGenerator::SpawnLevel() {
+    // Until a copy stands there is no level: the lanes of the old copy, destroyed at the
+    // end of this frame, must not be handed out to walkers.
+    if (Level* old = CurrentLevel.Get(); old && old->GetGameObject()->IsPendingDestroy())
+        CurrentLevel.Reset();
+    PlayerRoads.clear();
+    AIRoads.clear();
     const LevelRef* next = GetNextLevel();
     if (!next || !next->tmpl) return;
     GameObject* copy = Templates::Instantiate(next->tmpl, nullptr);

@@ -5,6 +5,7 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/Shit.h"
 #include "game/world/CheckPointPlatform.h"
+#include "game/world/CrusheblPlatform.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/StartPlatform.h"
 
@@ -20,6 +21,8 @@ void Road::Awake() {
         if (!platform) continue;
         if (auto* checkPoint = dynamic_cast<CheckPointPlatform*>(platform))
             _checkPointPlatforms.emplace_back(checkPoint);
+        else if (auto* crushebl = dynamic_cast<CrusheblPlatform*>(platform))
+            _crusheblPlatforms.emplace_back(crushebl);
         else if (auto* finish = dynamic_cast<::FinishPlatform*>(platform))
             finish->MyRoad = this;
     }
@@ -60,7 +63,8 @@ void Road::ShitChanged(Shit* shit) {
 }
 
 void Road::ResetStateCrushblPlatform() {
-    // No crumbling platforms yet: nothing to put back.
+    for (const Ref<CrusheblPlatform>& p : _crusheblPlatforms)
+        if (CrusheblPlatform* platform = p.Get()) platform->ToStartState();
 }
 
 CheckPointPlatform* Road::GetCheckPoint(bool isPortal) const {

@@ -12,6 +12,7 @@ class Platform;
 class StartPlatform;
 class FinishPlatform;
 class CheckPointPlatform;
+class CrusheblPlatform;
 class AppleChanger;
 class Shit;
 
@@ -60,5 +61,6 @@ public:
 
 private:
     std::vector<Ref<CheckPointPlatform>> _checkPointPlatforms;
+    std::vector<Ref<CrusheblPlatform>> _crusheblPlatforms;
     std::optional<RewardKey> _botVisualType;
 };

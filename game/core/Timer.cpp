@@ -2,17 +2,10 @@
 
 #include "game/core/GlobalTimer.h"
 
-#include <cstdint>
-
-namespace {
-constexpr std::uintptr_t kTickTag = 1;
-}
-
 Timer::Timer() : _self(std::make_shared<Timer*>(this)) {}
 
 Timer::~Timer() {
     *_self = nullptr;
-    Detach();
 }
 
 void Timer::StartTimer(std::function<void()> complete, std::function<void(float)> tick,
@@ -22,7 +15,7 @@ void Timer::StartTimer(std::function<void()> complete, std::function<void(float)
     _timerDuration = duration;
     if (!_isSubscribed) {
         std::weak_ptr<Timer*> self = _self;
-        GlobalTimer::Tick.Add(this, kTickTag, [self](int seconds) {
+        _tick = GlobalTimer::Tick.Listen([self](int seconds) {
             if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
         });
         _isSubscribed = true;
@@ -45,6 +38,6 @@ void Timer::OnTick(int seconds) {
 
 void Timer::Detach() {
     if (!_isSubscribed) return;
-    GlobalTimer::Tick.Remove(this, kTickTag);
+    _tick.Reset();
     _isSubscribed = false;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Event.h"
+
 class Timer {
 public:
     /// Called once when the duration has been counted.
@@ -35,6 +37,7 @@ private:
     int _currentTime = 0;         // whole seconds counted
     bool _isStarted = false;
     bool _isSubscribed = false;
+    eng::Subscription _tick;  // GlobalTimer::Tick, from StartTimer until complete or destroyed
     // Lets a tick already under way skip a timer destroyed by an earlier subscriber.
     std::shared_ptr<Timer*> _self;
 };

@@ -12,6 +12,19 @@ HOPLANE_REGISTER_COMPONENT(AppleChanger)
 
 using eng::Tweens;
 
+namespace {
+// Whether a (possibly expired) booster handle names booster itself.
+bool SameOwner(const std::weak_ptr<BoosterController>& last,
+               const std::shared_ptr<BoosterController>& booster) {
+    return !last.owner_before(booster) && !booster.owner_before(last);
+}
+}  // namespace
+
+void AppleChanger::ForgetBoosters() {
+    _lastBooster.reset();
+    _heardBooster = false;
+}
+
 Apple* AppleChanger::GetApple() const {
     return _apple.Get();
 }
@@ -66,18 +79,30 @@ void AppleChanger::BoostEnableChanged(bool isEnable) {
 void AppleChanger::SubscribeToBoost(const std::shared_ptr<BoosterController>& booster) {
     UnSubscribeToBoost();
     if (!booster) return;
+    // Another walker's booster (a respawn): a crystal shown for the old walker's boost
+    // must not outlive it, nor an apple stay under a boost already running.
+    const bool change = _heardBooster && !SameOwner(_lastBooster, booster);
     _roadBoosterController = booster;
-    booster->BoostEnableChanged.Add(this, &AppleChanger::BoostEnableChanged);
+    _lastBooster = booster;
+    _heardBooster = true;
+    _boostEnableChanged =
+        booster->BoostEnableChanged.Listen(this, &AppleChanger::BoostEnableChanged);
+    if (change && !WaitDestroy && (_crystal.Get() != nullptr) != booster->IsBoostEnable()) {
+        Destroy(nullptr);
+        Spawn(false);
+        if (Apple* a = _apple.Get()) a->GetTransform()->SetLocalScale(Vector3::One());
+        if (Crystal* c = _crystal.Get()) c->GetTransform()->SetLocalScale(Vector3::One());
+    }
 }
 
 void AppleChanger::UnSubscribeToBoost() {
-    if (std::shared_ptr<BoosterController> booster = _roadBoosterController.lock())
-        booster->BoostEnableChanged.Remove(this, &AppleChanger::BoostEnableChanged);
+    _boostEnableChanged.Reset();
     _roadBoosterController.reset();
 }
 
 void AppleChanger::OnGetInPool() {
     GetGameObject()->SetActive(true);
+    ForgetBoosters();
     Destroy(nullptr);
     InPool = false;
     WaitDestroy = false;
@@ -85,9 +110,13 @@ void AppleChanger::OnGetInPool() {
 }
 
 void AppleChanger::OnReturnToPool() {
+    // The swap and a pending eat are keyed to the holder: none may reach its next user.
     _swap.Kill();
+    Tweens::Kill(this);
+    Tweens::Kill(GetTransform());
     WaitDestroy = false;
     UnSubscribeToBoost();
+    ForgetBoosters();
     Destroy(nullptr);
     InPool = true;
     GetTransform()->SetLocalScale(Vector3::One());

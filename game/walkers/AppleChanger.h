@@ -49,8 +49,15 @@ public:
     void OnDestroy() override;
 
 private:
+    void ForgetBoosters();
+
     Ref<::Apple> _apple;
     Ref<::Crystal> _crystal;
     std::weak_ptr<BoosterController> _roadBoosterController;
+    Subscription _boostEnableChanged;  // on _roadBoosterController's event
+    // The last booster heard since leaving the pool, kept past UnSubscribeToBoost so
+    // that a subscription to another walker's booster is told apart from a renewal.
+    std::weak_ptr<BoosterController> _lastBooster;
+    bool _heardBooster = false;
     eng::Sequence _swap;
 };

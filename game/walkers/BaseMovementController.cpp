@@ -17,17 +17,17 @@ BaseMovementController::BaseMovementController(Sneaker* left, Sneaker* right,
     SetRightSneaker(right ? right->SneakerMover.Get() : nullptr);
     _boosterController = std::move(booster);
     IsMoveStarted = false;
-    LevelGenerator::LevelRestart.Add(this, &BaseMovementController::LevelRestart);
+    _levelRestart =
+        LevelGenerator::LevelRestart.Listen(this, &BaseMovementController::LevelRestart);
     if (_boosterController)
-        _boosterController->BoostEnableChanged.Add(this,
-                                                   &BaseMovementController::BoostEnableChanged);
-    InputController::PlayerMoveIsClick.Add(this, &BaseMovementController::PlayerMoveIsClick);
+        _boostEnableChanged = _boosterController->BoostEnableChanged.Listen(
+            this, &BaseMovementController::BoostEnableChanged);
+    _playerMoveIsClick =
+        InputController::PlayerMoveIsClick.Listen(this, &BaseMovementController::PlayerMoveIsClick);
 }
 
-BaseMovementController::~BaseMovementController() {
-    // Handlers capture this controller: none may outlive it.
-    if (!_detached) BaseMovementController::Destroy();
-}
+// The subscription tokens end every handler that captures this controller.
+BaseMovementController::~BaseMovementController() = default;
 
 SneakerMover* BaseMovementController::LeftSneaker() const {
     return _leftSneaker.Get();
@@ -38,23 +38,18 @@ SneakerMover* BaseMovementController::RightSneaker() const {
 }
 
 void BaseMovementController::SetLeftSneaker(SneakerMover* mover) {
-    Unsubscribe(_leftSneaker.Get());
     _leftSneaker = mover;
-    Subscribe(mover);
+    _leftJumpComplete = Subscribe(mover);
 }
 
 void BaseMovementController::SetRightSneaker(SneakerMover* mover) {
-    Unsubscribe(_rightSneaker.Get());
     _rightSneaker = mover;
-    Subscribe(mover);
+    _rightJumpComplete = Subscribe(mover);
 }
 
-void BaseMovementController::Subscribe(SneakerMover* mover) {
-    if (mover) mover->JumpComplete.Add(this, &BaseMovementController::JumpComplete);
-}
-
-void BaseMovementController::Unsubscribe(SneakerMover* mover) {
-    if (mover) mover->JumpComplete.Remove(this, &BaseMovementController::JumpComplete);
+Subscription BaseMovementController::Subscribe(SneakerMover* mover) {
+    if (!mover) return {};
+    return mover->JumpComplete.Listen(this, &BaseMovementController::JumpComplete);
 }
 
 bool BaseMovementController::IsBoosted() const {
@@ -191,12 +186,9 @@ void BaseMovementController::Dead() {
 void BaseMovementController::Destroy() {
     IsMoveStarted = false;
     IsDead = true;
-    LevelGenerator::LevelRestart.Remove(this, &BaseMovementController::LevelRestart);
-    if (_boosterController)
-        _boosterController->BoostEnableChanged.Remove(this,
-                                                      &BaseMovementController::BoostEnableChanged);
-    InputController::PlayerMoveIsClick.Remove(this, &BaseMovementController::PlayerMoveIsClick);
-    Unsubscribe(_leftSneaker.Get());
-    Unsubscribe(_rightSneaker.Get());
-    _detached = true;
+    _levelRestart.Reset();
+    _boostEnableChanged.Reset();
+    _playerMoveIsClick.Reset();
+    _leftJumpComplete.Reset();
+    _rightJumpComplete.Reset();
 }

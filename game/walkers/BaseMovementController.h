@@ -23,7 +23,7 @@ public:
                            std::shared_ptr<BoosterController> booster);
     BaseMovementController(const BaseMovementController&) = delete;
     BaseMovementController& operator=(const BaseMovementController&) = delete;
-    /// Detaches from everything still attached.
+    /// Ends every subscription still held.
     virtual ~BaseMovementController();
 
     /// The press signal of the player (empty for a computer walker).
@@ -69,9 +69,8 @@ public:
     static constexpr int kRestartTicks = 50;
 
 protected:
-    /// Attaches or detaches the landing handler (nothing for a missing mover).
-    void Subscribe(SneakerMover* mover);
-    void Unsubscribe(SneakerMover* mover);
+    /// The landing handler on mover, for as long as the token lives (none for a missing mover).
+    Subscription Subscribe(SneakerMover* mover);
     bool IsBoosted() const;
     /// The walker of the left sneaker, or null.
     SneakersParent* Walker() const;
@@ -85,5 +84,10 @@ private:
     Ref<SneakerMover> _leftSneaker;
     Ref<SneakerMover> _rightSneaker;
     std::shared_ptr<BoosterController> _boosterController;
-    bool _detached = false;
+    // From construction until Destroy; the landing ones follow the movers.
+    Subscription _levelRestart;
+    Subscription _boostEnableChanged;
+    Subscription _playerMoveIsClick;
+    Subscription _leftJumpComplete;
+    Subscription _rightJumpComplete;
 };

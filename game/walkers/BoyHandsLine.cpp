@@ -19,11 +19,7 @@ void BoyHandsLine::Awake() {
             line->UseWorldSpace = true;
             line->SetPositionCount(2);
         }
-    ApplicationObserver::MonoUpdate.Add(this, &BoyHandsLine::MonoUpdate);
-}
-
-void BoyHandsLine::OnDestroy() {
-    ApplicationObserver::MonoUpdate.Remove(this, &BoyHandsLine::MonoUpdate);
+    _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &BoyHandsLine::MonoUpdate);
 }
 
 void BoyHandsLine::MonoUpdate(float dt) {

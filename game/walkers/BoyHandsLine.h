@@ -16,9 +16,9 @@ public:
     void MonoUpdate(float dt);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Ref<Transform> _leftHand, _leftShowe, _rightHand, _rightShowe;
     Ref<eng::LineRenderer> _leftArmLine, _rightArmLine;
+    Subscription _monoUpdate;  // from creation to destruction
 };

@@ -1,5 +1,6 @@
 #include "game/walkers/GouseBodyDeadDetector.h"
 
+#include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 
@@ -19,8 +20,13 @@ void GouseBodyDeadDetector::OnCollisionEnter(const eng::Collision& collision) {
 void GouseBodyDeadDetector::ChildrenDetectedCollision(const eng::Collision& collision) {
     const GameObject* other = collision.GetGameObject();
     if (isDead || !other || !other->CompareTag("Killer")) return;
-    SneakersParent* walker = _sneakerParent.Get();
-    if (walker) BodyKilled.Raise(walker->_leftSneaker.Get(), walker->IsAI);
+    // Revival kills the walker through its left sneaker, as a death that is no portal.
+    if (SneakersParent* walker = _sneakerParent.Get()) {
+        if (walker->IsAI)
+            Reviver::AIDead(walker->_leftSneaker.Get(), false, nullptr);
+        else
+            Reviver::PlayerDead(walker->_leftSneaker.Get(), false, nullptr);
+    }
     AddLimits();
     isDead = true;
 }

@@ -8,17 +8,12 @@
 #include "engine/physics/Collision.h"
 #include "game/core/EngineTypes.h"
 
-class Sneaker;
 class SneakersParent;
 
 class GouseBodyDeadDetector final : public Component {
 public:
     const char* TypeName() const override { return "GouseBodyDeadDetector"; }
     static void Reflect(FieldList<GouseBodyDeadDetector>& f);
-
-    /// A walker's body met a killer: (its left sneaker, a computer walker). Revival
-    /// hears it and kills the walker (no portal).
-    static inline Event<Sneaker*, bool> BodyKilled;
 
     /// Already dead: no more reactions.
     bool isDead = false;

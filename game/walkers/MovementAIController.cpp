@@ -17,16 +17,14 @@ MovementAIController::MovementAIController(Sneaker* left, Sneaker* right,
     IsMoveStarted = false;
     IsDead = false;
     StopAIController = 0;
-    ApplicationObserver::AICalc.Add(this, &MovementAIController::AICalc);
+    _aiCalc = ApplicationObserver::AICalc.Listen(this, &MovementAIController::AICalc);
 }
 
-MovementAIController::~MovementAIController() {
-    ApplicationObserver::AICalc.Remove(this, &MovementAIController::AICalc);
-}
+MovementAIController::~MovementAIController() = default;
 
 void MovementAIController::Destroy() {
     BaseMovementController::Destroy();
-    ApplicationObserver::AICalc.Remove(this, &MovementAIController::AICalc);
+    _aiCalc.Reset();
 }
 
 void MovementAIController::AICalc() {

@@ -28,4 +28,5 @@ public:
 private:
     const float _aiMoveChance;
     bool _click = false;
+    Subscription _aiCalc;  // AICalc, until Destroy
 };

@@ -1,5 +1,6 @@
 #include "game/walkers/Shit.h"
 
+#include "engine/tween/Tweens.h"
 #include "game/walkers/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(Shit)
@@ -11,6 +12,10 @@ void Shit::OnGetInPool() {
 }
 
 void Shit::OnReturnToPool() {
+    // A pending eat (its tween and completion) must not reach the next user of this
+    // object, who may take it straight out of the pool again at a level restart.
+    eng::Tweens::Kill(this);
+    eng::Tweens::Kill(GetTransform());
     InPool = true;
     WaitDestroy = false;
     VisibleController::RemoveShit(this);

@@ -8,12 +8,9 @@ HOPLANE_REGISTER_COMPONENT(Skin)
 HOPLANE_REGISTER_COMPONENT(Line)
 
 void SkinVisualChanger::Awake() {
-    PlayerData::SkinSelectedChanged.Add(this, &SkinVisualChanger::SkinSelectedChanged);
+    _skinSelectedChanged =
+        PlayerData::SkinSelectedChanged.Listen(this, &SkinVisualChanger::SkinSelectedChanged);
     SkinSelectedChanged(PlayerData::SkinSelected());
-}
-
-void SkinVisualChanger::OnDestroy() {
-    PlayerData::SkinSelectedChanged.Remove(this, &SkinVisualChanger::SkinSelectedChanged);
 }
 
 void SkinVisualChanger::SkinSelectedChanged(RewardKey key) {

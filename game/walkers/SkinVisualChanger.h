@@ -17,8 +17,8 @@ public:
     void SkinSelectedChanged(RewardKey key);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::vector<Ref<Skin>> _skins;
+    Subscription _skinSelectedChanged;  // from creation to destruction
 };

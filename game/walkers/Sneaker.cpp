@@ -115,13 +115,12 @@ void Sneaker::Subscribe(SneakersParent* parent) {
     Unsubscribe();
     MyParent = parent;
     if (parent && parent->MyBoosterController)
-        parent->MyBoosterController->BoostEnableChanged.Add(this, &Sneaker::BoostChanged);
+        _boostChanged =
+            parent->MyBoosterController->BoostEnableChanged.Listen(this, &Sneaker::BoostChanged);
 }
 
 void Sneaker::Unsubscribe() {
-    SneakersParent* parent = MyParent.Get();
-    if (parent && parent->MyBoosterController)
-        parent->MyBoosterController->BoostEnableChanged.Remove(this, &Sneaker::BoostChanged);
+    _boostChanged.Reset();
     MyParent.Reset();
 }
 

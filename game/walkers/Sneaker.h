@@ -102,6 +102,7 @@ private:
     float _timeColor = 1.0f;  // seconds of one rainbow transition
     Color _meshStartColor{0, 0, 0, 1};
     RoutineHandle _rainbow;
+    Subscription _boostChanged;  // BoostChanged on the walker's booster, until Unsubscribe
     float _value = 0, _ratio = 0;
     int _i = 0;
     Color _colorValue{0, 0, 0, 0}, _current{0, 0, 0, 0};

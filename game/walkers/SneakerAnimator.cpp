@@ -36,12 +36,11 @@ void SneakerAnimator::Reflect(FieldList<SneakerAnimator>& f) {
 
 void SneakerAnimator::Awake() {
     AnimationTransform = GetTransform();
-    GameController::GameStopped.Add(this, &SneakerAnimator::GameStopped);
+    _gameStopped = GameController::GameStopped.Listen(this, &SneakerAnimator::GameStopped);
 }
 
 void SneakerAnimator::OnDestroy() {
     _sequence.Kill();
-    GameController::GameStopped.Remove(this, &SneakerAnimator::GameStopped);
 }
 
 Sequence SneakerAnimator::StartJump(eng::TweenCallback jump, eng::TweenCallback onComplete) {

@@ -35,6 +35,7 @@ public:
 private:
     Ref<::Sneaker> _sneaker;
     eng::Sequence _sequence;
+    Subscription _gameStopped;  // GameStopped, from creation to destruction
 
     Vector3 _flattenScale{1.2f, 0.6f, 1.2f};
     float _flattenScaleTime = 0.0125f;        // seconds

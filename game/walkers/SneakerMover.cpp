@@ -34,9 +34,10 @@ void SneakerMover::Reflect(FieldList<SneakerMover>& f) {
 }
 
 void SneakerMover::Awake() {
-    ApplicationObserver::MonoFixedUpdate.Add(this, &SneakerMover::MonoFixedUpdate);
-    ApplicationObserver::MonoUpdate.Add(this, &SneakerMover::MonoUpdate);
-    LevelGenerator::LevelRestart.Add(this, &SneakerMover::LevelRestart);
+    _monoFixedUpdate =
+        ApplicationObserver::MonoFixedUpdate.Listen(this, &SneakerMover::MonoFixedUpdate);
+    _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &SneakerMover::MonoUpdate);
+    _levelRestart = LevelGenerator::LevelRestart.Listen(this, &SneakerMover::LevelRestart);
     _aISpeedSlower = MovementConfig::AiSpeedSlowed();
     IsJumping = false;
 }
@@ -44,9 +45,6 @@ void SneakerMover::Awake() {
 void SneakerMover::OnDestroy() {
     _activeMove.Kill();
     _rotator.Kill();
-    ApplicationObserver::MonoFixedUpdate.Remove(this, &SneakerMover::MonoFixedUpdate);
-    ApplicationObserver::MonoUpdate.Remove(this, &SneakerMover::MonoUpdate);
-    LevelGenerator::LevelRestart.Remove(this, &SneakerMover::LevelRestart);
     IsJumping = false;
 }
 
@@ -226,7 +224,11 @@ void SneakerMover::MonoUpdate(float dt) {
     const Quaternion q = stand->Rotation();
     Transform* own = GetTransform();
     if (own->Rotation() == q) return;
+    // A tween first moves on the frame after it is made: one restarted every frame would
+    // never turn the sneaker. A new one starts only when the stand point's rotation changes.
+    if (_rotator && _rotatorTarget == q) return;
     _rotator.Kill();
+    _rotatorTarget = q;
     _rotator = Tweens::Rotate(Ref<Transform>(own), q.EulerAngles(), kRotateTime);
 }
 

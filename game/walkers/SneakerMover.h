@@ -78,5 +78,10 @@ private:
     eng::Sequence _activeMove;
     float _aISpeedSlower = 0.0f;  // seconds
     eng::Tween _rotator;
+    Quaternion _rotatorTarget;              // the stand point's rotation _rotator turns to
     eng::TweenCallback _forceStepComplete;  // the running drop's onComplete
+    // From creation to destruction.
+    Subscription _monoFixedUpdate;
+    Subscription _monoUpdate;
+    Subscription _levelRestart;
 };

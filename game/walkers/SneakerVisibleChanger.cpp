@@ -42,7 +42,8 @@ void SneakerVisibleChanger::Awake() {
             _currentModel = _models[i].name;
             break;
         }
-    PlayerData::SneakerSelectedChanged.Add(this, &SneakerVisibleChanger::SelectedSneakerChanged);
+    _sneakerSelectedChanged = PlayerData::SneakerSelectedChanged.Listen(
+        this, &SneakerVisibleChanger::SelectedSneakerChanged);
     IsSubscribe = true;
     SelectedSneakerChanged(PlayerData::SneakerSelected());
 }
@@ -52,7 +53,7 @@ void SneakerVisibleChanger::Start() {
 }
 
 void SneakerVisibleChanger::OnDestroy() {
-    PlayerData::SneakerSelectedChanged.Remove(this, &SneakerVisibleChanger::SelectedSneakerChanged);
+    _sneakerSelectedChanged.Reset();
     IsSubscribe = false;
 }
 

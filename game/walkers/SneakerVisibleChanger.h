@@ -59,4 +59,5 @@ private:
     int _current = -1;
     std::string _currentModel;
     Color _intensity{0, 0, 0, 1};
+    Subscription _sneakerSelectedChanged;  // while IsSubscribe
 };

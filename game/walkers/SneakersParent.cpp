@@ -86,8 +86,9 @@ void SneakersParent::Reflect(FieldList<SneakersParent>& f) {
 }
 
 void SneakersParent::Awake() {
-    ApplicationObserver::MonoUpdate.Add(this, &SneakersParent::MonoUpdate);
-    PlayerData::SneakerSelectedChanged.Add(this, &SneakersParent::SelectedSneakerChanged);
+    _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &SneakersParent::MonoUpdate);
+    _sneakerSelectedChanged =
+        PlayerData::SneakerSelectedChanged.Listen(this, &SneakersParent::SelectedSneakerChanged);
     IsSubscribe = true;
     // Own copies of the body materials: each walker wears its road's colours.
     if (eng::MeshRenderer* goose = _gouseRenrerer.Get()) {
@@ -119,9 +120,6 @@ void SneakersParent::OnDestroy() {
     _boyMaterial.reset();
     if (baseMovementController) baseMovementController->Destroy();
     baseMovementController.reset();
-    ApplicationObserver::MonoUpdate.Remove(this, &SneakersParent::MonoUpdate);
-    PlayerData::SneakerSelectedChanged.Remove(this, &SneakersParent::SelectedSneakerChanged);
-    ApplicationObserver::IsClickedChanged.Remove(this, &SneakersParent::IsClickedChanged);
     if (!_plain) return;
     // A plain walker's booster and sneakers are its own.
     if (MyBoosterController) MyBoosterController->Destroy();
@@ -131,7 +129,8 @@ void SneakersParent::OnDestroy() {
 }
 
 void SneakersParent::OnGetInPool() {
-    ApplicationObserver::IsClickedChanged.Add(this, &SneakersParent::IsClickedChanged);
+    _isClickedChanged =
+        ApplicationObserver::IsClickedChanged.Listen(this, &SneakersParent::IsClickedChanged);
     Transform* self = GetTransform();
     Sneaker* left = PoolObjects::Get<Sneaker>(self, kLeftLocal);
     if (left) {
@@ -256,15 +255,15 @@ void SneakersParent::InitMyRoad(Road* road) {
         if (right) right->IsAiChanged(key);
         if (left) left->IsAiChanged(key);
         if (IsSubscribe) {
-            PlayerData::SneakerSelectedChanged.Remove(this,
-                                                      &SneakersParent::SelectedSneakerChanged);
+            _sneakerSelectedChanged.Reset();
             IsSubscribe = false;
         }
     } else {
         for (Sneaker* s : {right, left})
             if (s) s->IsAiChanged(PlayerData::SneakerSelected());
         if (!IsSubscribe) {
-            PlayerData::SneakerSelectedChanged.Add(this, &SneakersParent::SelectedSneakerChanged);
+            _sneakerSelectedChanged = PlayerData::SneakerSelectedChanged.Listen(
+                this, &SneakersParent::SelectedSneakerChanged);
             IsSubscribe = true;
         }
         key = PlayerData::SneakerSelected();
@@ -408,7 +407,7 @@ void SneakersParent::OnReturnToPool() {
         if (_plain) continue;  // made in code, not the pool's
         PoolObjects::Release(s, true);
     }
-    ApplicationObserver::IsClickedChanged.Remove(this, &SneakersParent::IsClickedChanged);
+    _isClickedChanged.Reset();
     _inPool = true;
     for (const Sneaker* s : {_leftSneaker.Get(), _rightSneaker.Get()})
         if (Transform* anim = AnimationOf(s)) anim->GetGameObject()->SetActive(true);

@@ -144,4 +144,9 @@ private:
     Ref<Line> _spawnedLeftLine, _spawnedRightLine;
     std::shared_ptr<eng::Material> _gouseMaterial, _boyMaterial;
     Ref<Sneaker> _sneakerToStep;
+    // MonoUpdate for the walker's life; SelectedSneakerChanged while IsSubscribe;
+    // IsClickedChanged while out of the pool.
+    Subscription _monoUpdate;
+    Subscription _sneakerSelectedChanged;
+    Subscription _isClickedChanged;
 };

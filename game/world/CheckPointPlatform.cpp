@@ -15,12 +15,8 @@ void CheckPointPlatform::Reflect(FieldList<CheckPointPlatform>& f) {
 
 void CheckPointPlatform::Awake() {
     Platform::Awake();
-    LevelGenerator::LevelRestart.Add(this, &CheckPointPlatform::LevelRestart);
-}
-
-void CheckPointPlatform::OnDestroy() {
-    Platform::OnDestroy();
-    LevelGenerator::LevelRestart.Remove(this, &CheckPointPlatform::LevelRestart);
+    _levelRestartCheckPoint =
+        LevelGenerator::LevelRestart.Listen(this, &CheckPointPlatform::LevelRestart);
 }
 
 Vector3 CheckPointPlatform::StartPosition() const {

@@ -23,7 +23,6 @@ public:
     void LevelRestart() { IsActive = false; }
 
     void Awake() override;
-    void OnDestroy() override;
     /// A trigger volume on the platform's own object.
     void OnTriggerEnter(eng::Collider& other) override;
 
@@ -31,4 +30,5 @@ private:
     CheckPointStatus _pointStatus = CheckPointStatus::Default;
     Ref<Transform> _startPosition;
     Ref<GameObject> _portal;
+    Subscription _levelRestartCheckPoint;  // after the platform's own RestartEat
 };

@@ -21,7 +21,7 @@ void FinishPlatform::Reflect(FieldList<FinishPlatform>& f) {
 }
 
 void FinishPlatform::Awake() {
-    FinishController::GameFinished.Add(this, &FinishPlatform::StartSalut);
+    _gameFinished = FinishController::GameFinished.Listen(this, &FinishPlatform::StartSalut);
     _transform = GetTransform();
     LevelGenerator::SetFinishPlatform(this);
 }
@@ -31,13 +31,12 @@ void FinishPlatform::HideSalut() {
 }
 
 void FinishPlatform::OnGetInPool() {
-    FinishController::GameFinished.Remove(this, &FinishPlatform::StartSalut);
-    FinishController::GameFinished.Add(this, &FinishPlatform::StartSalut);
+    _gameFinished = FinishController::GameFinished.Listen(this, &FinishPlatform::StartSalut);
 }
 
 void FinishPlatform::Stopped() {
     HideSalut();
-    FinishController::GameFinished.Remove(this, &FinishPlatform::StartSalut);
+    _gameFinished.Reset();
     StopRoutine(_dance);
     _sequence.Kill();
 }

@@ -48,6 +48,7 @@ private:
 
     eng::Sequence _sequence;
     RoutineHandle _dance;
+    Subscription _gameFinished;  // StartSalut, until it stops (pool return or destroy)
 
     Ref<Transform> _finishPosition;
     Ref<GameObject> _salut;

@@ -16,7 +16,7 @@ void Platform::Reflect(FieldList<Platform>& f) {
 
 void Platform::Awake() {
     _transform = GetTransform();
-    LevelGenerator::LevelRestart.Add(this, &Platform::RestartEat);
+    _levelRestart = LevelGenerator::LevelRestart.Listen(this, &Platform::RestartEat);
 }
 
 void Platform::Start() {
@@ -25,7 +25,6 @@ void Platform::Start() {
 
 void Platform::OnDestroy() {
     DestroyEat();
-    LevelGenerator::LevelRestart.Remove(this, &Platform::RestartEat);
 }
 
 Vector3 Platform::SlotPoint() const {

@@ -69,4 +69,7 @@ protected:
 
     Eat _eat = Eat::None;
     Ref<Transform> _transform;
+
+private:
+    Subscription _levelRestart;  // RestartEat, from creation to destruction
 };

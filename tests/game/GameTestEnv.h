@@ -22,49 +22,25 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
 
 namespace gametest {
 
-/// Every static service back to its start-of-program state.
+/// Every static service back to its start-of-program state (the service table's
+/// resets), a clean engine world and an empty in-memory store.
 inline void ResetGame() {
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    InputController::Reset();
-    GlobalTimer::Reset();
-    GameController::Reset();
-    PointerSource::Reset();
-    PoolObjects::Reset();
-    PlayerData::Reset();
-    LevelCasher::Reset();
-    LevelGenerator::Reset();
-    RewardManager::Reset();
-    BoosterController::Reset();
-    FinishController::Reset();
-    Reviver::Reset();
-    CheckPointController::Reset();
-    CollisionController::Reset();
-    CrystalPickaper::Reset();
-    VisibleController::Reset();
-    ChestRoomController::Reset();
-    SneakerMover::Step.Clear();
-    SneakersParent::Model = ModelEnum::None;
-    GouseBodyDeadDetector::BodyKilled.Clear();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Assets::ClearCache();
-    eng::Templates::ClearCache();
-    eng::Prefs::OpenInMemory();
+    Services::ResetAll();
 }
 
 /// Runs n headless frames of 1/60 s.

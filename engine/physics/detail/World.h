@@ -32,6 +32,22 @@ struct ObjRec {
     bool dynamic = false;           // a non-kinematic body (or a trigger riding on one)
 };
 
+// The pair rules, shared by Bullet's filters and the contact search.
+inline const ObjRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjRec*>(o->getUserPointer()) : nullptr;
+}
+
+inline bool PairAllowed(const ObjRec* a, const ObjRec* b) {
+    if (!a || !b) return false;
+    if ((a->collideMask & b->layerBits) == 0) return false;
+    if (a->body && a->body == b->body) return false;
+    if (a->kind == ObjKind::Trigger || b->kind == ObjKind::Trigger) return a->body || b->body;
+    return a->dynamic || b->dynamic;
+}
+
+/// Whether the two colliders' layers meet in the layer matrix.
+bool LayersMeet(const Collider* a, const Collider* b);
+
 struct ColliderState {
     ColliderState();
     btBoxShape shape;

@@ -10,14 +10,23 @@ using namespace eng;
 
 namespace {
 
+struct Stage {
+    float Time = 1;  // seconds
+    static void Reflect(FieldList<Stage>& f) { f.Field("Time", &Stage::Time); }
+};
+
 struct Tuning {
     float StepTime = 0.3f;  // seconds
     int Apples = 10;
     std::vector<int> Levels{1, 2};
+    Stage First;
+    std::vector<Stage> Stages;
     static void Reflect(FieldList<Tuning>& f) {
         f.Field("StepTime", &Tuning::StepTime)
             .Field("Apples", &Tuning::Apples)
-            .Field("Levels", &Tuning::Levels);
+            .Field("Levels", &Tuning::Levels)
+            .Field("First", &Tuning::First)
+            .Field("Stages", &Tuning::Stages);
     }
 };
 
@@ -48,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(AssetsTest, LoadsFieldsOverDefaultsAndCaches) {
-    Write("Tuning", R"({"StepTime": 0.5, "Levels": [3, 4, 5], "Unknown": true})");
+    Write("Tuning", R"({"StepTime": 0.5, "Levels": [3, 4, 5]})");
     Tuning& t = Assets::Load<Tuning>("Tuning");
     EXPECT_EQ(t.StepTime, 0.5f);
     EXPECT_EQ(t.Apples, 10);
@@ -69,6 +78,58 @@ TEST_F(AssetsTest, MissingGivesDefaultsQuietlyAndMalformedGivesOneLine) {
     Tuning& w = Assets::Load<Tuning>("Wrong");
     EXPECT_EQ(w.Apples, 10);
     EXPECT_EQ(w.Levels, (std::vector<int>{1, 3}));
+}
+
+TEST_F(AssetsTest, EachUnknownKeyIsOneLineNamingFileAndKeyAndTheKnownFieldsStillApply) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;  // the error lines expected, in order
+        float stepTime;
+        int apples;
+        float secondStage;  // Stages[1].Time, or 0 when absent
+    } cases[] = {
+        {"Clean", R"({"StepTime": 0.5, "Apples": 4})", {}, 0.5f, 4, 0},
+        {"Misspelt",
+         R"({"StepTme": 0.5, "Apples": 4})",
+         {"Misspelt.json: StepTme: unknown key"},
+         0.3f,
+         4,
+         0},
+        {"TwoUnknown",
+         R"({"Apple": 4, "StepTime": 0.5, "stepTime": 0.7})",
+         {"TwoUnknown.json: Apple: unknown key", "TwoUnknown.json: stepTime: unknown key"},
+         0.5f,
+         10,
+         0},
+        // Keys of records inside fields, and of records in lists, by their full path.
+        {"Nested",
+         R"({"First": {"Tme": 2}, "Stages": [{"Time": 2}, {"Time": 3, "Tim": 4}], "Apples": 6})",
+         {"Nested.json: First.Tme: unknown key", "Nested.json: Stages[1].Tim: unknown key"},
+         0.3f,
+         6,
+         3},
+    };
+    for (const Case& c : cases) {
+        Write(c.name, c.text);
+        LogCapture cap;
+        const Tuning& t = Assets::Load<Tuning>(c.name);
+        const std::vector<std::string> errors = cap.Errors();
+        ASSERT_EQ(errors.size(), c.lines.size()) << c.name;
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.lines[i]), std::string::npos) << c.name << ": " << errors[i];
+        EXPECT_EQ(t.StepTime, c.stepTime) << c.name;
+        EXPECT_EQ(t.Apples, c.apples) << c.name;
+        EXPECT_EQ(t.Stages.size() > 1 ? t.Stages[1].Time : 0.0f, c.secondStage) << c.name;
+        // Loaded once: a second use says nothing more.
+        Assets::Load<Tuning>(c.name);
+        EXPECT_EQ(cap.Errors().size(), c.lines.size()) << c.name;
+    }
+    // Text read in place of a file is checked the same way.
+    LogCapture cap;
+    EXPECT_EQ(Assets::FromText<Tuning>(R"({"Apples": 2, "Apels": 3})", "inline").Apples, 2);
+    ASSERT_EQ(cap.Errors().size(), 1u);
+    EXPECT_TRUE(cap.HasError("inline: Apels: unknown key")) << cap.Errors()[0];
 }
 
 TEST_F(AssetsTest, NamesThatCouldLeaveTheFolderAreRefused) {

@@ -161,6 +161,52 @@ TEST_F(TemplateTest, BadInputGivesOneErrorLineAndDefaults) {
     Log::SetConsole(true);
 }
 
+TEST_F(TemplateTest, EachUnknownKeyIsOneLineAtLoadAndTheKnownFieldsStillApply) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;  // the error lines expected, in order
+        int count;                       // Marker.Count after instantiation
+        int layer;
+    } cases[] = {
+        // "type" and "enabled" belong to the component entry, not to its fields.
+        {R"({"components": [{"type": "Marker", "enabled": false, "Count": 7}]})", {}, 7, 0},
+        {R"({"components": [{"type": "Marker", "Sped": 4, "Count": 7}]})",
+         {"odd.json: odd.json:Marker.Sped: unknown key"},
+         7,
+         0},
+        {R"({"postion": [1, 2, 3], "layer": 8, "components": [{"type": "Marker", "Count": 5}]})",
+         {"odd.json: odd.json.postion: unknown key"},
+         5,
+         8},
+        // A child's component, by its node path.
+        {R"({"components": [{"type": "Marker"}],
+             "children": [{"name": "C", "components": [{"type": "Marker", "count": 2}]}]})",
+         {"odd.json: odd.json/0:Marker.count: unknown key"},
+         3,
+         0},
+    };
+    Log::SetConsole(false);
+    for (const Case& c : cases) {
+        LogCapture cap;
+        auto t = Templates::Parse(c.text, "odd.json");
+        ASSERT_TRUE(t) << c.text;
+        // Reported as the template loads, never again for the copies made of it.
+        for (int copy = 0; copy < 3; ++copy) {
+            GameObject* g = Templates::Instantiate(t);
+            ASSERT_NE(g, nullptr);
+            const Marker* m = g->GetComponent<Marker>();
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->Count, c.count) << c.text;
+            EXPECT_EQ(g->Layer(), c.layer) << c.text;
+        }
+        const std::vector<std::string> errors = cap.Errors();
+        ASSERT_EQ(errors.size(), c.lines.size()) << c.text;
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.lines[i]), std::string::npos) << errors[i];
+    }
+    Log::SetConsole(true);
+}
+
 TEST_F(TemplateTest, AnIndexPicksTheNthComponentOfAType) {
     auto t = Templates::Parse(R"({"name": "Two",
         "components": [ { "type": "Marker", "Count": 1 }, { "type": "Marker", "Count": 2, "Peer": "#:Marker[0]" },

@@ -170,4 +170,27 @@ TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLe
     }
 }
 
+TEST_F(GameControllerTest, ALevelThatSpawnsNothingIsReportedAndGetsNoWalkers) {
+    // A bonus level every second level, but no bonus level in the catalogue.
+    Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true)}, {}, 2);
+    StartScene();
+    ASSERT_TRUE(LevelGenerator::CurrentLevel);
+    ASSERT_EQ(GameController::PlayerSneakerParents().size(), 1u);
+    int spawned = 0;
+    GameController::BootsSpawned.Add(this, 1, [&] { ++spawned; });
+    LogCapture log;
+    GameController::NextLevelButtonCLick();  // to level 2: due a bonus level there is none of
+    EXPECT_TRUE(log.HasError("nothing spawned"));
+    EXPECT_TRUE(log.HasError("No level was spawned, so no walker is placed"));
+    EXPECT_FALSE(LevelGenerator::CurrentLevel);
+    EXPECT_TRUE(LevelGenerator::PlayerRoads.empty());
+    EXPECT_TRUE(LevelGenerator::AIRoads.empty());
+    EXPECT_TRUE(GameController::PlayerSneakerParents().empty());
+    EXPECT_TRUE(GameController::AiSneakerParents().empty());
+    EXPECT_EQ(spawned, 0);
+    Frames(30);
+    EXPECT_EQ(GameController::BootsContainer()->ChildCount(), 0)
+        << "no walker was put on the old level copy";
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/core/LevelCheck.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "game/core/LevelCasher.h"
 #include "tests/game/LevelFixture.h"
 
@@ -94,6 +97,65 @@ TEST_F(LevelCheckTest, AGoodLevelPassesWithEveryKindAndSlot) {
     ASSERT_NE(tmpl, nullptr);
     LevelCheck::Problem problem;
     EXPECT_TRUE(LevelCheck::Check(*tmpl, problem)) << problem.where << ": " << problem.reason;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ShowPlatforms() {
+    std::ifstream in(HOPLANE_SOURCE_DIR "/assets/levels/ShowPlatforms.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(LevelCheckTest, MovingDoorCrumblingPlatformsAndCannonsNeedTheirParts) {
+    const std::string good = ShowPlatforms();
+    ASSERT_FALSE(good.empty());
+    // The models its nodes nest.
+    std::filesystem::copy(HOPLANE_SOURCE_DIR "/assets/templates", _root / "templates",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string fragment;  // empty: the level passes
+    } cases[] = {
+        {"the showcase", good, ""},
+        {"moving platform without far marker",
+         Replace(good, R"(,"_finishTransform":"#Lane0/P03/Far")", ""),
+         "Lane0/P03:MovementPlatform._finishTransform: missing reference"},
+        {"door platform without lift",
+         Replace(good, R"("_eatPlatform":"#Lane0/P07/Shaft/Lift",)", ""),
+         "Lane0/P07:ShitPlatform._eatPlatform: missing reference"},
+        {"crumbling platform without pieces",
+         Replace(good, R"("_elementTransform":["#Lane0/P05/Pieces/Piece0",)",
+                 R"("_elementTransform":[],"_unused":[)"),
+         "Lane0/P05:CrusheblPlatform._elementTransform: empty list"},
+        {"a body list shorter than the pieces",
+         Replace(good, R"("_elementRigidbody":["#Lane0/P05/Pieces/Piece0:RigidBody",)",
+                 R"("_elementRigidbody":[)"),
+         "Lane0/P05:CrusheblPlatform._elementRigidbody: not one entry per piece"},
+        {"cannon without waypoints",
+         Replace(good, R"("_path":["#Lane0/Obstacles/Cannon/Path0",)", R"("_path":[],"_unused":[)"),
+         "Lane0/Obstacles/Cannon:Cannon._path: empty list"},
+        {"unknown path type",
+         Replace(good, R"("_pathType":"CatmullRom")", R"("_pathType":"Spiral")"),
+         "Cannon._pathType: unknown path type \"Spiral\""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.fragment.empty() || c.text != good) << c.what << ": the case changed nothing";
+        auto tmpl = Templates::Parse(c.text, "ShowPlatforms.json");
+        ASSERT_NE(tmpl, nullptr) << c.what;
+        LevelCheck::Problem problem;
+        const bool ok = LevelCheck::Check(*tmpl, problem);
+        EXPECT_EQ(ok, c.fragment.empty())
+            << c.what << ": " << problem.where << ": " << problem.reason;
+        if (!ok)
+            EXPECT_NE((problem.where + ": " + problem.reason).find(c.fragment), std::string::npos)
+                << c.what << ": " << problem.where << ": " << problem.reason;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The designer data that ships with the game loads cleanly and has the promised shape.
+#include <algorithm>
+#include <filesystem>
+
+#include "game/config/CameraConfig.h"
 #include "game/config/ColorSettings.h"
 #include "game/config/LevelStorage.h"
+#include "game/config/MovementConfig.h"
 #include "game/config/PoolObjectsStorage.h"
+#include "game/config/RewardsConfig.h"
 #include "game/core/LevelCasher.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -75,11 +81,40 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevel
 
 TEST_F(ShippedAssetsTest, PoolAndColourSettingsLoadCleanly) {
     LogCapture log;
-    EXPECT_EQ(PoolObjectsStorage::Instance().ObjectsInPool.size(), 18u);
+    EXPECT_EQ(PoolObjectsStorage::Instance().ObjectsInPool.size(), 19u);  // with the cannonball
     // The player's entry and one per computer lane at least.
     EXPECT_GE(ColorSettings::ModelColors().size(), 3u);
     EXPECT_FALSE(ColorSettings::GetColorDatas().empty());
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+TEST_F(ShippedAssetsTest, EveryShippedFileUsesOnlyKeysTheGameReads) {
+    // A misspelt key changes nothing in the game; here it fails the build.
+    namespace fs = std::filesystem;
+    LogCapture log;
+    auto names = [](const char* kind) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(fs::path(HOPLANE_SOURCE_DIR "/assets") / kind))
+            if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+        return out;
+    };
+    for (const std::string& name : names("templates"))
+        EXPECT_NE(Templates::Load(name), nullptr) << name;
+    for (const std::string& name : names("levels"))
+        EXPECT_NE(Templates::LoadLevel(name), nullptr) << name;
+    std::vector<std::string> configs = names("configs");
+    std::sort(configs.begin(), configs.end());
+    EXPECT_EQ(configs,
+              (std::vector<std::string>{"CameraConfig", "ColorSettings", "LevelStorage",
+                                        "MovementConfig", "PoolObjectsStorage", "RewardsConfig"}))
+        << "a new configuration asset: load it here too";
+    eng::Assets::Load<CameraConfig>("CameraConfig");
+    eng::Assets::Load<ColorSettings>("ColorSettings");
+    eng::Assets::Load<LevelStorage>("LevelStorage");
+    eng::Assets::Load<MovementConfig>("MovementConfig");
+    eng::Assets::Load<PoolObjectsStorage>("PoolObjectsStorage");
+    eng::Assets::Load<RewardsConfig>("RewardsConfig");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "unknown key"), 0) << log.Errors()[0];
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
-#include "game/core/HeadlessPlay.h"
+#include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -100,6 +100,30 @@ TEST_F(CollisionControllerTest,
     EXPECT_EQ(booster->CountApple(), 5);
 }
 
+TEST_F(CollisionControllerTest, AHarmfulEdibleHandedOutAgainAtARestartKeepsItsSlot) {
+    Shit* shit = Slot(kShit)->_shit.Get();
+    Touch(L(Player()), ColliderOf(shit));
+    Frames(6);  // mid-eat
+    GameController::RestartLevel();
+    GameController::StartGameplay();
+    // Given back at once and, the only one parked, straight out again into its slot.
+    ASSERT_EQ(Slot(kShit)->_shit.Get(), shit);
+    EXPECT_FALSE(shit->WaitDestroy);
+    BoosterController* booster = Player()->MyBoosterController.get();
+    booster->SetCountApple(3);
+    Frames(45);  // past the end of the eat that the restart interrupted
+    EXPECT_EQ(Slot(kShit)->_shit.Get(), shit) << "the slot keeps its fresh edible";
+    EXPECT_FALSE(shit->InPool);
+    EXPECT_TRUE(shit->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(shit->GetTransform()->LocalScale().y, 1.0f, 0.15f) << "not squashed away";
+    EXPECT_EQ(booster->CountApple(), 3) << "no penalty for the eat before the restart";
+    // It is a whole edible again: the fresh walker's touch eats it.
+    Touch(L(Player()), ColliderOf(shit));
+    EXPECT_GT(FramesUntil(60, [&] { return shit->InPool; }), 0);
+    EXPECT_EQ(booster->CountApple(), 0);
+    EXPECT_FALSE(Slot(kShit)->_shit);
+}
+
 TEST_F(CollisionControllerTest, AnAppleHolderShowsACrystalUnderBoostWhichVanishesAtOnce) {
     AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
     std::shared_ptr<BoosterController> booster = Player()->MyBoosterController;
@@ -129,6 +153,34 @@ TEST_F(CollisionControllerTest, AWalkersBoostTurnsTheApplesOfItsOwnRoadIntoCryst
     Player()->MyBoosterController->SetIsBoostEnable(false);
     Frames(24);
     EXPECT_NE(Slot(kApple, 0)->_appleChanger->GetApple(), nullptr);
+}
+
+TEST_F(CollisionControllerTest, AWalkerDyingInABoostLeavesItsRoadShowingApplesAfterTheRespawn) {
+    Ref<SneakersParent> dead(Player());
+    dead->MyBoosterController->SetIsBoostEnable(true);
+    Frames(24);
+    ASSERT_NE(Slot(kApple)->_appleChanger->GetCrystal(), nullptr);
+    Touch(L(dead.Get()), *Volume("Dead"));
+    ASSERT_TRUE(dead->WaitDead);
+    ASSERT_GT(FramesUntil(120, [&] { return !dead && Player(); }), 0);
+    SneakersParent* fresh = Player();
+    EXPECT_FALSE(fresh->MyBoosterController->IsBoostEnable());
+    Frames(2);
+    AppleChanger* holder = Slot(kApple)->_appleChanger.Get();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(holder->GetApple(), nullptr) << "the fresh walker is not boosted";
+    EXPECT_EQ(holder->GetCrystal(), nullptr);
+    // The holders follow the fresh walker's own boost.
+    fresh->MyBoosterController->SetIsBoostEnable(true);
+    Frames(24);
+    EXPECT_NE(holder->GetCrystal(), nullptr);
+    fresh->MyBoosterController->SetIsBoostEnable(false);
+    Frames(24);
+    EXPECT_NE(holder->GetApple(), nullptr);
+    // The dead walker's boost ends on its own later and changes nothing here.
+    Frames(12 * 60);
+    EXPECT_NE(holder->GetApple(), nullptr);
+    EXPECT_EQ(holder->GetCrystal(), nullptr);
 }
 
 TEST_F(CollisionControllerTest, ABoostChangeOutsideARaceLeavesTheHoldersAsTheyAre) {

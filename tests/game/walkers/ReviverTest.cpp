@@ -150,6 +150,44 @@ TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRe
     EXPECT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), revived, 40), 0);
 }
 
+TEST_F(ReviverTest, AKillerTouchingTheGooseBodyKillsAndTheWalkerIsRespawned) {
+    // Long plain lanes: the computer walker neither finishes nor meets a checkpoint here.
+    Catalogue({LevelJson({gametest::Lane("Player", 12), gametest::Lane("AI", 12)}, true)});
+    StartScene();
+    Frames(30);  // the rigs settle with the goose above the sneakers
+    GameController::StartGameplay();
+    const struct {
+        bool ai;
+        int shakes;  // only the player's death shakes the camera
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        auto& list =
+            c.ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+        Ref<SneakersParent> old(list.front().Get());
+        ASSERT_TRUE(old);
+        ASSERT_TRUE(old->GouseGO()->ActiveSelf()) << (c.ai ? "computer" : "player");
+        const int shakes = _shakes;
+        // A killer falls onto the goose's body; the sneakers touch nothing.
+        GameObject* killer = GameObject::Create("Killer");
+        killer->SetTag("Killer");
+        killer->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+        killer->GetTransform()->SetPosition(old->GouseLine()->Position() + Vector3{0, 0.45f, 0});
+        ASSERT_GT(FramesUntil(5, [&] { return old->baseMovementController->IsDead; }), 0)
+            << (c.ai ? "computer" : "player");
+        Scene::Destroy(killer);
+        EXPECT_TRUE(old->DeadDetector()->isDead);
+        EXPECT_FALSE(old->GouseGO()->ActiveSelf()) << "the body is hidden as at any death";
+        EXPECT_EQ(_shakes - shakes, c.shakes);
+        ASSERT_GT(FramesUntilReplaced(list, old.Get(), 120), 0) << (c.ai ? "computer" : "player");
+        SneakersParent* fresh = list.front().Get();
+        EXPECT_EQ(fresh->GetTransform()->Position(),
+                  RoadAt(c.ai ? 1 : 0)->StartPlatform()->StartPosition());
+        EXPECT_EQ(fresh->IsAI, c.ai);
+        EXPECT_FALSE(fresh->DeadDetector()->isDead) << "a fresh detector";
+        EXPECT_FALSE(fresh->baseMovementController->IsDead);
+    }
+}
+
 TEST_F(ReviverTest, ARoadMissingFromTheCheckpointMapLogsAndFallsBackToNone) {
     LogCapture log;
     EXPECT_EQ(CheckPointController::GetLastActiveCheckPoint(nullptr, false), nullptr);

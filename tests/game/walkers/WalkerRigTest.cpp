@@ -9,6 +9,7 @@
 #include "game/core/Road.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerVisibleChanger.h"
@@ -158,9 +159,11 @@ TEST_F(WalkerRigTest, ReturnedSneakersAreParkedAndHandedOutAgainReady) {
     left->SneakerMover->Jump();
     left->SetContainsRB(eng::kConstraintsNone);
     left->SetBootsDynamicFriction(0);
+    const Ref<SneakersParent> walker(w);
     Remove(w);
     gametest::Frames(1);
-    EXPECT_FALSE(w = nullptr);
+    EXPECT_FALSE(walker) << "the walker object itself is destroyed, never parked";
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(SneakersParent)), 0);
     EXPECT_EQ(PoolObjects::ParkedCount(typeid(Sneaker)), 2);
     for (const Ref<Sneaker>& s : {left, right}) {
         ASSERT_TRUE(s) << "a parked sneaker outlives its walker";
@@ -283,9 +286,8 @@ TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
     SneakersParent* w = Spawn(AIRoad());
     ASSERT_NE(w, nullptr);
     gametest::Frames(30);
-    std::vector<std::pair<Sneaker*, bool>> kills;
-    GouseBodyDeadDetector::BodyKilled.Add(
-        &kills, 0, [&kills](Sneaker* s, bool isAI) { kills.emplace_back(s, isAI); });
+    int deaths = 0;
+    Reviver::WalkerDied.Add(this, 0, [&deaths](SneakersParent*) { ++deaths; });
     auto* joint =
         w->GetTransform()->Find("Gouse/Neck")->GetGameObject()->GetComponent<eng::CharacterJoint>();
     ASSERT_NE(joint, nullptr);
@@ -301,17 +303,20 @@ TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
         gametest::Frames(1);
     };
     drop("Untagged");
-    EXPECT_TRUE(kills.empty());
+    EXPECT_EQ(deaths, 0);
     EXPECT_FALSE(w->DeadDetector()->isDead);
+    EXPECT_FALSE(w->baseMovementController->IsDead);
     drop("Killer");
-    ASSERT_EQ(kills.size(), 1u);
-    EXPECT_EQ(kills[0].first, w->_leftSneaker.Get());
-    EXPECT_TRUE(kills[0].second);
+    // Revival took the computer walker's death: its controller is dead, its body hidden.
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(w->baseMovementController->IsDead);
+    EXPECT_FALSE(w->GouseGO()->ActiveSelf());
     EXPECT_TRUE(w->DeadDetector()->isDead);
     EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
     EXPECT_FLOAT_EQ(joint->Swing1Limit.Limit, swing * 20);
-    drop("Killer");  // dead already: no second report
-    EXPECT_EQ(kills.size(), 1u);
+    w->GouseGO()->SetActive(true);  // shown again, the body still reacts to nothing
+    drop("Killer");                 // dead already: no second report
+    EXPECT_EQ(deaths, 1);
     EXPECT_FLOAT_EQ(joint->HighTwistLimit.Limit, twist * 20);
     // The respawned walker reacts again.
     Remove(w);
@@ -321,15 +326,35 @@ TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
 }
 
 TEST_F(WalkerRigTest, ColouringWithoutAMainLineIsReported) {
+    // A walker template whose main line is not wired: the line is drawn, the walker
+    // cannot reach it.
+    std::string text;
+    ASSERT_TRUE(eng::Assets::ReadText("templates", "SneakersParent", text));
+    const std::string field = R"("_mainLine": "#MainLine:LineRenderer",)";
+    const std::size_t at = text.find(field);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, field.size());
+    PoolObjects::DefaultTemplatesInPool[typeid(SneakersParent)] =
+        Templates::Parse(text, "SneakersParent.json");
     SneakersParent* w = Spawn(PlayerRoad());
     ASSERT_NE(w, nullptr);
-    const Color before = w->MainLine()->StartColor;
-    Scene::DestroyImmediate(w->MainLine()->GetGameObject());
+    ASSERT_EQ(w->MainLine(), nullptr);
+    auto* line =
+        w->GetTransform()->Find("MainLine")->GetGameObject()->GetComponent<eng::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    const Color start = line->StartColor, end = line->EndColor;
+    const Reward* reward = RewardManager::GetReward(RewardKey::Boots3);
+    ASSERT_NE(reward, nullptr);
+    ASSERT_NE(reward->LineColor(), start) << "a colour that would show a change";
     LogCapture log;
     w->SelectedSneakerChanged(RewardKey::Boots3);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "Ошибка мидимо тут");
-    (void)before;
+    EXPECT_EQ(line->StartColor, start);
+    EXPECT_EQ(line->EndColor, end);
+    gametest::Frames(2);  // the frame update draws the line without recolouring it
+    EXPECT_EQ(line->StartColor, start);
+    EXPECT_EQ(line->EndColor, end);
 }
 
 TEST_F(WalkerRigTest, TheRearSneakerIsRememberedAtEachChangeOfThePress) {

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/LevelCasher.h"
+#include "game/world/Platform.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -141,6 +142,9 @@ TEST_F(ShippedModelsTest, PlatformsWearALookTheSizeOfTheirColliderAndLanesAKillZ
             for (int i = 0; i < lane->ChildCount(); ++i) {
                 Transform* p = lane->GetChild(i);
                 if (!p->GetGameObject()->GetComponent<eng::BoxCollider>()) continue;
+                // Moving, door and crumbling platforms wear their own models, unscaled.
+                const Platform* kind = p->GetGameObject()->GetComponent<Platform>();
+                if (kind && !markers.count(kind->TypeName())) continue;
                 Transform* look = p->Find("Look");
                 ASSERT_NE(look, nullptr) << name << " " << p->GetGameObject()->Name();
                 // In the platform's own unit-cube space the look fills the collider.
@@ -148,6 +152,7 @@ TEST_F(ShippedModelsTest, PlatformsWearALookTheSizeOfTheirColliderAndLanesAKillZ
                 const Bounds body = [&] {
                     Bounds own;
                     auto* r = look->GetGameObject()->GetComponent<MeshRenderer>();
+                    if (!r) return own;
                     const auto mesh = r->GetMesh();
                     for (Vector3 c : {mesh->BoundsMin(), mesh->BoundsMax()})
                         own.Add(p->InverseTransformPoint(look->TransformPoint(c)));

@@ -1,0 +1,28 @@
+#pragma once
+// The command-line options of the hoplane executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+    bool headless = false;
+    std::int64_t frames = -1;  // -1: run until quit
+    std::string dataDir;       // empty: the XDG data directory
+    std::optional<std::uint32_t> seed;
+    std::string screenshot;  // write the last frame here (PNG)
+    std::string scene;       // a named scene instead of the game
+    std::string level;       // a level to run (demo)
+    int play = 0;            // levels to play in a row (demo)
+    std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
+    bool bot = false;        // a bot holds the player's input
+    bool help = false;
+    std::vector<std::string> errors;
+
+    /// Parses argv; unknown options and bad values go to errors.
+    static GameOptions Parse(int argc, const char* const* argv);
+    static const char* Usage();
+};
+
+/// $XDG_DATA_HOME/hoplane, else ~/.local/share/hoplane, else ./hoplane-data.
+std::string DefaultDataDir();

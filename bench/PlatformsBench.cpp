@@ -1,0 +1,153 @@
+// A whole race frame on the platforms showcase: moving, door and crumbling platforms
+// and a cannon on each of its three lanes, with the race flow, the bot-held player and
+// two computer walkers (deaths and respawns included). The showcase is not in the
+// shipped catalogue, so the benchmark plays it from a copy of the assets whose level
+// list names it alone.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "AllocCounter.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Template.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/GameScene.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/InputController.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/CheckPointController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/SneakersParent.h"
+#include "game/walkers/VisibleController.h"
+
+namespace {
+
+void ResetAll() {
+    eng::FrameLoop::ResetWorld();
+    ApplicationObserver::Reset();
+    InputController::Reset();
+    GlobalTimer::Reset();
+    GameController::Reset();
+    PoolObjects::Reset();
+    LevelCasher::Reset();
+    LevelGenerator::Reset();
+    FinishController::Reset();
+    BoosterController::Reset();
+    Reviver::Reset();
+    CheckPointController::Reset();
+    CollisionController::Reset();
+    VisibleController::Reset();
+    eng::Tweens::Reset();
+    eng::Physics::Reset();
+    eng::Assets::ClearCache();
+    eng::Templates::ClearCache();
+    eng::Prefs::OpenInMemory();
+}
+
+// assets/ with a level list of the showcase alone; returns the folder.
+std::filesystem::path ShowcaseAssets() {
+    namespace fs = std::filesystem;
+    const fs::path from = HOPLANE_SOURCE_DIR "/assets";
+    const fs::path to =
+        fs::temp_directory_path() / ("hoplane-bench-platforms-" + std::to_string(::getpid()));
+    fs::remove_all(to);
+    fs::create_directories(to);
+    for (const char* kind : {"configs", "templates", "materials"})
+        fs::copy(from / kind, to / kind, fs::copy_options::recursive);
+    fs::create_directories(to / "levels");
+    fs::copy(from / "levels" / "ShowPlatforms.json", to / "levels" / "ShowPlatforms.json");
+    std::ofstream(to / "configs" / "LevelStorage.json", std::ios::trunc)
+        << R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["ShowPlatforms"]}],)"
+           R"("_bonusLevels":[],"_xBonusLevel":0,"_complexity":"Easy"})";
+    return to;
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_RaceFramePlatforms(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    const std::string savedRoot = eng::Assets::Root();
+    const std::filesystem::path root = ShowcaseAssets();
+    eng::Assets::SetRoot(root.string());
+    ResetAll();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    bool held = true;
+    PointerSource::IsHeld = [&held] { return held; };
+    auto ready = [&] {
+        held = true;
+        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i)
+            eng::FrameLoop::RunFrame(kFrame);
+        held = false;
+        for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(kFrame);
+        held = true;
+        // Past the first cycle of every kind: each moving, door and cannon cycle has run.
+        for (int i = 0; i < 240; ++i) eng::FrameLoop::RunFrame(kFrame);
+    };
+    for (int i = 0; i < 10 && GameController::CurrentScreen() != RaceScreen::Game; ++i)
+        eng::FrameLoop::RunFrame(kFrame);
+    ready();
+
+    // The walkers on the lanes: a frame that changes them (a respawn) copies a walker.
+    auto walkers = [] {
+        std::uint64_t key = 0;
+        for (auto* list :
+             {&GameController::PlayerSneakerParents(), &GameController::AiSneakerParents()})
+            for (const auto& w : *list) key = key * 31 + reinterpret_cast<std::uintptr_t>(w.Get());
+        return key;
+    };
+    std::uint64_t allocs = 0, steadyAllocs = 0;
+    std::int64_t frames = 0, steadyFrames = 0, restarts = 0;
+    for (auto _ : state) {
+        if (!GameController::IsGameStarted()) {
+            state.PauseTiming();
+            GameController::RestartLevel();
+            ready();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = walkers();
+        const auto a0 = bench::Allocations();
+        const auto t0 = Clock::now();
+        eng::FrameLoop::RunFrame(kFrame);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        const auto spent = bench::Allocations() - a0;
+        allocs += spent;
+        ++frames;
+        if (walkers() == before) {
+            steadyAllocs += spent;
+            ++steadyFrames;
+        }
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["allocs/steady frame"] = benchmark::Counter(
+        static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames ? steadyFrames : 1));
+    state.counters["restarts"] = benchmark::Counter(static_cast<double>(restarts));
+    PointerSource::Reset();
+    ResetAll();
+    eng::Assets::SetRoot(savedRoot);
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_RaceFramePlatforms)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

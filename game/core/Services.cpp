@@ -1,0 +1,100 @@
+#include "game/core/Services.h"
+
+#include <iterator>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Template.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/InputController.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/progression/RewardManager.h"
+#include "game/walkers/BoosterController.h"
+#include "game/walkers/CheckPointController.h"
+#include "game/walkers/CollisionController.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/Reviver.h"
+#include "game/walkers/SneakerMover.h"
+#include "game/walkers/SneakersParent.h"
+#include "game/walkers/VisibleController.h"
+#include "game/world/ColorChanger.h"
+
+namespace Services {
+namespace {
+
+// The order is binding: later services read what earlier ones loaded (the generator
+// reads the progress store and the catalogue's groups). A new service is one row in
+// its place, with its Init and its Reset. Services still to come take their place in
+// the order: the analytics sink before everything, the death counters after the pool,
+// the button states after the progress store.
+constexpr Service kServices[] = {
+    // The hub: it stores itself before walking this table; its statics reset here.
+    {"ApplicationObserver", nullptr, &ApplicationObserver::Reset},
+    {"TargetFrameRate", [] { eng::Time::SetTargetFrameRate(60); }, nullptr},
+    {"TweenCapacity", [] { eng::Tweens::SetCapacity(125, 40); }, nullptr},
+    // The walkers' body model: the fixed default of the remote settings.
+    {"SneakersParent.Model", [] { SneakersParent::Model = ModelEnum::Gouse; },
+     [] { SneakersParent::Model = ModelEnum::None; }},
+    {"PoolObjects", [] { PoolObjects::Instance()->Init(); }, &PoolObjects::Reset},
+    {"Reviver", &Reviver::Init, &Reviver::Reset},
+    {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    {"CrystalPickaper", &CrystalPickaper::Init, &CrystalPickaper::Reset},
+    {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},
+    {"LevelGenerator", &LevelGenerator::Init, &LevelGenerator::Reset},
+    {"InputController", &InputController::Init, &InputController::Reset},
+    {"GlobalTimer", &GlobalTimer::Init, &GlobalTimer::Reset},
+    {"GlobalTimer.StartTimer", &GlobalTimer::StartTimer, nullptr},
+    {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
+    {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
+    {"FinishController", &FinishController::Init, &FinishController::Reset},
+    {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
+    {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+
+    // State with no start-up step: only reset.
+    {"GameController", nullptr, &GameController::Reset},
+    {"PointerSource", nullptr, &PointerSource::Reset},
+    {"BoosterController", nullptr, &BoosterController::Reset},
+    {"CheckPointController", nullptr, &CheckPointController::Reset},
+    {"CollisionController", nullptr, &CollisionController::Reset},
+    {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
+};
+
+}  // namespace
+
+std::span<const Service> All() {
+    return kServices;
+}
+
+void InitAll() {
+    for (const Service& s : kServices)
+        if (s.Init) s.Init();
+}
+
+void ResetAll() {
+    // The scene goes first: components taken down may still reach the services.
+    eng::FrameLoop::ResetWorld();
+    for (const Service& s : kServices)
+        if (s.Reset) s.Reset();
+    eng::Tweens::Reset();
+    eng::Physics::Reset();
+    eng::Assets::ClearCache();
+    eng::Templates::ClearCache();
+    eng::Prefs::OpenInMemory();
+    // The program's start seed: a run after a reset draws what a fresh run draws.
+    eng::Random::InitState(0x5EEDu);
+}
+
+}  // namespace Services

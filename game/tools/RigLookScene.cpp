@@ -1,0 +1,91 @@
+#include "game/tools/RigLookScene.h"
+
+#include "game/core/GameScene.h"
+
+#include <cstdlib>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/core/GameController.h"
+#include "game/core/Level.h"
+#include "game/core/LevelCasher.h"
+#include "game/core/PointerSource.h"
+#include "game/core/PoolObjects.h"
+#include "game/core/Road.h"
+#include "game/tools/PreviewScene.h"
+#include "game/walkers/SneakersParent.h"
+
+namespace riglook {
+
+namespace {
+
+constexpr int kStartFrame = 60;  // the race starts after a second of standing
+
+Ref<Level> _level;
+
+void Build() {
+    eng::RenderSettings::Reset();
+    GameScene::ApplySceneLook();
+    if (auto hub = Templates::Load("Hub")) Templates::Instantiate(hub);
+    GameController::StandDown();  // this scene lays out its own level
+    const auto& levels = LevelCasher::GetLevels(LevelComplexity::Easy);
+    if (levels.empty()) return;
+    GameObject* copy =
+        Templates::Instantiate(levels.front().tmpl, ApplicationObserver::LevelContainer());
+    _level = copy ? copy->GetComponent<Level>() : nullptr;
+    preview::AddLookCamera({-9.0f, 4.5f, 0.0f}, {2.0f, 0.5f, 0.0f}, 70);
+}
+
+void SpawnWalkers() {
+    Level* level = _level.Get();
+    if (!level) return;
+    // HOPLANE_RIG_MODEL=Boy or None shows the other bodies (the start-up chose the goose).
+    if (const char* model = std::getenv("HOPLANE_RIG_MODEL")) {
+        const std::string m = model;
+        if (m == "Boy") SneakersParent::Model = ModelEnum::Boy;
+        if (m == "None") SneakersParent::Model = ModelEnum::None;
+    }
+    for (const Ref<Road>& ref : level->Roads) {
+        Road* road = ref.Get();
+        if (!road) continue;
+        SneakersParent* walker =
+            PoolObjects::Get<SneakersParent>(nullptr, road->GetCheckPointStartPosition(false));
+        if (walker) walker->InitMyRoad(road);
+    }
+}
+
+}  // namespace
+
+int Run(int frames, const std::string& screenshot) {
+    Scene::RegisterScene("rig-look", Build);
+    eng::PlatformOptions po;
+    if (!eng::Platform::Init(po)) return 1;
+    Time::SetTargetFrameRate(60);
+    Scene::LoadSceneImmediate("rig-look");
+    PointerSource::IsHeld = [] { return false; };
+    int frame = 0;
+    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
+        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
+        eng::FrameLoop::RunFrame(dt);
+        ++frame;
+        if (frame == 1) SpawnWalkers();  // the platforms fill their slots on their first frame
+        if (frame == kStartFrame) {
+            GameController::SetIsGameStarted(true);
+            PointerSource::IsHeld = [] { return true; };
+        }
+        const bool last = frames > 0 && frame == frames;
+        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
+            eng::Platform::Shutdown();
+            return 3;
+        }
+        eng::Platform::Present();
+    }
+    PointerSource::Reset();
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return 0;
+}
+
+}  // namespace riglook
