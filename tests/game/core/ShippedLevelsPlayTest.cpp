@@ -1,7 +1,6 @@
-// Every shipped level is completed on its player lane: the bot (pressing on, letting go
-// while the computer walkers' killer probes see a killer ahead) plays each list in order
-// through the race flow, deaths respawning at checkpoints and portals, with no error line.
-// The sanitizer builds play a sample of each list (set HOPLANE_ALL_LEVELS=1 for all).
+// Every shipped level is completed on its player lane: the bot plays each list in order
+// through the race flow, its deaths respawning at checkpoints and portals, with no error
+// line. The sanitizer builds play a sample of each list (HOPLANE_ALL_LEVELS=1: all).
 #include <cstdlib>
 #include <map>
 #include <set>
