@@ -377,18 +377,38 @@ def kit_kinds(mods):
             return put
 
         def rotating(data, li, i, o):
-            # Rests stay well above the warning shake (0.25 s) at every pace.
-            t = timing(o, along=o.get("along", 1.2), across=o.get("across", 1.2), turn=o.get("turn", 0.45))
+            # The rotor rests long along the lane (the way past) and shorter across it;
+            # its rests stay well above the warning shake (0.25 s).
+            t = timing(o, along=o.get("along", 2.4), across=o.get("across", 0.9), turn=o.get("turn", 0.45))
             angle = o.get("angle", 90)
             ease = obst.EASE_IN_OUT
-            steps = [{"IsPause": True, "Duration": max(0.6, t["along"]), "IsNeedShake": True},
-                     {"Angle": [0, angle, 0], "Duration": max(0.3, t["turn"]), "Curve": ease},
+            steps = [{"IsPause": True, "Duration": max(2.0, t["along"]), "IsNeedShake": True},
+                     {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease},
                      {"IsPause": True, "Duration": max(0.6, t["across"]), "IsNeedShake": True},
-                     {"Angle": [0, angle, 0], "Duration": max(0.3, t["turn"]), "Curve": ease}]
-            obst.place(data, lane_name(li), i, obst.rotatable_ciller, "RotatableCiller%02d" % i,
-                       start_offset=offset_for(li, i), steps=steps)
+                     {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease}]
+            # Its hub stands on the platform's left edge: lying along the lane the rotor
+            # leaves the walker's way free, across it sweeps the stand points.
+            n = platform_node(data, li, i)
+            n["components"][0]["_eat"] = "None"
+            x, y, z = n["position"]
+            yaw = n["rotation"][1]
+            a = math.radians(yaw)
+            side = o.get("side", 0.8)
+            top = [r(x + side * math.sin(a)), r(y + n["scale"][1] / 2), r(z + side * math.cos(a))]
+            obstacles(data, li).append(obst.rotatable_ciller(
+                lane_name(li), "RotatableCiller%02d" % i, top, yaw, start_offset=offset_for(li, i),
+                steps=steps))
 
-        KINDS.update(pendulum=obstacle(obst.pendulum, "Pendulum", pause=1.0, duration=1.0),
+        def pendulum(data, li, i, o):
+            # A pendulum sweeps its platform twice a cycle, low enough for a goose on
+            # most of its arc: a long rest and quick swings leave a way past. The pace
+            # shortens the rest only, down to 1.6 s.
+            t = timing({"gentle": o.get("gentle", False)}, pause=2.0, duration=0.8)
+            t["pause"] = r(max(1.6, t["pause"] * o.get("pace", 1.0)))
+            obst.place(data, lane_name(li), i, obst.pendulum, "Pendulum%02d" % i,
+                       start_offset=offset_for(li, i), **t)
+
+        KINDS.update(pendulum=pendulum,
                      spikes=obstacle(obst.spikes, "Spikes", pause=1.2, duration=0.8),
                      pusher=obstacle(obst.pusher, "Pusher", pause=1.2, duration=0.8),
                      rotating=rotating)
@@ -397,8 +417,8 @@ def kit_kinds(mods):
 def make_plan(count, features, portals=()):
     """A Plan for count platforms with the given features and portals: the platforms
     around a feature stay level, and a checkpoint comes two platforms before each
-    feature unless one (or a portal's exit) lies up to seven platforms before it, and
-    at least every fifteen platforms."""
+    feature unless one (or a portal's exit) lies up to seven platforms before it and
+    after the feature before it, and at least every fifteen platforms."""
     features = sorted(((k, i, o) for k, i, o in features), key=lambda f: f[1])
     taken = set()
     for kind, i, o in features:
@@ -413,17 +433,15 @@ def make_plan(count, features, portals=()):
         flat.update(range(p - 2, p + 3))
     checkpoints = set()
     safe = {p + 1 for p in portals}  # a portal's exit is a checkpoint too
-
-    def near(i):
-        return any(i - 7 <= c < i for c in checkpoints | safe)
-
+    previous = 0  # where the feature before ends: a checkpoint behind it does not count
     for kind, i, o in features:
-        if not near(i):
+        if not any(max(previous, i - 7) <= c < i for c in checkpoints | safe):
             c = i - 2
-            while c in taken and c > 2:
+            while (c in taken or c in portals) and c > previous:
                 c -= 1
-            if c > 2:
+            if c > max(2, previous - 1):
                 checkpoints.add(c)
+        previous = i + o.get("run", 1)
     last = 0
     for i in range(1, count - 4):
         if i in checkpoints or i in safe or i in portals:

@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kSettleFrames = 10;           // the bot lets go after its start tap
 constexpr int kStallFrames = 30;            // standing still this long under a press: press anew
-constexpr int kRespawnShift = 20;  // frames waited after a respawn, per death, in rounds of 4
+constexpr int kRespawnShift = 17;  // frames waited after a respawn, per death, in rounds of 6
 
 // Whether both sneakers of the player's walker stand (no step under way).
 bool PlayerStanding() {
@@ -78,7 +78,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         if (w && !w->IsAI) ++current.portals;
     });
     Subscription respawns = Reviver::PlayerRespawned.Listen([&current, &holdOff](SneakersParent*) {
-        holdOff = ((current.deaths + 3) % 4) * kRespawnShift;
+        holdOff = ((current.deaths + 5) % 6) * kRespawnShift;
     });
     Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
