@@ -3,16 +3,19 @@
 
     python3 scripts/make-levels.py
 
-Ten Easy levels of growing length (20 to 80 platforms) and four crystal-rich bonus
-levels, each with one player lane between two computer lanes. The format is described
-in assets/levels/README.md.
+Thirty Easy levels (the ramp, EASY below), ten Medium and twelve Hard levels of mixed
+kinds, four crystal-rich bonus levels, each with one player lane between two computer
+lanes, and configs/LevelStorage.json listing them. The platform and obstacle kinds come
+from the builders of scripts/levelkit/ (see KINDS). The format is described in
+assets/levels/README.md.
 """
-import importlib.util
 import json
 import math
 import os
 import random
 import sys
+
+from kits import kit_modules
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
 
@@ -572,17 +575,6 @@ def write_storage(lists, bonus):
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
-
-def kit_modules(folder):
-    """The modules of scripts/<folder>/, in name order."""
-    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), folder)
-    mods = []
-    for file in sorted(f for f in os.listdir(here) if f.endswith(".py") and not f.startswith("_")):
-        spec = importlib.util.spec_from_file_location(folder + "." + file[:-3], os.path.join(here, file))
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
-        mods.append(mod)
-    return mods
 
 
 def write(name, data):

@@ -10,12 +10,13 @@ walker's left). Named empty nodes mark where the rig attaches (see
 assets/templates/Models.md). Unit primitives: Sphere diameter 1, Cylinder and Capsule
 diameter 1 and height 2, Cone diameter 1 and height 1 (tip at +y).
 """
-import importlib.util
 import json
 import math
 import os
 import re
 import sys
+
+from kits import kit_modules
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
@@ -483,17 +484,6 @@ def main():
         for t in templates:
             write(os.path.join(TEMPLATES, t["name"] + ".json"), t)
 
-
-def kit_modules(folder):
-    """The modules of scripts/<folder>/, in name order."""
-    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), folder)
-    mods = []
-    for file in sorted(f for f in os.listdir(here) if f.endswith(".py") and not f.startswith("_")):
-        spec = importlib.util.spec_from_file_location(folder + "." + file[:-3], os.path.join(here, file))
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
-        mods.append(mod)
-    return mods
 
 
 def write(path, data):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/app/FrameLoop.h"
@@ -55,13 +56,18 @@ std::string DemoLaneResult::ToJson() const {
 std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool bot,
                                               std::int64_t frameBudget) {
     const LevelRef* ref = FindLevel(levelName);
-    if (!ref || !ref->tmpl) {
+    // Showcase levels are level files outside the catalogue.
+    std::shared_ptr<const Template> tmpl = ref ? ref->tmpl : nullptr;
+    if (!ref && eng::Assets::CheckName(levelName) &&
+        std::filesystem::exists(eng::Assets::PathOf("levels", levelName)))
+        tmpl = Templates::LoadLevel(levelName);
+    if (!tmpl) {
         Log::Error("Level not found in the catalogue: " + levelName);
         return {};
     }
     // The demo drives its own level and walkers: the race flow stays out of it.
     GameController::StandDown();
-    GameObject* copy = Templates::Instantiate(ref->tmpl, ApplicationObserver::LevelContainer());
+    GameObject* copy = Templates::Instantiate(tmpl, ApplicationObserver::LevelContainer());
     Level* level = copy ? copy->GetComponent<Level>() : nullptr;
     if (!level) {
         Log::Error("Level " + levelName + " has no Level component, nothing spawned");

@@ -1,0 +1,4 @@
+#include "game/world/PusherProjector.h"
+
+HOPLANE_REGISTER_COMPONENT(PusherProjector)
+HOPLANE_REGISTER_COMPONENT(DeadCollider)
