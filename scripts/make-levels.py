@@ -375,8 +375,11 @@ def kit_kinds(mods):
     if obst:
         def obstacle(builder, name, **base):
             def put(data, li, i, o):
+                # The pace shortens the strike, not the rest: a walker needs the rest.
+                t = timing(o, **base)
+                t["pause"] = max(t["pause"], timing({"gentle": o.get("gentle", False)}, **base)["pause"])
                 obst.place(data, lane_name(li), i, builder, "%s%02d" % (name, i),
-                           start_offset=offset_for(li, i), **timing(o, **base))
+                           start_offset=offset_for(li, i), **t)
             return put
 
         def rotating(data, li, i, o):
@@ -385,18 +388,18 @@ def kit_kinds(mods):
             t = timing(o, along=o.get("along", 2.4), across=o.get("across", 0.9), turn=o.get("turn", 0.45))
             angle = o.get("angle", 90)
             ease = obst.EASE_IN_OUT
-            steps = [{"IsPause": True, "Duration": max(2.0, t["along"]), "IsNeedShake": True},
+            steps = [{"IsPause": True, "Duration": max(2.4, t["along"]), "IsNeedShake": True},
                      {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease},
                      {"IsPause": True, "Duration": max(0.6, t["across"]), "IsNeedShake": True},
                      {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease}]
-            # Its hub stands on the platform's left edge: lying along the lane the rotor
+            # Its hub stands at the platform's left edge: lying along the lane the rotor
             # leaves the walker's way free, across it sweeps the stand points.
             n = platform_node(data, li, i)
             n["components"][0]["_eat"] = "None"
             x, y, z = n["position"]
             yaw = n["rotation"][1]
             a = math.radians(yaw)
-            side = o.get("side", 0.8)
+            side = o.get("side", 1.0)
             top = [r(x + side * math.sin(a)), r(y + n["scale"][1] / 2), r(z + side * math.cos(a))]
             obstacles(data, li).append(obst.rotatable_ciller(
                 lane_name(li), "RotatableCiller%02d" % i, top, yaw, start_offset=offset_for(li, i),

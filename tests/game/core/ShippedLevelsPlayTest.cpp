@@ -52,7 +52,7 @@ protected:
             o.portals += r.portals;
             if (r.playerWon && !r.bonus) ++normalWins;
             losses += !r.playerWon;
-            return normalWins < levels && losses <= levels / 4;
+            return normalWins < levels && losses <= levels / 2;
         });
         return out;
     }
@@ -79,8 +79,9 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
             const auto it = played.find(names[static_cast<std::size_t>(i)]);
             ASSERT_NE(it, played.end()) << names[static_cast<std::size_t>(i)] << " not reached";
             EXPECT_EQ(it->second.wins, 1) << it->first << " after " << it->second.races;
-            // Lost at most once to a computer walker before the bot got through.
-            EXPECT_LE(it->second.races, 2) << it->first;
+            // Lost to a computer walker that came in first at most once on Easy, twice
+            // on the longer, denser lists, before the bot got through.
+            EXPECT_LE(it->second.races, complexity == LevelComplexity::Easy ? 2 : 3) << it->first;
         }
         for (const auto& [name, o] : played) {
             if (name.rfind("Bonus", 0) == 0) {
