@@ -35,11 +35,14 @@ protected:
         int races = 0, wins = 0, deaths = 0, portals = 0;
     };
 
-    /// Plays the list of complexity from its first level until `levels` normal levels
-    /// are won (or too many races are lost), bonus levels coming in between as in a game.
-    std::map<std::string, Outcome> Play(LevelComplexity complexity, int levels) {
+    /// Plays the list of complexity from its level at index `first` until `levels`
+    /// normal levels are won (or too many races are lost), bonus levels coming in between
+    /// as in a game.
+    std::map<std::string, Outcome> Play(LevelComplexity complexity, int first, int levels) {
         gametest::ResetGame();
         LevelGenerator::LevelComplexity = complexity;
+        Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, first);
+        Prefs::SetInt(PlayerData::KeyCurrentLevel, first + 1);
         GameScene::Register();
         eng::Scene::LoadSceneImmediate(GameScene::kMain);
         std::map<std::string, Outcome> out;
@@ -71,11 +74,16 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
          {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard}) {
         const std::vector<std::string> names = Names(LevelCasher::GetLevels(complexity));
         ASSERT_GE(names.size(), complexity == LevelComplexity::Easy ? 30u : 10u);
-        // A sample: the first six of the list (the ramp's first kinds, a bonus level).
-        const int levels = all ? static_cast<int>(names.size()) : 6;
+        // The sample: the last six Easy levels (every kind, mixed; a bonus level at the
+        // level number 30) and the first two of the other lists.
+        const int levels =
+            all ? static_cast<int>(names.size()) : (complexity == LevelComplexity::Easy ? 6 : 2);
+        const int first = all || complexity != LevelComplexity::Easy
+                              ? 0
+                              : static_cast<int>(names.size()) - levels;
         LogCapture log;
-        const std::map<std::string, Outcome> played = Play(complexity, levels);
-        for (int i = 0; i < levels; ++i) {
+        const std::map<std::string, Outcome> played = Play(complexity, first, levels);
+        for (int i = first; i < first + levels; ++i) {
             const auto it = played.find(names[static_cast<std::size_t>(i)]);
             ASSERT_NE(it, played.end()) << names[static_cast<std::size_t>(i)] << " not reached";
             EXPECT_EQ(it->second.wins, 1) << it->first << " after " << it->second.races;
