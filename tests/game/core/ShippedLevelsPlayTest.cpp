@@ -7,7 +7,9 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
+#include "game/core/Road.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/world/StartPlatform.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -47,6 +49,14 @@ protected:
         eng::Scene::LoadSceneImmediate(GameScene::kMain);
         std::map<std::string, Outcome> out;
         int normalWins = 0, losses = 0;
+        // Where the player's walker comes back: a checkpoint or portal, or the start.
+        Subscription back = Reviver::PlayerRespawned.Listen([this](SneakersParent* w) {
+            const Road* road = w ? w->_myRoad.Get() : nullptr;
+            if (!road) return;
+            const bool atStart =
+                w->GetTransform()->Position() == road->StartPlatform()->StartPosition();
+            ++(atStart ? _respawnsAtStart : _respawnsFurther);
+        });
         HeadlessPlay::Run(1000, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
             Outcome& o = out[r.name];
             ++o.races;
@@ -64,6 +74,8 @@ protected:
         GameTest::SetUp();
         eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
     }
+
+    int _respawnsAtStart = 0, _respawnsFurther = 0;
 };
 
 TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
@@ -101,10 +113,13 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
         }
         EXPECT_TRUE(log.Errors().empty()) << ToString(complexity) << ": " << log.Errors().front();
     }
+    // Deaths and portals bring the walker back at a checkpoint or portal, rarely at the
+    // start: every feature has a checkpoint shortly before it.
+    EXPECT_GT(deaths, 0);
+    EXPECT_GE(_respawnsFurther, 9 * _respawnsAtStart) << _respawnsAtStart << " at the start";
     if (!all) return;
     EXPECT_EQ(bonusPlayed.size(), LevelStorage::BonusLevels().size());
     EXPECT_GT(portals, 10) << "the walker went through portals";
-    (void)deaths;
 }
 
 }  // namespace
