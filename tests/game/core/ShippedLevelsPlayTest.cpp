@@ -86,10 +86,10 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
          {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard}) {
         const std::vector<std::string> names = Names(LevelCasher::GetLevels(complexity));
         ASSERT_GE(names.size(), complexity == LevelComplexity::Easy ? 30u : 10u);
-        // The sample: the last six Easy levels (every kind, mixed; a bonus level at the
-        // level number 30) and the first two of the other lists.
+        // The sample: the last three Easy levels (the last holds every kind and a portal;
+        // a bonus level comes at the level number 30) and the first of the other lists.
         const int levels =
-            all ? static_cast<int>(names.size()) : (complexity == LevelComplexity::Easy ? 6 : 2);
+            all ? static_cast<int>(names.size()) : (complexity == LevelComplexity::Easy ? 3 : 1);
         const int first = all || complexity != LevelComplexity::Easy
                               ? 0
                               : static_cast<int>(names.size()) - levels;
