@@ -1,5 +1,6 @@
 #include "apps/hoplane/GameOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -12,6 +13,12 @@ bool ParseNumber(std::string_view s, T& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 }  // namespace
+
+const std::vector<std::string>& GameOptions::Scenes() {
+    static const std::vector<std::string> scenes = {"look-check", "preview", "preview-finish",
+                                                    "preview-models", "rig-look"};
+    return scenes;
+}
 
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
@@ -61,11 +68,28 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             else if (!missing)
                 c.dataDir = std::string(v);
         } else if (a == "--screenshot") {
-            c.screenshot = std::string(value(a));
+            auto v = value(a);
+            if (v.empty() && !missing)
+                c.errors.push_back("--screenshot needs a file name");
+            else if (!missing)
+                c.screenshot = std::string(v);
         } else if (a == "--scene") {
-            c.scene = std::string(value(a));
+            auto v = value(a);
+            const auto& scenes = Scenes();
+            if (!missing && std::find(scenes.begin(), scenes.end(), v) == scenes.end()) {
+                std::string known;
+                for (const std::string& s : scenes) known += (known.empty() ? "" : ", ") + s;
+                c.errors.push_back("unknown scene \"" + std::string(v) + "\" (scenes: " + known +
+                                   ")");
+            } else if (!missing) {
+                c.scene = std::string(v);
+            }
         } else if (a == "--level") {
-            c.level = std::string(value(a));
+            auto v = value(a);
+            if (v.empty() && !missing)
+                c.errors.push_back("--level needs a level name");
+            else if (!missing)
+                c.level = std::string(v);
         } else if (a == "--complexity") {
             auto v = value(a);
             if (v == "Easy" || v == "Medium" || v == "Hard")
@@ -76,6 +100,10 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             c.errors.push_back("unknown option " + std::string(a));
         }
     }
+    // One mode a run: a scene, one level, or levels in a row.
+    const int modes = !c.scene.empty() + !c.level.empty() + (c.play > 0);
+    if (modes > 1)
+        c.errors.push_back("--scene, --level and --play each choose what the run does; give one");
     return c;
 }
 

@@ -19,7 +19,10 @@ struct GameOptions {
     bool help = false;
     std::vector<std::string> errors;
 
-    /// Parses argv; unknown options and bad values go to errors.
+    /// The names --scene takes.
+    static const std::vector<std::string>& Scenes();
+    /// Parses argv; unknown options, bad values, unknown scenes and two modes at once
+    /// (--scene, --level, --play) go to errors.
     static GameOptions Parse(int argc, const char* const* argv);
     static const char* Usage();
 };

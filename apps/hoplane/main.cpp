@@ -17,12 +17,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
-#include "game/core/LevelGenerator.h"
 #include "game/core/PointerSource.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
 #include "game/tools/RigLookScene.h"
+#include "game/tools/ScreensLookScene.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (cl.scene == "screens-look") {
+        const int rc =
+            screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
     if (preview::IsPreviewScene(cl.scene)) {
         const int rc =
             preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0),
@@ -96,10 +104,13 @@ int main(int argc, char** argv) {
         eng::Platform::Init(platform);
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    if (cl.complexity == "Medium") LevelGenerator::LevelComplexity = LevelComplexity::Medium;
-    if (cl.complexity == "Hard") LevelGenerator::LevelComplexity = LevelComplexity::Hard;
+    if (cl.complexity == "Medium")
+        QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
+    if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;
     GameScene::Register();
-    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    // A program starts in the intro, which loads the game scene; the demo race of one
+    // level goes straight to the game scene.
+    eng::Scene::LoadSceneImmediate(cl.level.empty() ? GameScene::kIntro : GameScene::kMain);
 
     if (!cl.level.empty()) {
         // The demo race: one JSON line per lane.
@@ -113,9 +124,13 @@ int main(int argc, char** argv) {
     }
 
     if (cl.play > 0) {
-        // Levels in a row through the race flow: one JSON line per race.
-        const auto races = HeadlessPlay::Run(cl.play, cl.bot);
-        for (const RaceResult& race : races) std::printf("%s\n", race.ToJson().c_str());
+        // Levels in a row through the race flow: one JSON line per race, written as the
+        // race ends (a run killed midway has reported every race it finished).
+        const auto races = HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget,
+                                             [](const RaceResult& race) {
+                                                 std::printf("%s\n", race.ToJson().c_str());
+                                                 std::fflush(stdout);
+                                             });
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

@@ -13,10 +13,15 @@ namespace {
 class NullAnalytics final : public IAnalyticsSink {
 public:
     void Initialize(std::function<void()> onComplete) override {
+        _initialized = true;
         if (onComplete) onComplete();
     }
+    bool IsInitialized() const override { return _initialized; }
     void ActivateApp() override {}
     void LogEvent(const std::string&, const std::map<std::string, int>&) override {}
+
+private:
+    bool _initialized = false;
 };
 
 std::shared_ptr<IAnalyticsSink>& Current() {
@@ -52,6 +57,7 @@ void FileAnalytics::Append(const std::string& line) {
 
 void FileAnalytics::Initialize(std::function<void()> onComplete) {
     Append(nlohmann::json{{"t", Now()}, {"event", "Initialize"}}.dump());
+    _initialized = true;
     if (onComplete) onComplete();
 }
 

@@ -18,6 +18,8 @@ class IAnalyticsSink {
 public:
     virtual ~IAnalyticsSink() = default;
     virtual void Initialize(std::function<void()> onComplete) = 0;
+    /// Whether Initialize has run on this sink.
+    virtual bool IsInitialized() const = 0;
     virtual void ActivateApp() = 0;
     virtual void LogEvent(const std::string& name,
                           const std::map<std::string, int>& parameters) = 0;
@@ -28,12 +30,14 @@ class FileAnalytics final : public IAnalyticsSink {
 public:
     explicit FileAnalytics(std::string path) : _path(std::move(path)) {}
     void Initialize(std::function<void()> onComplete) override;
+    bool IsInitialized() const override { return _initialized; }
     void ActivateApp() override;
     void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) override;
 
 private:
     void Append(const std::string& line);
     std::string _path;
+    bool _initialized = false;
 };
 
 /// Keeps every event in memory (tests).
@@ -43,6 +47,7 @@ public:
         initialized = true;
         if (onComplete) onComplete();
     }
+    bool IsInitialized() const override { return initialized; }
     void ActivateApp() override { ++activations; }
     void LogEvent(const std::string& name, const std::map<std::string, int>& parameters) override {
         events.push_back({name, parameters});

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,6 +14,8 @@
 
 namespace eng {
 namespace {
+
+constexpr int kBusyMs = 2000;  // how long a statement waits for another process's lock
 
 struct Store {
     std::map<std::string, int, std::less<>> values;
@@ -21,6 +25,10 @@ struct Store {
     sqlite3* db = nullptr;
     std::string path;
     bool open = false;
+    // The file's values are in memory (read, or it held none), so writing it loses
+    // nothing. A file that held data we could not read is never written by this run.
+    bool writable = false;
+    bool failing = false;  // a failure line was written; quiet until a save succeeds
 };
 
 Store& S() {
@@ -37,8 +45,11 @@ std::string UtcStamp() {
     return buf;
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+// A key as read from the file, made safe for one log line.
+std::string Printable(std::string_view key) {
+    std::string out;
+    for (char c : key.substr(0, 80)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return key.size() > 80 ? out + "..." : out;
 }
 
 void CloseDb() {
@@ -47,57 +58,153 @@ void CloseDb() {
     s.db = nullptr;
 }
 
-// Opens the file and reads every value; false when the file is not a sound store.
-bool OpenAndLoad(const std::string& path, std::string& why) {
-    Store& s = S();
+// Whether the file ever held data: it exists and has a byte other than zero.
+bool HoldsData(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char buf[4096];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            if (buf[i] != 0) return true;
+    }
+    return !in.eof();  // a read error: assume it holds something
+}
+
+enum class Outcome {
+    Ok,           // read; db is open for writing
+    ReadOnly,     // read, but the file cannot be written now
+    Corrupt,      // not a sound store: damaged, not a database, or a table of the wrong shape
+    Unavailable,  // cannot be read now (locked, busy, read-only with a journal, I/O, full disk)
+};
+
+// Corrupt only for damage; every other failure is taken as passing and keeps the file.
+Outcome Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Outcome::Corrupt;
+        default:
+            return Outcome::Unavailable;
+    }
+}
+
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+// Opens the file and reads every value into values. On Ok the connection is left in *out.
+Outcome Connect(const std::string& path, int busyMs,
+                std::map<std::string, int, std::less<>>& values, sqlite3** out, std::string& why) {
+    *out = nullptr;
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        why = db ? sqlite3_errmsg(db) : "cannot open";
-        if (db) sqlite3_close_v2(db);
-        return false;
-    }
-    s.db = db;
-    sqlite3_busy_timeout(db, 2000);
+    auto fail = [&](Outcome o) {
+        if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return o;
+    };
+    if (rc != SQLITE_OK) return fail(Classify(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyMs);
     // Rollback journal + FULL sync: a committed transaction survives a crash or power cut,
     // and the store stays a single file between saves.
-    bool ok = Exec(db, "PRAGMA journal_mode=DELETE") && Exec(db, "PRAGMA synchronous=FULL");
-    sqlite3_stmt* check = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
-        if (sqlite3_step(check) != SQLITE_ROW ||
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) != "ok")
-            ok = false;
-    } else {
-        ok = false;
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(Classify(rc));
     }
-    sqlite3_finalize(check);
-    ok = ok && Exec(db,
-                    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value "
-                    "INTEGER NOT NULL)");
-    sqlite3_stmt* read = nullptr;
-    if (ok &&
-        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read, nullptr) == SQLITE_OK) {
-        int step;
-        while ((step = sqlite3_step(read)) == SQLITE_ROW) {
-            const unsigned char* k = sqlite3_column_text(read, 0);
-            if (!k || sqlite3_column_type(read, 1) != SQLITE_INTEGER) continue;
-            sqlite3_int64 v = sqlite3_column_int64(read, 1);
-            if (v < INT32_MIN || v > INT32_MAX) continue;
-            s.values[reinterpret_cast<const char*>(k)] = static_cast<int>(v);
+    {
+        Statement check;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check.st);
+        if (rc != SQLITE_ROW) return fail(Classify(rc));
+        const unsigned char* verdict = sqlite3_column_text(check.st, 0);
+        std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        if (text != "ok") {
+            why = "integrity check failed: " + text;
+            return fail(Outcome::Corrupt);
         }
-        if (step != SQLITE_DONE) ok = false;
-    } else {
-        ok = false;
     }
-    sqlite3_finalize(read);
-    if (!ok) {
-        why = sqlite3_errmsg(db);
-        CloseDb();
-        s.values.clear();
+    rc = sqlite3_exec(db,
+                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value "
+                      "INTEGER NOT NULL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(Classify(rc));
+    Statement read;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read.st, nullptr);
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        why =
+            std::string("its prefs table is not a store of integers (") + sqlite3_errmsg(db) + ")";
+        return fail(Outcome::Corrupt);
     }
-    return ok;
+    if (rc != SQLITE_OK) return fail(Classify(rc));
+    std::map<std::string, int, std::less<>> loaded;
+    while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(read.st, 0);
+        if (!k) continue;  // NOT NULL: unreachable but for a hand-edited file
+        const std::string key(reinterpret_cast<const char*>(k),
+                              static_cast<std::size_t>(sqlite3_column_bytes(read.st, 0)));
+        const int type = sqlite3_column_type(read.st, 1);
+        const sqlite3_int64 v = sqlite3_column_int64(read.st, 1);
+        const char* bad = type == SQLITE_TEXT              ? "a text value"
+                          : type == SQLITE_FLOAT           ? "a real number"
+                          : type == SQLITE_BLOB            ? "a blob"
+                          : type == SQLITE_NULL            ? "no value"
+                          : v < INT32_MIN || v > INT32_MAX ? "a number out of 32-bit range"
+                                                           : nullptr;
+        if (bad) {
+            Log::Error("The save file " + path + " holds " + bad + " under the key \"" +
+                       Printable(key) + "\"; the value is dropped and the default used");
+            continue;
+        }
+        loaded[key] = static_cast<int>(v);
+    }
+    if (rc != SQLITE_DONE) return fail(Classify(rc));
+    sqlite3_finalize(read.st);
+    read.st = nullptr;
+    values = std::move(loaded);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        return fail(Outcome::ReadOnly);
+    }
+    *out = db;
+    return Outcome::Ok;
 }
+
+// Moves a damaged store and its side files aside; false (ec set) when it could not.
+bool MoveAside(const std::string& path, std::string& aside, std::error_code& ec) {
+    aside = path + ".corrupt-" + UtcStamp();
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n)  // two in one second
+        aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        std::error_code ignore;
+        if (std::filesystem::exists(path + side, ignore))
+            std::filesystem::rename(path + side, aside + side, ignore);
+    }
+    return true;
+}
+
+// A file that never held data is only in the way: it goes, with its side files.
+void RemoveEmpty(const std::string& path) {
+    std::error_code ignore;
+    std::filesystem::remove(path, ignore);
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        std::filesystem::remove(path + side, ignore);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SaveNow(bool wait);
 
 }  // namespace
 
@@ -109,32 +216,59 @@ bool Prefs::Open(const std::string& path) {
     std::error_code ec;
     if (auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
         std::filesystem::create_directories(dir, ec);
+    bool held = HoldsData(path);
     std::string why;
-    if (OpenAndLoad(path, why)) return true;
-    if (std::filesystem::exists(path, ec)) {
+    Outcome o = Connect(path, kBusyMs, s.values, &s.db, why);
+    if (o == Outcome::Corrupt && !held) {
+        Log::Info("The save file " + path + " held no data (" + why + "); starting a new one");
+        RemoveEmpty(path);
+        why.clear();
+        o = Connect(path, kBusyMs, s.values, &s.db, why);
+    } else if (o == Outcome::Corrupt) {
         // Keep the bad copy for inspection; never overwrite the only copy.
-        std::string aside = path + ".corrupt-" + UtcStamp();
-        for (int n = 1; std::filesystem::exists(aside, ec); ++n)  // two in one second
-            aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-        std::filesystem::rename(path, aside, ec);
-        for (const char* side : {"-journal", "-wal", "-shm"}) {
-            std::error_code ignore;
-            if (std::filesystem::exists(path + side, ignore))
-                std::filesystem::rename(path + side, aside + side, ignore);
-        }
-        if (ec) {
+        std::string aside;
+        if (!MoveAside(path, aside, ec)) {
             Log::Error("The save file " + path + " is unreadable (" + why +
                        ") and could not be moved aside: " + ec.message() +
                        "; playing from defaults without saving");
             s.values.clear();
+            s.failing = true;
             return false;
         }
         Log::Error("The save file " + path + " is unreadable (" + why + "); moved aside as " +
                    aside + ", playing from defaults");
-        if (OpenAndLoad(path, why)) return true;
+        held = false;
+        why.clear();
+        o = Connect(path, kBusyMs, s.values, &s.db, why);
     }
-    Log::Error("Cannot open the save file " + path + " (" + why +
-               "); progress is kept in memory only");
+    switch (o) {
+        case Outcome::Ok:
+            s.writable = true;
+            return true;
+        case Outcome::ReadOnly:
+            // Read, but not writable now: play on, and every save tries again.
+            s.writable = true;
+            s.failing = true;
+            Log::Error("The save file " + path + " cannot be written (" + why +
+                       "); progress is kept in memory and saved once the file can be written");
+            return false;
+        case Outcome::Corrupt:
+        case Outcome::Unavailable:
+            break;
+    }
+    s.values.clear();
+    s.failing = true;
+    if (held) {
+        // Its data is the player's progress: never moved, never overwritten by this run.
+        s.writable = false;
+        Log::Error("The save file " + path + " cannot be read now (" + why +
+                   "); it is kept as it is and read again at the next start, and this run's "
+                   "progress is kept in memory only");
+    } else {
+        s.writable = true;
+        Log::Error("Cannot open the save file " + path + " (" + why +
+                   "); progress is kept in memory and saved once the file can be written");
+    }
     return false;
 }
 
@@ -146,13 +280,15 @@ void Prefs::OpenInMemory() {
 
 void Prefs::Close() {
     Store& s = S();
-    if (s.db) Save();
+    if (!s.path.empty()) SaveNow(true);
     CloseDb();
     s.values.clear();
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
     s.open = false;
+    s.writable = false;
+    s.failing = false;
     s.path.clear();
 }
 
@@ -200,55 +336,89 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
+    return SaveNow(false);
+}
+
+namespace {
+
+bool SaveNow(bool wait) {
     Store& s = S();
-    if (!s.db) {
+    const bool pending = !s.dirty.empty() || !s.deleted.empty() || s.deleteAll;
+    if (s.path.empty()) {  // memory stores always succeed
         s.dirty.clear();
         s.deleted.clear();
         s.deleteAll = false;
-        return s.path.empty();  // memory stores always succeed
+        return true;
     }
-    if (s.dirty.empty() && s.deleted.empty() && !s.deleteAll) return true;
+    if (!s.writable) return false;  // the file's data was never read: leave it alone
+    if (!pending && s.db) return true;
+    // After a failure, tries do not wait on another process's lock (no stall per save),
+    // but the last save before closing does.
+    const int busyMs = wait || !s.failing ? kBusyMs : 0;
+    std::string why;
+    if (!s.db) {
+        // The file could not be opened or written before: open it again, then write
+        // everything this run holds.
+        std::map<std::string, int, std::less<>> stored;
+        const Outcome o = Connect(s.path, busyMs, stored, &s.db, why);
+        if (o != Outcome::Ok) {
+            if (!s.failing)
+                Log::Error("Saving progress to " + s.path + " failed (" + why +
+                           "); will retry on the next save");
+            s.failing = true;
+            return false;
+        }
+        for (const auto& [key, value] : s.values) s.dirty.insert(key);
+    }
     sqlite3* db = s.db;
+    sqlite3_busy_timeout(db, busyMs);
     bool ok = Exec(db, "BEGIN IMMEDIATE");
     if (ok && s.deleteAll) ok = Exec(db, "DELETE FROM prefs");
-    sqlite3_stmt* del = nullptr;
+    Statement del;
     if (ok && !s.deleted.empty()) {
-        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) ==
+        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del.st, nullptr) ==
              SQLITE_OK;
         for (auto it = s.deleted.begin(); ok && it != s.deleted.end(); ++it) {
-            sqlite3_bind_text(del, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-            ok = sqlite3_step(del) == SQLITE_DONE;
-            sqlite3_reset(del);
+            sqlite3_bind_text(del.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+            ok = sqlite3_step(del.st) == SQLITE_DONE;
+            sqlite3_reset(del.st);
         }
     }
-    sqlite3_finalize(del);
-    sqlite3_stmt* put = nullptr;
+    Statement put;
     if (ok && !s.dirty.empty()) {
         ok = sqlite3_prepare_v2(db,
                                 "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &put, nullptr) == SQLITE_OK;
+                                -1, &put.st, nullptr) == SQLITE_OK;
         for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-            sqlite3_bind_text(put, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-            sqlite3_bind_int(put, 2, s.values[*it]);
-            ok = sqlite3_step(put) == SQLITE_DONE;
-            sqlite3_reset(put);
+            sqlite3_bind_text(put.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+            sqlite3_bind_int(put.st, 2, s.values[*it]);
+            ok = sqlite3_step(put.st) == SQLITE_DONE;
+            sqlite3_reset(put.st);
         }
     }
-    sqlite3_finalize(put);
     if (ok) ok = Exec(db, "COMMIT");
     if (!ok) {
-        std::string why = sqlite3_errmsg(db);
+        why = sqlite3_errmsg(db);
+        const int rc = sqlite3_extended_errcode(db);
         Exec(db, "ROLLBACK");
-        // The changes stay pending: the next save tries again.
-        Log::Error("Saving progress to " + s.path + " failed (" + why +
-                   "); will retry on the next save");
+        // The changes stay pending: the next save tries again, on a fresh connection when
+        // this one can no longer write.
+        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) CloseDb();
+        if (!s.failing)
+            Log::Error("Saving progress to " + s.path + " failed (" + why +
+                       "); will retry on the next save");
+        s.failing = true;
         return false;
     }
+    if (s.failing) Log::Info("Progress saved to " + s.path + " again");
+    s.failing = false;
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
     return true;
 }
+
+}  // namespace
 
 }  // namespace eng

@@ -2,9 +2,17 @@
 // Prefs: the persistent store of 32-bit integers by UTF-8 key. Values live in
 // memory; Save() writes the changed keys in one transaction. The file is one SQLite
 // database (rollback journal, synchronous FULL: a saved value survives a crash or a
-// power cut). A corrupt or unreadable file is moved aside as
-// <file>.corrupt-<UTC timestamp> with one error line, and play starts from defaults.
-// A failed write keeps the last good file, logs one line, and the next Save retries.
+// power cut).
+// - A damaged file (not a database, or failing its integrity check) is moved aside as
+//   <file>.corrupt-<UTC timestamp> with one error line, and play starts from defaults;
+//   a file that never held data is simply replaced.
+// - A file that cannot be read for a passing reason (locked by another process, busy,
+//   read-only with a journal to roll back, an I/O error, a full disk) is kept as it is:
+//   one error line, play goes on from memory, and this run never writes over it; the
+//   next start reads it again.
+// - A failed write (or a file that could not be created) keeps the last good file, logs
+//   one line, and every later Save retries until one succeeds.
+// - A stored value that is not a 32-bit integer is dropped with one line naming its key.
 #include <string>
 #include <string_view>
 
@@ -12,7 +20,8 @@ namespace eng {
 
 class Prefs {
 public:
-    /// Opens (creating when absent) the store file; false means defaults in memory.
+    /// Opens (creating when absent) the store file; false when it cannot be both read and
+    /// written now (see above): play goes on from memory.
     static bool Open(const std::string& path);
     /// An in-memory store (tests).
     static void OpenInMemory();

@@ -1,7 +1,7 @@
 #pragma once
 // Apples bursting apart: each apple flies out to three times its resting offset while
 // shrinking, then grows back. It plays each time it leaves the pool and never gives
-// itself back.
+// itself back; whoever parks it stops the burst where it is.
 #include <vector>
 
 #include "engine/tween/Tweens.h"
@@ -31,8 +31,8 @@ public:
     void Awake() override;
     /// Puts every apple back at rest and plays the burst again.
     void OnGetInPool() override;
-    /// Nothing: the burst stays as it is.
-    void OnReturnToPool() override {}
+    /// Stops the burst: nothing keeps moving the parked apples.
+    void OnReturnToPool() override { KillTweens(); }
     void OnDestroy() override;
 
 private:

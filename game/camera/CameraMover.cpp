@@ -7,6 +7,7 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Reviver.h"
@@ -29,13 +30,22 @@ void CameraMover::Reflect(FieldList<CameraMover>& f) {
 void CameraMover::Awake() {
     _instance = this;
     _transform = GetTransform();
-    _camera = eng::Camera::Main();
+    // The camera rides on the shaker below the follower, and children wake after
+    // their parent: look there before asking for the scene's main camera.
+    _camera = GetGameObject()->GetComponentInChildren<eng::Camera>();
+    if (!_camera) _camera = eng::Camera::Main();
     _gameStarted = GameController::GameStarted.Listen(this, &CameraMover::GameStarted);
     _bootsSpawned = GameController::BootsSpawned.Listen(this, &CameraMover::GameStarted);
     _gameStopped = GameController::GameStopped.Listen(this, &CameraMover::GameStopped);
     // A respawned walker is snapped to as well.
     _playerRespawned = Reviver::PlayerRespawned.Listen([this](SneakersParent*) { ForceMove(); });
-    // The remote camera setting is fixed to the first profile for now.
+    if (!IsDebugBuild) IsFirst = QuillConfigLoader::IsFirstCameraConfig;
+    _configUpdated = QuillConfigLoader::ConfigUpdated.Listen(this, &CameraMover::ConfigUpdated);
+    InitData();
+}
+
+void CameraMover::ConfigUpdated() {
+    IsFirst = QuillConfigLoader::IsFirstCameraConfig;  // also in a debug build
     InitData();
 }
 

@@ -35,6 +35,8 @@ public:
 
     /// Copies the selected profile into the working values; sets the camera's field of view.
     void InitData();
+    /// The settings were applied: take the camera profile they name.
+    void ConfigUpdated();
     /// Race start or walkers placed: snap to the target.
     void GameStarted();
     void GameStopped() {}
@@ -81,11 +83,12 @@ private:
     Vector3 _tempVector{};
     Vector3 _topPos{};
     eng::Sequence _finishMovementTween;
-    // From creation (the first four) or the first frame (the last two) to destruction.
+    // From creation (the first five) or the first frame (the last two) to destruction.
     Subscription _gameStarted;
     Subscription _bootsSpawned;
     Subscription _gameStopped;
     Subscription _playerRespawned;
+    Subscription _configUpdated;
     Subscription _monoUpdate;
     Subscription _gameFinished;
 

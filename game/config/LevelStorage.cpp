@@ -39,6 +39,19 @@ bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx) {
     return true;
 }
 
+bool ReadValue(const Json& j, BonusPeriod& out, eng::ReadContext& ctx) {
+    int period = 0;
+    if (!ReadValue(j, period, ctx)) return false;
+    if (period < 0) {
+        ctx.Error("bonus period " + std::to_string(period) +
+                  " refused (a whole number from 0, 0 for no bonus levels); " +
+                  std::to_string(out.value) + " kept");
+        return true;
+    }
+    out.value = period;
+    return true;
+}
+
 const LevelStorage& LevelStorage::Instance() {
     LevelStorage& storage = Assets::Load<LevelStorage>("LevelStorage");
     if (!storage._checked) {

@@ -21,6 +21,13 @@ struct LevelRef {
 /// Reads a level name; false (with the reason logged) when the level is unusable.
 bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx);
 
+/// The bonus period as authored: a whole number from 0 (0: no bonus levels). A negative
+/// one is refused with an error line naming the file and field, and the default kept.
+struct BonusPeriod {
+    int value = 5;
+};
+bool ReadValue(const Json& j, BonusPeriod& out, eng::ReadContext& ctx);
+
 /// One difficulty group.
 struct LevelConfig {
     ::LevelComplexity LevelComplexity = ::LevelComplexity::Easy;
@@ -39,7 +46,7 @@ public:
     /// The bonus levels, in play order.
     static const std::vector<LevelRef>& BonusLevels() { return Instance()._bonusLevels; }
     /// A bonus level comes at every level number divisible by this.
-    static int XBonusLevel() { return Instance()._xBonusLevel; }
+    static int XBonusLevel() { return Instance()._xBonusLevel.value; }
     /// Authored, not read by the game.
     static ::LevelComplexity Complexity() { return Instance()._complexity; }
     /// Where play continues in a difficulty's list after its last level.
@@ -50,7 +57,7 @@ public:
 private:
     std::vector<::LevelConfig> _levelConfig;
     std::vector<LevelRef> _bonusLevels;
-    int _xBonusLevel = 5;
+    BonusPeriod _xBonusLevel;
     ::LevelComplexity _complexity = ::LevelComplexity::Easy;
     int _levelIndexRegenerated = 1;
     bool _checked = false;  // unusable levels dropped

@@ -1,8 +1,11 @@
 #include "game/core/GameController.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/RigidBody.h"
+#include "game/camera/Effector.h"
+#include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/Level.h"
@@ -77,7 +80,7 @@ void GameController::OpenScreen(RaceScreen screen) {
 }
 
 void GameController::GameStart(bool startGameplay) {
-    // Level-start analytics come with their service.
+    Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     if (LevelGenerator::CurrentLevel)
@@ -89,6 +92,11 @@ void GameController::GameStart(bool startGameplay) {
 }
 
 namespace {
+
+// A counter one up, staying at INT_MAX once there.
+int Next(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
 
 // The platform of road whose stand points lie nearest to a world position along the lane.
 Platform* PlatformAt(Road* road, Vector3 position) {
@@ -163,7 +171,8 @@ void GameController::StartGameplay() {
 
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
-    // Completion analytics and the victory flash come with their services.
+    Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    Effector::ShowFinishEffect();
     SetIsGameStarted(false);
     StopAllSneakerparents();
     OpenScreen(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish : RaceScreen::Finish);
@@ -177,6 +186,11 @@ void GameController::StopAllSneakerparents() {
 }
 
 void GameController::AIFinished(bool isShake) {
+    // A lost bonus level still counts as completed.
+    if (LevelGenerator::IsBonusLevelSpawned)
+        Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
+    else
+        Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
     OpenScreen(RaceScreen::Defeat);
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
@@ -198,12 +212,12 @@ void GameController::RestartLevel() {
 
 void GameController::NextLevelButtonCLick() {
     const bool bonus = LevelGenerator::IsBonusLevelSpawned;
-    if (!bonus) PlayerData::SetCurrentLevel(PlayerData::CurrentLevel() + 1);
+    if (!bonus) PlayerData::SetCurrentLevel(Next(PlayerData::CurrentLevel()));
     if (bonus)
-        PlayerData::SetBonusLevelIndexGenerated(PlayerData::BonusLevelIndexGenerated() + 1);
+        PlayerData::SetBonusLevelIndexGenerated(Next(PlayerData::BonusLevelIndexGenerated()));
     else
-        PlayerData::SetCurrentLevelIndexGenerator(PlayerData::CurrentLevelIndexGenerator() + 1);
-    PlayerData::SetAnalyticsLevelIndex(PlayerData::AnalyticsLevelIndex() + 1);
+        PlayerData::SetCurrentLevelIndexGenerator(Next(PlayerData::CurrentLevelIndexGenerator()));
+    PlayerData::SetAnalyticsLevelIndex(Next(PlayerData::AnalyticsLevelIndex()));
     DestroyLevel();
     GameStart(false);
 }

@@ -15,9 +15,17 @@ void BuildMain() {
     if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
 }
 
+void BuildIntro() {
+    // Without its template (the load has logged why) the intro would never move on:
+    // the game scene comes at once.
+    auto intro = eng::Templates::Load("Intro");
+    if (!intro || !eng::Templates::Instantiate(intro)) eng::Scene::LoadScene(GameScene::kMain);
+}
+
 }  // namespace
 
 void GameScene::Register() {
+    eng::Scene::RegisterScene(kIntro, BuildIntro);
     eng::Scene::RegisterScene(kMain, BuildMain);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The game scene "Main": the frame hub (which starts every service) and the camera.
+// The game's scenes: the intro "Intro" (the first scene of a program: a splash that
+// fades in and out while the settings load) and the game scene "Main" (the frame hub,
+// which starts every service, and the camera), which the intro loads.
 class GameScene {
 public:
+    static constexpr const char* kIntro = "Intro";
     static constexpr const char* kMain = "Main";
     /// Registers the game's scenes with the engine (once at start-up).
     static void Register();

@@ -16,7 +16,8 @@ void LevelGenerator::Init() {
 
 bool LevelGenerator::IsBonusLevel() {
     const int n = PlayerData::CurrentLevel();
-    const int r = _xLevelBonus == 0 ? n : n % _xLevelBonus;
+    // x = -1 is refused by the asset; were it here, INT_MIN % -1 would trap.
+    const int r = _xLevelBonus == 0 ? n : _xLevelBonus == -1 ? 0 : n % _xLevelBonus;
     return r == 0 && _lastIndexBonusGenerated != n;
 }
 

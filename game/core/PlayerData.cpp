@@ -13,7 +13,9 @@ void PlayerData::Init() {
     _bonusLevelIndexGenerated = Prefs::GetInt(KeyBonusLevelIndexGenerated, 0);
     _analyticsLevelIndex = Prefs::GetInt(KeyAnalyticsLevelIndex, 1);
 
-    // A list may have become shorter since the value was stored.
+    // A list may have become shorter since the value was stored; a negative index (a
+    // damaged or hand-edited save) starts the list again.
+    if (_currentLevelIndexGenerator < 0) _currentLevelIndexGenerator = 0;
     _currentLevelIndexGenerator = WrapGeneratorIndex(_currentLevelIndexGenerator);
     _bonusLevelIndexGenerated = WrapBonusIndex(_bonusLevelIndexGenerated);
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/analytics/Analytics.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/AnalyticsEvents.h"
+#include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
@@ -20,8 +23,11 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/QuillConfigLoader.h"
+#include "game/core/QuillsetConfigLoader.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/ButtonStates.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -37,20 +43,23 @@ namespace {
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
-// its place, with its Init and its Reset. Services still to come take their place in
-// the order: the analytics sink before everything, the death counters after the pool,
-// the button states after the progress store.
+// its place, with its Init and its Reset.
 constexpr Service kServices[] = {
+    // The analytics sink first; a reset puts back the sink that drops everything.
+    {"AnalyticsInit", &AnalyticsInit::Init, [] { eng::Analytics::SetSink(nullptr); }},
     // The hub: it stores itself before walking this table; its statics reset here.
     {"ApplicationObserver", nullptr, &ApplicationObserver::Reset},
     {"TargetFrameRate", [] { eng::Time::SetTargetFrameRate(60); }, nullptr},
     {"TweenCapacity", [] { eng::Tweens::SetCapacity(125, 40); }, nullptr},
-    // The walkers' body model: the fixed default of the remote settings.
-    {"SneakersParent.Model", [] { SneakersParent::Model = ModelEnum::Gouse; },
-     [] { SneakersParent::Model = ModelEnum::None; }},
+    // The settings (body model, difficulty, camera profile) come from the intro; a game
+    // scene loaded without it applies the same fixed values here.
+    {"QuillConfigLoader", &QuillConfigLoader::ApplyIfNotApplied, &QuillConfigLoader::Reset},
+    {"QuillsetConfigLoader", nullptr, &QuillsetConfigLoader::Reset},
     {"PoolObjects", [] { PoolObjects::Instance()->Init(); }, &PoolObjects::Reset},
+    {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    {"ButtonStates", &ButtonStates::Init, &ButtonStates::Reset},
     {"CrystalPickaper", &CrystalPickaper::Init, &CrystalPickaper::Reset},
     {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},
     {"LevelGenerator", &LevelGenerator::Init, &LevelGenerator::Reset},

@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kSettleFrames = 10;           // the bot lets go after its start tap
 constexpr int kStallFrames = 30;            // standing still this long under a press: press anew
-constexpr int kRespawnShift = 17;  // frames waited after a respawn, per death, in rounds of 6
+constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 // Whether both sneakers of the player's walker stand (no step under way).
 bool PlayerStanding() {
@@ -60,7 +60,8 @@ std::string RaceResult::ToJson() const {
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
-                                          const std::function<bool(const RaceResult&)>& onRace) {
+                                          const std::function<void(const RaceResult&)>& onRace,
+                                          const std::function<bool()>& playOn) {
     std::vector<RaceResult> results;
     // The bot taps to start, lets go while the walkers settle, then holds; a press
     // under which the walker stands still for a while is let go for one frame.
@@ -139,7 +140,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         results.push_back(current);
-        const bool goOn = !onRace || onRace(current);
+        if (onRace) onRace(current);
+        const bool goOn = !playOn || playOn();
         // The finish screens pay the crystals out; their buttons move on.
         eng::FrameLoop::RunFrame(kFrame);
         if (end == RaceScreen::BonusFinish) LevelGenerator::Save();

@@ -31,9 +31,11 @@ public:
     /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
-    /// Plays count races in the loaded game scene; onRace, when given, hears each result
-    /// and returns whether to play on.
+    /// Plays count races in the loaded game scene; onRace, if given, hears each result as
+    /// soon as its race ends (before the next level is started); playOn, if given, is asked
+    /// after each race whether to play on.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
-                                       const std::function<bool(const RaceResult&)>& onRace = {});
+                                       const std::function<void(const RaceResult&)>& onRace = {},
+                                       const std::function<bool()>& playOn = {});
 };

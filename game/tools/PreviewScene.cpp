@@ -197,7 +197,7 @@ GameObject* AddLookCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
     if (auto* mover = go->GetComponent<CameraMover>()) Scene::DestroyImmediate(mover);
     go->GetTransform()->SetPosition(position);
     go->GetTransform()->LookAt(lookAt);
-    if (auto* cam = go->GetComponent<eng::Camera>()) cam->FieldOfView = fieldOfView;
+    if (auto* cam = go->GetComponentInChildren<eng::Camera>()) cam->FieldOfView = fieldOfView;
     return go;
 }
 

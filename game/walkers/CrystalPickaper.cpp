@@ -1,5 +1,9 @@
 #include "game/walkers/CrystalPickaper.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 
@@ -19,7 +23,11 @@ void CrystalPickaper::LevelChanged(Level* level) {
 }
 
 void CrystalPickaper::PickupGems(int factor) {
-    PlayerData::SetCountСrystals(PlayerData::CountСrystals() + factor * _countGemsPickaped);
+    // A balance near the limit stays at it rather than wrapping round.
+    const std::int64_t balance = std::int64_t{PlayerData::CountСrystals()} +
+                                 std::int64_t{factor} * std::int64_t{_countGemsPickaped};
+    PlayerData::SetCountСrystals(static_cast<int>(std::clamp<std::int64_t>(
+        balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     SetCountGemsPickaped(0);
 }
 

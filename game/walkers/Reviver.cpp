@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "game/camera/Effector.h"
 #include "game/camera/ParticleEffects.h"
+#include "game/core/Advertisment.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
@@ -59,7 +62,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         if (portal) portal->DeadParticle();
         w->InPortal();
     } else {
-        // The defeat flash comes with the screen-effects service.
+        Effector::ShowDefeatEffect();
         SpawnSheadekDeadParticle(DeathPoint(w));
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
@@ -67,7 +70,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     FinishController::BootsDead(w);
     w->WaitDead = true;
     if (!isPortal) {
-        // The death report to analytics comes with its service.
+        Advertisment::PlayerDeadEvent(PlayerData::AnalyticsLevelIndex());
         GameController::PlayerDeadShakeInvoke();
         WalkerDied.Raise(w);
     } else {
@@ -117,6 +120,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     if (isPortal) {
         w->InPortal();
     } else {
+        Effector::ShowDefeatEffect();
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
     }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "apps/hoplane/GameOptions.h"
 
@@ -41,4 +44,38 @@ TEST(GameOptions, ChoosesTheLevelList) {
     }
     const char* none[] = {"hoplane"};
     EXPECT_EQ(GameOptions::Parse(1, none).complexity, "");
+}
+
+TEST(GameOptions, RefusesUnknownScenesEmptyNamesAndTwoModes) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"hoplane", "--scene", "nosuch"}, "unknown scene \"nosuch\" (scenes: look-check,"},
+        {{"hoplane", "--scene", ""}, "unknown scene \"\""},
+        {{"hoplane", "--level", ""}, "--level needs a level name"},
+        {{"hoplane", "--screenshot", ""}, "--screenshot needs a file name"},
+        {{"hoplane", "--level", "Easy03", "--play", "3"}, "give one"},
+        {{"hoplane", "--play", "3", "--level", "Easy03"}, "give one"},
+        {{"hoplane", "--scene", "preview", "--play", "2"}, "give one"},
+    };
+    for (auto& c : cases) {
+        GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
+        ASSERT_EQ(cl.errors.size(), 1u) << c.error;
+        EXPECT_NE(cl.errors[0].find(c.error), std::string::npos) << cl.errors[0];
+    }
+    for (const std::string& scene : GameOptions::Scenes()) {
+        const char* argv[] = {"hoplane", "--scene", scene.c_str()};
+        EXPECT_TRUE(GameOptions::Parse(3, argv).errors.empty()) << scene;
+    }
+}
+
+TEST(GameOptions, AUsageErrorEndsTheGameWithExitCodeTwo) {
+    const std::string game = std::string(HOPLANE_BINARY_DIR) + "/hoplane";
+    for (const char* args :
+         {"--scene nosuch", "--level ''", "--level Easy03 --play 2", "--complexity Insane"}) {
+        const int status = std::system((game + " " + args + " 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << args;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    }
 }

@@ -57,29 +57,95 @@ TEST_F(PrefsTest, SavedValuesSurviveAReopenUnsavedOnesDoNot) {
     EXPECT_FALSE(fs::exists(path + "-journal"));  // one file at rest
 }
 
+// A store of many keys whose index page (page 3) has a header no reader accepts: the file
+// opens, and only the integrity check finds the damage.
+std::string DamagedPageStore(const std::string& path) {
+    Prefs::Open(path);
+    for (int i = 0; i < 300; ++i) Prefs::SetInt("key" + std::to_string(i), i);
+    Prefs::Save();
+    Prefs::Close();
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t page3 = 2 * 4096;
+    if (bytes.size() > page3 + 4) {
+        bytes[page3] = 0x0d;  // a leaf page claiming 65535 cells
+        bytes[page3 + 3] = '\xff';
+        bytes[page3 + 4] = '\xff';
+    }
+    return bytes;
+}
+
 TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
-    const std::string contents[] = {"this is not a database at all, just text",
-                                    std::string("SQLite format 3\0", 16) + std::string(100, '\x7f'),
-                                    ""};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;  // in the error line; null: no error, no copy kept
+    };
+    const Case cases[] = {
+        {"text", "this is not a database at all, just text", "not a database"},
+        {"bad header", std::string("SQLite format 3\0", 16) + std::string(100, '\x7f'),
+         "not a database"},
+        {"damaged page", DamagedPageStore(path), "integrity check failed: "},
+        {"empty file", "", nullptr},
+        {"zeros only", std::string(8192, '\0'), nullptr},  // never held data
+    };
     int expectedCopies = 0;
-    for (const auto& bytes : contents) {
-        std::ofstream(path, std::ios::binary) << bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
         LogCapture cap;
         Prefs::Open(path);
-        EXPECT_EQ(Prefs::GetInt("levelIndex", 0), 0);
+        EXPECT_EQ(Prefs::GetInt("key7", 0), 0);
         Prefs::SetInt("levelIndex", 3);
         EXPECT_TRUE(Prefs::Save());
         Prefs::Close();
-        if (bytes.empty()) {
-            EXPECT_EQ(cap.Count(LogLevel::Error), 0);  // an empty file is a new store
-            continue;
-        }
-        ++expectedCopies;
-        EXPECT_EQ(cap.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(cap.HasError(".corrupt-"));
+        if (c.why) ++expectedCopies;
         EXPECT_EQ(CorruptCopies(), expectedCopies);
+        if (!c.why) {
+            EXPECT_EQ(cap.Count(LogLevel::Error), 0);  // a new store, nothing kept aside
+        } else {
+            EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+            EXPECT_EQ(cap.Count(LogLevel::Error, ".corrupt-"), 1);
+            EXPECT_EQ(cap.Count(LogLevel::Error, c.why), 1)
+                << ::testing::PrintToString(cap.Errors());
+            EXPECT_EQ(cap.Count(LogLevel::Error, "not an error"), 0);
+        }
+        ASSERT_TRUE(Prefs::Open(path));
+        EXPECT_EQ(Prefs::GetInt("levelIndex"), 3);  // the new store took the save
+        Prefs::Close();
         fs::remove(path);
     }
+}
+
+TEST_F(PrefsTest, ValuesThatAreNotIntegersAreDroppedWithALineNamingTheKey) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("good", 4);
+    Prefs::Save();
+    Prefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('indexGenerator', 'seven'), "
+                           "('levelIndex', 2.5), ('SkinSelected', x'0102'), "
+                           "('AnalyticsLevelIndex', 4294967296), ('low', -2147483649), "
+                           "('edge', -2147483648)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LogCapture cap;
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("good"), 4);
+    EXPECT_EQ(Prefs::GetInt("edge"), INT32_MIN);
+    for (const char* key :
+         {"indexGenerator", "levelIndex", "SkinSelected", "AnalyticsLevelIndex", "low"}) {
+        EXPECT_FALSE(Prefs::HasKey(key)) << key;
+        EXPECT_EQ(cap.Count(LogLevel::Error, "\"" + std::string(key) + "\""), 1) << key;
+    }
+    EXPECT_EQ(cap.Count(LogLevel::Error), 5);
+    EXPECT_EQ(CorruptCopies(), 0);
 }
 
 TEST_F(PrefsTest, AFailedWriteKeepsTheLastGoodStoreAndRetries) {
@@ -103,4 +169,81 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheLastGoodStoreAndRetries) {
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_EQ(Prefs::GetInt("a"), 2);
+}
+
+namespace {
+
+// The player's progress, saved: what every "kept" case must still find afterwards.
+void SaveProgress(const std::string& path, int level) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("levelIndex", level);
+    Prefs::SetInt("\xD0\xA1rystal", 90);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+}
+
+// Opens the file afresh and reads one key; checks the file passes an integrity check.
+int StoredLevel(const std::string& path) {
+    sqlite3* db = nullptr;
+    int level = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        const bool sound =
+            sqlite3_step(st) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'levelIndex'", -1, &st,
+                           nullptr);
+        if (sound && sqlite3_step(st) == SQLITE_ROW) level = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return level;
+}
+
+}  // namespace
+
+// Another process holds the lock for longer than the store waits (2 s).
+TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
+    struct Case {
+        const char* lock;
+        bool readable;  // a write lock lets the store be read; an exclusive one does not
+    } cases[] = {{"BEGIN IMMEDIATE", true}, {"BEGIN EXCLUSIVE", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        SaveProgress(path, 41);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            LogCapture cap;
+            EXPECT_EQ(Prefs::Open(path), c.readable);
+            EXPECT_EQ(Prefs::GetInt("levelIndex", 1), c.readable ? 41 : 1);
+            Prefs::SetInt("levelIndex", c.readable ? 42 : 2);
+            EXPECT_FALSE(Prefs::Save());
+            Prefs::SetInt("levelIndex", c.readable ? 43 : 3);
+            EXPECT_FALSE(Prefs::Save());  // no second line, no second 2 s wait
+            EXPECT_EQ(cap.Count(LogLevel::Error), 1) << ::testing::PrintToString(cap.Errors());
+            EXPECT_EQ(cap.Count(LogLevel::Error, "moved aside"), 0);
+            EXPECT_EQ(CorruptCopies(), 0);
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            // The lock has passed: a read store writes this run's progress; an unread one
+            // is left for the next start.
+            EXPECT_EQ(Prefs::Save(), c.readable);
+            EXPECT_EQ(StoredLevel(path), c.readable ? 43 : 41);
+            if (c.readable) {
+                EXPECT_EQ(cap.Count(LogLevel::Info, "saved to"), 1);
+            }
+        }
+        Prefs::Close();
+        EXPECT_EQ(StoredLevel(path), c.readable ? 43 : 41);
+        LogCapture next;
+        ASSERT_TRUE(Prefs::Open(path));  // the next start reads it
+        EXPECT_EQ(Prefs::GetInt("\xD0\xA1rystal"), 90);
+        EXPECT_EQ(next.Count(LogLevel::Error), 0);
+        Prefs::Close();
+        fs::remove(path);
+    }
 }

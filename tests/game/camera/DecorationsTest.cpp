@@ -1,11 +1,14 @@
-// The scene decorations: the bonus backdrop switch, the pulsing scaler, the spinning light.
+// The scene decorations: the finish confetti, the bonus backdrop switch, the pulsing scaler, the
+// spinning light.
 #include <cmath>
+#include <functional>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/BonusLevelVisualEffects.h"
 #include "game/camera/Bouncer.h"
+#include "game/camera/FinishConfetiElement.h"
 #include "game/camera/LightBackRotation.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -92,6 +95,56 @@ TEST_F(DecorationsTest, LightTurnsOnceEveryDurationAboutItsOwnZ) {
     EXPECT_GT(std::fabs(Quaternion::Dot(t->LocalRotation(), quarter)), 0.9999f);
     Scene::DestroyImmediate(go);
     EXPECT_EQ(eng::Tweens::Count(), 0);
+}
+
+TEST_F(DecorationsTest, ConfettiCelebratesAnyFinishAndIdlesAgainAfterARestart) {
+    GameObject* root = Spawn("Confetti", R"({"name":"Confetti",
+        "components":[{"type":"FinishConfetiElement","_defaultParticle":"#Idle:ParticleSystem",
+                       "_finishedParticle":"#Party:ParticleSystem"}],
+        "children":[
+          {"name":"Idle","components":[{"type":"ParticleSystem","looping":true,"rateOverTime":30,"playOnAwake":false}]},
+          {"name":"Party","active":false,"components":[{"type":"ParticleSystem","looping":true,"rateOverTime":60,"playOnAwake":false}]}]})");
+    auto* confetti = root->GetComponent<FinishConfetiElement>();
+    auto* idle = root->GetTransform()->Find("Idle")->GetGameObject();
+    auto* party = root->GetTransform()->Find("Party")->GetGameObject();
+    auto* idlePs = idle->GetComponent<eng::ParticleSystem>();
+    auto* partyPs = party->GetComponent<eng::ParticleSystem>();
+    using State = FinishConfetiElement::MyEnum;
+    struct Step {
+        const char* what;
+        std::function<void()> raise;
+        State state;
+    };
+    const Step steps[] = {
+        {"at creation", [] {}, State::Default},
+        {"a computer walker finishes", [] { FinishController::AIFinished.Raise(nullptr); },
+         State::Finished},
+        {"a restart", [] { LevelGenerator::LevelRestart.Raise(); }, State::Default},
+        {"the player finishes", [] { FinishController::GameFinished.Raise(nullptr); },
+         State::Finished},
+        {"a second finish", [] { FinishController::GameFinished.Raise(nullptr); }, State::Finished},
+        {"a restart again", [] { LevelGenerator::LevelRestart.Raise(); }, State::Default},
+    };
+    for (const Step& s : steps) {
+        s.raise();
+        const bool finished = s.state == State::Finished;
+        EXPECT_EQ(confetti->MyState(), s.state) << s.what;
+        EXPECT_EQ(party->ActiveSelf(), finished) << s.what;
+        EXPECT_EQ(idle->ActiveSelf(), !finished) << s.what;
+        eng::ParticleSystem* off = finished ? idlePs : partyPs;
+        EXPECT_EQ(off->ParticleCount(), 0) << s.what << ": the idle side is cleared";
+        gametest::Frames(10);
+        eng::ParticleSystem* on = finished ? partyPs : idlePs;
+        EXPECT_TRUE(on->IsPlaying()) << s.what;
+        EXPECT_GT(on->ParticleCount(), 0) << s.what;
+    }
+    // An out-of-range state is the default one.
+    confetti->SetMyState(static_cast<State>(7));
+    EXPECT_EQ(confetti->MyState(), State::Default);
+    // Destroyed, it hears no more finishes.
+    Scene::DestroyImmediate(root);
+    FinishController::AIFinished.Raise(nullptr);
+    LevelGenerator::LevelRestart.Raise();
 }
 
 }  // namespace

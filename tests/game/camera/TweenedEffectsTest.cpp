@@ -152,4 +152,18 @@ TEST_F(TweenedEffectsTest, AReplayMidFlightKillsTheOldBurst) {
     ExpectNear(a->LocalScale(), Vector3::One(), 1e-4f, "grown back");
 }
 
+TEST_F(TweenedEffectsTest, ParkedMidFlightTheApplesStopAndNoTweenAimsAtThem) {
+    AppleCrashEffect* fx = PoolObjects::Get<AppleCrashEffect>(nullptr, {0, 0, 0});
+    Transform* a = fx->apples[0]->GetTransform();
+    gametest::Frames(8);
+    ASSERT_GT(eng::Tweens::Count(), 0);
+    PoolObjects::Release(fx, true);
+    EXPECT_EQ(eng::Tweens::Count(), 0) << "the flight, the scale-backs and the growth";
+    const Vector3 parked = a->LocalPosition();
+    const Vector3 parkedScale = a->LocalScale();
+    gametest::Frames(60);
+    ExpectNear(a->LocalPosition(), parked, 1e-6f, "still while parked");
+    ExpectNear(a->LocalScale(), parkedScale, 1e-6f, "no scale-back while parked");
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The race flow: the level start, the start tap, the win and loss sequences, restart
 // and next level with their stored counters.
 #include <functional>
+#include <limits>
+
+#include "game/walkers/CrystalPickaper.h"
 
 #include "game/world/StartPlatform.h"
 #include "tests/game/RaceFixture.h"
@@ -167,6 +170,56 @@ TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLe
         EXPECT_NE(LevelGenerator::CurrentLevel.Get(), old);
         EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
         EXPECT_FALSE(GameController::PlayerSneakerParents().empty());
+    }
+}
+
+TEST_F(GameControllerTest, CountersAtTheLimitStayThereInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Prefs::SetInt(PlayerData::KeyCurrentLevel, kMax);  // not a multiple of 5: a normal level
+    Prefs::SetInt(PlayerData::KeyAnalyticsLevelIndex, kMax);
+    PlayerData::Init();
+    StartScene();
+    ASSERT_FALSE(LevelGenerator::IsBonusLevelSpawned);
+    GameController::NextLevelButtonCLick();
+    Frames(1);
+    EXPECT_EQ(PlayerData::CurrentLevel(), kMax);
+    EXPECT_EQ(PlayerData::AnalyticsLevelIndex(), kMax);
+    EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel), kMax);
+    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+}
+
+TEST_F(GameControllerTest, ANegativeBonusPeriodIsRefusedAtLoadAndTheDefaultKept) {
+    for (int period : {-1, -5}) {
+        SCOPED_TRACE(period);
+        gametest::ResetGame();
+        Catalogue({LevelJson({Lane("Player", 3)}, true)}, {LevelJson({Lane("Player", 2)}, true)},
+                  period);
+        eng::Assets::ClearCache();
+        // With a period of -1 this level number used to divide INT_MIN by -1.
+        Prefs::SetInt(PlayerData::KeyCurrentLevel, std::numeric_limits<int>::min());
+        LogCapture log;
+        PlayerData::Init();
+        StartScene();
+        EXPECT_EQ(LevelStorage::XBonusLevel(), 5);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "LevelStorage"), 1)
+            << ::testing::PrintToString(log.Errors());
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "_xBonusLevel"), 1);
+        EXPECT_TRUE(LevelGenerator::CurrentLevel);
+        EXPECT_FALSE(LevelGenerator::IsBonusLevelSpawned);  // INT_MIN is not a multiple of 5
+    }
+}
+
+TEST_F(GameControllerTest, TheCrystalPayoutStopsAtTheLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, picked, factor, paid;
+    } cases[] = {{kMax - 1, 5, 2, kMax}, {kMax, 1, 1, kMax}, {10, 5, 3, 25}};
+    for (const Case& c : cases) {
+        PlayerData::SetCountСrystals(c.balance);
+        CrystalPickaper::SetCountGemsPickaped(c.picked);
+        CrystalPickaper::PickupGems(c.factor);
+        EXPECT_EQ(PlayerData::CountСrystals(), c.paid) << c.balance;
+        EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 0);
     }
 }
 

@@ -152,9 +152,10 @@ TEST_F(LevelCheckTest, MovingDoorCrumblingPlatformsAndCannonsNeedTheirParts) {
         const bool ok = LevelCheck::Check(*tmpl, problem);
         EXPECT_EQ(ok, c.fragment.empty())
             << c.what << ": " << problem.where << ": " << problem.reason;
-        if (!ok)
+        if (!ok) {
             EXPECT_NE((problem.where + ": " + problem.reason).find(c.fragment), std::string::npos)
                 << c.what << ": " << problem.where << ": " << problem.reason;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/PlayerData.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,17 @@ TEST_F(PlayerDataTest, StoredIndicesBeyondShortenedListsAreCorrectedAtStart) {
     EXPECT_EQ(PlayerData::BonusLevelIndexGenerated(), 0);
     EXPECT_EQ(Prefs::GetInt("indexGenerator"), 1);  // written back at once
     EXPECT_EQ(Prefs::GetInt(" BonusLevelIndexGenerated"), 0);
+}
+
+TEST_F(PlayerDataTest, AStoredNegativeGeneratorIndexStartsTheListAgain) {
+    Catalogue(4, 2, 1);
+    for (int stored : {-1, -7, INT32_MIN}) {
+        PlayerData::Reset();
+        Prefs::SetInt("indexGenerator", stored);
+        PlayerData::Init();
+        EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), 0) << stored;
+        EXPECT_EQ(Prefs::GetInt("indexGenerator", -99), 0) << "repaired in the store";
+    }
 }
 
 TEST_F(PlayerDataTest, BonusIndexOutOfRangeBecomesZero) {

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics/Analytics.h"
+#include "game/core/AnalyticsEvents.h"
+#include "game/core/QuillConfigLoader.h"
+#include "game/core/QuillsetConfigLoader.h"
+#include "game/screens/ButtonStates.h"
 #include "tests/game/GameTestEnv.h"
 
 using gametest::Frames;
@@ -60,6 +65,23 @@ TEST_F(ServicesTest, ResetAllLeavesNothingOfARun) {
                     eng::Tweens::SequenceCapacitySetting() == 50;
          }},
         {"body model", [] {}, [] { return SneakersParent::Model == ModelEnum::None; }},
+        {"button sprites", [] {},
+         [] {
+             return !ButtonStates::IsInit() &&
+                    ButtonStates::GetValue(BackButtonState::Green).Sprite.empty();
+         }},
+        {"death counters", [] { AnalyticsEvents::PlayerDead(); },
+         [] {
+             return AnalyticsEvents::CountDeadsLevelFailed() == 0 &&
+                    AnalyticsEvents::CountDeadsLevelComplete() == 0;
+         }},
+        {"settings loader", [] { QuillsetConfigLoader::IsLoad = true; },
+         [] { return !QuillsetConfigLoader::IsLoad; }},
+        {"settings", [] { QuillConfigLoader::IsFirstCameraConfig = false; },
+         [] { return QuillConfigLoader::IsFirstCameraConfig; }},
+        {"analytics sink",
+         [] { eng::Analytics::SetSink(std::make_shared<eng::RecordingAnalytics>()); },
+         [] { return !dynamic_cast<eng::RecordingAnalytics*>(&eng::Analytics::Sink()); }},
         {"tweens", [] { eng::Tweens::Float(0, 1, 5, [](float) {}); },
          [] { return eng::Tweens::Count() == 0; }},
     };

@@ -9,6 +9,7 @@
 #include "game/config/PoolObjectsStorage.h"
 #include "game/config/RewardsConfig.h"
 #include "game/core/LevelCasher.h"
+#include "game/screens/ButtonsData.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -104,10 +105,11 @@ TEST_F(ShippedAssetsTest, EveryShippedFileUsesOnlyKeysTheGameReads) {
         EXPECT_NE(Templates::LoadLevel(name), nullptr) << name;
     std::vector<std::string> configs = names("configs");
     std::sort(configs.begin(), configs.end());
-    EXPECT_EQ(configs,
-              (std::vector<std::string>{"CameraConfig", "ColorSettings", "LevelStorage",
-                                        "MovementConfig", "PoolObjectsStorage", "RewardsConfig"}))
+    EXPECT_EQ(configs, (std::vector<std::string>{"ButtonsData", "CameraConfig", "ColorSettings",
+                                                 "LevelStorage", "MovementConfig",
+                                                 "PoolObjectsStorage", "RewardsConfig"}))
         << "a new configuration asset: load it here too";
+    eng::Assets::Load<ButtonsData>("ButtonsData");
     eng::Assets::Load<CameraConfig>("CameraConfig");
     eng::Assets::Load<ColorSettings>("ColorSettings");
     eng::Assets::Load<LevelStorage>("LevelStorage");

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/core/Road.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/world/StartPlatform.h"
@@ -42,7 +43,7 @@ protected:
     /// as in a game.
     std::map<std::string, Outcome> Play(LevelComplexity complexity, int first, int levels) {
         gametest::ResetGame();
-        LevelGenerator::LevelComplexity = complexity;
+        QuillConfigLoader::FixedLevelComplexity = complexity;
         Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, first);
         Prefs::SetInt(PlayerData::KeyCurrentLevel, first + 1);
         GameScene::Register();
@@ -57,16 +58,18 @@ protected:
                 w->GetTransform()->Position() == road->StartPlatform()->StartPosition();
             ++(atStart ? _respawnsAtStart : _respawnsFurther);
         });
-        HeadlessPlay::Run(1000, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
-            Outcome& o = out[r.name];
-            ++o.races;
-            o.wins += r.playerWon;
-            o.deaths += r.deaths;
-            o.portals += r.portals;
-            if (r.playerWon && !r.bonus) ++normalWins;
-            losses += !r.playerWon;
-            return normalWins < levels && losses <= levels / 2;
-        });
+        HeadlessPlay::Run(
+            1000, true, HeadlessPlay::kRaceFrameBudget,
+            [&](const RaceResult& r) {
+                Outcome& o = out[r.name];
+                ++o.races;
+                o.wins += r.playerWon;
+                o.deaths += r.deaths;
+                o.portals += r.portals;
+                if (r.playerWon && !r.bonus) ++normalWins;
+                losses += !r.playerWon;
+            },
+            [&] { return normalWins < levels && losses <= levels / 2; });
         return out;
     }
 

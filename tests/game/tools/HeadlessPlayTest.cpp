@@ -1,6 +1,8 @@
 // Levels in a row through the race flow with the bot, on the shipped assets.
 #include "engine/scene/Scene.h"
+#include "game/core/GameController.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 #include "tests/game/RaceFixture.h"
@@ -14,8 +16,19 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     LogCapture log;
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    const std::vector<RaceResult> races = HeadlessPlay::Run(6, true);
+    // Each result is heard as its race ends, while its level still stands.
+    std::vector<std::string> heard;
+    const std::vector<RaceResult> races =
+        HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
+            const RaceScreen s = GameController::CurrentScreen();
+            EXPECT_TRUE(s == RaceScreen::Finish || s == RaceScreen::BonusFinish ||
+                        s == RaceScreen::Defeat);
+            EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
+            heard.push_back(r.ToJson());
+        });
     ASSERT_EQ(races.size(), 6u);
+    ASSERT_EQ(heard.size(), 6u);
+    for (std::size_t i = 0; i < races.size(); ++i) EXPECT_EQ(heard[i], races[i].ToJson());
     int won = 0;
     for (const RaceResult& r : races) won += r.playerWon;
     EXPECT_GE(won, 4);

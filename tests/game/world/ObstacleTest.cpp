@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "game/tools/HeadlessDemo.h"
 #include "game/core/LevelCheck.h"
+#include "game/tools/HeadlessDemo.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/world/Pendulum.h"
 #include "game/world/PusherPlatform.h"

@@ -1,0 +1,36 @@
+#pragma once
+// The intro scene, the first scene of the program: it applies the game's settings,
+// starts the settings loader, reveals the splash by fading the full-screen fade image
+// out, holds it, fades it back in and then loads the game scene "Main" once the
+// loader has reported (or after three checks, whatever the loader did).
+#include "engine/tween/Tween.h"
+#include "game/core/EngineTypes.h"
+
+namespace eng {
+class Image;
+}
+
+class IntroController final : public Component {
+public:
+    const char* TypeName() const override { return "IntroController"; }
+    static void Reflect(FieldList<IntroController>& f);
+
+    static constexpr const char* kGameScene = "Main";
+    static constexpr float kFadeDuration = 0.5f;   // seconds, each way
+    static constexpr float kHold = 0.9f;           // seconds between the fades
+    static constexpr float kCheckInterval = 0.5f;  // seconds between the loader checks
+    static constexpr int kChecks = 3;
+
+    /// The full-screen image whose alpha is faded (opaque covers the splash).
+    Ref<eng::Image> m_FadeImg;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Routine IntroSequence();
+    /// Starts fading the image's alpha; false when there is no image to fade.
+    bool StartFade(float alpha);
+
+    eng::Tween _fade;
+};

@@ -1,0 +1,3 @@
+#include "game/screens/ImageTarget.h"
+
+HOPLANE_REGISTER_COMPONENT(ImageTarget)

@@ -1,0 +1,95 @@
+#include "game/tools/ScreensLookScene.h"
+
+#include <cstdlib>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/ButtonScript.h"
+#include "game/screens/IStartPage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/ShowHide.h"
+#include "game/tools/PreviewScene.h"
+
+namespace {
+
+constexpr int kHoldFrames = 20;  // the "PRESSED" button is held this long before the shot
+
+// The look page: the locked button is disabled, PLAY fades the panel's hint out and in.
+class ScreensLookPage final : public BasePage, public IStartPage {
+public:
+    static constexpr const char* kTypeName = "ScreensLookPage";
+    const char* TypeName() const override { return kTypeName; }
+    static void Reflect(FieldList<ScreensLookPage>& f) { ReflectPage(f); }
+
+    void Open() override {
+        Transform* panel = GetTransform()->Find("Middle/Panel/Back");
+        if (!panel) return;
+        if (auto* locked = Button(panel, "Locked")) locked->SetEnabled(false, false);
+        if (auto* play = Button(panel, "Play"))
+            _play = play->onClick.Listen([] { Log::Info("screens-look: PLAY clicked"); });
+    }
+    void Close() override { _play.Reset(); }
+
+private:
+    static ButtonScript* Button(Transform* parent, const char* name) {
+        Transform* t = parent->Find(name);
+        return t ? t->GetGameObject()->GetComponent<ButtonScript>() : nullptr;
+    }
+    Subscription _play;
+};
+
+}  // namespace
+
+HOPLANE_REGISTER_COMPONENT(ScreensLookPage)
+
+namespace screenslook {
+
+namespace {
+
+/// The screen point at the middle of a UI element.
+Vector2 Centre(Transform* t) {
+    auto* rt = t ? t->GetGameObject()->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return {};
+    Vector2 c[4];
+    rt->GetScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+}
+
+}  // namespace
+
+int Run(int frames, const std::string& screenshot) {
+    preview::RegisterPreviewScenes();
+    eng::PlatformOptions po;
+    // HOPLANE_LOOK_SCALE=2 looks at the reference size, 1080 x 1920.
+    const char* scale = std::getenv("HOPLANE_LOOK_SCALE");
+    const int k = scale && std::string(scale) == "2" ? 2 : 1;
+    po.width = 540 * k;
+    po.height = 960 * k;
+    if (!eng::Platform::Init(po)) return 1;
+    Time::SetTargetFrameRate(60);
+    Scene::LoadSceneImmediate("preview");  // the race behind the page
+    GameObject* look = Templates::Instantiate(Templates::Load("ScreensLook"));
+    Transform* pressed =
+        look ? look->GetTransform()->Find("Page/Middle/Panel/Back/Pressed") : nullptr;
+    int frame = 0;
+    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
+        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
+        if (!screenshot.empty() && frames > 0 && frame == frames - kHoldFrames && pressed)
+            eng::Input::InjectPointer(true, Centre(pressed), true);
+        eng::FrameLoop::RunFrame(dt);
+        ++frame;
+        const bool last = frames > 0 && frame == frames;
+        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
+            eng::Platform::Shutdown();
+            return 3;
+        }
+        eng::Platform::Present();
+    }
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return 0;
+}
+
+}  // namespace screenslook
