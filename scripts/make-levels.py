@@ -415,8 +415,8 @@ def kit_kinds(mods):
                        start_offset=offset_for(li, i), **t)
 
         KINDS.update(pendulum=pendulum,
-                     spikes=obstacle(obst.spikes, "Spikes", pause=1.5, duration=0.8),
-                     pusher=obstacle(obst.pusher, "Pusher", pause=1.5, duration=0.8),
+                     spikes=obstacle(obst.spikes, "Spikes", pause=2.0, duration=0.6),
+                     pusher=obstacle(obst.pusher, "Pusher", pause=2.0, duration=0.6),
                      rotating=rotating)
 
 

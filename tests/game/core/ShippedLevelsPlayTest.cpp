@@ -1,7 +1,11 @@
 // Every shipped level is completed on its player lane: the bot plays each list in order
 // through the race flow, its deaths respawning at checkpoints and portals, with no error
-// line. The sanitizer builds play a sample of each list (HOPLANE_ALL_LEVELS=1: all).
+// line. The computer walkers dawdle here (they let go on half their ticks), so the race
+// measures the player's lane alone: a computer walker finishing first would end it. The
+// sanitizer builds play a sample of each list (HOPLANE_ALL_LEVELS=1: all).
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -69,13 +73,28 @@ protected:
                 if (r.playerWon && !r.bonus) ++normalWins;
                 losses += !r.playerWon;
             },
-            [&] { return normalWins < levels && losses <= levels / 2; });
+            [&] { return normalWins < levels && losses <= levels / 4; });
         return out;
     }
 
     void SetUp() override {
         GameTest::SetUp();
-        eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+        // The shipped assets, but computer walkers that let go on half their ticks.
+        namespace fs = std::filesystem;
+        const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
+        for (const char* kind : {"configs", "templates", "materials", "levels"})
+            if (fs::exists(shipped / kind))
+                fs::copy(shipped / kind, _root / kind,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::ifstream in(shipped / "configs" / "MovementConfig.json");
+        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string key : {"\"_aIMoveChanceBase\"", "\"_aIMoveChanceBaseLevelOne\""}) {
+            const std::size_t at = config.find(key);
+            ASSERT_NE(at, std::string::npos) << key;
+            const std::size_t value = config.find(':', at) + 1, end = config.find(',', value);
+            config.replace(value, end - value, " 0.5");
+        }
+        std::ofstream(_root / "configs" / "MovementConfig.json", std::ios::binary) << config;
     }
 
     int _respawnsAtStart = 0, _respawnsFurther = 0;
@@ -102,9 +121,7 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
             const auto it = played.find(names[static_cast<std::size_t>(i)]);
             ASSERT_NE(it, played.end()) << names[static_cast<std::size_t>(i)] << " not reached";
             EXPECT_EQ(it->second.wins, 1) << it->first << " after " << it->second.races;
-            // Lost to a computer walker that came in first at most once on Easy, twice
-            // on the longer, denser lists, before the bot got through.
-            EXPECT_LE(it->second.races, complexity == LevelComplexity::Easy ? 2 : 3) << it->first;
+            EXPECT_EQ(it->second.races, 1) << it->first << ": won at the first go";
         }
         for (const auto& [name, o] : played) {
             if (name.rfind("Bonus", 0) == 0) {
