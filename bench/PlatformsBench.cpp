@@ -17,6 +17,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/Template.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
@@ -30,6 +31,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -91,20 +93,18 @@ void BM_RaceFramePlatforms(benchmark::State& state) {
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    bool held = true;
-    PointerSource::IsHeld = [&held] { return held; };
-    auto ready = [&] {
-        held = true;
-        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i)
-            eng::FrameLoop::RunFrame(kFrame);
-        held = false;
-        for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(kFrame);
-        held = true;
-        // Past the first cycle of every kind: each moving, door and cannon cycle has run.
-        for (int i = 0; i < 240; ++i) eng::FrameLoop::RunFrame(kFrame);
-    };
-    for (int i = 0; i < 10 && GameController::CurrentScreen() != RaceScreen::Game; ++i)
+    // The screen bot taps the game screen and holds, through the engine's pointer.
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    ScreenBot bot(true);
+    auto frame = [&bot] {
+        bot.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
+    };
+    auto ready = [&] {
+        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
+        // Past the first cycle of every kind: each moving, door and cannon cycle has run.
+        for (int i = 0; i < 240; ++i) frame();
+    };
     ready();
 
     // The walkers on the lanes: a frame that changes them (a respawn) copies a walker.
@@ -128,7 +128,7 @@ void BM_RaceFramePlatforms(benchmark::State& state) {
         const std::uint64_t before = walkers();
         const auto a0 = bench::Allocations();
         const auto t0 = Clock::now();
-        eng::FrameLoop::RunFrame(kFrame);
+        frame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         const auto spent = bench::Allocations() - a0;
         allocs += spent;

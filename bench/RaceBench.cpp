@@ -11,6 +11,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
@@ -24,6 +25,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Services.h"
+#include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -42,20 +44,18 @@ void BM_RaceFrame(benchmark::State& state) {
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    bool held = true;
-    PointerSource::IsHeld = [&held] { return held; };
-    auto ready = [&] {
-        // Tap to start, let the walkers settle, then hold.
-        held = true;
-        for (int i = 0; i < 10 && !GameController::IsGameStarted(); ++i)
-            eng::FrameLoop::RunFrame(kFrame);
-        held = false;
-        for (int i = 0; i < 10; ++i) eng::FrameLoop::RunFrame(kFrame);
-        held = true;
-        for (int i = 0; i < 60; ++i) eng::FrameLoop::RunFrame(kFrame);  // warm up
-    };
-    for (int i = 0; i < 10 && GameController::CurrentScreen() != RaceScreen::Game; ++i)
+    // The screen bot taps the game screen's tap area and holds, through the engine's
+    // pointer and the HUD, as in play.
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    ScreenBot bot(true);
+    auto frame = [&bot] {
+        bot.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
+    };
+    auto ready = [&] {
+        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
+        for (int i = 0; i < 60; ++i) frame();  // warm up
+    };
     ready();
 
     std::uint64_t allocs = 0;
@@ -70,7 +70,7 @@ void BM_RaceFrame(benchmark::State& state) {
         }
         const auto a0 = bench::Allocations();
         const auto t0 = Clock::now();
-        eng::FrameLoop::RunFrame(kFrame);
+        frame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         allocs += bench::Allocations() - a0;
         ++frames;

@@ -15,8 +15,8 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 const std::vector<std::string>& GameOptions::Scenes() {
-    static const std::vector<std::string> scenes = {"look-check", "preview", "preview-finish",
-                                                    "preview-models", "rig-look"};
+    static const std::vector<std::string> scenes = {"look-check",     "preview",  "preview-finish",
+                                                    "preview-models", "rig-look", "screens-look"};
     return scenes;
 }
 

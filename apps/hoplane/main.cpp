@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "apps/hoplane/GameOptions.h"
@@ -23,6 +24,7 @@
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
 #include "game/tools/RigLookScene.h"
+#include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
 
 namespace {
@@ -124,13 +126,15 @@ int main(int argc, char** argv) {
     }
 
     if (cl.play > 0) {
-        // Levels in a row through the race flow: one JSON line per race, written as the
-        // race ends (a run killed midway has reported every race it finished).
-        const auto races = HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget,
-                                             [](const RaceResult& race) {
-                                                 std::printf("%s\n", race.ToJson().c_str());
-                                                 std::fflush(stdout);
-                                             });
+        // Levels in a row through the screens: one JSON line per race, written as the race
+        // ends (a run killed midway has reported every race it finished), and what happened
+        // in words for whoever watches the terminal (stdout stays JSON).
+        const auto races = HeadlessPlay::Run(
+            cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, [](const RaceResult& race) {
+                std::printf("%s\n", race.ToJson().c_str());
+                std::fflush(stdout);
+                std::fprintf(stderr, "%s\n", race.Summary().c_str());
+            });
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();
@@ -138,8 +142,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(races.size()) == cl.play ? 0 : 1;
     }
 
-    // --bot in a plain run: the pointer is held throughout (the first press starts the race).
-    if (cl.bot) PointerSource::IsHeld = [] { return true; };
+    // --bot in a plain run: a screen bot presses the screens and holds the pointer in races.
+    std::optional<ScreenBot> bot;
+    if (cl.bot) bot.emplace(true);
 
     // Without --frames a headless run is a bounded demo of ten seconds.
     const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
     while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
         const float dt = eng::Platform::FrameDelta();
         const auto t0 = Clock::now();
+        if (bot) bot->BeforeFrame();
         eng::FrameLoop::RunFrame(dt);
         stats.simSeconds += eng::Time::DeltaTime();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

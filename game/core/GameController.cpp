@@ -13,6 +13,9 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/PlaceholderPages.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
@@ -32,9 +35,6 @@ void GameController::Reflect(FieldList<GameController>& f) {
 void GameController::Awake() {
     _instance = this;
     _gameFinished = FinishController::GameFinished.Listen(&GameController::GameFinished);
-    // TEMPORARY START TAP: until the game screen exists, the first press of the
-    // primary pointer on a ready level starts the race. Remove with the game screen.
-    _clicked = ApplicationObserver::Clicked.Listen([](bool pressed) { StartTap(pressed); });
 }
 
 void GameController::Start() {
@@ -44,10 +44,6 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
-}
-
-void GameController::StartTap(bool pressed) {
-    if (pressed && !_isGameStarted && _currentScreen == RaceScreen::Game) StartGameplay();
 }
 
 void GameController::SetIsGameStarted(bool value) {
@@ -74,11 +70,6 @@ Transform* GameController::LevelContainer() {
     return gc ? gc->_levelContainer.Get() : nullptr;
 }
 
-void GameController::OpenScreen(RaceScreen screen) {
-    _currentScreen = screen;
-    ScreenOpened.Raise(screen);
-}
-
 void GameController::GameStart(bool startGameplay) {
     Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
@@ -87,7 +78,7 @@ void GameController::GameStart(bool startGameplay) {
         GetNewBoots();
     else
         Log::Error("No level was spawned, so no walker is placed");
-    OpenScreen(RaceScreen::Game);
+    PageManager::Open<GamePage>();
     if (startGameplay) SetIsGameStarted(true);
 }
 
@@ -175,7 +166,10 @@ void GameController::GameFinished(SneakersParent* sneakersParent) {
     Effector::ShowFinishEffect();
     SetIsGameStarted(false);
     StopAllSneakerparents();
-    OpenScreen(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish : RaceScreen::Finish);
+    if (LevelGenerator::IsBonusLevelSpawned)
+        PageManager::Open<FinishBonusLevelPage>();
+    else
+        PageManager::Open<FinishPage>();
 }
 
 void GameController::StopAllSneakerparents() {
@@ -191,7 +185,7 @@ void GameController::AIFinished(bool isShake) {
         Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
     else
         Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
-    OpenScreen(RaceScreen::Defeat);
+    PageManager::Open<LoosePage>();
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
             co_await EndOfFrame{};
@@ -207,7 +201,7 @@ void GameController::RestartLevel() {
     FinishController::Clear();
     GetNewBoots();
     LevelGenerator::RestartLevel();
-    OpenScreen(RaceScreen::Game);
+    PageManager::Open<GamePage>();
 }
 
 void GameController::NextLevelButtonCLick() {
@@ -256,7 +250,6 @@ void GameController::StandDown() {
 void GameController::Reset() {
     _instance.Reset();
     _isGameStarted = false;
-    _currentScreen = RaceScreen::None;
     _playerSneakerParents.clear();
     _aiSneakerParents.clear();
     GameStarted.Clear();
@@ -265,5 +258,4 @@ void GameController::Reset() {
     PlayerBoosterController.Clear();
     PlayerDead.Clear();
     PlayerDeadShake.Clear();
-    ScreenOpened.Clear();
 }

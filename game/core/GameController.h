@@ -1,12 +1,11 @@
 #pragma once
 // The race flow: starts a level (spawn it, one walker on every lane, the race
-// screen), switches the race on and off, ends it when the player or a computer
+// game screen), switches the race on and off, ends it when the player or a computer
 // walker finishes, and moves on to the next level or restarts the current one.
 // One scene component carries the two containers; everything else is static.
 #include <vector>
 
 #include "game/core/EngineTypes.h"
-#include "game/core/RaceScreen.h"
 
 class Road;
 class Sneaker;
@@ -31,8 +30,6 @@ public:
     static inline Event<> PlayerDead;
     /// A player death that shakes the camera.
     static inline Event<> PlayerDeadShake;
-    /// A screen is to be opened (the screens hear this once they exist).
-    static inline Event<RaceScreen> ScreenOpened;
 
     /// Whether a race is running.
     static bool IsGameStarted() { return _isGameStarted; }
@@ -46,12 +43,7 @@ public:
     static std::vector<Ref<SneakersParent>>& AiSneakerParents() { return _aiSneakerParents; }
     /// The sneaker the first player walker steps next, or null.
     static Sneaker* GetNextSneakerToStep();
-    /// Records screen as open and announces it.
-    static void OpenScreen(RaceScreen screen);
-    /// The last screen opened.
-    static RaceScreen CurrentScreen() { return _currentScreen; }
-
-    /// Reports the start, spawns the next level and its walkers, opens the race screen;
+    /// Reports the start, spawns the next level and its walkers, opens the game screen;
     /// starts the race at once when startGameplay.
     static void GameStart(bool startGameplay);
     /// The start tap: the race runs.
@@ -104,16 +96,13 @@ private:
     static void GetNewBoots();
     static void StopAllSneakerparents();
     static void ReturnWalker(SneakersParent* walker);
-    static void StartTap(bool pressed);
 
     Ref<Transform> _bootsContainer;
     Ref<Transform> _levelContainer;
     Subscription _gameFinished;  // from creation to destruction
-    Subscription _clicked;
 
     static inline Ref<GameController> _instance;
     static inline bool _isGameStarted = false;
-    static inline RaceScreen _currentScreen = RaceScreen::None;
     static inline std::vector<Ref<SneakersParent>> _playerSneakerParents;
     static inline std::vector<Ref<SneakersParent>> _aiSneakerParents;
 };

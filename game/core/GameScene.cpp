@@ -13,6 +13,8 @@ void BuildMain() {
     // The camera first: the hub's start-up may aim it.
     if (auto camera = eng::Templates::Load("MainCamera")) eng::Templates::Instantiate(camera);
     if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
+    // The screens: the page manager opens the game screen on its first frame.
+    if (auto screens = eng::Templates::Load("Screens")) eng::Templates::Instantiate(screens);
 }
 
 void BuildIntro() {

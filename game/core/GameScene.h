@@ -1,7 +1,7 @@
 #pragma once
 // The game's scenes: the intro "Intro" (the first scene of a program: a splash that
 // fades in and out while the settings load) and the game scene "Main" (the frame hub,
-// which starts every service, and the camera), which the intro loads.
+// which starts every service, the camera and the screens), which the intro loads.
 class GameScene {
 public:
     static constexpr const char* kIntro = "Intro";

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraMover.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
@@ -28,6 +29,9 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/LevelProgressUI.h"
+#include "game/screens/UITextController.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -79,6 +83,11 @@ constexpr Service kServices[] = {
     {"CheckPointController", nullptr, &CheckPointController::Reset},
     {"CollisionController", nullptr, &CollisionController::Reset},
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
+    // A test's listener here outlived its test and ran in a later one's race.
+    {"CameraMover.FinishViewReached", nullptr, [] { CameraMover::FinishViewReached.Clear(); }},
+    {"GamePage", nullptr, &GamePage::Reset},
+    {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
+    {"UITextController", nullptr, &UITextController::Reset},
 };
 
 }  // namespace

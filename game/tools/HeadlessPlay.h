@@ -1,16 +1,17 @@
 #pragma once
-// Levels played in a row headless, from the stored progress, through the race flow:
-// the bot holds the player's input (after a death it waits a moment longer each time
-// before it walks on, so it meets a killer at another point of its cycle), and it answers
-// each screen as a player pressing its main button would (a won level moves on, a lost
-// one restarts, a revival offer is taken). One result per race.
+// Levels played in a row headless, from the stored progress, through the screens: a
+// screen bot presses the game screen's tap area and the end screens' buttons through
+// the engine's pointer, as a person would (a won level moves on, a lost one restarts,
+// a revival offer is taken); with bot it also holds the screen during the race, and
+// after each death waits a moment longer before walking on, so that it meets the killer
+// at another point of its cycle. One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct RaceResult {
-    std::string name;    // the level template raced
+    std::string name;    // the level raced (its root object's name: the shipped file name)
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
@@ -21,9 +22,12 @@ struct RaceResult {
     int boosts = 0;      // boosts of the player's walker
     int crystals = 0;    // picked up on the level (by any walker), before the payout
     int keys = 0;        // picked up by the player
+    int startTaps = 0;   // presses on the game screen's tap area that started the race
 
-    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
+    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
+    /// One plain sentence of what happened, for a person reading the terminal.
+    std::string Summary() const;
 };
 
 class HeadlessPlay {

@@ -78,17 +78,20 @@ void BaseMovementController::MoveWithCLick(bool isAI) {
         return;
     }
     IsMoveStarted = true;
-    OrderFirstStep();
+    // A press that comes before the sneakers have found their platform (the first
+    // frames of a level) orders nothing: it is taken again on the next frame still
+    // held, instead of waiting for a landing that never comes.
+    if (!OrderFirstStep()) IsMoveStarted = false;
 }
 
-void BaseMovementController::OrderFirstStep() {
+bool BaseMovementController::OrderFirstStep() {
     SneakerMover* left = _leftSneaker.Get();
     SneakerMover* right = _rightSneaker.Get();
-    if (!left || !right) return;
+    if (!left || !right) return false;
     if (IsBoosted()) {
         left->Jump();
         right->Jump();
-        return;
+        return true;
     }
     const int li = FindIndex(left->MyPlatform.Get());
     const int ri = FindIndex(right->MyPlatform.Get());
@@ -98,7 +101,7 @@ void BaseMovementController::OrderFirstStep() {
         Vector3 r = right->GetTransform()->Position();
         r.z = l.z;
         const Platform* old = OldPlatform();
-        if (!old || !old->_finishTarget) return;
+        if (!old || !old->_finishTarget) return false;
         const Vector3 t = old->_finishTarget->Position();
         chosen = (l - t).SqrMagnitude() > (r - t).SqrMagnitude() ? left : right;
     } else if (FinishController::IsFinished(left->Sneaker.Get()) ||
@@ -108,6 +111,7 @@ void BaseMovementController::OrderFirstStep() {
         chosen = li < ri ? left : right;
     }
     if (chosen->IsCanMove()) chosen->Jump();
+    return true;
 }
 
 void BaseMovementController::JumpComplete(SneakerMover* mover) {

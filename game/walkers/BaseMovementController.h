@@ -79,7 +79,9 @@ protected:
     int StopAIController = 0;
 
 private:
-    void OrderFirstStep();
+    /// Orders the first step of a press; false when the sneakers do not know yet where
+    /// they stand (no step could be chosen).
+    bool OrderFirstStep();
 
     Ref<SneakerMover> _leftSneaker;
     Ref<SneakerMover> _rightSneaker;

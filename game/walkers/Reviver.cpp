@@ -12,6 +12,8 @@
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/PlaceholderPages.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/Sneaker.h"
@@ -93,7 +95,7 @@ void Reviver::RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal) 
 
 void Reviver::RespawnPlayerBonusLevel(SneakersParent* walker) {
     RevivePending = walker;
-    GameController::OpenScreen(RaceScreen::Revive);
+    PageManager::Open<RevivePage>();
     ReviveOffered.Raise(walker);
 }
 

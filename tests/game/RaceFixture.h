@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Level.h"
 #include "game/core/Road.h"
+#include "game/screens/PageManager.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -48,11 +49,18 @@ protected:
                 R"(,"_complexity":"Easy"})");
     }
 
-    /// The game scene's hub and camera; the first level is ready after a few frames.
+    /// The game scene's hub and camera (and its screens when _screens is set); the first
+    /// level is ready after a few frames.
     void StartScene() {
         Templates::Instantiate(Templates::Load("MainCamera"));
         Templates::Instantiate(Templates::Load("Hub"));
+        if (_screens) Templates::Instantiate(Templates::Load("Screens"));
         Frames(3);
+    }
+    /// The type of the page open now ("" when none).
+    static std::string OpenPage() {
+        const BasePage* page = PageManager::OpenedPage();
+        return page ? page->TypeName() : "";
     }
 
     static SneakersParent* Player() {
@@ -91,6 +99,7 @@ protected:
     }
 
     bool _held = false;
+    bool _screens = false;  // StartScene builds the screens too
 };
 
 }  // namespace gametest

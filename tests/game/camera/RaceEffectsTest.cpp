@@ -22,8 +22,10 @@ class RaceEffectsTest : public gametest::RaceTest {
 protected:
     void Race(const std::string& level) {
         Catalogue({level});
+        _screens = true;
         StartScene();
         GameController::StartGameplay();
+        ApplicationObserver::LockInput = false;  // as the game screen's start tap does
         _shaker = eng::Camera::Main()->GetGameObject()->GetComponent<CameraShaker>();
         _fx = Effector::Instance();
         ASSERT_NE(_shaker, nullptr);
@@ -135,7 +137,7 @@ TEST_F(RaceEffectsTest, AWalkIntoTheFinishFlashesTheVictoryAndShakes) {
                               return !GameController::IsGameStarted();
                           }),
               0);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Finish);
+    EXPECT_EQ(OpenPage(), "FinishPage");
     EXPECT_GT(finished, 0) << "the victory flash shows";
     EXPECT_TRUE(finishShake);
 }
@@ -151,7 +153,7 @@ TEST_F(RaceEffectsTest, TheFinishArchCelebratesAComputerWalkerWinningAndIdlesAft
     EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Default);
     FinishController::OnFinishEnter(Ai()->_leftSneaker.Get());
     FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat) << "the race is lost";
+    EXPECT_EQ(OpenPage(), "LoosePage") << "the race is lost";
     EXPECT_EQ(confetti->MyState(), FinishConfetiElement::MyEnum::Finished);
     EXPECT_FLOAT_EQ(_shaker->ActiveTween().Duration(), _shaker->_durationDead)
         << "the lost race shakes the camera";

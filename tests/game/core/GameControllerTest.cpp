@@ -1,4 +1,4 @@
-// The race flow: the level start, the start tap, the win and loss sequences, restart
+// The race flow: the level start, the win and loss sequences, restart
 // and next level with their stored counters.
 #include <functional>
 #include <limits>
@@ -18,6 +18,7 @@ class GameControllerTest : public gametest::RaceTest {
 protected:
     void SetUp() override {
         RaceTest::SetUp();
+        _screens = true;
         Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4), Lane("AI", 4)}, true),
                    LevelJson({Lane("Player", 3)}, true)},
                   {LevelJson({Lane("Player", 3), Lane("AI", 3)}, true),
@@ -36,7 +37,7 @@ TEST_F(GameControllerTest, TheFirstLevelStartsReadyWithAWalkerOnEveryLaneAtItsSt
     StartScene();
     ASSERT_TRUE(LevelGenerator::CurrentLevel);
     EXPECT_EQ(spawned, 1);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+    EXPECT_EQ(OpenPage(), "GamePage");
     EXPECT_FALSE(GameController::IsGameStarted());
     ASSERT_EQ(GameController::PlayerSneakerParents().size(), 1u);
     ASSERT_EQ(GameController::AiSneakerParents().size(), 2u);
@@ -55,15 +56,6 @@ TEST_F(GameControllerTest, TheFirstLevelStartsReadyWithAWalkerOnEveryLaneAtItsSt
     }
 }
 
-TEST_F(GameControllerTest, TheFirstPressOnAReadyLevelStartsTheRace) {
-    StartScene();
-    Frames(5);
-    EXPECT_FALSE(GameController::IsGameStarted());
-    _held = true;
-    Frames(1);
-    EXPECT_TRUE(GameController::IsGameStarted());
-}
-
 TEST_F(GameControllerTest, ThePlayerFinishesOnlyWithBothSneakersInsideAndOnlyOnce) {
     StartScene();
     GameController::StartGameplay();
@@ -80,7 +72,7 @@ TEST_F(GameControllerTest, ThePlayerFinishesOnlyWithBothSneakersInsideAndOnlyOnc
     FinishController::OnFinishEnter(left);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(GameController::IsGameStarted());
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Finish);
+    EXPECT_EQ(OpenPage(), "FinishPage");
     FinishController::OnFinishExit(left);
     FinishController::OnFinishEnter(left);
     EXPECT_EQ(finished, 1) << "no second finish once the race has stopped";
@@ -97,7 +89,7 @@ TEST_F(GameControllerTest, AComputerWalkerFinishingFirstLosesTheRaceAndStopsItTw
     FinishController::OnFinishEnter(Ai(1)->_rightSneaker.Get());
     EXPECT_EQ(aiFinished, 1);
     EXPECT_EQ(playerDead, 1);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat);
+    EXPECT_EQ(OpenPage(), "LoosePage");
     EXPECT_FALSE(GameController::IsGameStarted());
     EXPECT_EQ(_stopped, 1);
     Frames(1);
@@ -112,7 +104,7 @@ TEST_F(GameControllerTest, DecliningRevivalLosesWithoutPlayerDead) {
     int playerDead = 0;
     GameController::PlayerDead.Add(this, 0, [&] { ++playerDead; });
     GameController::AIFinished(false);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Defeat);
+    EXPECT_EQ(OpenPage(), "LoosePage");
     EXPECT_EQ(playerDead, 0);
 }
 
@@ -133,7 +125,7 @@ TEST_F(GameControllerTest, RestartKeepsTheLevelCopyAndBringsFreshWalkersToTheSta
     GameController::RestartLevel();
     EXPECT_EQ(_restarts, 1);
     EXPECT_FALSE(GameController::IsGameStarted());
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+    EXPECT_EQ(OpenPage(), "GamePage");
     Frames(1);
     EXPECT_FALSE(oldPlayer) << "the old walker is gone";
     EXPECT_EQ(LevelGenerator::CurrentLevel.Get(), level);
@@ -168,7 +160,7 @@ TEST_F(GameControllerTest, NextLevelAdvancesTheStoredCountersOfANormalOrABonusLe
         EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel, -7), PlayerData::CurrentLevel())
             << "written at once";
         EXPECT_NE(LevelGenerator::CurrentLevel.Get(), old);
-        EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+        EXPECT_EQ(OpenPage(), "GamePage");
         EXPECT_FALSE(GameController::PlayerSneakerParents().empty());
     }
 }
@@ -185,7 +177,7 @@ TEST_F(GameControllerTest, CountersAtTheLimitStayThereInsteadOfWrapping) {
     EXPECT_EQ(PlayerData::CurrentLevel(), kMax);
     EXPECT_EQ(PlayerData::AnalyticsLevelIndex(), kMax);
     EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevel), kMax);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Game);
+    EXPECT_EQ(OpenPage(), "GamePage");
 }
 
 TEST_F(GameControllerTest, ANegativeBonusPeriodIsRefusedAtLoadAndTheDefaultKept) {

@@ -1,8 +1,10 @@
-// Levels in a row through the race flow with the bot, on the shipped assets.
+// Levels in a row through the screens with the bot, on the shipped assets (what
+// `hoplane --headless --play N --bot` runs).
 #include "engine/scene/Scene.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
+#include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
 #include "tests/game/RaceFixture.h"
@@ -20,9 +22,9 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     std::vector<std::string> heard;
     const std::vector<RaceResult> races =
         HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
-            const RaceScreen s = GameController::CurrentScreen();
-            EXPECT_TRUE(s == RaceScreen::Finish || s == RaceScreen::BonusFinish ||
-                        s == RaceScreen::Defeat);
+            const BasePage* page = PageManager::OpenedPage();
+            const std::string s = page ? page->TypeName() : "";
+            EXPECT_TRUE(s == "FinishPage" || s == "FinishBonusLevelPage" || s == "LoosePage") << s;
             EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
             heard.push_back(r.ToJson());
         });
@@ -30,7 +32,12 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     ASSERT_EQ(heard.size(), 6u);
     for (std::size_t i = 0; i < races.size(); ++i) EXPECT_EQ(heard[i], races[i].ToJson());
     int won = 0;
-    for (const RaceResult& r : races) won += r.playerWon;
+    for (const RaceResult& r : races) {
+        won += r.playerWon;
+        EXPECT_EQ(r.startTaps, 1)
+            << "each race starts with one press on the game screen's tap area";
+        EXPECT_GT(r.seconds, 0) << r.ToJson();
+    }
     EXPECT_GE(won, 4);
     EXPECT_EQ(races.front().level, 1);
     EXPECT_FALSE(races.front().bonus);
@@ -45,7 +52,7 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     EXPECT_EQ(line.rfind("{\"name\":\"Easy01\",\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u)
         << line;
     for (const char* key : {"\"seconds\":", "\"deaths\":", "\"portals\":", "\"apples\":",
-                            "\"boosts\":", "\"crystals\":", "\"keys\":"})
+                            "\"boosts\":", "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 
@@ -57,7 +64,8 @@ TEST_F(HeadlessPlayBotTest, AfterADeathTheBotWalksOnFromTheCheckpointAndFinishes
     lane.kinds[2] = "CheckPointPlatform";
     Catalogue({gametest::LevelJson({lane}, true)});
     LogCapture log;
-    StartScene();
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
     // A kill zone over platform 4 (x = 8), gone after the first death.
     eng::Collider* zone = Volume("Dead", {8, 1, 0});
     Vector3 respawnedAt{};

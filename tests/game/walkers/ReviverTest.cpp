@@ -138,7 +138,6 @@ TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRe
     SneakersParent* old = Player();
     GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
     EXPECT_EQ(offered, old);
-    EXPECT_EQ(GameController::CurrentScreen(), RaceScreen::Revive);
     Frames(120);
     EXPECT_EQ(Player(), old) << "no respawn of its own";
     Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);  // the revival is taken

@@ -1,0 +1,88 @@
+#include "game/screens/LevelProgressUI.h"
+
+#include <algorithm>
+
+#include "game/core/ApplicationObserver.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/Road.h"
+#include "game/walkers/BaseMovementController.h"
+#include "game/walkers/SneakersParent.h"
+
+HOPLANE_REGISTER_COMPONENT(LevelProgressUI)
+
+void LevelProgressUI::Reflect(FieldList<LevelProgressUI>& f) {
+    f.Field("_endPosition", &LevelProgressUI::_endPosition)
+        .Field("_playerSmile", &LevelProgressUI::_playerSmile)
+        .Field("_ai1Smile", &LevelProgressUI::_ai1Smile)
+        .Field("_ai2Smile", &LevelProgressUI::_ai2Smile);
+}
+
+void LevelProgressUI::Awake() {
+    if (const eng::RectTransform* end = _endPosition.Get())
+        _endLinePosition = end->AnchoredPosition;
+    if (const eng::RectTransform* player = _playerSmile.Get()) {
+        _startLinePosition = player->AnchoredPosition;
+        _GCoptimaze = player->AnchoredPosition;
+    }
+    _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &LevelProgressUI::MonoUpdate);
+    _gameStarted = GameController::GameStarted.Listen(this, &LevelProgressUI::GameStarted);
+}
+
+float LevelProgressUI::Ratio(const SneakersParent* walker) {
+    if (!walker || !walker->baseMovementController) return 0;
+    const BaseMovementController& controller = *walker->baseMovementController;
+    const Road* road = walker->_myRoad.Get();
+    if (!road || road->Platforms.empty()) return 0;
+    const int index = std::max(0, controller.FindIndex(controller.OldPlatform()));
+    return static_cast<float>(index) / static_cast<float>(road->Platforms.size());
+}
+
+const SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
+    const auto& list =
+        ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+    return i < list.size() ? list[i].Get() : nullptr;
+}
+
+void LevelProgressUI::Move(const SneakersParent* walker, eng::RectTransform* marker, bool force,
+                           float dt) {
+    if (!walker || !walker->baseMovementController) return;
+    const float ratio = Ratio(walker);
+    _index = ratio;
+    if (!walker->IsAI) ProgressChanged.Raise(ratio * 100.0f);
+    if (!marker) return;
+    const Vector2 current = marker->AnchoredPosition;
+    const Vector2 target{_startLinePosition.x + (_endLinePosition.x - _startLinePosition.x) * ratio,
+                         current.y};
+    if (force) {
+        marker->AnchoredPosition = target;
+        return;
+    }
+    const float t = std::min(1.0f, kFollowSpeed * dt);
+    marker->AnchoredPosition = current + (target - current) * t;
+}
+
+void LevelProgressUI::GameStarted() {
+    Move(WalkerAt(false, 0), _playerSmile.Get(), true, 0);
+    Move(WalkerAt(true, 0), _ai1Smile.Get(), true, 0);
+    Move(WalkerAt(true, 1), _ai2Smile.Get(), true, 0);
+    const std::size_t ais = GameController::AiSneakerParents().size();
+    // The level copy's own flag: the catalogue's bonus test turns false once the bonus
+    // level is spawned, which would show the marks on it.
+    const bool bonus = LevelGenerator::IsBonusLevelSpawned;
+    if (eng::RectTransform* ai1 = _ai1Smile.Get())
+        ai1->GetGameObject()->SetActive(!bonus && ais >= 1);
+    if (eng::RectTransform* ai2 = _ai2Smile.Get())
+        ai2->GetGameObject()->SetActive(!bonus && ais >= 2);
+}
+
+void LevelProgressUI::MonoUpdate(float dt) {
+    if (!GameController::IsGameStarted()) {
+        if (eng::RectTransform* player = _playerSmile.Get())
+            player->AnchoredPosition = {_startLinePosition.x, _GCoptimaze.y};
+        return;
+    }
+    Move(WalkerAt(false, 0), _playerSmile.Get(), false, dt);
+    Move(WalkerAt(true, 0), _ai1Smile.Get(), false, dt);
+    Move(WalkerAt(true, 1), _ai2Smile.Get(), false, dt);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The race progress line: one marker for the player's walker and up to two for the
+// computer walkers, each placed along the line by how far its walker is along its
+// lane. The player's share is reported as a percentage (the game page retires its
+// tap hint with it).
+#include "engine/ui/RectTransform.h"
+#include "game/core/EngineTypes.h"
+
+class SneakersParent;
+
+class LevelProgressUI final : public Component {
+public:
+    const char* TypeName() const override { return "LevelProgressUI"; }
+    static void Reflect(FieldList<LevelProgressUI>& f);
+
+    /// The player's progress along the lane, percent (0..100), each time its marker moves.
+    static inline Event<float> ProgressChanged;
+
+    /// How far a walker is along its lane, 0..1: the index of the platform its step
+    /// controller reports, over the lane's platform count (0 without a controller or road).
+    static float Ratio(const SneakersParent* walker);
+    /// The last computed ratio.
+    float Index() const { return _index; }
+
+    /// Forgets the subscribers of ProgressChanged (tests).
+    static void Reset() { ProgressChanged.Clear(); }
+
+    void Awake() override;
+
+    static constexpr float kFollowSpeed = 2.0f;  // per second: the lerp factor per frame is 2 dt
+
+private:
+    void MonoUpdate(float dt);
+    void GameStarted();
+    /// Moves one marker toward (or, forced, onto) the place of walker.
+    void Move(const SneakersParent* walker, eng::RectTransform* marker, bool force, float dt);
+    static const SneakersParent* WalkerAt(bool ai, std::size_t i);
+
+    Ref<eng::RectTransform> _endPosition;
+    Ref<eng::RectTransform> _playerSmile;
+    Ref<eng::RectTransform> _ai1Smile;
+    Ref<eng::RectTransform> _ai2Smile;
+
+    Vector2 _startLinePosition;  // the player marker's anchored position at creation
+    Vector2 _endLinePosition;    // the end mark's anchored position at creation
+    Vector2 _GCoptimaze;         // the player marker's rest position while no race runs
+    float _index = 0;
+
+    Subscription _monoUpdate;
+    Subscription _gameStarted;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// A bot that plays as a person holding the phone: it presses the screens' tap area and
+// buttons where they are drawn, through the engine's pointer (Input), and holds the
+// screen during a race, letting go when the walker stands still under the press.
+// Call BeforeFrame() before every frame.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+class GameObject;
+}
+
+class ScreenBot {
+public:
+    /// walk: hold the screen during races (false: only answer the screens).
+    explicit ScreenBot(bool walk = true) : _walk(walk) {}
+
+    /// Decides this frame's pointer and reports it to the engine's input.
+    void BeforeFrame();
+    /// During the race, lets go for the next frames frames before holding again.
+    void HoldOff(int frames) { _holdOff = frames; }
+
+    /// Presses that started a race on the game screen's tap area.
+    int StartTaps() const { return _startTaps; }
+    /// Buttons clicked on the other screens.
+    int ButtonClicks() const { return _buttonClicks; }
+
+    static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
+    static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
+    static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
+
+private:
+    /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
+    bool PressOn(const eng::GameObject* target);
+    void Release();
+
+    bool _walk;
+    bool _held = false;
+    bool _clicking = false;  // a button press to let go on the next frame
+    int _standing = 0;
+    int _heldFrames = 0;
+    int _holdOff = 0;  // race frames to stay let go
+    int _looking = 0;  // frames the current end screen has been shown
+    eng::Vector2 _at;
+    int _startTaps = 0;
+    int _buttonClicks = 0;
+};
