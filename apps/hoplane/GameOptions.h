@@ -16,6 +16,8 @@ struct GameOptions {
     int play = 0;            // levels to play in a row (demo)
     std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
     bool bot = false;        // a bot holds the player's input
+    bool uncapped = false;   // no vsync, no frame pacing (measuring)
+    bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)
     bool help = false;
     std::vector<std::string> errors;
 

@@ -13,6 +13,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"

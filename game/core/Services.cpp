@@ -26,6 +26,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
@@ -75,6 +76,8 @@ constexpr Service kServices[] = {
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+    // Started by the reward catalogue's Init, right after the catalogue is built.
+    {"BoxRewardController", nullptr, &BoxRewardController::Reset},
 
     // State with no start-up step: only reset.
     {"GameController", nullptr, &GameController::Reset},

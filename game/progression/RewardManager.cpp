@@ -2,11 +2,12 @@
 
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/BoxRewardController.h"
 
 void RewardManager::Init() {
     CashRewards();
-    // The box reward progress and the chest room prize generator start here, in
-    // that order, once they exist.
+    BoxRewardController::Init();
+    // The chest room prize generator starts here, after the box progress, once it exists.
 }
 
 void RewardManager::CashRewards() {

@@ -4,12 +4,12 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/progression/ShopPage.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CountCrystalsIndicator.h"
 #include "game/screens/HudTweens.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/PageManager.h"
-#include "game/screens/PlaceholderPages.h"
 #include "game/screens/TapAndReleaseAnimator.h"
 #include "game/screens/UITextController.h"
 

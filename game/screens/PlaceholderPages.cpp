@@ -10,11 +10,9 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
 
-HOPLANE_REGISTER_COMPONENT(FinishPage)
 HOPLANE_REGISTER_COMPONENT(FinishBonusLevelPage)
 HOPLANE_REGISTER_COMPONENT(LoosePage)
 HOPLANE_REGISTER_COMPONENT(RevivePage)
-HOPLANE_REGISTER_COMPONENT(ShopPage)
 
 void PlaceholderPage::Awake() {
     if (ButtonScript* b = _mainButton.Get())
@@ -29,16 +27,6 @@ ButtonScript* PlaceholderPage::MainButton() const {
 
 ButtonScript* PlaceholderPage::SecondButton() const {
     return _secondButton.Get();
-}
-
-void FinishPage::Open() {
-    UITextController::VictoryPageOpen();
-}
-
-void FinishPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    CrystalPickaper::PickupGems();
-    GameController::NextLevelButtonCLick();
 }
 
 void FinishBonusLevelPage::Open() {
@@ -73,9 +61,4 @@ void RevivePage::MainButtonClick() {
 void RevivePage::SecondButtonClick() {
     if (GetPageState() != PageState::Open) return;
     GameController::AIFinished(false);
-}
-
-void ShopPage::MainButtonClick() {
-    if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Stand-in pages for the screens still to be built (finish, bonus finish, defeat,
-// revive, shop). Each is a plain panel with a title and one main button (the revive
+// Stand-in pages for the screens still to be built (bonus finish, defeat,
+// revive). Each is a plain panel with a title and one main button (the revive
 // page has a second, "no thanks"), so every screen the race flow opens has a way on:
-//   FinishPage, FinishBonusLevelPage  NEXT: the crystals are paid, the next level waits
+//   FinishBonusLevelPage              NEXT: the crystals are paid, the next level waits
 //   LoosePage                         RETRY / NEXT: the same level again (a lost bonus
 //                                     level moves on)
 //   RevivePage                        REVIVE: the walker comes back at once (rewarded
 //                                     offers grant at once); NO THANKS: the race is lost
-//   ShopPage                          BACK: the game screen again
 // The victory and defeat texts show as on the real pages.
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
@@ -37,17 +36,6 @@ protected:
     Ref<ButtonScript> _mainButton;
     Ref<ButtonScript> _secondButton;
     Subscription _mainClick, _secondClick;
-};
-
-class FinishPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "FinishPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<FinishPage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
 };
 
 class FinishBonusLevelPage final : public PlaceholderPage {
@@ -81,14 +69,4 @@ public:
 protected:
     void MainButtonClick() override;
     void SecondButtonClick() override;
-};
-
-class ShopPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "ShopPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<ShopPage>& f) { ReflectPlaceholder(f); }
-
-protected:
-    void MainButtonClick() override;
 };

@@ -11,6 +11,9 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/RewardManager.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
@@ -27,7 +30,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
-constexpr int kAnswerBudget = 600;          // frames to get from an end screen to the next race
+constexpr int kAnswerBudget =
+    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
 constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 BoosterController* PlayerBooster() {
@@ -59,10 +63,19 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
                   "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
-                  "\"keys\":%d,\"start_taps\":%d}",
+                  "\"keys\":%d,\"start_taps\":%d,\"shop_draws\":[",
                   name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
                   seconds, deaths, portals, apples, boosts, crystals, keys, startTaps);
-    return line;
+    std::string out = line;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const ShopDraw& d = draws[i];
+        std::snprintf(line, sizeof line,
+                      "%s{\"cost\":%d,\"before\":%d,\"after\":%d,\"prize\":\"%s\",\"unlocked\":%s}",
+                      i ? "," : "", d.cost, d.before, d.after, RewardKeyName(d.prize).c_str(),
+                      d.unlocked ? "true" : "false");
+        out += line;
+    }
+    return out + "]}";
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
@@ -95,6 +108,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    std::string boxReward;
+    Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
+        if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
+    });
 
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
@@ -107,6 +124,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
         const int taps = player.StartTaps();
+        const std::size_t drawsBefore = player.Draws().size();
         while (!RaceOver() && frames < raceFrameBudget) {
             frame();
             ++frames;
@@ -125,13 +143,20 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         if (const Level* level = LevelGenerator::CurrentLevel.Get())
             current.name = level->GetGameObject()->Name();
         current.startTaps = player.StartTaps() - taps;
+        current.draws.assign(player.Draws().begin() + static_cast<std::ptrdiff_t>(drawsBefore),
+                             player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
         if (playOn && !playOn()) break;
         // The end screen's button leads to the next race's waiting screen.
         for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        current.boxProgress = BoxRewardController::CurrentProgress();
+        current.boxReward = boxReward;
+        results.back().boxProgress = current.boxProgress;
+        results.back().boxReward = current.boxReward;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -140,6 +165,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     respawns.Reset();
     picks.Reset();
     finished.Reset();
+    claimed.Reset();
     return results;
 }
 
@@ -151,5 +177,10 @@ std::string RaceResult::Summary() const {
                   level, bonus ? " (bonus)" : "",
                   playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
                   keys, deaths, crystals);
-    return line;
+    std::string out = line;
+    for (const ShopDraw& d : draws)
+        out += "; before it the shop drew " + RewardKeyName(d.prize) + " for " +
+               std::to_string(d.cost) + " crystals (" + std::to_string(d.before) + " -> " +
+               std::to_string(d.after) + ")";
+    return out;
 }

@@ -2,27 +2,33 @@
 // Levels played in a row headless, from the stored progress, through the screens: a
 // screen bot presses the game screen's tap area and the end screens' buttons through
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
-// a revival offer is taken); with bot it also holds the screen during the race, and
-// after each death waits a moment longer before walking on, so that it meets the killer
-// at another point of its cycle. One result per race.
+// a revival offer is taken; with crystals for it, a random unlock is bought in the shop
+// before the start); with bot it also holds the screen during the race, and after each
+// death waits a moment longer before walking on, so that it meets the killer at another
+// point of its cycle. One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "game/tools/ScreenBot.h"
 
 struct RaceResult {
     std::string name;    // the level raced (its root object's name: the shipped file name)
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
-    double seconds = 0;  // race time, game seconds
-    int deaths = 0;      // the player's walker (portal entries excluded)
-    int portals = 0;     // portals the player's walker went through
-    int apples = 0;      // eaten by the player's walker
-    int boosts = 0;      // boosts of the player's walker
-    int crystals = 0;    // picked up on the level (by any walker), before the payout
-    int keys = 0;        // picked up by the player
-    int startTaps = 0;   // presses on the game screen's tap area that started the race
+    double seconds = 0;           // race time, game seconds
+    int deaths = 0;               // the player's walker (portal entries excluded)
+    int portals = 0;              // portals the player's walker went through
+    int apples = 0;               // eaten by the player's walker
+    int boosts = 0;               // boosts of the player's walker
+    int crystals = 0;             // picked up on the level (by any walker), before the payout
+    int keys = 0;                 // picked up by the player
+    int startTaps = 0;            // presses on the game screen's tap area that started the race
+    std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
+    int boxProgress = 0;          // the stored box progress once the end screens are left
+    std::string boxReward;        // the reward the box gave on this race's finish, if any
 
     /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
@@ -37,7 +43,8 @@ public:
 
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
     /// soon as its race ends (before the next level is started); playOn, if given, is asked
-    /// after each race whether to play on.
+    /// after each race whether to play on. The box figures of a result are filled in once
+    /// its end screens are left.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {},

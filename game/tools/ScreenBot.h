@@ -4,12 +4,28 @@
 // screen during a race, letting go when the walker stands still under the press.
 // Call BeforeFrame() before every frame.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "game/progression/RewardKey.h"
 
 namespace eng {
 class GameObject;
 }
+
+class ShopPage;
+class UnlockRandom;
+
+/// One random unlock the bot bought in the shop.
+struct ShopDraw {
+    int level = 0;   // the level waiting to be raced
+    int cost = 0;    // crystals, the draw's price
+    int before = 0;  // the balance before the press
+    int after = 0;   // the balance once the draw was paid
+    RewardKey prize = RewardKey::Crystals;
+    bool unlocked = false;  // the prize is owned once the draw ended
+};
 
 class ScreenBot {
 public:
@@ -25,12 +41,18 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// The shop draws made so far, in order.
+    const std::vector<ShopDraw>& Draws() const { return _draws; }
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
     static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
 
 private:
+    /// The shop: a draw where one is affordable (turning pages to it), then the way out.
+    void InShop(ShopPage& shop);
+    /// Whether a draw can be bought on some page of the shop now.
+    static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
     void Release();
@@ -45,4 +67,10 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    std::vector<ShopDraw> _draws;
+    bool _shopVisited = false;  // this waiting screen's visit to the shop is over
+    int _drawsThisVisit = 0;
+    eng::Ref<UnlockRandom> _drawing;  // the draw bought last, until it ends
+    const void* _reading = nullptr;   // the end screen's button looked at, and for how long
+    int _readFrames = 0;
 };

@@ -272,7 +272,7 @@ TEST_F(ShippedRewardsTest, NineSneakersThreeSkinsAndTheCrystalPrizes) {
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(PlayerData::SneakerSelected()));
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(PlayerData::SkinSelected()));
     EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
-    EXPECT_TRUE(RewardsConfig::Instance().GetBoxRewards().empty());
+    EXPECT_FALSE(RewardsConfig::Instance().GetBoxRewards().empty());  // pinned with the box tests
     EXPECT_TRUE(RewardsConfig::Instance().GetChestRoomRewardConfigs().empty());
 }
 

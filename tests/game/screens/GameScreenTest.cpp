@@ -327,7 +327,10 @@ TEST_F(GameScreenTest, AWonRaceLeadsThroughItsPageToTheNextLevelsWaitingScreen) 
     EXPECT_FALSE(Find("UITexts/Defeat")->ActiveSelf());
     EXPECT_TRUE(Find("UITexts/TextCamera")->ActiveSelf());
     EXPECT_TRUE(ApplicationObserver::LockInput) << "closing the game page locks the input";
-    Tap(Find("FinishPage/MainButton"));
+    ButtonScript* next = FindComponent<ButtonScript>("FinishPage/UIParent/NextLevelButton");
+    ASSERT_GT(FramesUntil(600, [next] { return next->IsEnabled(); }), 0);
+    Tap(next->GetGameObject());
+    Frames(20);  // the page fades out first
     EXPECT_EQ(OpenPage(), "GamePage");
     EXPECT_EQ(PlayerData::CurrentLevel(), level + 1);
     EXPECT_FALSE(GameController::IsGameStarted());
@@ -366,7 +369,10 @@ TEST_F(GameScreenTest, TheShopButtonOpensTheShopAndItsBackButtonTheWaitingScreen
     Tap(Find("GamePage/ShopButton"));
     EXPECT_EQ(OpenPage(), "ShopPage");
     EXPECT_FALSE(GameController::IsGameStarted()) << "the tap went to the button, not the area";
-    Tap(Find("ShopPage/MainButton"));
+    Frames(70);  // the shop's panel has slid up
+    Tap(Find("ShopPage/Screen/Middle/Panel/Back/CloseButton"));
+    EXPECT_EQ(OpenPage(), "ShopPage") << "the panel slides away first";
+    Frames(70);
     EXPECT_EQ(OpenPage(), "GamePage");
 }
 
