@@ -82,9 +82,9 @@ protected:
         // The shipped assets, but computer walkers that let go on half their ticks.
         namespace fs = std::filesystem;
         const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
-        for (const char* kind : {"configs", "templates", "materials", "levels"})
-            if (fs::exists(shipped / kind))
-                fs::copy(shipped / kind, _root / kind,
+        for (const fs::directory_entry& kind : fs::directory_iterator(shipped))
+            if (kind.is_directory())
+                fs::copy(kind.path(), _root / kind.path().filename(),
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ifstream in(shipped / "configs" / "MovementConfig.json");
         std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
