@@ -170,6 +170,10 @@ int main(int argc, char** argv) {
             }
         std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
                      boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
+        // The chest-room visits, once the run is over (a visit follows its race's line).
+        for (const RaceResult& race : races)
+            if (race.chestsOpened > 0)
+                std::fprintf(stderr, "%s\n", race.ChestRoomSummary().c_str());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

@@ -12,7 +12,9 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/progression/BoxRewardController.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget =
-    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
+    1800;  // frames from an end screen (and the chest room) to the next race
 constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 BoosterController* PlayerBooster() {
@@ -63,9 +65,9 @@ std::string RaceResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
                   "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
-                  "\"keys\":%d,\"start_taps\":%d,\"shop_draws\":[",
+                  "\"keys\":%d,\"start_taps\":%d,\"keys_held\":%d,\"shop_draws\":[",
                   name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
-                  seconds, deaths, portals, apples, boosts, crystals, keys, startTaps);
+                  seconds, deaths, portals, apples, boosts, crystals, keys, startTaps, keysHeld);
     std::string out = line;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const ShopDraw& d = draws[i];
@@ -147,12 +149,25 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                              player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        current.keysHeld = ChestRoomController::CountKeys();
         boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
         if (playOn && !playOn()) break;
-        // The end screen's button leads to the next race's waiting screen.
-        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        // The end screen's button leads to the next race's waiting screen, through the
+        // chest room when three keys are held.
+        const int chests = player.ChestsOpened();
+        int before = -1;
+        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) {
+            if (before < 0 && IsPage(ChestRoomPage::kTypeName))
+                before = PlayerData::CountСrystals();
+            frame();
+        }
+        if (before >= 0) {
+            results.back().chestsOpened = player.ChestsOpened() - chests;
+            results.back().crystalsBefore = before;
+            results.back().crystalsAfter = PlayerData::CountСrystals();
+        }
         current.boxProgress = BoxRewardController::CurrentProgress();
         current.boxReward = boxReward;
         results.back().boxProgress = current.boxProgress;
@@ -183,4 +198,12 @@ std::string RaceResult::Summary() const {
                std::to_string(d.cost) + " crystals (" + std::to_string(d.before) + " -> " +
                std::to_string(d.after) + ")";
     return out;
+}
+
+std::string RaceResult::ChestRoomSummary() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "After level %d, the chest room: %d chests opened, crystals %d -> %d", level,
+                  chestsOpened, crystalsBefore, crystalsAfter);
+    return line;
 }

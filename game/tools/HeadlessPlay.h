@@ -26,6 +26,10 @@ struct RaceResult {
     int crystals = 0;             // picked up on the level (by any walker), before the payout
     int keys = 0;                 // picked up by the player
     int startTaps = 0;            // presses on the game screen's tap area that started the race
+    int keysHeld = 0;             // keys held when the race ended (three open the chest room)
+    int chestsOpened = 0;         // in the chest room visited after the race
+    int crystalsBefore = 0;       // the balance before that visit
+    int crystalsAfter = 0;        // and after it
     std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
     int boxProgress = 0;          // the stored box progress once the end screens are left
     std::string boxReward;        // the reward the box gave on this race's finish, if any
@@ -34,6 +38,8 @@ struct RaceResult {
     std::string ToJson() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
+    /// The chest-room visit after the race, in words (chestsOpened > 0).
+    std::string ChestRoomSummary() const;
 };
 
 class HeadlessPlay {

@@ -5,11 +5,13 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopDownStateChanger.h"
 #include "game/progression/ShopPage.h"
 #include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
@@ -101,6 +103,34 @@ void ScreenBot::Release() {
     _standing = 0;
 }
 
+void ScreenBot::ChestRoom(ChestRoomPage* room) {
+    if (_held) {
+        Release();
+        return;
+    }
+    if (++_looking < kReadFrames / 2) return;
+    auto press = [this](ButtonScript* b) {
+        if (!b || !b->IsEnabled() || !PressOn(b->GetGameObject())) return false;
+        _clicking = true;
+        _looking = 0;
+        return true;
+    };
+    if (ChestRoomItem::IsRewardReady && ChestRoomController::CountKeys() > 0) {
+        for (const Ref<ChestRoomItem>& ref : room->Items()) {
+            ChestRoomItem* item = ref.Get();
+            if (item && item->MyState() == ChestRoomItem::State::Close && press(item->Button())) {
+                ++_chestsOpened;
+                return;
+            }
+        }
+    }
+    if (press(room->NextButton())) return;
+    // The offer of more keys is left; the no-thanks once it can be read.
+    const eng::CanvasGroup* noThanks = room->NoThanks();
+    if (noThanks && noThanks->GetGameObject()->ActiveInHierarchy() && noThanks->Alpha >= 0.5f)
+        press(room->NoThanksButton());
+}
+
 void ScreenBot::BeforeFrame() {
     if (_clicking) {  // the release that clicks the button pressed last frame
         Release();
@@ -154,6 +184,10 @@ void ScreenBot::BeforeFrame() {
             return;
         }
         InShop(*shop);
+        return;
+    }
+    if (auto* room = dynamic_cast<ChestRoomPage*>(page)) {
+        ChestRoom(room);
         return;
     }
     if (ButtonScript* button = EndPageButton(page)) {

@@ -41,6 +41,8 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Chests opened in the chest room.
+    int ChestsOpened() const { return _chestsOpened; }
     /// The shop draws made so far, in order.
     const std::vector<ShopDraw>& Draws() const { return _draws; }
 
@@ -55,6 +57,8 @@ private:
     static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
+    /// The chest room: every key on a closed chest, then next (or the no-thanks).
+    void ChestRoom(class ChestRoomPage* room);
     void Release();
 
     bool _walk;
@@ -67,6 +71,7 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    int _chestsOpened = 0;
     std::vector<ShopDraw> _draws;
     bool _shopVisited = false;  // this waiting screen's visit to the shop is over
     int _drawsThisVisit = 0;
