@@ -209,6 +209,7 @@ void RecordEncoder::Header(const RaceRecord& h) {
     Fixed(h.seed, 4);
     Signed(h.level);
     String(h.levelName);
+    Signed(h.complexity);
     Signed(std::clamp(h.screenWidth, 1, kMaxScreen));
     Signed(std::clamp(h.screenHeight, 1, kMaxScreen));
     std::size_t n = 0;
@@ -309,6 +310,8 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
     in.Int(r.level, 0, 1'000'000'000, "the level number", inHeader);
     in.Mark();
     in.String(r.levelName, "a level name", inHeader);
+    in.Mark();
+    in.Int(r.complexity, 0, 2, "the difficulty", inHeader);
     in.Mark();
     in.Int(width, 1, kMaxScreen, "the screen width", inHeader) &&
         in.Int(height, 1, kMaxScreen, "the screen height", inHeader);

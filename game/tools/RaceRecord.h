@@ -52,9 +52,10 @@ struct RaceRecord {
 
     std::string gameVersion;
     std::uint32_t seed = 0;
-    int level = 0;                              // the first race's level number (0: no race began)
-    std::string levelName;                      // and its level template
-    int screenWidth = 540, screenHeight = 960;  // pixels
+    int level = 0;          // the first race's level number (0: no race began)
+    std::string levelName;  // and its level template
+    int complexity = 0;  // the difficulty list played (LevelComplexity: 0 Easy, 1 Medium, 2 Hard)
+    int screenWidth = 540, screenHeight = 960;          // pixels
     std::vector<std::pair<std::string, int>> progress;  // the store at start, key order
     std::vector<RecordEvent> events;                    // in frame order
     std::int64_t frames = 0;                            // frames the run lasted

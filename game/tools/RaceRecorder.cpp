@@ -12,6 +12,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/tools/RaceHash.h"
 #include "game/tools/RaceWatcher.h"
 
@@ -38,6 +39,7 @@ RaceRecorder::~RaceRecorder() {
 void RaceRecorder::Start() {
     _header.gameVersion = GameVersion();
     _header.progress = eng::Prefs::All();
+    _header.complexity = static_cast<int>(QuillConfigLoader::FixedLevelComplexity);
     _width = _header.screenWidth = eng::Screen::Width();
     _height = _header.screenHeight = eng::Screen::Height();
     _frameBase = eng::Time::FrameCount();

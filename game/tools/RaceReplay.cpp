@@ -10,6 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/tools/RaceHash.h"
 #include "game/tools/RaceWatcher.h"
 
@@ -35,6 +36,7 @@ void RaceReplay::Prepare(const RaceRecord& record) {
     for (const auto& [key, value] : record.progress) eng::Prefs::SetInt(key, value);
     eng::Screen::SetSize(record.screenWidth, record.screenHeight);
     eng::Input::Reset();
+    QuillConfigLoader::FixedLevelComplexity = static_cast<LevelComplexity>(record.complexity);
 }
 
 ReplayOutcome RaceReplay::Play(const RaceRecord& record, bool verify,

@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/progression/ChestRoomController.h"
@@ -53,6 +54,9 @@ RaceWatcher::RaceWatcher(std::function<void(const RaceResult&)> onRace)
     _frame = eng::FrameLoop::FrameEnded.Listen([this] { FrameEnded(); });
     _deaths = Reviver::WalkerDied.Listen([this](SneakersParent* w) {
         if (_armed && w && !w->IsAI) ++_current.deaths;
+    });
+    _portals = Reviver::WalkerPortaled.Listen([this](SneakersParent* w) {
+        if (_armed && w && !w->IsAI) ++_current.portals;
     });
     _picks = CollisionController::Picked.Listen([this](SneakersParent* w, Eat eat) {
         if (!_armed || !w || w->IsAI) return;
@@ -115,6 +119,8 @@ void RaceWatcher::Tell() {
     _armed = false;
     _tap.Reset();
     _current.playerWon = _won;
+    if (const Level* level = LevelGenerator::CurrentLevel.Get())
+        _current.name = level->GetGameObject()->Name();
     _current.seconds = _runningSeconds;
     _current.crystals = CrystalPickaper::CountGemsPickaped();
     _current.keysHeld = ChestRoomController::CountKeys();

@@ -25,6 +25,7 @@ RaceRecord Sample() {
     r.seed = 0xDEADBEEF;
     r.level = 12;
     r.levelName = "Easy02";
+    r.complexity = 2;
     r.screenWidth = 1080;
     r.screenHeight = 1920;
     r.progress = {{"Boots1", 1}, {"levelIndex", -5}, {"Сrystal", 2147483647}};
@@ -60,6 +61,7 @@ TEST(RaceRecordFormat, ReadsBackWhatItWrote) {
     EXPECT_EQ(b.seed, r.seed);
     EXPECT_EQ(b.level, 12);
     EXPECT_EQ(b.levelName, "Easy02");
+    EXPECT_EQ(b.complexity, 2);
     EXPECT_EQ(b.screenWidth, 1080);
     EXPECT_EQ(b.screenHeight, 1920);
     EXPECT_EQ(b.progress, r.progress);
