@@ -210,7 +210,10 @@ TEST_F(CollisionTest, SteppedSceneIsDeterministic) {
     const std::uint64_t second = SteppedSceneHash();
     EXPECT_EQ(first, second);
     // Pinned on this toolchain and Bullet build; a change here means the simulation changed.
-    EXPECT_EQ(first, 0xa58c1ec762f32c03ull) << std::hex << first;
+    // (Re-pinned when static boxes stopped having their bounds refreshed every step: they
+    // now settle in the broadphase's fixed tree, so pairs are found, and contacts solved,
+    // in another order.)
+    EXPECT_EQ(first, 0xcd6eaa25de008880ull) << std::hex << first;
 }
 
 }  // namespace
