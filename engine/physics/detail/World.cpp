@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/Convert.h"
 #include "engine/scene/GameObject.h"
 
@@ -128,6 +129,7 @@ World& World::Get() {
 }
 
 World::World() {
+    bullet_memory::Install();
     for (auto& row : layerMatrix) row = kAllLayers;
     CreateWorld();
 }
