@@ -31,7 +31,11 @@ struct Scene::Impl {
 // Never destroyed: tearing the scene down from a static destructor at exit would run
 // hooks against services already gone. Shutdown calls Reset explicitly.
 Scene::Impl& Scene::I() {
-    static Impl* impl = new Impl;
+    static Impl* impl = [] {
+        auto* made = new Impl;
+        made->roots.reserve(1024);  // objects moved to the root mid-race do not grow it
+        return made;
+    }();
     return *impl;
 }
 

@@ -24,6 +24,8 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Room for `count` children in all, so parenting up to that many does not allocate.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Transform* Root();
     /// Finds a descendant by a '/'-separated path of child names.
     Transform* Find(std::string_view path) const;

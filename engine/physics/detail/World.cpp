@@ -130,6 +130,19 @@ World& World::Get() {
 
 World::World() {
     bullet_memory::Install();
+    // The step's lists, at a size a race does not outgrow (they only ever grow).
+    constexpr std::size_t kRoom = 256;
+    _moved.reserve(4 * kRoom);
+    _triggerPairs.reserve(kRoom);
+    _collisionPairs.reserve(kRoom);
+    _scratch.reserve(kRoom);
+    _events.reserve(kRoom);
+    _contactPoints.reserve(kRoom);
+    _deliverContacts.reserve(kRoom);
+    _exits.reserve(kRoom);
+    _boxesA.reserve(kRoom);
+    _boxesB.reserve(kRoom);
+    _receivers.reserve(kRoom);
     for (auto& row : layerMatrix) row = kAllLayers;
     CreateWorld();
 }
