@@ -1,12 +1,26 @@
 // Rendering, UI and particle benchmarks. Each reports heap allocations per iteration
-// in steady state ("allocs"); the GL frame runs only where a display exists
+// in steady state ("allocs"); the GL frames run only where a display exists
 // (xvfb-run -s "-screen 0 540x960x24" build/release/hoplane-bench --benchmark_filter=Gl).
+//
+// The drawn race frame: the game scene racing Easy10 (80 platforms a lane) or a
+// generated level of 320 or 1280 platforms a lane, the player's walker held by a bot; each
+// frame is the whole frame loop and, with GL, the swap (vsync and pacing off). The
+// headless one draws through the null backend, so it counts the renderer's culling and
+// batching without a GPU. Counters: draw calls, triangles and meshes culled a frame.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "apps/hoplane/LookCheck.h"
 #include "bench/AllocCounter.h"
+#include "bench/LongLevel.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Template.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSettings.h"
@@ -15,6 +29,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GameController.h"
+#include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/core/Services.h"
+#include "game/tools/ScreenBot.h"
 
 using namespace eng;
 
@@ -107,5 +127,119 @@ void BM_Particles1000(benchmark::State& state) {
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_Particles1000)->Unit(benchmark::kMicrosecond);
+
+// The race frame of a level: Easy10 from the shipped assets (longPlatforms 0) or a
+// generated level of longPlatforms a lane from a temporary copy of the assets.
+void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
+    using Clock = std::chrono::steady_clock;
+    constexpr float kFrame = 1.0f / 60.0f;
+    eng::Log::SetConsole(false);
+    if (gl) {
+        PlatformOptions o;
+        o.vsync = false;
+        o.pace = false;
+        if (!Platform::Init(o)) {
+            state.SkipWithError("no display (run under xvfb-run)");
+            return;
+        }
+    } else {
+        Renderer::UseNullBackend();
+        Screen::SetSize(540, 960);
+    }
+    const std::string savedRoot = Assets::Root();
+    std::filesystem::path root;
+    if (longPlatforms > 0) {
+        root = bench::LongLevelAssets("Long" + std::to_string(longPlatforms), longPlatforms);
+        Assets::SetRoot(root.string());
+        Assets::ClearCache();
+        Templates::ClearCache();
+    }
+    Services::ResetAll();
+    Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, longPlatforms > 0 ? 0 : 9);
+    Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
+    GameScene::Register();
+    Scene::LoadSceneImmediate(GameScene::kMain);
+    // The screen bot taps the game screen's tap area and holds, through the engine's
+    // pointer and the HUD, as in play.
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    ScreenBot bot(true);
+    auto frame = [gl, &bot] {
+        bot.BeforeFrame();
+        FrameLoop::RunFrame(kFrame);
+        if (gl)
+            Platform::Present();
+        else
+            Renderer::RenderFrame();
+    };
+    auto ready = [&] {
+        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
+        for (int i = 0; i < 60; ++i) frame();  // warm up
+    };
+    ready();
+
+    double draws = 0, triangles = 0, culled = 0;
+    std::int64_t frames = 0, restarts = 0;
+    for (auto _ : state) {
+        if (!GameController::IsGameStarted()) {
+            state.PauseTiming();
+            GameController::RestartLevel();
+            ready();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        const auto t0 = Clock::now();
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        const RenderStats& r = Renderer::LastStats();
+        draws += r.drawCalls;
+        triangles += static_cast<double>(r.triangles);
+        culled += r.culled;
+        ++frames;
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["draws"] = draws / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["culled"] = culled / n;
+    state.counters["restarts"] = static_cast<double>(restarts);
+    PointerSource::Reset();
+    Services::ResetAll();
+    if (gl) Platform::Shutdown();
+    if (!root.empty()) {
+        Assets::SetRoot(savedRoot);
+        Assets::ClearCache();
+        Templates::ClearCache();
+        std::filesystem::remove_all(root);
+    }
+}
+
+void BM_RaceFrameDrawnEasy10Gl(benchmark::State& state) {
+    RaceFrame(state, true, 0);
+}
+BENCHMARK(BM_RaceFrameDrawnEasy10Gl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameDrawnLong320Gl(benchmark::State& state) {
+    RaceFrame(state, true, 320);
+}
+BENCHMARK(BM_RaceFrameDrawnLong320Gl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameDrawnLong1280Gl(benchmark::State& state) {
+    RaceFrame(state, true, 1280);
+}
+BENCHMARK(BM_RaceFrameDrawnLong1280Gl)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameWithDrawPrepEasy10(benchmark::State& state) {
+    RaceFrame(state, false, 0);
+}
+BENCHMARK(BM_RaceFrameWithDrawPrepEasy10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameWithDrawPrepLong320(benchmark::State& state) {
+    RaceFrame(state, false, 320);
+}
+BENCHMARK(BM_RaceFrameWithDrawPrepLong320)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameWithDrawPrepLong1280(benchmark::State& state) {
+    RaceFrame(state, false, 1280);
+}
+BENCHMARK(BM_RaceFrameWithDrawPrepLong1280)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

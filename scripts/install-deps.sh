@@ -11,6 +11,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth clang-format
+  clang libclang-rt-dev python3
 )
 
 SUDO=""

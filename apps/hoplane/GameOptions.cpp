@@ -15,15 +15,18 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 const std::vector<std::string>& GameOptions::Scenes() {
-    static const std::vector<std::string> scenes = {"look-check",     "preview",  "preview-finish",
-                                                    "preview-models", "rig-look", "screens-look"};
+    static const std::vector<std::string> scenes = {
+        "look-check",        "preview",      "preview-finish", "preview-models", "reward-icons",
+        "rig-look",          "screens-look", "shop-look-0",    "shop-look-1",    "shop-look-2",
+        "bonus-finish-look", "revive-look",  "defeat-look"};
     return scenes;
 }
 
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot]\n";
+           "[--bot]\n"
+           "               [--uncapped] [--fixed-step]\n";
 }
 
 GameOptions GameOptions::Parse(int argc, const char* const* argv) {
@@ -43,6 +46,10 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             c.headless = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--uncapped") {
+            c.uncapped = true;
+        } else if (a == "--fixed-step") {
+            c.fixedStep = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {

@@ -15,6 +15,8 @@ struct GameOptions {
     std::string level;       // a level to run (demo)
     int play = 0;            // levels to play in a row (demo)
     bool bot = false;        // a bot holds the player's input
+    bool uncapped = false;   // no vsync, no frame pacing (measuring)
+    bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)
     bool help = false;
     std::vector<std::string> errors;
 

@@ -1,5 +1,7 @@
 // hoplane: the game. Headless runs (--headless) use a fixed 1/60 s frame and print
-// one JSON line of frame statistics at exit.
+// one JSON line of frame statistics at exit; windowed runs given --frames print one
+// too, with the swap time and what was drawn. --uncapped turns vsync and pacing off.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,22 +17,30 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
+#include "game/tools/RewardIconsScene.h"
 #include "game/tools/RigLookScene.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/ScreensLookScene.h"
+#include "game/tools/ShopLookScene.h"
 
 namespace {
 
 struct FrameStats {
     std::int64_t frames = 0;
     double wallSeconds = 0, simSeconds = 0, sumUs = 0, maxUs = 0;
+    // Windowed: buffer swaps and what each frame drew.
+    double swapSumUs = 0, swapMaxUs = 0, drawSum = 0, triangleSum = 0;
+    std::int64_t drawMax = 0, triangleMax = 0;
 };
 
 // Data directory, log, store and analytics, in that order (the log reports the rest).
@@ -89,6 +99,25 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (endlook::IsEndLookScene(cl.scene)) {
+        const int rc = endlook::Run(cl.scene, cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (shoplook::IsShopLookScene(cl.scene)) {
+        const int rc =
+            shoplook::Run(cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
+    if (cl.scene == "reward-icons") {
+        const int rc = rewardicons::Run(cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
     if (preview::IsPreviewScene(cl.scene)) {
         const int rc =
             preview::RunPreview({cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0),
@@ -99,6 +128,9 @@ int main(int argc, char** argv) {
 
     eng::PlatformOptions platform;
     platform.headless = cl.headless;
+    platform.vsync = !cl.uncapped;
+    platform.pace = !cl.uncapped;
+    platform.fixedStep = cl.fixedStep;
     if (!eng::Platform::Init(platform) && !cl.headless) {
         eng::Log::Error("No window could be opened; running headless");
         platform.headless = true;
@@ -131,6 +163,22 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             });
+        // The box rewards the finish screens gave, known once each race's screens were left.
+        int boxes = 0;
+        std::string won;
+        for (const RaceResult& race : races)
+            if (!race.boxReward.empty()) {
+                ++boxes;
+                won += (won.empty() ? "" : ", ") + race.boxReward + " (level " +
+                       std::to_string(race.level) + ")";
+            }
+        std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
+                     boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
+        // The chest-room visits, once the run is over (a visit follows its race's line).
+        for (const RaceResult& race : races)
+            if (race.chestsOpened > 0)
+                std::fprintf(stderr, "%s\n", race.ChestRoomSummary().c_str());
+        std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();
@@ -147,7 +195,9 @@ int main(int argc, char** argv) {
     FrameStats stats;
     const auto loopStart = Clock::now();
     while (!eng::Platform::ShouldQuit() && (frames < 0 || stats.frames < frames)) {
-        const float dt = eng::Platform::FrameDelta();
+        float dt = eng::Platform::FrameDelta();
+        // A screenshot after N frames shows the same moment on any machine.
+        if (!cl.screenshot.empty() && frames > 0) dt = 1.0f / 60.0f;
         const auto t0 = Clock::now();
         if (bot) bot->BeforeFrame();
         eng::FrameLoop::RunFrame(dt);
@@ -155,21 +205,48 @@ int main(int argc, char** argv) {
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         stats.sumUs += us;
         if (us > stats.maxUs) stats.maxUs = us;
+        if (!platform.headless) {
+            // The swap shown is the previous frame's (FrameDelta presents it).
+            const double swapUs = eng::Platform::LastSwapSeconds() * 1e6;
+            stats.swapSumUs += swapUs;
+            if (swapUs > stats.swapMaxUs) stats.swapMaxUs = swapUs;
+            const eng::RenderStats& r = eng::Renderer::LastStats();
+            stats.drawSum += r.drawCalls;
+            stats.triangleSum += static_cast<double>(r.triangles);
+            stats.drawMax = std::max<std::int64_t>(stats.drawMax, r.drawCalls);
+            stats.triangleMax = std::max(stats.triangleMax, r.triangles);
+        }
         ++stats.frames;
     }
     if (!cl.screenshot.empty()) eng::Platform::SaveScreenshot(cl.screenshot);
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    const bool vsync = eng::Platform::HasVsync(), paced = eng::Platform::Paces();
+    const std::string rendererName = eng::Platform::RendererName();
     eng::Prefs::Save();
     eng::FrameLoop::ResetWorld();
     eng::Platform::Shutdown();
     eng::Prefs::Close();
+    const double startupMs = std::chrono::duration<double, std::milli>(loopStart - startup).count();
+    if (!platform.headless && frames >= 0) {
+        const double n = stats.frames ? static_cast<double>(stats.frames) : 1.0;
+        std::printf(
+            "{\"frames\":%lld,\"wall_seconds\":%.4f,\"frame_interval_us_mean\":%.2f,"
+            "\"frame_us_mean\":%.2f,\"frame_us_max\":%.2f,\"swap_us_mean\":%.2f,"
+            "\"swap_us_max\":%.2f,\"draws_mean\":%.1f,\"draws_max\":%lld,"
+            "\"triangles_mean\":%.0f,\"triangles_max\":%lld,\"vsync\":%s,\"paced\":%s,"
+            "\"renderer\":\"%s\",\"startup_ms\":%.2f}\n",
+            static_cast<long long>(stats.frames), stats.wallSeconds, stats.wallSeconds * 1e6 / n,
+            stats.sumUs / n, stats.maxUs, stats.swapSumUs / n, stats.swapMaxUs, stats.drawSum / n,
+            static_cast<long long>(stats.drawMax), stats.triangleSum / n,
+            static_cast<long long>(stats.triangleMax), vsync ? "true" : "false",
+            paced ? "true" : "false", rendererName.c_str(), startupMs);
+    }
     if (platform.headless) {
         std::printf(
             "{\"frames\":%lld,\"sim_seconds\":%.4f,\"wall_seconds\":%.4f,\"frame_us_mean\":%.2f,"
             "\"frame_us_max\":%.2f,\"startup_ms\":%.2f}\n",
             static_cast<long long>(stats.frames), stats.simSeconds, stats.wallSeconds,
-            stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs,
-            std::chrono::duration<double, std::milli>(loopStart - startup).count());
+            stats.frames ? stats.sumUs / stats.frames : 0.0, stats.maxUs, startupMs);
     }
     return 0;
 }

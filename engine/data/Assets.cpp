@@ -81,6 +81,11 @@ bool Assets::ReadText(std::string_view kind, std::string_view name, std::string&
         if (!quietMissing) Log::Error("Asset not found: " + path);
         return false;
     }
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxAssetBytes) {
+        Log::Error("Asset too large: " + path + " holds " + std::to_string(size) +
+                   " bytes, more than " + std::to_string(kMaxAssetBytes) + "; not read");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Cannot read asset: " + path);

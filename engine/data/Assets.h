@@ -4,6 +4,7 @@
 // missing file gives the defaults; a malformed one the defaults and one error line
 // with the file, the position and the reason. Names must match [A-Za-z0-9_ -]+:
 // nothing outside the assets folder is ever opened.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ namespace eng {
 
 class Assets {
 public:
+    /// A designer file larger than this is refused unread.
+    static constexpr std::uintmax_t kMaxAssetBytes = 32u << 20;
+
     /// The assets folder (default: the source tree's assets/, or $HOPLANE_ASSETS).
     static const std::string& Root();
     static void SetRoot(std::string root);

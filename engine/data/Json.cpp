@@ -1,5 +1,9 @@
 #include "engine/data/Json.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -20,6 +24,11 @@ bool Json::IsBool() const {
 }
 bool Json::IsNumber() const {
     return _node && N(_node)->is_number();
+}
+bool Json::IsFloat() const {
+    if (!IsNumber()) return false;
+    const double d = N(_node)->get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 bool Json::IsString() const {
     return _node && N(_node)->is_string();
@@ -66,7 +75,7 @@ double Json::AsDouble(double fallback) const {
 }
 
 float Json::AsFloat(float fallback) const {
-    return IsNumber() ? static_cast<float>(N(_node)->get<double>()) : fallback;
+    return IsFloat() ? static_cast<float>(N(_node)->get<double>()) : fallback;
 }
 
 int Json::AsInt(int fallback) const {
@@ -89,6 +98,16 @@ std::string Json::Dump() const {
     return _node ? N(_node)->dump() : "null";
 }
 
+std::string Json::Brief(std::size_t max) const {
+    if (!_node) return "null";
+    // Containers are not dumped whole: a huge array would make a huge error line.
+    if (IsArray()) return "an array of " + std::to_string(Size());
+    if (IsObject()) return "an object";
+    std::string s = N(_node)->dump(-1, ' ', true, json::error_handler_t::replace);
+    if (s.size() > max) s = s.substr(0, max) + "...";
+    return s;
+}
+
 struct JsonDocument::Impl {
     json value;
 };
@@ -98,8 +117,38 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+namespace {
+// The deepest nesting of arrays and objects in the text, strings skipped.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 JsonDocument JsonDocument::Parse(std::string_view text) {
     JsonDocument doc;
+    // Deep nesting would only overflow the stack of whoever walks the value.
+    if (NestingDepth(text) > kMaxNesting) {
+        doc._error = "byte 0: arrays and objects nested deeper than " + std::to_string(kMaxNesting);
+        doc._impl->value = nullptr;
+        return doc;
+    }
     try {
         doc._impl->value = json::parse(text.begin(), text.end());
         doc._ok = true;

@@ -18,6 +18,8 @@ public:
     bool IsNull() const;  // also true for a missing value
     bool IsBool() const;
     bool IsNumber() const;
+    /// A number that stays finite when narrowed to a float (1e39 does not).
+    bool IsFloat() const;
     bool IsString() const;
     bool IsArray() const;
     bool IsObject() const;
@@ -31,6 +33,7 @@ public:
     std::vector<std::string> Keys() const;
 
     bool AsBool(bool fallback = false) const;
+    /// The number as a float; fallback when it is not one or does not fit a float.
     float AsFloat(float fallback = 0.0f) const;
     double AsDouble(double fallback = 0.0) const;
     int AsInt(int fallback = 0) const;
@@ -38,6 +41,8 @@ public:
     /// The text of a string value without a copy (valid while the document lives); "" otherwise.
     std::string_view AsStringView() const;
     std::string Dump() const;
+    /// Dump() cut to at most max bytes ("..." marks the cut), for error lines.
+    std::string Brief(std::size_t max = 40) const;
 
 private:
     friend class JsonDocument;
@@ -53,6 +58,8 @@ public:
     JsonDocument(JsonDocument&&) noexcept;
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
+    /// Arrays and objects nested deeper than this are refused as a parse error.
+    static constexpr int kMaxNesting = 256;
     /// Parses text; on failure error() tells the position and the reason.
     static JsonDocument Parse(std::string_view text);
     bool Ok() const { return _ok; }

@@ -25,20 +25,52 @@ void ReadContext::Error(std::string_view what) const {
     Log::Error(line);
 }
 
+void ReadContext::Refused(const Json& value, std::string_view kept) {
+    std::string line = "bad value, ";
+    line += kept;
+    line += " (got " + value.Brief();
+    if (!why.empty()) line += ": " + why;
+    line += ")";
+    why.clear();
+    Error(line);
+}
+
 namespace {
 bool Finite(double d) {
     return std::isfinite(d);
 }
 
-bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount,
-                std::size_t& got) {
-    if (!j.IsArray() || j.Size() < minCount || j.Size() > maxCount) return false;
-    for (std::size_t i = 0; i < j.Size(); ++i) {
-        Json e = j.At(i);
-        if (!e.IsNumber() || !Finite(e.AsDouble())) return false;
+constexpr const char* kNotFloat = "not a finite float";
+
+// A number that is finite once it is a float: 1e39 is a finite double and an infinite float.
+bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
+    if (!j.IsNumber()) return false;
+    if (!j.IsFloat()) {
+        ctx.why = kNotFloat;
+        return false;
     }
-    for (std::size_t i = 0; i < j.Size(); ++i) out[i] = j.At(i).AsFloat();
+    out = j.AsFloat();
+    return true;
+}
+
+bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount,
+                std::size_t& got, ReadContext& ctx) {
+    if (!j.IsArray() || j.Size() < minCount || j.Size() > maxCount) return false;
+    float v[4];
+    for (std::size_t i = 0; i < j.Size(); ++i)
+        if (!ReadFloat(j.At(i), v[i], ctx)) return false;
+    for (std::size_t i = 0; i < j.Size(); ++i) out[i] = v[i];
     got = j.Size();
+    return true;
+}
+
+// Vectors are coordinates, sizes or directions: none belongs beyond the world bound.
+bool InWorld(const float* v, std::size_t n, ReadContext& ctx) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::fabs(v[i]) <= kWorldBound)) {
+            ctx.why = "beyond the world bound of 100000";
+            return false;
+        }
     return true;
 }
 
@@ -64,10 +96,8 @@ bool ReadValue(const Json& j, int& out, ReadContext&) {
     return true;
 }
 
-bool ReadValue(const Json& j, float& out, ReadContext&) {
-    if (!j.IsNumber() || !Finite(j.AsDouble())) return false;
-    out = j.AsFloat();
-    return true;
+bool ReadValue(const Json& j, float& out, ReadContext& ctx) {
+    return ReadFloat(j, out, ctx);
 }
 
 bool ReadValue(const Json& j, double& out, ReadContext&) {
@@ -82,32 +112,41 @@ bool ReadValue(const Json& j, std::string& out, ReadContext&) {
     return true;
 }
 
-bool ReadValue(const Json& j, Vector2& out, ReadContext&) {
+bool ReadValue(const Json& j, Vector2& out, ReadContext& ctx) {
     float v[2];
     std::size_t n;
-    if (!ReadFloats(j, v, 2, 2, n)) return false;
+    if (!ReadFloats(j, v, 2, 2, n, ctx) || !InWorld(v, 2, ctx)) return false;
     out = {v[0], v[1]};
     return true;
 }
 
-bool ReadValue(const Json& j, Vector3& out, ReadContext&) {
+bool ReadValue(const Json& j, Vector3& out, ReadContext& ctx) {
     float v[3];
     std::size_t n;
-    if (!ReadFloats(j, v, 3, 3, n)) return false;
+    if (!ReadFloats(j, v, 3, 3, n, ctx) || !InWorld(v, 3, ctx)) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }
 
-bool ReadValue(const Json& j, Quaternion& out, ReadContext&) {
+bool ReadValue(const Json& j, Quaternion& out, ReadContext& ctx) {
     float v[4];
     std::size_t n;
-    if (!ReadFloats(j, v, 3, 4, n)) return false;
+    if (!ReadFloats(j, v, 3, 4, n, ctx)) return false;
+    if (n == 4) {
+        const double norm = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] +
+                                      double(v[2]) * v[2] + double(v[3]) * v[3]);
+        if (!(norm > 1e-6)) {
+            ctx.why = "not a rotation";
+            return false;
+        }
+        for (float& c : v) c = static_cast<float>(c / norm);
+    }
     out = n == 3 ? Quaternion::Euler(v[0], v[1], v[2])
                  : Quaternion{v[0], v[1], v[2], v[3]}.Normalized();
     return true;
 }
 
-bool ReadValue(const Json& j, Color& out, ReadContext&) {
+bool ReadValue(const Json& j, Color& out, ReadContext& ctx) {
     if (j.IsString()) {
         std::string s = j.AsString();
         if (s.size() != 7 && s.size() != 9) return false;
@@ -123,7 +162,7 @@ bool ReadValue(const Json& j, Color& out, ReadContext&) {
     }
     float v[4] = {0, 0, 0, 1};
     std::size_t n;
-    if (!ReadFloats(j, v, 3, 4, n)) return false;
+    if (!ReadFloats(j, v, 3, 4, n, ctx)) return false;
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }

@@ -48,11 +48,21 @@ struct ReadContext {
     const char* field = nullptr;               // the field being read, if any
     int index = -1;                            // the list element being read, if any
     std::vector<NodeFixup>* fixups = nullptr;  // null where node references are not allowed
+    /// Why the last value was refused, when its reader knows better than "bad value".
+    std::string why;
     /// One error line: file: where.field[index]: what.
     void Error(std::string_view what) const;
     /// where.field[index], as error lines show it.
     std::string Location() const;
+    /// The error line of a refused value: "bad value, default kept (got <v>: <why>)".
+    void Refused(const Json& value, std::string_view kept = "default kept");
 };
+
+/// Coordinates, sizes and other vectors read from designer files stay within this
+/// distance of the origin on every axis: far beyond any level, far below float trouble.
+inline constexpr float kWorldBound = 1e5f;
+/// Bad elements of one list that get an error line each; the rest are counted in one.
+inline constexpr std::size_t kListErrors = 3;
 
 /// Names of an enum's values, for reading them as strings. Specialise for an enum:
 ///   template <> struct EnumNames<Eat> { static constexpr const char* names[] = {"None", "Apple"};
@@ -139,6 +149,24 @@ public:
                             &CheckKeysOf<F>});
         return *this;
     }
+    /// A field whose value must also pass valid(value); rule says what it must be in the
+    /// error line ("at least 0", say). A value that does not keeps the default.
+    template <class F, class Valid>
+    FieldList& Field(const char* name, F T::*member, Valid valid, const char* rule) {
+        _entries.push_back({name,
+                            [member, valid, rule](T& obj, const Json& j, ReadContext& ctx) {
+                                F value = obj.*member;
+                                if (!ReadValue(j, value, ctx)) return false;
+                                if (!valid(value)) {
+                                    ctx.why = rule;
+                                    return false;
+                                }
+                                obj.*member = std::move(value);
+                                return true;
+                            },
+                            &CheckKeysOf<F>});
+        return *this;
+    }
     /// A field read through a setter (for values that need checking or side effects).
     template <class F>
     FieldList& Setter(const char* name, std::function<void(T&, const F&)> set) {
@@ -175,7 +203,7 @@ public:
             if (v.IsNull()) continue;
             ctx.field = e.name.c_str();
             ctx.index = -1;
-            if (!e.read(obj, v, ctx)) ctx.Error("bad value, default kept");
+            if (!e.read(obj, v, ctx)) ctx.Refused(v);
         }
         ctx.field = outerField;
         ctx.index = outerIndex;
@@ -214,16 +242,25 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     std::vector<T> items;
     items.reserve(j.Size());
     const int outerIndex = ctx.index;
+    std::size_t bad = 0;
     for (std::size_t i = 0; i < j.Size(); ++i) {
         ctx.index = static_cast<int>(i);
         // In place, into reserved storage: element addresses stay valid for fixups.
         items.emplace_back();
         if (!ReadValue(j.At(i), items.back(), ctx)) {
-            ctx.Error("bad list element, skipped");
+            // The first few bad elements are a line each; the rest of a bad list are counted.
+            if (bad++ < kListErrors) {
+                std::string line = "bad list element, skipped";
+                if (!ctx.why.empty()) line += " (" + ctx.why + ")";
+                ctx.Error(line);
+            }
+            ctx.why.clear();
             items.pop_back();
         }
     }
     ctx.index = outerIndex;
+    if (bad > kListErrors)
+        ctx.Error(std::to_string(bad - kListErrors) + " more bad list elements skipped");
     out = std::move(items);
     return true;
 }
@@ -232,11 +269,16 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
 template <class T>
 void ApplyNested(T& out, const Json& j, ReadContext& ctx) {
     std::string outer = ctx.where;
+    const char* outerField = ctx.field;
+    const int outerIndex = ctx.index;
     ctx.where = ctx.Location();
     ctx.field = nullptr;
     ctx.index = -1;
     FieldList<T>::Apply(out, j, ctx);
+    // The next element of a list is named after the same field.
     ctx.where = std::move(outer);
+    ctx.field = outerField;
+    ctx.index = outerIndex;
 }
 
 template <Reflectable T>

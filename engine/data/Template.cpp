@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -51,13 +53,27 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = TemplateLimits::kMaxDepth;
+
+// Templates nest others while they parse: the depth and the refusals of the whole chain
+// of files being loaded, so a chain of files cannot nest deeper than one file may.
+struct LoadChain {
+    int base = 0;          // depth, in the outermost template, of the root being parsed
+    bool tooDeep = false;  // the last load failed for depth (already reported)
+};
+LoadChain& Chain() {
+    static LoadChain c;
+    return c;
+}
 
 struct ParseState {
     Template* tmpl;
     ReadContext ctx;
     std::set<std::string>* loading;
     bool ok = true;
+    bool tooDeep = false;  // refused for depth: the templates nesting this one are refused too
+    int height = 0;
+    std::size_t nodes = 0;
 };
 
 std::set<std::string>& LoadingStack() {
@@ -70,6 +86,7 @@ std::unique_ptr<TemplateNode> ParseNode(const Json& j, ParseState& st, const std
 
 bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std::string& path,
                    int depth) {
+    if (!st.ok) return false;
     if (!j.IsObject()) {
         st.ctx.where = path;
         st.ctx.Error("a node must be a JSON object");
@@ -77,12 +94,26 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
     }
     if (depth > kMaxDepth) {
         st.ctx.where = path;
-        st.ctx.Error("nodes nested too deep");
+        st.ctx.field = nullptr;
+        st.ctx.Error("nodes nested deeper than " + std::to_string(kMaxDepth) +
+                     " levels (nested templates counted); template refused");
+        st.ok = false;
+        st.tooDeep = true;
         return false;
     }
+    if (++st.nodes > TemplateLimits::kMaxNodes) {
+        st.ctx.where = path;
+        st.ctx.field = nullptr;
+        st.ctx.Error("more than " + std::to_string(TemplateLimits::kMaxNodes) +
+                     " objects (nested templates counted); template refused");
+        st.ok = false;
+        return false;
+    }
+    st.height = std::max(st.height, depth - Chain().base);
     ReadContext& ctx = st.ctx;
     ctx.where = path;
-    // A misspelt key would change nothing without a word: each is one error line.
+    ctx.field = nullptr;
+    ctx.index = -1;  // A misspelt key would change nothing without a word: each is one error line.
     static constexpr std::string_view kNodeKeys[] = {"name",     "tag",      "layer", "active",
                                                      "position", "rotation", "scale", "components",
                                                      "children", "template"};
@@ -99,11 +130,24 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
         if (ReadValue(v, out, ctx))
             has = true;
         else
-            ctx.Error("bad value, default kept");
+            ctx.Refused(v);
         ctx.where = path;
     };
     field("name", node.name, node.hasName);
     field("tag", node.tag, node.hasTag);
+    // Names make the paths of error lines and references: a megabyte name is no name.
+    constexpr std::size_t kMaxName = 256;
+    if (node.name.size() > kMaxName || node.tag.size() > kMaxName) {
+        ctx.Error("name or tag longer than " + std::to_string(kMaxName) + " bytes, default kept");
+        if (node.name.size() > kMaxName) {
+            node.name = "GameObject";
+            node.hasName = false;
+        }
+        if (node.tag.size() > kMaxName) {
+            node.tag = "Untagged";
+            node.hasTag = false;
+        }
+    }
     field("layer", node.layer, node.hasLayer);
     if (node.layer < 0 || node.layer > 31) {
         ctx.Error("layer out of range 0..31, 0 used");
@@ -119,6 +163,11 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
     if (!comps.IsNull()) {
         if (!comps.IsArray()) {
             ctx.Error("\"components\" must be an array");
+        } else if (comps.Size() > TemplateLimits::kMaxComponents) {
+            ctx.Error("more than " + std::to_string(TemplateLimits::kMaxComponents) +
+                      " components on one object; template refused");
+            st.ok = false;
+            return false;
         } else {
             for (std::size_t i = 0; i < comps.Size(); ++i) {
                 Json c = comps.At(i);
@@ -145,11 +194,42 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
         std::string name;
         if (!ReadValue(nested, name, ctx)) {
             ctx.Error("\"template\" must be a template name");
-        } else if (st.loading->count(name)) {
+        } else if (st.loading->count("templates/" + name)) {
             ctx.Error("template includes itself: " + name);
         } else {
+            LoadChain& chain = Chain();
+            const int outerBase = chain.base;
+            // Each nested file counts a level, so root-on-root chains are bounded too.
+            chain.base = depth + 1;
+            chain.tooDeep = false;
             node.nested = Templates::Load(name);
-            if (!node.nested) ctx.Error("nested template not loaded: " + name);
+            const bool tooDeep =
+                chain.tooDeep || (node.nested && depth + 1 + node.nested->height > kMaxDepth);
+            chain.base = outerBase;
+            chain.tooDeep = false;
+            ctx.where = path;
+            ctx.field = nullptr;
+            if (tooDeep) {
+                // Reported where the depth ran out (or here, for a template loaded before).
+                if (node.nested)
+                    ctx.Error("nested template " + name + " makes nodes nested deeper than " +
+                              std::to_string(kMaxDepth) + " levels; template refused");
+                st.ok = false;
+                st.tooDeep = true;
+                return false;
+            }
+            if (!node.nested) {
+                ctx.Error("nested template not loaded: " + name);
+            } else {
+                st.height = std::max(st.height, depth - outerBase + 1 + node.nested->height);
+                st.nodes += node.nested->nodeCount - 1;  // its root is this node
+                if (st.nodes > TemplateLimits::kMaxNodes) {
+                    ctx.Error("more than " + std::to_string(TemplateLimits::kMaxNodes) +
+                              " objects (nested templates counted); template refused");
+                    st.ok = false;
+                    return false;
+                }
+            }
         }
     }
     Json kids = j["children"];
@@ -157,10 +237,11 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
         if (!kids.IsArray()) {
             ctx.Error("\"children\" must be an array");
         } else {
-            for (std::size_t i = 0; i < kids.Size(); ++i) {
+            for (std::size_t i = 0; i < kids.Size() && st.ok; ++i) {
                 auto child = ParseNode(kids.At(i), st, path + "/" + std::to_string(i), depth + 1);
                 if (child) node.children.push_back(std::move(child));
             }
+            if (!st.ok) return false;
         }
     }
     return true;
@@ -181,27 +262,48 @@ std::shared_ptr<const Template> Build(std::shared_ptr<JsonDocument> doc, std::st
     t->document = std::move(doc);
     ParseState st{t.get(), {}, &LoadingStack()};
     st.ctx.file = t->file;
-    t->root = ParseNode(t->document->Root(), st, t->name, 0);
-    if (!t->root) return nullptr;
+    t->root = ParseNode(t->document->Root(), st, t->name, Chain().base);
+    Chain().tooDeep = st.tooDeep;
+    if (!t->root || !st.ok) return nullptr;
+    t->height = st.height;
+    t->nodeCount = st.nodes;
     return t;
 }
 
-std::map<std::string, std::shared_ptr<const Template>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Template>> c;
+struct CacheEntry {
+    std::shared_ptr<const Template> tmpl;
+    // Refused for depth when its root sat this deep: deeper uses are refused without a
+    // parse, a shallower one parses it again (it may fit there).
+    int tooDeepFrom = -1;
+};
+
+std::map<std::string, CacheEntry>& Cache() {
+    static std::map<std::string, CacheEntry> c;
     return c;
 }
 
 std::shared_ptr<const Template> LoadKind(std::string_view kind, std::string_view name) {
     std::string key = std::string(kind) + "/" + std::string(name);
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::shared_ptr<const Template> t;
-    if (auto doc = Assets::ReadJson(kind, name)) {
-        LoadingStack().insert(std::string(name));
-        t = Build(std::move(doc), name, Assets::PathOf(kind, name));
-        LoadingStack().erase(std::string(name));
+    LoadChain& chain = Chain();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (it->second.tooDeepFrom < 0) return it->second.tmpl;
+        if (chain.base >= it->second.tooDeepFrom) {
+            chain.tooDeep = true;
+            return nullptr;
+        }
     }
-    cache[key] = t;  // failures are remembered too: one error line, not one per use
+    std::shared_ptr<const Template> t;
+    bool tooDeep = false;
+    if (auto doc = Assets::ReadJson(kind, name)) {
+        LoadingStack().insert(key);
+        t = Build(std::move(doc), name, Assets::PathOf(kind, name));
+        LoadingStack().erase(key);
+        tooDeep = chain.tooDeep;
+    }
+    // Failures are remembered too: one error line, not one per use.
+    cache[key] = {t, tooDeep ? chain.base : -1};
+    chain.tooDeep = tooDeep;
     return t;
 }
 
@@ -232,6 +334,49 @@ void Templates::ClearCache() {
 
 namespace {
 
+// Finds nodes by path as Transform::Find does (the first child of a name wins), with the
+// children of a busy parent indexed by name on first use: a level of n platforms resolves
+// its n references in linear time.
+class PathIndex {
+public:
+    Transform* Find(Transform* root, std::string_view path) {
+        Transform* cur = root;
+        while (cur && !path.empty()) {
+            const std::size_t slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (!part.empty()) cur = Child(cur, part);
+        }
+        return cur;
+    }
+
+private:
+    static constexpr std::size_t kIndexFrom = 16;  // fewer children are searched in turn
+
+    Transform* Child(Transform* parent, std::string_view name) {
+        const std::vector<Transform*>& kids = parent->Children();
+        if (kids.size() < kIndexFrom) {
+            for (Transform* c : kids)
+                if (c->GetGameObject()->Name() == name) return c;
+            return nullptr;
+        }
+        auto [it, made] = _byParent.try_emplace(parent);
+        if (made)
+            for (Transform* c : kids) it->second.try_emplace(c->GetGameObject()->Name(), c);
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<const Transform*, std::unordered_map<std::string_view, Transform*>>
+        _byParent;
+};
+
+// The name of the object a node builds: a nested template's root name unless it gives one.
+const std::string& BuiltName(const TemplateNode& node) {
+    if (node.nested && node.nested->root && !node.hasName) return node.nested->root->name;
+    return node.name;
+}
+
 struct Builder {
     std::string file;
     ReadContext ctx;  // reused for every component: no strings made unless an error is logged
@@ -261,7 +406,8 @@ struct Builder {
         AddComponents(go, node, fixups, path);
         for (const auto& child : node.children) {
             std::shared_ptr<const TemplateNode> c(nodePtr, child.get());
-            Node(c, t, fixups, child->name);
+            // Error lines name the node by its path from the template root.
+            Node(c, t, fixups, path + "/" + BuiltName(*child));
         }
         if (node.hasActive || !node.nested) go->SetActive(node.active);
         return go;
@@ -294,9 +440,9 @@ struct Builder {
     void Resolve(GameObject* root, std::vector<NodeFixup>& fixups) {
         ReadContext ctx;
         ctx.file = file;
+        PathIndex index;
         for (NodeFixup& fx : fixups) {
-            Transform* t =
-                fx.path.empty() ? root->GetTransform() : root->GetTransform()->Find(fx.path);
+            Transform* t = index.Find(root->GetTransform(), fx.path);
             if (!t) {
                 ctx.Error("reference not found: #" + fx.path);
                 continue;

@@ -49,6 +49,15 @@ struct Template {
     std::string file;
     std::shared_ptr<JsonDocument> document;
     std::unique_ptr<TemplateNode> root;
+    int height = 0;             // deepest node below the root, nested templates counted
+    std::size_t nodeCount = 0;  // objects one copy makes, nested templates counted
+};
+
+/// What one template may hold; beyond it the template is refused with one error line.
+struct TemplateLimits {
+    static constexpr int kMaxDepth = 64;  // node nesting, counted across nested template files
+    static constexpr std::size_t kMaxNodes = 100000;   // objects one copy makes
+    static constexpr std::size_t kMaxComponents = 64;  // components on one node
 };
 
 /// The component types templates can name.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogOnce.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/World.h"
@@ -58,9 +59,16 @@ void Physics::SetQueriesHitTriggers(bool on) {
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
-                      RaycastHit& hit, QueryTriggerInteraction triggers) {
+                      RaycastHit& hit, QueryTriggerInteraction triggers, const char* callerFile,
+                      int callerLine) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
-        Log::Error("Physics.Raycast refused a non-finite origin, direction or distance");
+        std::string from = callerFile ? callerFile : "?";
+        if (const std::size_t cut = from.rfind('/'); cut != std::string::npos)
+            from.erase(0, cut + 1);
+        from += ":" + std::to_string(callerLine);
+        LogOnce::Error(
+            "Physics.Raycast " + from,
+            "Physics.Raycast refused a non-finite origin, direction or distance from " + from);
         return false;
     }
     if (maxDistance < 0) return false;
@@ -70,10 +78,11 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std:
     return W().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                      std::uint32_t layerMask) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                      const char* callerFile, int callerLine) {
     RaycastHit hit;
-    return Raycast(origin, direction, maxDistance, layerMask, hit);
+    return Raycast(origin, direction, maxDistance, layerMask, hit,
+                   QueryTriggerInteraction::UseGlobal, callerFile, callerLine);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -117,6 +126,7 @@ void Physics::DebugDraw() {
 
 void Physics::Reset() {
     W().Reset();
+    LogOnce::Reset();  // a fresh world reports its refusals afresh
 }
 
 int Physics::BodyCount() {

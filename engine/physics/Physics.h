@@ -51,12 +51,17 @@ public:
 
     /// Closest collider along the ray passing the mask; colliders containing the origin
     /// are not hit. direction need not be unit length; maxDistance in units.
+    /// A non-finite ray is refused: one error line per calling place, not one per frame.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                         std::uint32_t layerMask, RaycastHit& hit,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        const char* callerFile = __builtin_FILE(),
+                        int callerLine = __builtin_LINE());
     static bool Raycast(Vector3 origin, Vector3 direction,
                         float maxDistance = std::numeric_limits<float>::infinity(),
-                        std::uint32_t layerMask = kDefaultRaycastLayers);
+                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                        const char* callerFile = __builtin_FILE(),
+                        int callerLine = __builtin_LINE());
 
     /// Layers a and b (0..31) stop (or start again) colliding and triggering.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

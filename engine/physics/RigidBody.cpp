@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogOnce.h"
 #include "engine/core/Time.h"
 #include "engine/data/Template.h"
 #include "engine/physics/detail/Convert.h"
@@ -18,8 +19,10 @@ bool Finite(Vector3 v) {
 
 bool CheckFinite(Vector3 v, const char* what, const RigidBody* b) {
     if (Finite(v)) return true;
-    Log::Error(std::string("RigidBody ") + what + " refused a non-finite value on " +
-               (b->GetGameObject() ? b->GetGameObject()->Name() : std::string("?")));
+    // Once per kind of value and object name: a bad value is usually fed every step.
+    const std::string line = std::string("RigidBody ") + what + " refused a non-finite value on " +
+                             (b->GetGameObject() ? b->GetGameObject()->Name() : std::string("?"));
+    LogOnce::Error(line, line);
     return false;
 }
 

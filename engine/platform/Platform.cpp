@@ -75,6 +75,9 @@ bool Platform::Init(const PlatformOptions& o) {
     if (_initialised) Shutdown();
     _quit = false;
     _headless = o.headless;
+    _pace = o.pace;
+    _fixedStep = o.fixedStep;
+    _lastSwap = 0;
     g_lastCounter = 0;
     if (o.headless) {
         Renderer::UseNullBackend();
@@ -106,7 +109,11 @@ bool Platform::Init(const PlatformOptions& o) {
         }
     }
     SDL_GL_MakeCurrent(g_window, g_context);
-    _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    _vsync = false;
+    if (o.vsync)
+        _vsync = SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);  // some drivers sync by default
     auto backend = CreateGlBackend(es);
     if (!backend) {
         Log::Error("The OpenGL backend could not start");
@@ -200,7 +207,13 @@ void Platform::HandleEvent(const SDL_Event& e) {
 }
 
 void Platform::Present() {
-    if (g_framePending && g_window) SDL_GL_SwapWindow(g_window);
+    _lastSwap = 0;
+    if (g_framePending && g_window) {
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        SDL_GL_SwapWindow(g_window);
+        _lastSwap = static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+    }
     g_framePending = false;
 }
 
@@ -217,8 +230,8 @@ float Platform::FrameDelta() {
     const double target = 1.0 / fps;
     double elapsed = static_cast<double>(now - g_lastCounter) / static_cast<double>(freq);
     // Vsync does the waiting on a real display; under Xvfb or offscreen the swap
-    // returns at once, so pace here too.
-    if (elapsed < target - 0.0005) {
+    // returns at once, so pace here too (unless asked not to, for measuring).
+    if (_pace && elapsed < target - 0.0005) {
         const double wait = target - elapsed;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
         do {
@@ -227,7 +240,7 @@ float Platform::FrameDelta() {
         } while (elapsed < target);
     }
     g_lastCounter = now;
-    return static_cast<float>(elapsed);
+    return _fixedStep ? 1.0f / 60.0f : static_cast<float>(elapsed);
 }
 
 bool Platform::SaveScreenshot(const std::string& path) {

@@ -19,6 +19,8 @@ struct PlatformOptions {
     int height = 960;
     std::string title = "Hoplane";
     bool vsync = true;
+    bool pace = true;        // wait to keep to Time::TargetFrameRate (off: frames as fast as drawn)
+    bool fixedStep = false;  // FrameDelta reports 1/60 s whatever the clock says (comparisons)
     bool resizable = true;
 };
 
@@ -42,10 +44,17 @@ public:
     static void RequestQuit() { _quit = true; }
 
     /// Shows the frame drawn last, waits to keep to Time::TargetFrameRate (or vsync),
-    /// and returns the real seconds since the previous call. Headless: 1/60, no wait.
+    /// and returns the real seconds since the previous call. Headless (or with a fixed
+    /// step): 1/60.
     static float FrameDelta();
     /// Shows the frame drawn last now (FrameDelta does it when not called).
     static void Present();
+    /// Seconds the last buffer swap took (0 headless, or when no frame was shown).
+    static double LastSwapSeconds() { return _lastSwap; }
+    /// Whether swaps wait for the display (vsync on and accepted by the driver).
+    static bool HasVsync() { return _vsync; }
+    /// Whether FrameDelta waits to keep to the target frame rate.
+    static bool Paces() { return _pace; }
     /// Writes the frame drawn last (not yet shown) as a PNG; false (with an error line)
     /// when headless or the file cannot be written.
     static bool SaveScreenshot(const std::string& path);
@@ -68,6 +77,9 @@ private:
     static inline bool _headless = true;
     static inline bool _quit = false;
     static inline bool _vsync = false;
+    static inline bool _pace = true;
+    static inline bool _fixedStep = false;
+    static inline double _lastSwap = 0;
 };
 
 /// Puts the renderer's draw passes in place (FrameLoop::Install), for tools and tests

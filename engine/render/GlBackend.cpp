@@ -1,10 +1,14 @@
 // OpenGL 3.3 core / OpenGL ES 3.0 backend: one set of shaders, the #version line
 // switched. Meshes and textures are uploaded lazily and re-uploaded when their
-// version changes; blended geometry streams through one growing vertex buffer.
+// version changes; blended geometry streams through one growing vertex buffer, and
+// mesh instances (model and normal matrices) through another, appended draw after draw
+// and orphaned once a frame.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -45,16 +49,16 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 3) in mat4 aModel;      // per instance, locations 3 to 6
+layout(location = 7) in mat3 aNormalMat;  // per instance, locations 7 to 9
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vNormal = aNormalMat * aNormal;
     vUv = aUv;
     vDist = length(world.xyz - uCamPos);
     gl_Position = uViewProj * world;
@@ -69,13 +73,15 @@ uniform vec4 uColor;
 uniform vec4 uToon;
 uniform vec4 uEmission;
 uniform sampler2D uTex;
+uniform float uTexOn;  // 0: no texture (white), the lookup is skipped
 uniform vec3 uLightDir;
 uniform float uLit;
 uniform vec4 uFogColor;
 uniform vec3 uFog;   // start, end, on
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = uColor;
+    if (uTexOn > 0.5) base *= texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float ndl = dot(n, -uLightDir);
     // Two tones with a soft edge, plus a little wrap so the shade side keeps form.
@@ -144,8 +150,8 @@ void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vY, 0.0, 1.0)), 
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, normal = -1, viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1,
-          tex = -1, light = -1, lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
+    GLint viewProj = -1, camPos = -1, color = -1, toon = -1, emission = -1, tex = -1, texOn = -1,
+          light = -1, lit = -1, fogColor = -1, fog = -1, bottom = -1, top = -1;
 };
 
 class GlBackend final : public RenderBackend {
@@ -155,6 +161,7 @@ public:
         for (Program* p : {&_mesh, &_color, &_sky})
             if (p->id) gl::DeleteProgram(p->id);
         if (_dynVbo) gl::DeleteBuffers(1, &_dynVbo);
+        if (_instVbo) gl::DeleteBuffers(1, &_instVbo);
         if (_dynVao) gl::DeleteVertexArrays(1, &_dynVao);
         if (_emptyVao) gl::DeleteVertexArrays(1, &_emptyVao);
     }
@@ -178,6 +185,7 @@ public:
                                 reinterpret_cast<void*>(offsetof(ColorVertex, color)));
         gl::GenVertexArrays(1, &_emptyVao);
         gl::BindVertexArray(0);
+        gl::GenBuffers(1, &_instVbo);
         return true;
     }
 
@@ -188,6 +196,8 @@ public:
         _w = w;
         _h = h;
         _drawCalls = _materialChanges = 0;
+        _triangles = 0;
+        _instUsed = _instCapacity;  // the first instanced draw of the frame orphans
         _lastMaterial = 0;
         _lastMaterialVersion = 0;
         _inScreen = false;
@@ -222,6 +232,7 @@ public:
                 gl::BindVertexArray(_emptyVao);
                 gl::DrawArrays(GL_TRIANGLES, 0, 3);
                 ++_drawCalls;
+                ++_triangles;
                 break;
             case CameraClear::Depth:
                 gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -243,15 +254,14 @@ public:
         _current = 0;
     }
 
-    void DrawMesh(Mesh& mesh, const Matrix4& model, const Material& material) override {
-        if (!Upload(mesh)) return;
+    void DrawMeshes(Mesh& mesh, const MeshInstance* instances, int count,
+                    const Material& material) override {
+        if (count <= 0 || !Upload(mesh)) return;
         Use(_mesh);
-        const bool blend = material.Shader == ShaderKind::Transparent ||
-                           material.Shader == ShaderKind::Additive ||
-                           material.GetColor().a < 0.999f;
-        SetBlend(blend ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive
-                                                                  : BlendMode::Alpha)
-                       : BlendMode::Opaque);
+        SetBlend(
+            material.IsBlended()
+                ? (material.Shader == ShaderKind::Additive ? BlendMode::Additive : BlendMode::Alpha)
+                : BlendMode::Opaque);
         if (material.Id() != _lastMaterial || material.Version() != _lastMaterialVersion) {
             _lastMaterial = material.Id();
             _lastMaterialVersion = material.Version();
@@ -265,14 +275,35 @@ public:
             gl::Uniform1f(_mesh.lit, material.Shader == ShaderKind::Toon ? 1.0f : 0.0f);
             auto tex = material.GetTexture("_MainTex");
             Bind(tex ? tex.get() : Texture::White().get());
+            gl::Uniform1f(_mesh.texOn, tex ? 1.0f : 0.0f);
         }
-        gl::UniformMatrix4fv(_mesh.model, 1, GL_FALSE, model.m.data());
-        Matrix4 normal = model.Inverse().Transposed();
-        gl::UniformMatrix4fv(_mesh.normal, 1, GL_FALSE, normal.m.data());
         gl::BindVertexArray(mesh.GpuHandle);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices.size()), GL_UNSIGNED_INT,
-                         nullptr);
+        gl::BindBuffer(GL_ARRAY_BUFFER, _instVbo);
+        // Append to this frame's instance buffer; orphan it when full (and once a frame),
+        // so a draw never waits for the GPU to finish reading an earlier one.
+        const auto bytes =
+            static_cast<GLsizeiptr>(sizeof(MeshInstance) * static_cast<std::size_t>(count));
+        if (_instUsed + bytes > _instCapacity) {
+            if (bytes > _instCapacity) _instCapacity = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
+            gl::BufferData(GL_ARRAY_BUFFER, _instCapacity, nullptr, GL_STREAM_DRAW);
+            _instUsed = 0;
+        }
+        gl::BufferSubData(GL_ARRAY_BUFFER, _instUsed, bytes, instances);
+        const GLsizei stride = sizeof(MeshInstance);
+        const auto at = [&](std::size_t offset) {
+            return reinterpret_cast<void*>(static_cast<std::uintptr_t>(_instUsed) + offset);
+        };
+        for (int col = 0; col < 4; ++col)
+            gl::VertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                                    at(offsetof(MeshInstance, model) + sizeof(float) * 4 * col));
+        for (int col = 0; col < 3; ++col)
+            gl::VertexAttribPointer(7 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                                    at(offsetof(MeshInstance, normal) + sizeof(float) * 3 * col));
+        _instUsed += bytes;
+        gl::DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices.size()),
+                                  GL_UNSIGNED_INT, nullptr, count);
         ++_drawCalls;
+        _triangles += static_cast<std::int64_t>(mesh.TriangleCount()) * count;
     }
 
     void DrawWorld(const ColorVertex* v, int count, Texture* texture, BlendMode blend) override {
@@ -391,6 +422,7 @@ private:
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, v);
         gl::DrawArrays(GL_TRIANGLES, 0, count);
         ++_drawCalls;
+        _triangles += count / 3;
         _lastMaterial = 0;
     }
 
@@ -451,6 +483,11 @@ private:
         gl::EnableVertexAttribArray(2);
         gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                 reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        // The instance attributes: set to their place in the instance buffer at each draw.
+        for (GLuint a = 3; a < 10; ++a) {
+            gl::EnableVertexAttribArray(a);
+            gl::VertexAttribDivisor(a, 1);
+        }
         m.GpuHandle = vao;
         m.GpuVersion = m.Version();
         m.GpuBackendId = _id;
@@ -478,14 +515,13 @@ private:
             return false;
         }
         auto u = [&](const char* n) { return gl::GetUniformLocation(p.id, n); };
-        p.model = u("uModel");
-        p.normal = u("uNormalMatrix");
         p.viewProj = u("uViewProj");
         p.camPos = u("uCamPos");
         p.color = u("uColor");
         p.toon = u("uToon");
         p.emission = u("uEmission");
         p.tex = u("uTex");
+        p.texOn = u("uTexOn");
         p.light = u("uLightDir");
         p.lit = u("uLit");
         p.fogColor = u("uFogColor");
@@ -519,6 +555,8 @@ private:
     Program _mesh, _color, _sky;
     GLuint _dynVao = 0, _dynVbo = 0, _emptyVao = 0;
     GLsizeiptr _dynCapacity = 0;
+    GLuint _instVbo = 0;
+    GLsizeiptr _instCapacity = 0, _instUsed = 0;
     GLuint _current = 0, _boundTexture = 0;
     BlendMode _blend = BlendMode::Opaque;
     std::uint64_t _lastMaterial = 0;

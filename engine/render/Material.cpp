@@ -22,7 +22,7 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& Shared() {
 bool ReadColor(const Json& j, Color& out) {
     if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) return false;
     for (std::size_t i = 0; i < j.Size(); ++i)
-        if (!j.At(i).IsNumber()) return false;
+        if (!j.At(i).IsFloat()) return false;  // 1e39 is no colour channel
     out = {j.At(0).AsFloat(), j.At(1).AsFloat(), j.At(2).AsFloat(),
            j.Size() == 4 ? j.At(3).AsFloat() : 1.0f};
     return true;
@@ -33,6 +33,14 @@ void Apply(Material& m, const Json& root, std::string_view file) {
         Log::Error(std::string(file) + ": a material must be a JSON object");
         return;
     }
+    // Properties are searched in turn as the renderers read them: a handful is all a
+    // material has, and a flood of keys would make every lookup crawl.
+    constexpr std::size_t kMaxProperties = 64;
+    if (root.Keys().size() > kMaxProperties) {
+        Log::Error(std::string(file) + ": more than " + std::to_string(kMaxProperties) +
+                   " properties; the material keeps its defaults");
+        return;
+    }
     for (const std::string& key : root.Keys()) {
         Json v = root[key];
         if (key == "shader") {
@@ -41,20 +49,23 @@ void Apply(Material& m, const Json& root, std::string_view file) {
             for (int i = 0; i < 5; ++i)
                 if (v.AsString() == names[i]) m.Shader = static_cast<ShaderKind>(i), ok = true;
             if (!ok)
-                Log::Error(std::string(file) + ": unknown shader '" + v.AsString() +
-                           "', Toon kept");
+                Log::Error(std::string(file) + ": shader: unknown shader " + v.Brief() +
+                           ", Toon kept");
             continue;
         }
         Color c;
-        if (v.IsNumber())
+        if (v.IsNumber() && !v.IsFloat())
+            Log::Error(std::string(file) + ": property '" + key + "': bad value " + v.Brief() +
+                       " (not a finite float), ignored");
+        else if (v.IsNumber())
             m.SetFloat(key, v.AsFloat());
         else if (v.IsString())
             m.SetTexture(key, Texture::Load(v.AsString()));
         else if (ReadColor(v, c))
             m.SetColor(key, c);
         else
-            Log::Error(std::string(file) + ": property '" + key +
-                       "' is not a colour, number or texture name");
+            Log::Error(std::string(file) + ": property '" + key + "': " + v.Brief() +
+                       " is not a colour, number or texture name");
     }
 }
 }  // namespace
@@ -109,6 +120,16 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> t) {
     FindOrAdd(property, Kind::Texture).texture = std::move(t);
     ++_version;
+}
+
+bool Material::IsBlended() const {
+    if (_blendedVersion != _version || _blendedShader != Shader) {
+        _blendedVersion = _version;
+        _blendedShader = Shader;
+        _blended = Shader == ShaderKind::Transparent || Shader == ShaderKind::Additive ||
+                   GetColor().a < 0.999f;
+    }
+    return _blended;
 }
 
 bool Material::HasProperty(std::string_view property) const {

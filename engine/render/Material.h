@@ -46,6 +46,8 @@ public:
     std::shared_ptr<Material> Copy() const;
     /// Changes with every property write; renderers compare it to skip uploads.
     std::uint32_t Version() const { return _version; }
+    /// Drawn blended: a transparent or additive shader, or a main colour not fully opaque.
+    bool IsBlended() const;
     /// Unique per material over the run: draw batching sorts by it.
     std::uint64_t Id() const { return _id; }
 
@@ -64,6 +66,10 @@ private:
     std::vector<Property> _properties;
     std::uint32_t _version = 1;
     std::uint64_t _id;
+    // IsBlended, kept for the version and shader it was worked out for.
+    mutable std::uint32_t _blendedVersion = 0;
+    mutable ShaderKind _blendedShader = ShaderKind::Toon;
+    mutable bool _blended = false;
 };
 
 /// Named shared materials. A name maps to assets/materials/<name>.json when the file

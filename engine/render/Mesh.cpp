@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "engine/render/Renderer.h"
 
@@ -12,18 +13,24 @@ Mesh::~Mesh() {
     if (GpuHandle) Renderer::ReleaseMesh(*this);
 }
 
+void Mesh::UpdateBounds() const {
+    if (_boundsVersion == _version) return;
+    _boundsVersion = _version;
+    _boundsMin = _boundsMax = Vertices.empty() ? Vector3{} : Vertices[0].position;
+    for (const MeshVertex& v : Vertices) {
+        _boundsMin = Vector3::Min(_boundsMin, v.position);
+        _boundsMax = Vector3::Max(_boundsMax, v.position);
+    }
+}
+
 Vector3 Mesh::BoundsMin() const {
-    if (Vertices.empty()) return {};
-    Vector3 m = Vertices[0].position;
-    for (const MeshVertex& v : Vertices) m = Vector3::Min(m, v.position);
-    return m;
+    UpdateBounds();
+    return _boundsMin;
 }
 
 Vector3 Mesh::BoundsMax() const {
-    if (Vertices.empty()) return {};
-    Vector3 m = Vertices[0].position;
-    for (const MeshVertex& v : Vertices) m = Vector3::Max(m, v.position);
-    return m;
+    UpdateBounds();
+    return _boundsMax;
 }
 
 namespace {
@@ -219,6 +226,19 @@ std::shared_ptr<Mesh> Quad(Vector2 size) {
     return m;
 }
 
+namespace {
+// The coarse copy takes over where the rounding (of this radius) covers a few pixels,
+// and its error well under one.
+std::shared_ptr<Mesh> WithCoarse(std::shared_ptr<Mesh> fine, std::shared_ptr<Mesh> coarse,
+                                 float radius) {
+    if (radius > 0) {
+        fine->Coarse = std::move(coarse);
+        fine->CoarseDistance = radius * 150.0f;
+    }
+    return fine;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
@@ -228,7 +248,7 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     else if (name == "RoundedBox")
         m = RoundedBox();
     else if (name == "Sphere")
-        m = Sphere();
+        m = WithCoarse(Sphere(), Sphere(0.5f, 12, 6), 0.5f);
     else if (name == "Capsule")
         m = Capsule();
     else if (name == "Cylinder")
@@ -238,6 +258,19 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
     else if (name == "Quad")
         m = Quad();
     if (m) cache.emplace(std::string(name), m);
+    return m;
+}
+
+std::shared_ptr<Mesh> Shared(std::string_view name, Vector3 size, float radius) {
+    using Key = std::tuple<std::string, float, float, float, float>;
+    static std::map<Key, std::shared_ptr<Mesh>, std::less<>> cache;
+    const bool box = name == "Box", rounded = name == "RoundedBox";
+    if ((box && size == Vector3::One()) || (!box && !rounded)) return ByName(name);
+    Key k{std::string(name), size.x, size.y, size.z, rounded ? radius : 0.0f};
+    auto& m = cache[k];
+    if (!m)
+        m = rounded ? WithCoarse(RoundedBox(size, radius), RoundedBox(size, radius, 1), radius)
+                    : Box(size);
     return m;
 }
 

@@ -1,10 +1,11 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/data/Template.h"
 #include "engine/render/Registry.h"
+#include "engine/scene/Transform.h"
 
 namespace eng {
 
@@ -14,25 +15,6 @@ Registry<MeshRenderer>& Renderers() {
     return r;
 }
 
-// Sized boxes are shared by size, so a lane of equal platforms uploads one mesh.
-std::shared_ptr<Mesh> SizedPrimitive(const std::string& name, Vector3 size, float radius) {
-    using Key = std::tuple<std::string, float, float, float, float>;
-    static std::map<Key, std::shared_ptr<Mesh>> cache;
-    const bool unit = size == Vector3::One();
-    if (name == "Box" && !unit) {
-        Key k{name, size.x, size.y, size.z, 0};
-        auto& m = cache[k];
-        if (!m) m = Primitives::Box(size);
-        return m;
-    }
-    if (name == "RoundedBox") {
-        Key k{name, size.x, size.y, size.z, radius};
-        auto& m = cache[k];
-        if (!m) m = Primitives::RoundedBox(size, radius);
-        return m;
-    }
-    return Primitives::ByName(name);
-}
 }  // namespace
 
 void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
@@ -42,9 +24,8 @@ void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
         .Field("material", &MeshRenderer::MaterialName);
 }
 
-std::shared_ptr<Mesh> MeshRenderer::GetMesh() const {
-    if (!_mesh) _mesh = SizedPrimitive(MeshName, Size, Radius);
-    return _mesh;
+void MeshRenderer::MakeMesh() const {
+    _mesh = Primitives::Shared(MeshName, Size, Radius);
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
@@ -63,6 +44,29 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
         _ownMaterial = true;
     }
     return _material;
+}
+
+const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
+    const Mesh* mesh = GetMesh().get();
+    if (!_poseTransform) _poseTransform = GetTransform();
+    const Transform* t = _poseTransform;
+    if (mesh == _poseMesh && mesh->Version() == _poseMeshVersion &&
+        t->WorldVersion() == _poseTransformVersion)
+        return _pose;
+    _poseMesh = mesh;
+    _poseMeshVersion = mesh->Version();
+    _poseTransformVersion = t->WorldVersion();
+    const Matrix4& m = t->LocalToWorldMatrix();
+    const Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    _pose.center = m.MultiplyPoint3x4(c);
+    for (int i = 0; i < 3; ++i)
+        _pose.extents[i] =
+            std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+    const Vector3 axes = m.LossyScale();
+    _pose.scale = std::max({axes.x, axes.y, axes.z});
+    _pose.instance = MeshInstance::From(m);
+    return _pose;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() {

@@ -6,6 +6,7 @@
 // Template fields: "mesh" (a primitive name: Box, RoundedBox, Sphere, Capsule,
 // Cylinder, Cone, Quad), "size" and "radius" (for a sized box or rounded box),
 // "material" (a shared material name).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -27,8 +29,14 @@ public:
     float Radius = 0.1f;           // local units, for RoundedBox
     std::string MaterialName;      // shared material name ("" = "Default")
 
-    std::shared_ptr<Mesh> GetMesh() const;
-    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    const std::shared_ptr<Mesh>& GetMesh() const {
+        if (!_mesh) MakeMesh();
+        return _mesh;
+    }
+    void SetMesh(std::shared_ptr<Mesh> mesh) {
+        _mesh = std::move(mesh);
+        _poseMesh = nullptr;
+    }
     /// The material in use (shared or own copy).
     const std::shared_ptr<Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
@@ -39,11 +47,26 @@ public:
 
     static const std::vector<MeshRenderer*>& All();
 
+    /// Where the renderer draws this frame: world bounds of its mesh (centre and half
+    /// size of the axis-aligned box) and its instance data. Worked out again only after
+    /// the transform, the mesh or the mesh's vertices change. Needs a mesh.
+    struct Pose {
+        Vector3 center, extents;
+        float scale = 1;  // the largest axis scale of the transform
+        MeshInstance instance;
+    };
+    const Pose& WorldPose() const;
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void MakeMesh() const;
     mutable std::shared_ptr<Mesh> _mesh;
+    mutable const Transform* _poseTransform = nullptr;  // the object's, for life
+    mutable Pose _pose;
+    mutable const Mesh* _poseMesh = nullptr;
+    mutable std::uint32_t _poseMeshVersion = 0, _poseTransformVersion = 0;
     mutable std::shared_ptr<Material> _material;
     bool _ownMaterial = false;
     int _slot = -1;

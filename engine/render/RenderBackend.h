@@ -3,6 +3,7 @@
 // drawn and in which order; a backend only draws. The null backend keeps nothing and
 // draws nothing, for headless runs and tests; the GL backend draws with OpenGL 3.3
 // core or OpenGL ES 3.0.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,15 @@ struct ColorVertex {
 };
 
 enum class BlendMode { Opaque, Alpha, Additive };
+
+/// One placement of an instanced mesh: its model matrix and the matrix for its normals
+/// (the inverse transpose of the model's 3x3, column-major).
+struct MeshInstance {
+    Matrix4 model;
+    std::array<float, 9> normal{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    static MeshInstance From(const Matrix4& model);
+};
 
 /// A rectangle of the frame in pixels, from the bottom-left corner (screen clipping).
 struct ClipRect {
@@ -62,8 +72,10 @@ public:
     virtual void BeginFrame(int w, int h) = 0;
     /// Clears the camera's viewport as asked and draws the sky.
     virtual void BeginCamera(const CameraPass& pass) = 0;
-    /// One mesh with a material (lit and fogged by the current camera pass).
-    virtual void DrawMesh(Mesh& mesh, const Matrix4& model, const Material& material) = 0;
+    /// A mesh drawn once per instance with one material (lit and fogged by the current
+    /// camera pass), in the order given; one draw call.
+    virtual void DrawMeshes(Mesh& mesh, const MeshInstance* instances, int count,
+                            const Material& material) = 0;
     /// Blended triangles in world units, for the current camera.
     virtual void DrawWorld(const ColorVertex* v, int count, Texture* texture, BlendMode blend) = 0;
     /// Blended triangles in pixels over the whole frame (UI, overlay).
@@ -82,10 +94,13 @@ public:
     int DrawCalls() const { return _drawCalls; }
     /// Material state changes since BeginFrame (batching statistics).
     int MaterialChanges() const { return _materialChanges; }
+    /// Triangles submitted since BeginFrame (meshes, world geometry and the UI).
+    std::int64_t Triangles() const { return _triangles; }
 
 protected:
     int _drawCalls = 0;
     int _materialChanges = 0;
+    std::int64_t _triangles = 0;
 };
 
 /// Draws nothing; keeps no GPU state.
@@ -93,12 +108,19 @@ class NullBackend final : public RenderBackend {
 public:
     const char* Name() const override { return "null"; }
     bool Draws() const override { return false; }
-    void BeginFrame(int, int) override { _drawCalls = _materialChanges = 0; }
+    void BeginFrame(int, int) override {
+        _drawCalls = _materialChanges = 0;
+        _triangles = 0;
+    }
     void BeginCamera(const CameraPass&) override {}
-    void DrawMesh(Mesh&, const Matrix4&, const Material&) override { ++_drawCalls; }
-    void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override { ++_drawCalls; }
-    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {
+    void DrawMeshes(Mesh& mesh, const MeshInstance*, int count, const Material&) override;
+    void DrawWorld(const ColorVertex*, int count, Texture*, BlendMode) override {
         ++_drawCalls;
+        _triangles += count / 3;
+    }
+    void DrawScreen(const ColorVertex*, int count, Texture*, BlendMode, const ClipRect*) override {
+        ++_drawCalls;
+        _triangles += count / 3;
     }
     void EndFrame() override {}
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,7 @@ namespace eng {
 namespace {
 struct DrawItem {
     std::uint64_t material;
-    const Mesh* meshKey;
+    Mesh* meshKey;  // the mesh drawn: the renderer's, or its coarse copy
     float distance;
     MeshRenderer* renderer;
 };
@@ -28,16 +29,93 @@ std::vector<DrawItem>& Blended() {
     static std::vector<DrawItem> v;
     return v;
 }
+std::vector<MeshInstance>& Instances() {
+    static std::vector<MeshInstance> v;
+    return v;
+}
 std::vector<Camera*>& SortedCameras() {
     static std::vector<Camera*> v;
     return v;
 }
 
-bool IsBlended(const Material& m) {
-    return m.Shader == ShaderKind::Transparent || m.Shader == ShaderKind::Additive ||
-           m.GetColor().a < 0.999f;
+// Draws a sorted list: each run of one material and one mesh is a single instanced draw.
+void DrawRuns(RenderBackend& b, const std::vector<DrawItem>& items, RenderStats& stats) {
+    auto& instances = Instances();
+    instances.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        instances[i] = items[i].renderer->WorldPose().instance;
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t end = first + 1;
+        while (end < items.size() && items[end].material == items[first].material &&
+               items[end].meshKey == items[first].meshKey)
+            ++end;
+        MeshRenderer* r = items[first].renderer;
+        const int count = static_cast<int>(end - first);
+        b.DrawMeshes(*items[first].meshKey, instances.data() + first, count, *r->SharedMaterial());
+        stats.meshes += count;
+        ++stats.batches;
+        first = end;
+    }
 }
 }  // namespace
+
+MeshInstance MeshInstance::From(const Matrix4& m) {
+    MeshInstance inst;
+    inst.model = m;
+    // Inverse transpose of the 3x3 part: its columns are the cross products of the
+    // model's columns over the determinant.
+    const Vector3 a{m(0, 0), m(1, 0), m(2, 0)}, b{m(0, 1), m(1, 1), m(2, 1)},
+        c{m(0, 2), m(1, 2), m(2, 2)};
+    const Vector3 bc = Vector3::Cross(b, c), ca = Vector3::Cross(c, a), ab = Vector3::Cross(a, b);
+    const float det = Vector3::Dot(a, bc);
+    if (std::fabs(det) < 1e-20f || !std::isfinite(det)) return inst;  // flat: keep the identity
+    const float k = 1.0f / det;
+    inst.normal = {bc.x * k, bc.y * k, bc.z * k, ca.x * k, ca.y * k,
+                   ca.z * k, ab.x * k, ab.y * k, ab.z * k};
+    return inst;
+}
+
+void NullBackend::DrawMeshes(Mesh& mesh, const MeshInstance*, int count, const Material&) {
+    ++_drawCalls;
+    _triangles += static_cast<std::int64_t>(mesh.TriangleCount()) * count;
+}
+
+Frustum Frustum::FromViewProjection(const Matrix4& vp) {
+    // Each plane is a sum or difference of the matrix's last row and one other row
+    // (clip space: -w <= x, y, z <= w).
+    Frustum f;
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sign = (i % 2) ? -1.0f : 1.0f;
+        Vector3 n{vp(3, 0) + sign * vp(row, 0), vp(3, 1) + sign * vp(row, 1),
+                  vp(3, 2) + sign * vp(row, 2)};
+        float d = vp(3, 3) + sign * vp(row, 3);
+        const float len = n.Magnitude();
+        if (len > 0) {
+            n = n * (1.0f / len);
+            d /= len;
+        }
+        f.planes[i] = {n, d};
+    }
+    return f;
+}
+
+bool Frustum::Intersects(Vector3 center, Vector3 extents) const {
+    for (const Plane& p : planes) {
+        const float r = std::fabs(p.normal.x) * extents.x + std::fabs(p.normal.y) * extents.y +
+                        std::fabs(p.normal.z) * extents.z;
+        if (Vector3::Dot(p.normal, center) + p.distance < -r) return false;
+    }
+    return true;
+}
+
+float SqrDistanceToBox(Vector3 point, Vector3 center, Vector3 extents) {
+    const Vector3 d = point - center;
+    const Vector3 out{std::max(std::fabs(d.x) - extents.x, 0.0f),
+                      std::max(std::fabs(d.y) - extents.y, 0.0f),
+                      std::max(std::fabs(d.z) - extents.z, 0.0f)};
+    return out.SqrMagnitude();
+}
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -98,19 +176,39 @@ void Renderer::RenderFrame() {
         pass.lightDirection = RenderSettings::LightDirection.Normalized();
         b.BeginCamera(pass);
 
-        // Opaque meshes grouped by material, then by mesh; blended ones back to front.
+        // What the camera sees: inside its frustum and, with fog, nearer than the fog's
+        // end (past it a mesh is all fog colour). Opaque meshes grouped by material, then
+        // by mesh, each group one instanced draw; blended ones back to front.
         auto& opaque = Opaque();
         auto& blended = Blended();
         opaque.clear();
         blended.clear();
         const Vector3 camPos = pass.position;
+        const Frustum frustum = Frustum::FromViewProjection(pass.viewProj);
+        const bool fogCull = pass.fog && std::isfinite(pass.fogEnd) && pass.fogEnd > 0;
+        const int mask = cam->CullingMask;
+        const float fogEnd2 = pass.fogEnd * pass.fogEnd;
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->Enabled()) continue;
-            if (!(cam->CullingMask & (1 << r->GetGameObject()->Layer()))) continue;
+            if (mask != -1 && !(mask & (1 << r->GetGameObject()->Layer()))) continue;
+            Mesh* mesh = r->GetMesh().get();
+            if (!mesh || mesh->Indices.empty()) continue;
+            const MeshRenderer::Pose& pose = r->WorldPose();
+            if (!frustum.Intersects(pose.center, pose.extents)) {
+                ++_stats.culled;
+                continue;
+            }
+            const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
+            if (fogCull && distance2 > fogEnd2) {
+                ++_stats.culled;
+                continue;
+            }
+            if (mesh->Coarse && !mesh->Coarse->Indices.empty()) {
+                const float coarse = mesh->CoarseDistance * pose.scale;
+                if (distance2 > coarse * coarse) mesh = mesh->Coarse.get();
+            }
             const Material& m = *r->SharedMaterial();
-            const Mesh* mesh = r->GetMesh().get();
-            if (!mesh) continue;
-            if (IsBlended(m)) {
+            if (m.IsBlended()) {
                 float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
                 blended.push_back({m.Id(), mesh, d, r});
             } else {
@@ -122,13 +220,8 @@ void Renderer::RenderFrame() {
         });
         std::sort(blended.begin(), blended.end(),
                   [](const DrawItem& a, const DrawItem& c) { return a.distance > c.distance; });
-        for (auto* list : {&opaque, &blended})
-            for (const DrawItem& item : *list) {
-                MeshRenderer* r = item.renderer;
-                b.DrawMesh(*r->GetMesh(), r->GetTransform()->LocalToWorldMatrix(),
-                           *r->SharedMaterial());
-                ++_stats.meshes;
-            }
+        DrawRuns(b, opaque, _stats);
+        DrawRuns(b, blended, _stats);
 
         RenderContext ctx;
         ctx.camera = cam;
@@ -155,6 +248,7 @@ void Renderer::RenderFrame() {
     b.EndFrame();
     _stats.drawCalls = b.DrawCalls();
     _stats.materialChanges = b.MaterialChanges();
+    _stats.triangles = b.Triangles();
 }
 
 }  // namespace eng

@@ -5,6 +5,10 @@
 // meshes back to front, then the blended world geometry (lines, trails, particles).
 // Then the UI canvases, in sorting order, and the overlay.
 //
+// Meshes outside the camera's view volume, or wholly past the fog's end, are left out;
+// renderers of one material and one mesh are drawn as one instanced draw, rebuilt every
+// frame from what is seen, so moved, recoloured or removed renderers never linger.
+//
 // Renderer components register themselves while enabled and active; the renderer
 // never owns them. The backend is the null one until the platform makes a GL one.
 #include <cstdint>
@@ -33,10 +37,29 @@ struct RenderContext {
 
 struct RenderStats {
     int cameras = 0;
-    int meshes = 0;
+    int meshes = 0;   // mesh renderers drawn (instances)
+    int batches = 0;  // instanced mesh draws
+    int culled = 0;   // mesh renderers left out: outside the frustum or past the fog's end
     int drawCalls = 0;
     int materialChanges = 0;
+    std::int64_t triangles = 0;
 };
+
+/// The six planes of a camera's view volume, normals pointing inwards.
+struct Frustum {
+    struct Plane {
+        Vector3 normal;
+        float distance = 0;  // dot(normal, p) + distance >= 0 inside
+    };
+    Plane planes[6];
+
+    static Frustum FromViewProjection(const Matrix4& viewProj);
+    /// Whether an axis-aligned box (centre, half size) is at least partly inside.
+    bool Intersects(Vector3 center, Vector3 extents) const;
+};
+
+/// Squared distance from a point to an axis-aligned box (0 inside).
+float SqrDistanceToBox(Vector3 point, Vector3 center, Vector3 extents);
 
 class Renderer {
 public:

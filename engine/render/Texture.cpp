@@ -1,5 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <stb_image.h>
@@ -28,21 +33,59 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, std::uint32_t rgba) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+namespace {
+std::shared_ptr<Texture> Decoded(stbi_uc* data, int w, int h, const std::string& what) {
     if (!data) {
-        Log::Error("Cannot read image " + path + ": " +
+        Log::Error("Cannot read image " + what + ": " +
                    (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
-    t->Name = path;
+    t->Name = what;
     t->Width = w;
     t->Height = h;
     t->Pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
     return t;
+}
+
+bool SizeAllowed(int w, int h, const std::string& what) {
+    if (w > 0 && h > 0 && w <= Texture::kMaxSide && h <= Texture::kMaxSide) return true;
+    Log::Error("Cannot read image " + what + ": " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels, more than " + std::to_string(Texture::kMaxSide) + " a side");
+    return false;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && bytes.empty()) {
+        Log::Error("Cannot read image " + path + ": cannot open the file");
+        return nullptr;
+    }
+    return DecodePng(bytes.data(), bytes.size(), path);
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size,
+                                            const std::string& what) {
+    // PNG only: the decoder also reads a dozen other formats, not all of them safely.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
+        Log::Error("Cannot read image " + what + ": not a PNG file");
+        return nullptr;
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Error("Cannot read image " + what + ": too large");
+        return nullptr;
+    }
+    const int len = static_cast<int>(size);
+    int w = 0, h = 0, n = 0;
+    // The header first: a hostile file must not make the decoder allocate gigabytes.
+    if (stbi_info_from_memory(bytes, len, &w, &h, &n) && !SizeAllowed(w, h, what)) return nullptr;
+    stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &n, 4);
+    return Decoded(data, w, h, what);
 }
 
 namespace {
@@ -52,14 +95,22 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
 }
 }  // namespace
 
-std::shared_ptr<Texture> Texture::Load(std::string_view name) {
+std::shared_ptr<Texture> Texture::Load(std::string_view name, bool quietMissing) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (!Assets::CheckName(name)) return nullptr;
-    std::string path = Assets::Root() + "/textures/" + std::string(name) + ".png";
-    auto t = LoadPng(path);
-    if (t) t->Name = std::string(name);
-    cache.emplace(std::string(name), t);  // a missing file is reported once
+    std::shared_ptr<Texture> t;
+    // The name is checked before anything touches the disk; a refused name is cached
+    // like a missing file, so it is reported once.
+    if (Assets::CheckName(name)) {
+        const std::string path = Assets::Root() + "/textures/" + std::string(name) + ".png";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            t = LoadPng(path);
+        else if (!quietMissing)
+            Log::Error("Cannot read image " + path + ": not found");
+        if (t) t->Name = std::string(name);
+    }
+    cache.emplace(std::string(name), t);
     return t;
 }
 

@@ -22,10 +22,17 @@ public:
 
     /// A texture of w x h pixels filled with one colour (0xRRGGBBAA).
     static std::shared_ptr<Texture> Solid(int w, int h, std::uint32_t rgba);
+    /// Images wider or taller than this are refused before they are decoded.
+    static constexpr int kMaxSide = 8192;
     /// Decodes a PNG file; null (with one error line) when it cannot be read.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
-    /// The PNG assets/textures/<name>.png, cached; null (one error line) when missing.
-    static std::shared_ptr<Texture> Load(std::string_view name);
+    /// Decodes PNG bytes; null (one error line naming what) when they are not a usable image.
+    static std::shared_ptr<Texture> DecodePng(const std::uint8_t* data, std::size_t size,
+                                              const std::string& what);
+    /// The PNG assets/textures/<name>.png, cached; null when missing (one error line unless
+    /// quietMissing). The name is checked before the disk is: a refused name is one error
+    /// line, once, and never looked up.
+    static std::shared_ptr<Texture> Load(std::string_view name, bool quietMissing = false);
     /// The shared 1x1 white texture.
     static const std::shared_ptr<Texture>& White();
     static void ClearCache();

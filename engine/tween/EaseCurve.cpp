@@ -57,12 +57,14 @@ bool ReadValue(const Json& j, EaseCurve& out, ReadContext& /*ctx*/) {
             float v[4] = {0, 0, 0, 0};
             bool ok = true;
             for (std::size_t c = 0; c < e.Size(); ++c) {
-                ok = ok && e.At(c).IsNumber();
+                ok = ok && e.At(c).IsFloat();
                 v[c] = e.At(c).AsFloat();
             }
             if (!ok) return false;
             key = {v[0], v[1], v[2], v[3]};
-        } else if (e.IsObject() && e["time"].IsNumber() && e["value"].IsNumber()) {
+        } else if (e.IsObject() && e["time"].IsFloat() && e["value"].IsFloat() &&
+                   (e["inTangent"].IsNull() || e["inTangent"].IsFloat()) &&
+                   (e["outTangent"].IsNull() || e["outTangent"].IsFloat())) {
             key.Time = e["time"].AsFloat();
             key.Value = e["value"].AsFloat();
             key.InTangent = e["inTangent"].AsFloat(0);

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -32,6 +33,238 @@ struct Range {
 // Latin, Latin-1, Cyrillic, general punctuation, currency signs.
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 96}, {0x2010, 0x30}, {0x20A0, 0x20}};
 constexpr int kAtlasW = 1024, kAtlasH = 1024;
+
+// The TrueType reader trusts every offset and count in the file. Before a face reaches
+// it, every read it will make for the glyphs of the atlas is checked to lie inside the
+// file: a damaged or hostile font is refused with one error line, never read out of bounds.
+class FaceCheck {
+public:
+    FaceCheck(const std::vector<unsigned char>& f) : _d(f.data()), _n(f.size()) {}
+
+    bool Usable(const int* codepoints, std::size_t count, std::string& why) {
+        if (!Tables(why)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t glyph = GlyphOf(static_cast<std::uint32_t>(codepoints[i]));
+            if (_bad) return Fail(why, "character map out of bounds");
+            if (glyph >= _numGlyphs) return Fail(why, "character map names no glyph");
+            if (!Glyph(glyph, 0, why)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string& why, const char* what) {
+        why = what;
+        return false;
+    }
+    bool In(std::uint64_t at, std::uint64_t len) const { return at <= _n && len <= _n - at; }
+    std::uint32_t U8(std::uint64_t at) {
+        if (!In(at, 1)) return _bad = true, 0;
+        return _d[at];
+    }
+    std::uint32_t U16(std::uint64_t at) {
+        if (!In(at, 2)) return _bad = true, 0;
+        return std::uint32_t(_d[at]) << 8 | _d[at + 1];
+    }
+    std::uint32_t U32(std::uint64_t at) {
+        if (!In(at, 4)) return _bad = true, 0;
+        return U16(at) << 16 | U16(at + 2);
+    }
+
+    // The first table of a tag, as the reader finds it; false when absent or outside the file.
+    bool Table(const char* tag, std::uint64_t& at, std::uint64_t& len) {
+        const std::uint32_t count = U16(4);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t rec = 12 + 16ull * i;
+            if (!In(rec, 16)) return false;
+            if (std::memcmp(_d + rec, tag, 4) != 0) continue;
+            at = U32(rec + 8);
+            len = U32(rec + 12);
+            return at != 0 && In(at, len);
+        }
+        return false;
+    }
+
+    bool Tables(std::string& why) {
+        if (!In(0, 12)) return Fail(why, "too short");
+        const std::uint32_t version = U32(0);
+        if (version != 0x00010000u && version != 0x74727565u)  // TrueType outlines only
+            return Fail(why, "not a TrueType face");
+        std::uint64_t cmap, cmapLen, head, headLen, hhea, hheaLen, maxp, maxpLen;
+        if (!Table("cmap", cmap, cmapLen) || !Table("head", head, headLen) ||
+            !Table("hhea", hhea, hheaLen) || !Table("hmtx", _hmtx, _hmtxLen) ||
+            !Table("loca", _loca, _locaLen) || !Table("glyf", _glyf, _glyfLen) ||
+            !Table("maxp", maxp, maxpLen))
+            return Fail(why, "a needed table is missing or outside the file");
+        if (headLen < 54 || hheaLen < 36 || maxpLen < 6) return Fail(why, "a table is too short");
+        // Glyphs are scaled to the atlas by the face's height: it must have one.
+        const int height =
+            static_cast<std::int16_t>(U16(hhea + 4)) - static_cast<std::int16_t>(U16(hhea + 6));
+        if (height <= 0) return Fail(why, "a face of no height");
+        _scale = kAtlasPixels / static_cast<double>(height);
+        _longLoca = U16(head + 50);
+        if (_longLoca > 1) return Fail(why, "unknown glyph index format");
+        _numGlyphs = U16(maxp + 4);
+        _numMetrics = U16(hhea + 34);
+        if (_numMetrics == 0 || _numMetrics > _numGlyphs) return Fail(why, "bad glyph metrics");
+        if (4ull * _numMetrics + 2ull * (_numGlyphs - _numMetrics) > _hmtxLen)
+            return Fail(why, "glyph metrics outside their table");
+        if ((_numGlyphs + 1ull) * (_longLoca ? 4 : 2) > _locaLen)
+            return Fail(why, "glyph index outside its table");
+        // The character map the reader picks: the last Unicode one listed.
+        const std::uint32_t maps = U16(cmap + 2);
+        for (std::uint32_t i = 0; i < maps; ++i) {
+            const std::uint64_t rec = cmap + 4 + 8ull * i;
+            const std::uint32_t platform = U16(rec), encoding = U16(rec + 2);
+            if ((platform == 3 && (encoding == 1 || encoding == 10)) || platform == 0)
+                _map = cmap + U32(rec + 4);
+        }
+        if (_bad || _map == 0) return Fail(why, "no Unicode character map");
+        _format = U16(_map);
+        if (_bad ||
+            (_format != 0 && _format != 4 && _format != 6 && _format != 12 && _format != 13))
+            return Fail(why, "unsupported character map");
+        return true;
+    }
+
+    // The reader's glyph lookup, every read checked.
+    std::uint32_t GlyphOf(std::uint32_t cp) {
+        const std::uint64_t m = _map;
+        if (_format == 0) {
+            const std::uint32_t bytes = U16(m + 2);
+            return cp + 6 < bytes ? U8(m + 6 + cp) : 0;
+        }
+        if (_format == 6) {
+            const std::uint32_t first = U16(m + 6), count = U16(m + 8);
+            return cp >= first && cp < first + count ? U16(m + 10 + (cp - first) * 2ull) : 0;
+        }
+        if (_format == 4) {
+            const std::uint32_t segcount = U16(m + 6) >> 1;
+            std::uint32_t searchRange = U16(m + 8) >> 1;
+            std::uint32_t entrySelector = U16(m + 10);
+            const std::uint32_t rangeShift = U16(m + 12) >> 1;
+            if (cp > 0xffff || entrySelector > 16) return _bad = entrySelector > 16, 0;
+            const std::uint64_t endCount = m + 14;
+            std::uint64_t search = endCount;
+            if (cp >= U16(search + rangeShift * 2ull)) search += rangeShift * 2ull;
+            search -= 2;
+            while (entrySelector) {
+                searchRange >>= 1;
+                if (cp > U16(search + searchRange * 2ull)) search += searchRange * 2ull;
+                --entrySelector;
+            }
+            search += 2;
+            const std::uint32_t item = static_cast<std::uint16_t>((search - endCount) >> 1);
+            const std::uint32_t start = U16(m + 14 + segcount * 2ull + 2 + 2ull * item);
+            const std::uint32_t last = U16(endCount + 2ull * item);
+            if (cp < start || cp > last) return 0;
+            const std::uint32_t offset = U16(m + 14 + segcount * 6ull + 2 + 2ull * item);
+            if (offset == 0) {
+                (void)U16(m + 14 + segcount * 4ull + 2 + 2ull * item);
+                return static_cast<std::uint16_t>(
+                    cp +
+                    static_cast<std::int16_t>(U16(m + 14 + segcount * 4ull + 2 + 2ull * item)));
+            }
+            return U16(offset + (cp - start) * 2ull + m + 14 + segcount * 6ull + 2 + 2ull * item);
+        }
+        // 12 and 13: groups searched in halves
+        const std::uint32_t groups = U32(m + 12);
+        if (!In(m + 16, groups * 12ull)) return _bad = true, 0;
+        std::int64_t low = 0, high = groups;
+        while (low < high) {
+            const std::int64_t mid = low + ((high - low) >> 1);
+            const std::uint32_t first = U32(m + 16 + mid * 12), last = U32(m + 16 + mid * 12 + 4);
+            if (cp < first)
+                high = mid;
+            else if (cp > last)
+                low = mid + 1;
+            else
+                return _format == 12 ? U32(m + 16 + mid * 12 + 8) + cp - first
+                                     : U32(m + 16 + mid * 12 + 8);
+        }
+        return 0;
+    }
+
+    // A glyph's outline and the glyphs it is made of, read as the rasteriser reads them.
+    bool Glyph(std::uint32_t glyph, int depth, std::string& why) {
+        if (depth > 8) return Fail(why, "composite glyphs nested too deep");
+        const std::uint64_t at =
+            _longLoca ? U32(_loca + glyph * 4ull) : U16(_loca + glyph * 2ull) * 2ull;
+        const std::uint64_t to =
+            _longLoca ? U32(_loca + glyph * 4ull + 4) : U16(_loca + glyph * 2ull + 2) * 2ull;
+        if (at == to) return true;  // an empty glyph
+        if (at > to || to > _glyfLen || to - at < 10) return Fail(why, "glyph outside its table");
+        const std::uint64_t g = _glyf + at, end = _glyf + to;
+        const auto contours = static_cast<std::int16_t>(U16(g));
+        // Its box, scaled to the atlas, must be a box and fit the atlas with room to spare.
+        const auto x0 = static_cast<std::int16_t>(U16(g + 2)),
+                   y0 = static_cast<std::int16_t>(U16(g + 4));
+        const auto x1 = static_cast<std::int16_t>(U16(g + 6)),
+                   y1 = static_cast<std::int16_t>(U16(g + 8));
+        if (x0 > x1 || y0 > y1) return Fail(why, "a glyph box turned inside out");
+        if ((x1 - x0) * _scale > kMaxGlyphPixels || (y1 - y0) * _scale > kMaxGlyphPixels)
+            return Fail(why, "a glyph too large for the atlas");
+        if (contours > 0) {
+            const std::uint64_t ends = g + 10;
+            if (ends + 2ull * contours + 2 > end) return Fail(why, "glyph outline too short");
+            std::uint32_t previous = 0;
+            for (int j = 0; j < contours; ++j) {
+                const std::uint32_t e = U16(ends + 2ull * j);
+                if (j > 0 && e <= previous) return Fail(why, "glyph contours out of order");
+                previous = e;
+            }
+            const std::uint64_t n = previous + 1ull;
+            std::uint64_t p = ends + 2ull * contours + 2 + U16(ends + 2ull * contours);
+            std::vector<std::uint8_t> flags(n);
+            std::uint32_t flag = 0, repeat = 0;
+            for (std::uint64_t i = 0; i < n; ++i) {
+                if (repeat == 0) {
+                    if (p >= end) return Fail(why, "glyph outline too short");
+                    flag = _d[p++];
+                    if (flag & 8) {
+                        if (p >= end) return Fail(why, "glyph outline too short");
+                        repeat = _d[p++];
+                    }
+                } else {
+                    --repeat;
+                }
+                flags[i] = static_cast<std::uint8_t>(flag);
+            }
+            for (std::uint8_t f : flags) p += (f & 2) ? 1 : (f & 16) ? 0 : 2;
+            for (std::uint8_t f : flags) p += (f & 4) ? 1 : (f & 32) ? 0 : 2;
+            if (p > end) return Fail(why, "glyph outline too short");
+            _points += n;
+        } else if (contours < 0) {
+            std::uint64_t c = g + 10;
+            for (std::uint32_t more = 1; more;) {
+                if (c + 4 > end) return Fail(why, "composite glyph too short");
+                const std::uint32_t f = U16(c), part = U16(c + 2);
+                c += 4;
+                if (!(f & 2)) return Fail(why, "unsupported composite glyph");
+                c += (f & 1) ? 4 : 2;
+                c += (f & 8) ? 2 : (f & 64) ? 4 : (f & 128) ? 8 : 0;
+                if (c > end) return Fail(why, "composite glyph too short");
+                if (part >= _numGlyphs || !Glyph(part, depth + 1, why)) {
+                    if (why.empty()) why = "composite glyph names no glyph";
+                    return false;
+                }
+                more = f & 32;
+            }
+        }
+        if (_points > 1000000) return Fail(why, "glyph outlines too large");
+        return !_bad || Fail(why, "glyph outside the file");
+    }
+
+    const unsigned char* _d;
+    std::size_t _n;
+    bool _bad = false;
+    std::uint64_t _hmtx = 0, _hmtxLen = 0, _loca = 0, _locaLen = 0, _glyf = 0, _glyfLen = 0;
+    std::uint64_t _map = 0, _points = 0;
+    std::uint32_t _longLoca = 0, _numGlyphs = 0, _numMetrics = 0, _format = 0;
+    double _scale = 0;                              // font units to atlas pixels
+    static constexpr double kAtlasPixels = 56;      // the atlas size glyphs are drawn at
+    static constexpr double kMaxGlyphPixels = 256;  // a quarter of the atlas side
+};
 }  // namespace
 
 std::uint32_t Font::NextCodepoint(std::string_view s, std::size_t& i) {
@@ -76,15 +309,29 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
             Log::Error("Font not found: " + n +
                        " (looked in assets/fonts and the system DejaVu folder)");
         } else {
-            font = std::make_shared<Font>();
-            font->_name = n;
-            if (!font->Load(ttf)) {
-                Log::Error("Font could not be read: " + n);
-                font.reset();
-            }
+            font = FromBytes(n, ttf);
         }
     }
     cache.emplace(std::string(name), font);
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string_view name,
+                                      const std::vector<unsigned char>& ttf) {
+    std::vector<int> codepoints{'?'};
+    for (const Range& r : kRanges)
+        for (int k = 0; k < r.count; ++k) codepoints.push_back(r.first + k);
+    std::string why;
+    if (!FaceCheck(ttf).Usable(codepoints.data(), codepoints.size(), why)) {
+        Log::Error("Font could not be read: " + std::string(name) + ": " + why);
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->_name = std::string(name);
+    if (!font->Load(ttf)) {
+        Log::Error("Font could not be read: " + std::string(name));
+        return nullptr;
+    }
     return font;
 }
 

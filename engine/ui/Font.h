@@ -29,6 +29,10 @@ public:
     /// The default UI font.
     static std::shared_ptr<Font> Default() { return Get("DejaVuSans"); }
     static void ClearCache();
+    /// A font from the bytes of a TrueType file; null (one error line) when they are not a
+    /// usable face. The file is checked before the glyph reader sees it.
+    static std::shared_ptr<Font> FromBytes(std::string_view name,
+                                           const std::vector<unsigned char>& ttf);
 
     const std::string& Name() const { return _name; }
     /// The glyph of a codepoint, or of '?' when the atlas lacks it.

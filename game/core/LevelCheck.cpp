@@ -1,5 +1,6 @@
 #include "game/core/LevelCheck.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/tween/Tween.h"
@@ -33,28 +34,43 @@ void TypesOf(const TemplateNode& node, std::vector<std::string>& out) {
         out.push_back(node.components.At(i)["type"].AsString());
 }
 
-const TemplateNode* Find(const TemplateNode& root, const std::string& path) {
-    const TemplateNode* at = &root;
-    std::size_t start = 0;
-    while (at && start <= path.size()) {
-        if (path.empty()) return at;
-        const std::size_t slash = path.find('/', start);
-        const std::string part =
-            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        std::vector<const TemplateNode*> kids;
-        ChildrenOf(*at, kids);
-        const TemplateNode* next = nullptr;
-        for (const TemplateNode* k : kids)
-            if (NameOf(*k) == part) {
-                next = k;
-                break;
-            }
-        at = next;
-        if (slash == std::string::npos) return at;
-        start = slash + 1;
+// Nodes by path below a root: the first child of a name wins, as in the built level. The
+// children of each node are indexed by name once, so checking n references takes linear time.
+class NodeIndex {
+public:
+    explicit NodeIndex(const TemplateNode& root) : _root(root) {}
+
+    const TemplateNode* Find(const std::string& path) {
+        const TemplateNode* at = &_root;
+        std::size_t start = 0;
+        while (at && start <= path.size()) {
+            if (path.empty()) return at;
+            const std::size_t slash = path.find('/', start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            at = Child(*at, part);
+            if (slash == std::string::npos) return at;
+            start = slash + 1;
+        }
+        return nullptr;
     }
-    return nullptr;
-}
+
+private:
+    const TemplateNode* Child(const TemplateNode& parent, const std::string& name) {
+        auto [it, made] = _children.try_emplace(&parent);
+        if (made) {
+            std::vector<const TemplateNode*> kids;
+            ChildrenOf(parent, kids);
+            for (const TemplateNode* k : kids) it->second.try_emplace(NameOf(*k), k);
+        }
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+    const TemplateNode& _root;
+    std::unordered_map<const TemplateNode*, std::unordered_map<std::string, const TemplateNode*>>
+        _children;
+};
 
 template <class Pred>
 bool HasType(const TemplateNode& node, Pred pred) {
@@ -72,6 +88,7 @@ bool IsRef(const Json& j) {
 struct Checker {
     const TemplateNode& root;
     LevelCheck::Problem& problem;
+    NodeIndex index{root};
 
     bool Fail(std::string where, std::string reason) {
         problem = {std::move(where), std::move(reason)};
@@ -85,7 +102,7 @@ struct Checker {
             type = path.substr(colon + 1);
             path.resize(colon);
         }
-        const TemplateNode* node = Find(root, path);
+        const TemplateNode* node = index.Find(path);
         if (!node) {
             Fail(where, "reference not found: " + ref);
             return nullptr;
@@ -105,7 +122,7 @@ struct Checker {
         eng::ReadContext quiet;
         const int count = static_cast<int>(std::size(eng::EnumNames<E>::names));
         if (eng::ReadEnum(v, out, eng::EnumNames<E>::names, count, quiet)) return true;
-        return Fail(where + "." + field, std::string("unknown ") + what + " " + v.Dump());
+        return Fail(where + "." + field, std::string("unknown ") + what + " " + v.Brief());
     }
 
     bool Road(const Json& c, const std::string& where) {
@@ -116,7 +133,7 @@ struct Checker {
         std::vector<const TemplateNode*> platforms;
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Platforms[" + std::to_string(i) + "]";
-            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Dump());
+            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Brief());
             const TemplateNode* node = Resolve(list.At(i).AsString(), at);
             if (!node) return false;
             if (!HasType(*node,
@@ -139,7 +156,7 @@ struct Checker {
             return Fail(where + ".Roads", "level without lanes");
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Roads[" + std::to_string(i) + "]";
-            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Dump());
+            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Brief());
             const TemplateNode* node = Resolve(list.At(i).AsString(), at);
             if (!node) return false;
             if (!HasType(*node, [](const std::string& t) { return t == "Road"; }))

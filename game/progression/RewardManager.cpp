@@ -2,11 +2,13 @@
 
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/ChestRoomController.h"
 
 void RewardManager::Init() {
     CashRewards();
-    // The box reward progress and the chest room prize generator start here, in
-    // that order, once they exist.
+    BoxRewardController::Init();
+    ChestRoomRewardConfigGenerator::Init();
 }
 
 void RewardManager::CashRewards() {

@@ -1,15 +1,18 @@
 #include "game/screens/GamePage.h"
 
+#include "game/progression/ChestRoomController.h"
+#include "game/screens/ChestRoomPage.h"
+
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/progression/ShopPage.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CountCrystalsIndicator.h"
 #include "game/screens/HudTweens.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/PageManager.h"
-#include "game/screens/PlaceholderPages.h"
 #include "game/screens/TapAndReleaseAnimator.h"
 #include "game/screens/UITextController.h"
 
@@ -102,7 +105,8 @@ void GamePage::Open() {
     HideInfoRoot([self = Ref<GamePage>(this)] {
         if (GamePage* page = self.Get()) page->ShowLogo();
     });
-    // The chest room opens straight from here once its model tells it is ready.
+    // Three keys held: the chest room first (this page closes again; its tweens run on).
+    if (ChestRoomController::IsChestRoomReady()) PageManager::Open<ChestRoomPage>();
 }
 
 void GamePage::OpenWithStartedGame() {

@@ -1,14 +1,7 @@
 #pragma once
-// Stand-in pages for the screens still to be built (finish, bonus finish, defeat,
-// revive, shop). Each is a plain panel with a title and one main button (the revive
-// page has a second, "no thanks"), so every screen the race flow opens has a way on:
-//   FinishPage, FinishBonusLevelPage  NEXT: the crystals are paid, the next level waits
-//   LoosePage                         RETRY / NEXT: the same level again (a lost bonus
-//                                     level moves on)
-//   RevivePage                        REVIVE: the walker comes back at once (rewarded
-//                                     offers grant at once); NO THANKS: the race is lost
-//   ShopPage                          BACK: the game screen again
-// The victory and defeat texts show as on the real pages.
+// The stand-in page: a plain panel with a title and one main button (and an optional
+// second), for a screen that is still to be built, so every screen the race flow
+// opens has a way on. Every screen of the race flow has its own page now.
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
@@ -37,58 +30,4 @@ protected:
     Ref<ButtonScript> _mainButton;
     Ref<ButtonScript> _secondButton;
     Subscription _mainClick, _secondClick;
-};
-
-class FinishPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "FinishPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<FinishPage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class FinishBonusLevelPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "FinishBonusLevelPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<FinishBonusLevelPage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class LoosePage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "LoosePage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<LoosePage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class RevivePage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "RevivePage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<RevivePage>& f) { ReflectPlaceholder(f); }
-
-protected:
-    void MainButtonClick() override;
-    void SecondButtonClick() override;
-};
-
-class ShopPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "ShopPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<ShopPage>& f) { ReflectPlaceholder(f); }
-
-protected:
-    void MainButtonClick() override;
 };

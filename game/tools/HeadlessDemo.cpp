@@ -1,5 +1,7 @@
 #include "game/tools/HeadlessDemo.h"
 
+#include "game/core/LevelCheck.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -59,8 +61,18 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
     // Showcase levels are level files outside the catalogue.
     std::shared_ptr<const Template> tmpl = ref ? ref->tmpl : nullptr;
     if (!ref && eng::Assets::CheckName(levelName) &&
-        std::filesystem::exists(eng::Assets::PathOf("levels", levelName)))
+        std::filesystem::exists(eng::Assets::PathOf("levels", levelName))) {
         tmpl = Templates::LoadLevel(levelName);
+        // A showcase level is checked as the catalogue checks its levels.
+        LevelCheck::Problem problem;
+        if (tmpl && !LevelCheck::Check(*tmpl, problem)) {
+            eng::ReadContext at;
+            at.file = tmpl->file;
+            at.where = problem.where;
+            at.Error(problem.reason + "; level not raced");
+            return {};
+        }
+    }
     if (!tmpl) {
         Log::Error("Level not found in the catalogue: " + levelName);
         return {};

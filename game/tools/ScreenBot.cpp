@@ -4,10 +4,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
+#include "game/core/PlayerData.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/progression/RewardManager.h"
+#include "game/progression/ShopDownStateChanger.h"
+#include "game/progression/ShopPage.h"
+#include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
+#include "game/screens/RewardPage.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -25,10 +37,42 @@ bool PlayerStanding() {
            r->SneakerMover->IsCanMove();
 }
 
+// A node of the shop's panel, or of the game screen ("Screens/<page>/<path>").
+GameObject* ScreenNode(const char* path) {
+    GameObject* root = Scene::Find("Screens");
+    Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
+    return t ? t->GetGameObject() : nullptr;
+}
+
+GameObject* ShopNode(const std::string& name) {
+    return ScreenNode(("ShopPage/Screen/Middle/Panel/Back/" + name).c_str());
+}
+
+// The draw buttons of the shop, one per page.
+std::vector<UnlockRandom*> DrawButtons() {
+    std::vector<UnlockRandom*> out;
+    if (GameObject* page = ScreenNode("ShopPage")) page->GetComponentsInChildren(out, true);
+    return out;
+}
+
 bool IsUnder(const eng::GameObject* hit, const eng::GameObject* target) {
     for (const eng::Transform* t = hit ? hit->GetTransform() : nullptr; t; t = t->Parent())
         if (t->GetGameObject() == target) return true;
     return false;
+}
+
+// The button a player takes on the finish and reward screens: the box when it is
+// offered, else the way on; null on other pages or while none is shown.
+ButtonScript* EndPageButton(BasePage* page) {
+    auto shown = [](ButtonScript* b) { return b && b->GetGameObject()->ActiveInHierarchy(); };
+    if (auto* finish = dynamic_cast<FinishPage*>(page)) {
+        if (shown(finish->ClaimRewardButton())) return finish->ClaimRewardButton();
+        if (shown(finish->NextLevelButton())) return finish->NextLevelButton();
+        return shown(finish->NoThanksButton()) ? finish->NoThanksButton() : nullptr;
+    }
+    if (auto* reward = dynamic_cast<RewardPage*>(page))
+        return shown(reward->NextButton()) ? reward->NextButton() : nullptr;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,6 +106,34 @@ void ScreenBot::Release() {
     _standing = 0;
 }
 
+void ScreenBot::ChestRoom(ChestRoomPage* room) {
+    if (_held) {
+        Release();
+        return;
+    }
+    if (++_looking < kReadFrames / 2) return;
+    auto press = [this](ButtonScript* b) {
+        if (!b || !b->IsEnabled() || !PressOn(b->GetGameObject())) return false;
+        _clicking = true;
+        _looking = 0;
+        return true;
+    };
+    if (ChestRoomItem::IsRewardReady && ChestRoomController::CountKeys() > 0) {
+        for (const Ref<ChestRoomItem>& ref : room->Items()) {
+            ChestRoomItem* item = ref.Get();
+            if (item && item->MyState() == ChestRoomItem::State::Close && press(item->Button())) {
+                ++_chestsOpened;
+                return;
+            }
+        }
+    }
+    if (press(room->NextButton())) return;
+    // The offer of more keys is left; the no-thanks once it can be read.
+    const eng::CanvasGroup* noThanks = room->NoThanks();
+    if (noThanks && noThanks->GetGameObject()->ActiveInHierarchy() && noThanks->Alpha >= 0.5f)
+        press(room->NoThanksButton());
+}
+
 void ScreenBot::BeforeFrame() {
     if (_clicking) {  // the release that clicks the button pressed last frame
         Release();
@@ -89,22 +161,134 @@ void ScreenBot::BeforeFrame() {
             if (++_heldFrames >= kRetryFrames) Release();
             return;
         }
+        // With crystals for a draw, a look into the shop first (once per waiting screen).
+        if (!_shopVisited && !game->StartDelay() && ShopHasDraw()) {
+            if (GameObject* shop = ScreenNode("GamePage/ShopButton"); shop && PressOn(shop)) {
+                _clicking = true;
+                _drawsThisVisit = 0;
+                return;
+            }
+        }
         TapToStartArea* area = game->StartTapArea();
-        if (area && !game->StartDelay() && PressOn(area->GetGameObject())) ++_startTaps;
+        if (area && !game->StartDelay() && PressOn(area->GetGameObject())) {
+            ++_startTaps;
+            _shopVisited = false;  // the next waiting screen may visit again
+        }
         return;
     }
-    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {
+    if (auto* shop = dynamic_cast<ShopPage*>(page)) {
         if (_held) {
             Release();
             return;
         }
-        if (++_looking < kReadFrames) return;
-        ButtonScript* button = other->MainButton();
-        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) {
+        InShop(*shop);
+        return;
+    }
+    if (auto* room = dynamic_cast<ChestRoomPage*>(page)) {
+        ChestRoom(room);
+        return;
+    }
+    if (ButtonScript* button = EndPageButton(page)) {
+        if (_held) {
+            Release();
+            return;
+        }
+        // A player reads the screen a moment before taking its button.
+        _readFrames = button == _reading && button->IsEnabled() ? _readFrames + 1 : 0;
+        _reading = button;
+        if (_readFrames >= kReadFrames && PressOn(button->GetGameObject())) {
             _clicking = true;
-            _looking = 0;
+            _readFrames = 0;
         }
         return;
     }
-    Release();
+    ButtonScript* button = ButtonToPress(page);
+    if (_held || !button) {
+        Release();
+        return;
+    }
+    if (++_looking < kReadFrames) return;
+    if (button->IsEnabled() && PressOn(button->GetGameObject())) {
+        _clicking = true;
+        _looking = 0;
+    }
+}
+
+ButtonScript* ScreenBot::ButtonToPress(BasePage* page) {
+    if (page != _lastPage.Get()) {
+        _lastPage = page;
+        _looking = 0;
+        // Every other revive offer is taken, the rest are declined.
+        if (dynamic_cast<RevivePage*>(page)) _takeRevive = (_reviveOffers++ % 2) == 0;
+    }
+    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) return other->MainButton();
+    if (auto* bonus = dynamic_cast<FinishBonusLevelPage*>(page)) {
+        // The x5 as soon as it takes presses; the plain claim only if x5 is missing.
+        ButtonScript* x5 = bonus->ClaimX5Button();
+        return x5 ? x5 : bonus->ClaimButton();
+    }
+    if (auto* revive = dynamic_cast<RevivePage*>(page))
+        return _takeRevive ? revive->ReviveButton() : revive->NoThanksButton();
+    if (auto* loose = dynamic_cast<LoosePage*>(page)) return loose->ContinueButton();
+    return nullptr;
+}
+
+bool ScreenBot::ShopHasDraw() {
+    for (const UnlockRandom* u : DrawButtons())
+        if (u->IsUnlockReady()) return true;
+    return false;
+}
+
+void ScreenBot::InShop(ShopPage& shop) {
+    if (shop.IsSliding()) return;  // the buttons move under the finger
+    if (UnlockRandom* drawing = _drawing.Get()) {
+        if (drawing->IsDrawRunning()) return;  // presses would be ignored: watch the flashes
+        ShopDraw& d = _draws.back();
+        if (PlayerData::CountСrystals() == d.before) {
+            _draws.pop_back();  // the press did not reach the button: try again
+            --_drawsThisVisit;
+        } else {
+            d.after = PlayerData::CountСrystals();
+            d.prize = drawing->Prize();
+            d.unlocked = RewardManager::IsRewardUnlocked(d.prize);
+        }
+        _drawing.Reset();
+    }
+    eng::PageView* view = shop.PageView();
+    if (!view || !view->IsSettled()) return;
+    // The page shown: its panel's draw button.
+    UnlockRandom* here = nullptr;
+    if (auto* down = shop.GetGameObject()->GetComponentInChildren<ShopDownStateChanger>())
+        if (GameObject* panel = down->CurrentState())
+            here = panel->GetComponentInChildren<UnlockRandom>();
+    ButtonScript* drawButton =
+        here ? here->GetGameObject()->GetComponentInChildren<ButtonScript>() : nullptr;
+    if (_drawsThisVisit == 0 && here && here->IsUnlockReady()) {
+        // Wait for the button to have popped in and the bottom panel to have grown.
+        if (!drawButton || !drawButton->IsEnabled() ||
+            here->GetTransform()->LocalScale().x < 0.999f)
+            return;
+        if (PressOn(drawButton->GetGameObject())) {
+            ShopDraw d;
+            d.level = PlayerData::CurrentLevel();
+            d.cost = here->UnlockRandomCost();
+            d.before = PlayerData::CountСrystals();
+            _draws.push_back(d);
+            _drawing = here;
+            ++_drawsThisVisit;
+            _clicking = true;
+        }
+        return;
+    }
+    // No draw here: a page further on may have one; else out.
+    if (_drawsThisVisit == 0 && ShopHasDraw() && view->CurrentPage() + 1 < view->PageCount())
+        if (GameObject* right = ShopNode("RightButton"); right && PressOn(right)) {
+            _clicking = true;
+            return;
+        }
+    if (shop.IsClosing()) return;  // the panel slides away
+    if (GameObject* close = ShopNode("CloseButton"); close && PressOn(close)) {
+        _clicking = true;
+        _shopVisited = true;
+    }
 }

@@ -4,17 +4,40 @@
 // screen during a race, letting go when the walker stands still under the press.
 // Call BeforeFrame() before every frame.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "game/progression/RewardKey.h"
+
+#include "game/core/EngineTypes.h"
 
 namespace eng {
 class GameObject;
 }
+class BasePage;
+class ButtonScript;
+
+class ShopPage;
+class UnlockRandom;
+
+/// One random unlock the bot bought in the shop.
+struct ShopDraw {
+    int level = 0;   // the level waiting to be raced
+    int cost = 0;    // crystals, the draw's price
+    int before = 0;  // the balance before the press
+    int after = 0;   // the balance once the draw was paid
+    RewardKey prize = RewardKey::Crystals;
+    bool unlocked = false;  // the prize is owned once the draw ended
+};
 
 class ScreenBot {
 public:
     /// walk: hold the screen during races (false: only answer the screens).
     explicit ScreenBot(bool walk = true) : _walk(walk) {}
+
+    /// Whether to hold the screen during races (false: the race is let go, a rival wins).
+    void SetWalk(bool walk) { _walk = walk; }
 
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
@@ -23,23 +46,47 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Chests opened in the chest room.
+    int ChestsOpened() const { return _chestsOpened; }
+    /// Revive offers met (every other one is taken, starting with the first).
+    int ReviveOffers() const { return _reviveOffers; }
+    /// The shop draws made so far, in order.
+    const std::vector<ShopDraw>& Draws() const { return _draws; }
 
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
     static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
 
 private:
+    /// The shop: a draw where one is affordable (turning pages to it), then the way out.
+    void InShop(ShopPage& shop);
+    /// Whether a draw can be bought on some page of the shop now.
+    static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
+    /// The chest room: every key on a closed chest, then next (or the no-thanks).
+    void ChestRoom(class ChestRoomPage* room);
     void Release();
+    /// The button the bot presses on an end screen (null: none).
+    ButtonScript* ButtonToPress(BasePage* page);
 
     bool _walk;
     bool _held = false;
-    bool _clicking = false;     // a button press to let go on the next frame
+    bool _clicking = false;  // a button press to let go on the next frame
     int _standing = 0;
     int _heldFrames = 0;
     int _looking = 0;  // frames the current end screen has been shown
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    int _chestsOpened = 0;
+    Ref<BasePage> _lastPage;
+    int _reviveOffers = 0;
+    bool _takeRevive = true;
+    std::vector<ShopDraw> _draws;
+    bool _shopVisited = false;  // this waiting screen's visit to the shop is over
+    int _drawsThisVisit = 0;
+    eng::Ref<UnlockRandom> _drawing;  // the draw bought last, until it ends
+    const void* _reading = nullptr;   // the end screen's button looked at, and for how long
+    int _readFrames = 0;
 };

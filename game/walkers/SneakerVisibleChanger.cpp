@@ -132,14 +132,10 @@ bool SneakerVisibleChanger::ShowModel(const Reward& reward) {
     _current = index;
     _currentModel = name;
     // A texture is applied only when one ships; the shipped models carry their colours.
-    if (!reward.Texture().empty()) {
-        const std::filesystem::path png =
-            std::filesystem::path(Assets::Root()) / "textures" / (reward.Texture() + ".png");
-        std::error_code ec;
-        if (std::filesystem::exists(png, ec))
-            if (std::shared_ptr<eng::Texture> tex = eng::Texture::Load(reward.Texture()))
-                for (const auto& m : _models[index].materials) m->SetTexture(kMainTex, tex);
-    }
+    // The texture cache checks the name before the disk and remembers a refusal.
+    if (!reward.Texture().empty())
+        if (std::shared_ptr<eng::Texture> tex = eng::Texture::Load(reward.Texture(), true))
+            for (const auto& m : _models[index].materials) m->SetTexture(kMainTex, tex);
     SetIntensity(_intensity);
     return true;
 }

@@ -15,6 +15,13 @@ TEST(GameOptions, ParsesTheOptions) {
     EXPECT_EQ(c.dataDir, "/tmp/x");
     EXPECT_EQ(c.seed.value(), 7u);
     EXPECT_TRUE(c.bot);
+    EXPECT_FALSE(c.uncapped);
+    EXPECT_FALSE(c.fixedStep);
+    const char* measuring[] = {"hoplane", "--uncapped", "--fixed-step"};
+    c = GameOptions::Parse(3, measuring);
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_TRUE(c.uncapped);
+    EXPECT_TRUE(c.fixedStep);
 }
 
 TEST(GameOptions, RefusesBadValues) {

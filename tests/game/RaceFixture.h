@@ -24,7 +24,7 @@ protected:
         GameTest::SetUp();
         namespace fs = std::filesystem;
         const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
-        for (const char* kind : {"configs", "templates", "materials"})
+        for (const char* kind : {"configs", "templates", "materials", "textures"})
             if (fs::exists(shipped / kind))
                 fs::copy(shipped / kind, _root / kind,
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -1,5 +1,5 @@
 """The game scene's screens (template "Screens"): the page manager, the game screen
-with its HUD, the stand-in end, revive and shop pages until their own screens exist,
+with its HUD, the stand-in end and revive pages until their own screens exist, the shop,
 and the 3D victory and defeat texts with their camera."""
 import ui
 from ui import node, rect, label, panel, button, image
@@ -197,20 +197,40 @@ def texts_3d():
     ], position=[0, -500, 0])
 
 
+def from_modules(function):
+    """The nodes the other screen modules give this template through their function()
+    (pages(): pages for the manager; scene_nodes(): other objects of the scene)."""
+    import importlib.util
+    import os
+    folder = os.path.dirname(os.path.abspath(__file__))
+    nodes = []
+    for file in sorted(os.listdir(folder)):
+        if not file.endswith(".py") or file == os.path.basename(__file__):
+            continue
+        spec = importlib.util.spec_from_file_location("_" + file[:-3], os.path.join(folder, file))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        if hasattr(module, function):
+            nodes.extend(getattr(module, function)())
+    return nodes
+
+
 def build():
-    pages = [
-        game_page(),
-        stand_in("FinishPage", "LEVEL DONE", ui.GREEN, "NEXT", subtitle="Well walked!"),
+    built = from_modules("pages")
+    names = {p["name"] for p in built}
+    stand_ins = [
         stand_in("FinishBonusLevelPage", "BONUS DONE!", ui.PINK, "COLLECT", main_icon="Gem",
                  subtitle="The crystals are yours"),
         stand_in("LoosePage", "SO CLOSE!", ui.RED, "RETRY", subtitle="A rival got there first",
                  order=ui.ORDER_MODAL),
         stand_in("RevivePage", "REVIVE?", ui.ORANGE, "REVIVE", ui.ORANGE, "Heart",
                  second="NO THANKS", dim=True, order=ui.ORDER_MODAL),
-        stand_in("ShopPage", "SHOP", ui.YELLOW, "BACK", main_icon="ArrowLeft",
-                 subtitle="New sneakers are on their way", dim=True),
+        # The shop is its own template (scripts/uikit/screens/ShopScreen.py).
+        {"name": "ShopPage", "template": "ShopPage"},
     ]
+    # A page a module builds takes the place of its stand-in.
+    pages = [game_page()] + [p for p in stand_ins if p["name"] not in names] + built
     root = node("Screens", [{"type": "PageManager",
                              "_pagesStorage": ["@" + p["name"] for p in pages]}],
-                pages + [texts_3d()])
+                pages + [texts_3d()] + from_modules("scene_nodes"))
     return {"Screens": root}

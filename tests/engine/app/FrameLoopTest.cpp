@@ -188,7 +188,7 @@ public:
     bool Draws() const override { return false; }
     void BeginFrame(int, int) override { ++*frames; }
     void BeginCamera(const CameraPass&) override {}
-    void DrawMesh(Mesh&, const Matrix4&, const Material&) override {}
+    void DrawMeshes(Mesh&, const MeshInstance*, int, const Material&) override {}
     void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override {}
     void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {}
     void EndFrame() override {}

@@ -192,7 +192,12 @@ TEST_F(RigidBodyTest, BadValuesAreRefusedAndStateKept) {
     box->SetSize({-1, 1, 1});
     box->SetSize({nan, 1, 1});
     EXPECT_TRUE(box->Size() == Vector3::One());
-    EXPECT_EQ(log.Count(LogLevel::Error), 14) << "one line per refused value";
+    // Mass and size: a line per refusal; a vector fed to the body: once per kind and object.
+    EXPECT_EQ(log.Count(LogLevel::Error), 8);
+    EXPECT_EQ(log.Count(LogLevel::Error, "RigidBody velocity refused a non-finite value on B"), 1);
+    log.Clear();
+    for (int frame = 0; frame < 100; ++frame) rb->SetVelocity({nan, 0, 0});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "a refusal repeated every step is not a flood";
 }
 
 }  // namespace

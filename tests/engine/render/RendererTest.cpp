@@ -7,47 +7,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "tests/engine/render/RecordingBackend.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
 using namespace eng;
 
 namespace {
 
-// Records what the renderer asks for, as a real backend would receive it.
-class RecordingBackend final : public RenderBackend {
-public:
-    std::vector<std::uint64_t> materials;  // per mesh draw
-    std::vector<CameraPass> passes;
-    int screenDraws = 0;
-    const char* Name() const override { return "recording"; }
-    bool Draws() const override { return false; }
-    void BeginFrame(int, int) override {
-        materials.clear();
-        passes.clear();
-        screenDraws = 0;
-    }
-    void BeginCamera(const CameraPass& p) override { passes.push_back(p); }
-    void DrawMesh(Mesh&, const Matrix4&, const Material& m) override {
-        materials.push_back(m.Id());
-    }
-    void DrawWorld(const ColorVertex*, int, Texture*, BlendMode) override {}
-    void DrawScreen(const ColorVertex*, int, Texture*, BlendMode, const ClipRect*) override {
-        ++screenDraws;
-    }
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-    void Release(Mesh&) override {}
-    void Release(Texture&) override {}
-};
-
 class RendererTest : public RenderTestWorld {
 protected:
-    RecordingBackend* Install() {
-        auto b = std::make_unique<RecordingBackend>();
-        RecordingBackend* raw = b.get();
-        Renderer::SetBackend(std::move(b));
-        return raw;
-    }
+    static RecordingBackend* Install() { return RecordingBackend::Install(); }
 };
 
 MeshRenderer* AddBox(const char* material, int layer = 0) {

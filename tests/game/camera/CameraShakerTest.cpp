@@ -167,7 +167,7 @@ TEST_F(CameraShakerTest, BadDesignerValuesSwitchTheirRowOffWithOneLine) {
     Put("templates", "MainCamera", R"({"name":"Main Camera","children":[{"name":"Shaker",
         "tag":"MainCamera","components":[{"type":"Camera"},{"type":"CameraShaker",
           "_durationDead":-1,"_strenghtDead":[1,1,1],
-          "_durationBoost":0.3,"_strenghtBoost":[1e39,0,0],
+          "_durationBoost":-0.3,"_strenghtBoost":[1,0,0],
           "_durationStep":0.2,"_strenghtStep":[0,-0.1,0],"_vibroStep":-4,
           "_durationFinish":0.3,"_strenghtFinish":[0.2,0.2,0]}]}]})");
     LogCapture log;

@@ -123,7 +123,7 @@ TEST_F(EffectorTest, WithNoFlashInTheSceneTheCallsDoNothing) {
 
 TEST_F(EffectorTest, BadDesignerValuesAreRefusedWithOneLineEach) {
     Put("templates", "Flash", R"({"name":"Flash","components":[
-        {"type":"Effector","_duration":1e39,"_effect":"#","_material":"#Tint:Image"}],
+        {"type":"Effector","_duration":-2,"_effect":"#","_material":"#Tint:Image"}],
         "children":[{"name":"Tint","components":[{"type":"Image"}]}]})");
     LogCapture log;
     GameObject* go = Templates::Instantiate(Templates::Load("Flash"));

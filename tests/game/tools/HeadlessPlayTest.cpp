@@ -4,6 +4,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
+#include "game/progression/RewardManager.h"
 #include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
@@ -52,6 +53,28 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
                             "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
+}
+
+TEST_F(HeadlessPlayTest, WithCrystalsTheBotBuysADrawInTheShopThroughItsButtons) {
+    eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    Prefs::SetInt(PlayerData::KeyCountСrystals, 600);  // enough for one regular draw
+    LogCapture log;
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    const std::vector<RaceResult> races = HeadlessPlay::Run(2, true);
+    ASSERT_EQ(races.size(), 2u);
+    ASSERT_EQ(races[0].draws.size(), 1u) << "one draw per visit to the shop";
+    const ShopDraw& d = races[0].draws[0];
+    EXPECT_EQ(d.cost, 250);
+    EXPECT_EQ(d.before, 600);
+    EXPECT_EQ(d.after, 350) << "the balance after a draw is the one before less the price";
+    EXPECT_TRUE(d.unlocked);
+    EXPECT_TRUE(RewardManager::IsRewardUnlocked(d.prize));
+    EXPECT_EQ(races[0].startTaps, 1) << "and the race still starts from the waiting screen";
+    EXPECT_NE(races[0].ToJson().find("\"shop_draws\":[{\"cost\":250,\"before\":600,\"after\":350"),
+              std::string::npos)
+        << races[0].ToJson();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

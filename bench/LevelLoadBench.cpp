@@ -1,0 +1,56 @@
+// Level load against its size: parsing, the catalogue's level check and building one copy
+// of a one-lane level of about 1 000, 8 000 and 100 000 nodes in the shipped format.
+// Each platform is five nodes with four references into its own children.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/Template.h"
+#include "engine/scene/Scene.h"
+#include "game/core/LevelCheck.h"
+#include "game/core/Services.h"
+
+namespace {
+
+std::string FlatLevel(int nodes) {
+    const int platforms = (nodes - 2) / 5;
+    std::string refs, kids;
+    for (int i = 0; i < platforms; ++i) {
+        const std::string n = "P" + std::to_string(i), p = "#Lane0/" + n;
+        const char* kind = i == 0               ? "StartPlatform"
+                           : i + 1 == platforms ? "FinishPlatform"
+                                                : "Platform";
+        refs += (i ? ",\"" : "\"") + p + "\"";
+        kids += (i ? "," : "") +
+                (R"({"name":")" + n + R"(","layer":8,"position":[)" + std::to_string(i * 2) +
+                 R"(,0,0],"components":[{"type":")" + kind + R"(","_finishTarget":")" + p +
+                 R"(/Target","LeftBoots":")" + p + R"(/L","RightBoots":")" + p +
+                 R"(/R","_startPosition":")" + p + R"(/Start","_finishPosition":")" + p +
+                 R"(/Start"}],"children":[{"name":"L"},{"name":"R"},)"
+                 R"({"name":"Target"},{"name":"Start"}]})");
+    }
+    return R"({"name":"Flat","components":[{"type":"Level","Roads":["#Lane0"]}],"children":[)"
+           R"({"name":"Lane0","components":[{"type":"Road","Type":"Player","Platforms":[)" +
+           refs + "]}],\"children\":[" + kids + "]}]}";
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    Services::ResetAll();
+    const std::string text = FlatLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto level = eng::Templates::Parse(text, "Flat.json");
+        LevelCheck::Problem problem;
+        if (!level || !LevelCheck::Check(*level, problem)) state.SkipWithError("level refused");
+        GameObject* copy = eng::Templates::Instantiate(level);
+        // Taking the copy down is not loading: every platform leaves a static event's list.
+        state.PauseTiming();
+        eng::Scene::DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+    Services::ResetAll();
+}
+BENCHMARK(BM_LevelLoad)->Arg(1000)->Arg(8000)->Arg(99990)->Unit(benchmark::kMillisecond);
+
+}  // namespace

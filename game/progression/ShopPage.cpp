@@ -1,0 +1,126 @@
+#include "game/progression/ShopPage.h"
+
+#include <cmath>
+
+#include "engine/tween/Tweens.h"
+#include "game/core/ApplicationObserver.h"
+#include "game/screens/ButtonScript.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/HudTweens.h"
+#include "game/screens/PageManager.h"
+
+HOPLANE_REGISTER_COMPONENT(ShopPage)
+
+using eng::Ease;
+
+void ShopPage::Reflect(FieldList<ShopPage>& f) {
+    ReflectPage(f);
+    f.Field("_leftButton", &ShopPage::_leftButton)
+        .Field("_rightButton", &ShopPage::_rightButton)
+        .Field("_pageView", &ShopPage::_pageView)
+        .Field("_screenGroup", &ShopPage::_screenGroup)
+        .Field("_panel", &ShopPage::_panel)
+        .Field("_closeButton", &ShopPage::_closeButton)
+        .Field("_duration", &ShopPage::_duration);
+}
+
+namespace {
+
+ButtonScript* ButtonOf(const GameObject* go) {
+    return go ? go->GetComponent<ButtonScript>() : nullptr;
+}
+
+// The panel's anchored position to end in duration seconds.
+eng::Tween SlideTo(eng::RectTransform* rect, Vector2 end, float duration) {
+    if (!rect) return {};
+    Ref<eng::RectTransform> ref(rect);
+    return eng::Tweens::To(
+               [ref] {
+                   const eng::RectTransform* r = ref.Get();
+                   return r ? r->AnchoredPosition : Vector2{};
+               },
+               [ref](Vector2 v) {
+                   if (eng::RectTransform* r = ref.Get()) r->AnchoredPosition = v;
+               },
+               end, duration)
+        .SetTarget(rect);
+}
+
+}  // namespace
+
+void ShopPage::Awake() {
+    if (!std::isfinite(_duration) || _duration < 0) {
+        Log::Error("ShopPage: _duration must be finite and not negative; 1 is used");
+        _duration = 1.0f;
+    }
+    if (eng::RectTransform* panel = _panel.Get()) _showPosition = panel->AnchoredPosition;
+    _hidePosition = Vector2{0, -kHideDrop};
+    if (eng::PageView* view = _pageView.Get()) {
+        _selectionChange =
+            view->SelectionChangeStart.Listen(this, &ShopPage::OnSelectionChangeStartEvent);
+        Ref<eng::PageView> ref = _pageView;
+        if (ButtonScript* left = ButtonOf(_leftButton.Get()))
+            _left = left->onClick.Listen([ref] {
+                if (eng::PageView* v = ref.Get()) v->PreviousPage();
+            });
+        if (ButtonScript* right = ButtonOf(_rightButton.Get()))
+            _right = right->onClick.Listen([ref] {
+                if (eng::PageView* v = ref.Get()) v->NextPage();
+            });
+    }
+    if (ButtonScript* close = _closeButton.Get())
+        _close = close->onClick.Listen(this, &ShopPage::CloseButtonClick);
+    OnSelectionChangeStartEvent(0);
+}
+
+void ShopPage::OnDestroy() {
+    KillSlides();
+}
+
+void ShopPage::KillSlides() {
+    _slide.Kill();
+    _fade.Kill();
+}
+
+void ShopPage::SetShopPageState(ShopPageState state) {
+    _shopPageState = state;
+    ShopPageStateChanged.Raise(state);
+}
+
+void ShopPage::OnSelectionChangeStartEvent(int index) {
+    (void)index;
+    const eng::PageView* view = _pageView.Get();
+    SetShopPageState(static_cast<ShopPageState>(view ? view->CurrentPage() : 0));
+    if (GameObject* left = _leftButton.Get())
+        left->SetActive(_shopPageState != ShopPageState::REGULAR);
+    if (GameObject* right = _rightButton.Get())
+        right->SetActive(_shopPageState != ShopPageState::LEGENDARY);
+}
+
+void ShopPage::Open() {
+    // The 3D sneaker display joins here once the reward screen's preview exists.
+    KillSlides();
+    _closing = false;
+    if (eng::RectTransform* panel = _panel.Get()) {
+        panel->AnchoredPosition = _hidePosition;
+        _slide = SlideTo(panel, _showPosition, _duration).SetEase(Ease::OutBack);
+    }
+    _fade = hud::FadeGroup(_screenGroup.Get(), 1.0f, _duration);
+    ApplicationObserver::LockInput = true;
+}
+
+void ShopPage::CloseButtonClick() {
+    // A second tap while the panel slides away would start the slide over.
+    if (GetPageState() != PageState::Open || _closing) return;
+    _closing = true;
+    KillSlides();
+    _slide = SlideTo(_panel.Get(), _hidePosition, _duration).SetEase(Ease::InBack).OnComplete([] {
+        PageManager::Open<GamePage>();
+    });
+    _fade = hud::FadeGroup(_screenGroup.Get(), 0.0f, _duration);
+    if (!_slide.IsValid()) PageManager::Open<GamePage>();  // no panel to slide
+}
+
+void ShopPage::Close() {
+    // The 3D sneaker display leaves here (see Open).
+}

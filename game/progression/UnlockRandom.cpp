@@ -1,0 +1,201 @@
+#include "game/progression/UnlockRandom.h"
+
+#include <cmath>
+
+#include "game/core/PlayerData.h"
+#include "game/progression/RewardManager.h"
+#include "game/progression/ShopItem.h"
+#include "game/screens/ButtonScript.h"
+
+HOPLANE_REGISTER_COMPONENT(UnlockRandom)
+
+template <>
+struct eng::EnumNames<UnlockRandom::States> {
+    static constexpr const char* names[] = {"Enable", "Disable", "DoNotHaveReward"};
+};
+
+void UnlockRandom::Reflect(FieldList<UnlockRandom>& f) {
+    f.Field("_shopItems", &UnlockRandom::_shopItems)
+        .Field("_backgroundImage", &UnlockRandom::_backgroundImage)
+        .Field("_unlockRandomCostText", &UnlockRandom::_unlockRandomCostText)
+        .Field("_shinyEffect", &UnlockRandom::_shinyEffect)
+        .Field("_button", &UnlockRandom::_button)
+        .Field("_messageText", &UnlockRandom::_messageText)
+        .Field("_enableSprite", &UnlockRandom::_enableSprite)
+        .Field("_disableSprite", &UnlockRandom::_disableSprite)
+        .Field("_enableColor", &UnlockRandom::_enableColor)
+        .Field("_disableColor", &UnlockRandom::_disableColor)
+        .Field("_unlockRandomCost", &UnlockRandom::_unlockRandomCost)
+        .Field("_animationTime", &UnlockRandom::_animationTime)
+        .Field("_minSelected", &UnlockRandom::_minSelected)
+        .Field("_maxSelected", &UnlockRandom::_maxSelected)
+        .Field("_state", &UnlockRandom::_state);
+}
+
+void UnlockRandom::Awake() {
+    // A negative price would pay the player for a draw, and flashes of no length would
+    // never end the draw: such values fall back to the defaults, once, here.
+    if (_unlockRandomCost < 0) {
+        Log::Error("UnlockRandom: the price " + std::to_string(_unlockRandomCost) +
+                   " is negative; 250 is used");
+        _unlockRandomCost = 250;
+    }
+    const bool timesOk = std::isfinite(_animationTime) && std::isfinite(_minSelected) &&
+                         std::isfinite(_maxSelected) && _animationTime >= 0 && _minSelected > 0 &&
+                         _maxSelected >= _minSelected && _animationTime <= 60;
+    if (!timesOk) {
+        Log::Error(
+            "UnlockRandom: flash times must be finite with 0 < min <= max and a length of "
+            "0 to 60 s; the defaults 1, 0.1, 0.2 are used");
+        _animationTime = 1.0f;
+        _minSelected = 0.1f;
+        _maxSelected = 0.2f;
+    }
+    _unlocked = RewardManager::RewardUnlocked.Listen([this](RewardKey) { UpdateState(); });
+    _crystals = PlayerData::CountСrystalsChanged.Listen([this](int) { UpdateState(); });
+    if (ButtonScript* b = _button.Get())
+        _click = b->onClick.Listen(this, &UnlockRandom::UnlockRandomButtonClick);
+    if (eng::Text* cost = _unlockRandomCostText.Get())
+        cost->SetText(std::to_string(_unlockRandomCost));
+    if (eng::Text* message = _messageText.Get()) message->SetText("");
+    UpdateState();
+}
+
+void UnlockRandom::OnEnable() {
+    UpdateState();
+}
+
+// The tiles take their state on their first frame; by now every one has its own.
+void UnlockRandom::Start() {
+    UpdateState();
+}
+
+// A page swipe hides this button's panel, which would stop the draw under way after it
+// was paid for: the prize is given at once instead.
+void UnlockRandom::OnDisable() {
+    if (!_drawRunning) return;
+    Routines::Stop(_draw);
+    FinishDraw();
+}
+
+bool UnlockRandom::IsHaveNeedCrystals() const {
+    return PlayerData::CountСrystals() >= _unlockRandomCost;
+}
+
+bool UnlockRandom::IsHaveClosedItems() const {
+    for (const Ref<ShopItem>& ref : _shopItems)
+        if (const ShopItem* item = ref.Get(); item && item->IsLocked() && !item->IsFake())
+            return true;
+    return false;
+}
+
+void UnlockRandom::UpdateState() {
+    if (!IsHaveClosedItems())
+        SetState(States::DoNotHaveReward);
+    else if (IsHaveNeedCrystals())
+        SetState(States::Enable);
+    else
+        SetState(States::Disable);
+}
+
+void UnlockRandom::SetState(States state) {
+    _state = state;
+    eng::ShinyEffect* shiny = _shinyEffect.Get();
+    ButtonScript* button = _button.Get();
+    switch (state) {
+        case States::Enable:
+            if (shiny) shiny->Play();
+            if (eng::Image* back = _backgroundImage.Get()) {
+                back->SetSprite(_enableSprite);
+                back->Color = _enableColor;
+            }
+            if (button) button->AppearAnimated();
+            break;
+        case States::Disable:
+            if (shiny) shiny->Stop();
+            if (eng::Image* back = _backgroundImage.Get()) {
+                back->SetSprite(_disableSprite);
+                back->Color = _disableColor;
+            }
+            // Still pressable: the press says how many crystals a draw takes.
+            if (button && !button->GetGameObject()->ActiveSelf()) button->AppearAnimated();
+            break;
+        case States::DoNotHaveReward:
+            if (shiny) shiny->Stop();
+            if (button && button->GetGameObject()->ActiveSelf()) button->Hide(true);
+            Say("EVERYTHING HERE IS YOURS!", true);
+            return;
+    }
+    if (!Routines::IsRunning(_messageHide)) Say("", true);
+}
+
+void UnlockRandom::Say(const std::string& message, bool stays) {
+    eng::Text* label = _messageText.Get();
+    if (!label) return;
+    Routines::Stop(_messageHide);
+    label->SetText(message);
+    if (stays || !GetGameObject()->ActiveInHierarchy()) return;
+    Ref<eng::Text> ref = _messageText;
+    _messageHide = Routines::Delay(this, kMessageTime, [this, ref] {
+        if (eng::Text* t = ref.Get())
+            t->SetText(_state == States::DoNotHaveReward ? "EVERYTHING HERE IS YOURS!" : "");
+    });
+}
+
+void UnlockRandom::UnlockRandomButtonClick() {
+    if (_drawRunning) return;  // one draw at a time: a second could pick the same prize
+    if (!IsHaveClosedItems()) {
+        Say("EVERYTHING HERE IS YOURS!", true);
+        return;
+    }
+    if (!IsHaveNeedCrystals()) {
+        Say("YOU NEED " + std::to_string(_unlockRandomCost) + " CRYSTALS", false);
+        return;
+    }
+    PlayerData::SetCountСrystals(PlayerData::CountСrystals() - _unlockRandomCost);
+
+    std::vector<ShopItem*> flashSet, prizes;
+    for (const Ref<ShopItem>& ref : _shopItems)
+        if (ShopItem* item = ref.Get(); item && item->IsLocked()) {
+            flashSet.push_back(item);
+            if (!item->IsFake()) prizes.push_back(item);
+        }
+    _hasPrize = !prizes.empty();
+    if (_hasPrize) {
+        // As authored: the last of several locked tiles is never the prize.
+        const int count = static_cast<int>(prizes.size());
+        _prize = prizes[static_cast<std::size_t>(Random::Range(0, count - 1))]->RewardKey();
+    } else {
+        Log::Error(kNoPrizeMessage);
+    }
+    if (flashSet.empty()) Log::Error(kNoPrizeMessage);
+    _drawRunning = true;
+    _flashes = 0;
+    _draw = StartRoutine(Draw(std::move(flashSet), _hasPrize));
+}
+
+Routine UnlockRandom::Draw(std::vector<ShopItem*> flashSet, bool hasPrize) {
+    (void)hasPrize;
+    std::vector<Ref<ShopItem>> tiles(flashSet.begin(), flashSet.end());
+    float elapsed = 0;
+    while (!tiles.empty() && elapsed < _animationTime) {
+        const float d = Random::Range(_minSelected, _maxSelected);
+        const int count = static_cast<int>(tiles.size());
+        if (ShopItem* tile = tiles[static_cast<std::size_t>(Random::Range(0, count - 1))].Get())
+            tile->PlaySelectRandom(d);
+        ++_flashes;
+        elapsed += d;
+        co_await WaitSeconds{d};
+    }
+    FinishDraw();
+}
+
+void UnlockRandom::FinishDraw() {
+    _drawRunning = false;
+    _draw = {};
+    if (_hasPrize) {
+        _hasPrize = false;
+        RewardManager::UnlockReward(_prize);
+    }
+    UpdateState();
+}

@@ -1,0 +1,285 @@
+#include "game/screens/FinishPage.h"
+
+#include "engine/tween/Tweens.h"
+#include "game/camera/CameraMover.h"
+#include "game/core/Advertisment.h"
+#include "game/core/GameController.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/screens/BootsAndBoxVisible.h"
+#include "game/screens/BoxProgressWidget.h"
+#include "game/screens/ButtonScript.h"
+#include "game/screens/CountCrystalsIndicator.h"
+#include "game/screens/EndPageTweens.h"
+#include "game/screens/HudTweens.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/RewardPage.h"
+#include "game/screens/ShowHide.h"
+#include "game/screens/UITextController.h"
+#include "game/walkers/CrystalPickaper.h"
+
+HOPLANE_REGISTER_COMPONENT(FinishPage)
+
+using eng::Ease;
+using eng::Tweens;
+
+using namespace endpage;
+
+void FinishPage::Reflect(FieldList<FinishPage>& f) {
+    ReflectPage(f);
+    f.Field("_uiParent", &FinishPage::_uiParent)
+        .Field("_back", &FinishPage::_back)
+        .Field("_nextLevelButton", &FinishPage::_nextLevelButton)
+        .Field("_claimRewardButton", &FinishPage::_claimRewardButton)
+        .Field("_box", &FinishPage::_box)
+        .Field("_label", &FinishPage::_label)
+        .Field("_topGroup", &FinishPage::_topGroup)
+        .Field("_3DBox", &FinishPage::_3DBox)
+        .Field("_splash", &FinishPage::_splash)
+        .Field("_noThanks", &FinishPage::_noThanks)
+        .Field("_countCrystalsIndicator", &FinishPage::_countCrystalsIndicator)
+        .Field("progressWidget", &FinishPage::progressWidget)
+        .Field("_startColor", &FinishPage::_startColor)
+        .Field("_boxMaterial", &FinishPage::_boxMaterialName)
+        .Field("_toonStartColor", &FinishPage::_toonStartColor)
+        .Field("_emissionStartColor", &FinishPage::_emissionStartColor)
+        .Field("_ribonReward", &FinishPage::_ribonReward)
+        .Field("_ribonNotReward", &FinishPage::_ribonNotReward)
+        .Field("_levelIndicator", &FinishPage::_levelIndicator);
+}
+
+ButtonScript* FinishPage::NoThanksButton() const {
+    const eng::CanvasGroup* group = _noThanks.Get();
+    return group ? group->GetGameObject()->GetComponent<ButtonScript>() : nullptr;
+}
+
+void FinishPage::Awake() {
+    _instance = this;
+    if (!_boxMaterialName.empty()) _boxMaterial = eng::Materials::Get(_boxMaterialName);
+    if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();
+    for (ShowHide* s : {_levelIndicator.Get(), _ribonNotReward.Get(), _ribonReward.Get()})
+        if (s) s->Hide();
+    if (ButtonScript* b = _claimRewardButton.Get())
+        _claimClick = b->onClick.Listen(this, &FinishPage::ClaimButtonClick);
+    if (ButtonScript* b = _nextLevelButton.Get())
+        _nextClick = b->onClick.Listen(this, &FinishPage::NextLevelButtonClick);
+    if (ButtonScript* b = NoThanksButton())
+        _noThanksClick = b->onClick.Listen(this, &FinishPage::NoThanksButtonClick);
+    _finishView = CameraMover::FinishViewReached.Listen(&FinishPage::DoColorChange);
+}
+
+void FinishPage::OnDestroy() {
+    KillTweens();
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void FinishPage::KillTweens() {
+    _sequence.Kill();
+    _backTween.Kill();
+    _noThanksFade.Kill();
+    Routines::Stop(_boxStepWait);
+    Routines::Stop(_waitShowNoShanks);
+}
+
+void FinishPage::Open() {
+    KillTweens();
+    CrystalPickaper::PickupGems();
+    StopNoThanks();
+    _noThanksButtonCLicked = false;
+    _nextButtonCLicked = false;
+    SetAlpha(_uiParent.Get(), 1);
+    SetAlpha(_label.Get(), 0);
+    SetAlpha(_splash.Get(), 0);
+    SetActive(_splash.Get(), false);
+    UITextController::VictoryPageOpen();
+    if (BoxRewardController::HasNextReward()) {
+        SetScale(_box.Get(), 1);
+        if (BoxProgressWidget* w = progressWidget.Get()) {
+            w->GetGameObject()->SetActive(true);
+            w->SetupBaseValue();
+        }
+    } else if (BoxProgressWidget* w = progressWidget.Get()) {
+        w->GetGameObject()->SetActive(false);
+    }
+    for (ButtonScript* b : {_nextLevelButton.Get(), _claimRewardButton.Get()})
+        if (b) {
+            b->GetGameObject()->SetActive(true);
+            b->Hide(false);
+        }
+    SetAlpha(_3DBox.Get(), 0);
+    SetActive(_3DBox.Get(), false);
+    if (eng::Image* back = _back.Get()) back->Color = Color{0, 0, 0, 0};
+    SetScale(_topGroup.Get(), 0);
+    SetAlpha(_topGroup.Get(), 0);
+
+    Ref<FinishPage> self(this);
+    Ref<ShowHide> level = _levelIndicator;
+    _sequence = Tweens::NewSequence()
+                    .Append(ScaleOf(_topGroup.Get(), 1, kTopTime).SetEase(Ease::InOutBack))
+                    .Join(Fade(_label.Get(), 1, kTopTime))
+                    .Join(Fade(_topGroup.Get(), 1, kTopTime))
+                    .InsertCallback(kTopTime,
+                                    [level] {
+                                        if (ShowHide* s = level.Get()) s->Show();
+                                    })
+                    .AppendInterval(kHoldTime)
+                    .Append(BackColor(_back.Get(), _startColor, kBackTime))
+                    .OnComplete([self] {
+                        if (FinishPage* p = self.Get()) p->BoxStep();
+                    })
+                    .SetTarget(this);
+}
+
+void FinishPage::BoxStep() {
+    Routines::Stop(_boxStepWait);
+    _boxStepWait = Routines::Delay(this, kBoxStepDelay, [self = Ref<FinishPage>(this)] {
+        FinishPage* p = self.Get();
+        if (!p) return;
+        ShowHide* ready = p->_ribonReward.Get();
+        ShowHide* notReady = p->_ribonNotReward.Get();
+        ShowHide* level = p->_levelIndicator.Get();
+        if (BoxRewardController::HasNextReward()) {
+            if (BoxRewardController::IsRewardReady()) {
+                Ref<ShowHide> readyRef(ready);
+                if (level)
+                    level->Hide([readyRef] {
+                        if (ShowHide* s = readyRef.Get()) s->Show();
+                    });
+                else if (ready)
+                    ready->Show();
+                if (notReady) notReady->Hide();
+            } else {
+                if (ready) ready->Hide();
+                if (level) level->Show();
+                if (notReady) notReady->Show();
+            }
+            if (BoxProgressWidget* w = p->progressWidget.Get())
+                w->ShowAnimations([self] {
+                    if (FinishPage* q = self.Get()) q->BoxFinished();
+                });
+            else
+                p->BoxFinished();
+        } else {
+            p->BoxFinished();
+            if (ready) ready->Hide();
+            if (level) level->Show();
+        }
+    });
+}
+
+void FinishPage::BoxFinished() {
+    if (ButtonScript* next = _nextLevelButton.Get()) next->GetGameObject()->SetActive(true);
+    if (!BoxRewardController::IsRewardReady()) {
+        if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Show();
+        if (ButtonScript* next = _nextLevelButton.Get()) next->AppearAnimated();
+        if (ButtonScript* claim = _claimRewardButton.Get())
+            claim->GetGameObject()->SetActive(false);
+        return;
+    }
+    BootsAndBoxVisible::ShowBox();
+    eng::CanvasGroup* box3d = _3DBox.Get();
+    SetAlpha(box3d, 1);
+    SetScale(box3d, 0);
+    if (_boxMaterial) {
+        _boxMaterial->SetColor(ToonColor, _toonStartColor);
+        _boxMaterial->SetColor(Intensity, _emissionStartColor);
+    }
+    SetActive(box3d, true);
+    if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();
+    Ref<FinishPage> self(this);
+    _sequence = Tweens::NewSequence()
+                    .Append(ScaleOf(_box.Get(), 0, kBoxOutTime).SetEase(Ease::InBack, 10.0f))
+                    .Append(ScaleOf(box3d, 1, kBox3DInTime).SetEase(Ease::OutBack, 10.0f))
+                    .Join(Fade(_label.Get(), 0, kLabelOutTime))
+                    .OnComplete([self] {
+                        FinishPage* p = self.Get();
+                        if (!p) return;
+                        if (ButtonScript* claim = p->_claimRewardButton.Get())
+                            claim->AppearAnimated();
+                        if (ButtonScript* next = p->_nextLevelButton.Get())
+                            next->GetGameObject()->SetActive(false);
+                        p->StartNoThanksDelay();
+                    })
+                    .SetTarget(this);
+}
+
+void FinishPage::StartNoThanksDelay() {
+    StopNoThanks();
+    _waitShowNoShanks = Routines::Delay(this, kNoThanksDelay, [self = Ref<FinishPage>(this)] {
+        FinishPage* p = self.Get();
+        eng::CanvasGroup* group = p ? p->_noThanks.Get() : nullptr;
+        if (!group) return;
+        group->Alpha = 0;
+        group->GetGameObject()->SetActive(true);
+        p->_noThanksFade = hud::FadeGroup(group, 1, kNoThanksFade);
+    });
+}
+
+void FinishPage::StopNoThanks() {
+    Routines::Stop(_waitShowNoShanks);
+    _noThanksFade.Kill();
+    SetAlpha(_noThanks.Get(), 0);
+    SetActive(_noThanks.Get(), false);
+}
+
+void FinishPage::ClaimButtonClick() {
+    ClaimReward();
+}
+
+void FinishPage::ClaimReward() {
+    ButtonScript* claim = _claimRewardButton.Get();
+    // The button hides itself at once: a second press while the box bursts finds it off.
+    if (claim && !claim->IsEnabled()) return;
+    BoxRewardController::ClaimReward();
+    if (claim) claim->Hide(true);
+    SetAlpha(_splash.Get(), 0);
+    SetActive(_splash.Get(), true);
+    StopNoThanks();
+    eng::CanvasGroup* box3d = _3DBox.Get();
+    eng::Sequence s = Tweens::NewSequence().Append(ScaleOf(box3d, kClaimBoxScale, kClaimTime));
+    if (_boxMaterial) {
+        s.Join(Tweens::MaterialColor(_boxMaterial, ToonColor, Color{1, 1, 1, 1}, kClaimTime))
+            .Join(Tweens::MaterialColor(_boxMaterial, Intensity, Color{1, 1, 1, 1}, kClaimTime));
+    }
+    _sequence = s.Join(ScaleOf(_topGroup.Get(), 0, kClaimTime))
+                    .Join(Fade(_topGroup.Get(), 0, kClaimTime))
+                    .OnComplete([] { PageManager::Open<RewardPage>(); })
+                    .SetTarget(this);
+}
+
+void FinishPage::NoThanksButtonClick() {
+    if (_noThanksButtonCLicked) return;
+    StopNoThanks();
+    _noThanksButtonCLicked = true;
+    BoxRewardController::ResetProgress();
+    LeavePage();
+}
+
+void FinishPage::NextLevelButtonClick() {
+    if (_nextButtonCLicked) return;
+    StopNoThanks();
+    BoxRewardController::UpdateProgress();
+    _nextButtonCLicked = true;
+    Advertisment::ShowRateUs();
+    LeavePage();
+}
+
+void FinishPage::LeavePage() {
+    _sequence = Tweens::NewSequence()
+                    .Append(Fade(_uiParent.Get(), 0, kLeaveTime))
+                    .AppendCallback([] { GameController::NextLevelButtonCLick(); })
+                    .Append(BackColor(_back.Get(), Color{0, 0, 0, 0}, kLeaveTime))
+                    .SetTarget(this);
+}
+
+void FinishPage::DoColorChange() {
+    FinishPage* p = _instance.Get();
+    if (!p) return;
+    p->_backTween.Kill();
+    p->_backTween = BackColor(p->_back.Get(), p->_startColor, kColorChangeTime);
+}
+
+void FinishPage::Close() {
+    for (ShowHide* s : {_levelIndicator.Get(), _ribonNotReward.Get(), _ribonReward.Get()})
+        if (s) s->Hide();
+    if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();
+}

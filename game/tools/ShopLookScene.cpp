@@ -1,0 +1,101 @@
+#include "game/tools/ShopLookScene.h"
+
+#include <cstdlib>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/PlayerData.h"
+#include "game/progression/RewardManager.h"
+#include "game/progression/ShopPage.h"
+#include "game/screens/PageManager.h"
+#include "game/tools/PreviewScene.h"
+
+namespace shoplook {
+
+namespace {
+
+constexpr int kOpenAt = 5;       // frame the shop opens in
+constexpr int kDrawBefore = 30;  // frames before the shot that the draw is pressed
+constexpr int kShopCrystals = 640;
+
+Vector2 Centre(const GameObject* go) {
+    const auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return {};
+    eng::UiSystem::BuildFrame();
+    Vector2 c[4];
+    rt->GetScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+}
+
+}  // namespace
+
+bool IsShopLookScene(const std::string& name) {
+    return name == "shop-look-0" || name == "shop-look-1" || name == "shop-look-2";
+}
+
+int Run(const std::string& scene, int frames, const std::string& screenshot) {
+    preview::RegisterPreviewScenes();
+    const int page = scene.back() - '0';
+    const bool draw = std::getenv("HOPLANE_SHOP_DRAW") != nullptr;
+    eng::PlatformOptions po;
+    po.width = 540;
+    po.height = 960;
+    if (!eng::Platform::Init(po)) return 1;
+    Time::SetTargetFrameRate(60);
+    Scene::LoadSceneImmediate("preview");  // the race behind the shop
+    // A player some way in: the first sneaker and the plain skin worn, two more sneakers
+    // and the wings owned, crystals to spend.
+    for (RewardKey key : {RewardKey::Boots3, RewardKey::Boots5, RewardKey::Skin2})
+        if (!RewardManager::IsRewardUnlocked(key)) RewardManager::UnlockReward(key);
+    PlayerData::SetSneakerSelected(RewardKey::Boots1);
+    PlayerData::SetSkinSelected(RewardKey::SkinNone);
+    PlayerData::SetCountСrystals(kShopCrystals);
+    GameObject* screens = Templates::Instantiate(Templates::Load("Screens"));
+    GameObject* drawButton = nullptr;
+    if (screens) {
+        const char* panels[] = {"Regular", "Epic", "Legendary"};
+        if (Transform* t = screens->GetTransform()->Find(
+                std::string("ShopPage/Screen/Middle/Panel/Back/Down/") + panels[page] +
+                "/UnlockButton"))
+            drawButton = t->GetGameObject();
+    }
+    int frame = 0;
+    bool held = false;
+    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
+        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
+        if (frame == kOpenAt) {
+            PageManager::Open<ShopPage>();
+            for (GameObject* s = screens; s; s = nullptr)
+                if (Transform* t = s->GetTransform()->Find("ShopPage"))
+                    if (auto* shop = t->GetGameObject()->GetComponent<ShopPage>())
+                        if (eng::PageView* view = shop->PageView()) view->GoToPage(page, false);
+        }
+        if (draw && frames > 0 && drawButton) {
+            if (frame == frames - kDrawBefore) {
+                const Vector2 at = Centre(drawButton);
+                eng::Input::InjectMove(at);
+                eng::Input::InjectPointer(true, at, true);
+                held = true;
+            } else if (held) {
+                eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
+                held = false;
+            }
+        }
+        eng::FrameLoop::RunFrame(dt);
+        ++frame;
+        const bool last = frames > 0 && frame == frames;
+        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
+            eng::Platform::Shutdown();
+            return 3;
+        }
+        eng::Platform::Present();
+    }
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return 0;
+}
+
+}  // namespace shoplook

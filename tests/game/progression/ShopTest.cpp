@@ -1,0 +1,454 @@
+// The shop on the shipped screens, driven through the engine's pointer as a player
+// would: the tiles' three states, wearing an owned reward, the draw's price, its prize
+// range and its refusals, presses during a draw, the page title and bottom panel. The
+// draw rules on tiles authored in a test template (two locked tiles, the fake one) and
+// the skin looks on the sneakers follow.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/progression/ShopDownStateChanger.h"
+#include "game/progression/ShopItem.h"
+#include "game/progression/ShopPage.h"
+#include "game/progression/ShopTitle.h"
+#include "game/progression/UnlockRandom.h"
+#include "game/screens/GamePage.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+using State = ShopItem::State;
+
+namespace {
+
+constexpr const char* kPanel = "ShopPage/Screen/Middle/Panel/Back/";
+constexpr int kSlideFrames = 70;  // the panel's one-second slide, and a little
+constexpr int kDrawFrames = 90;   // a draw's second of flashes, and a little
+
+class ShopScreenTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        _screens = true;
+        eng::Renderer::UseNullBackend();
+        eng::Screen::Reset();
+        eng::Input::Reset();
+        eng::UiSystem::Reset();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    }
+    void TearDown() override {
+        eng::Input::Reset();
+        eng::UiSystem::Reset();
+        RaceTest::TearDown();
+    }
+
+    static GameObject* Find(const std::string& path) {
+        GameObject* root = Scene::Find("Screens");
+        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
+        return t ? t->GetGameObject() : nullptr;
+    }
+    static GameObject* InPanel(const std::string& path) { return Find(kPanel + path); }
+    static ShopItem* Tile(const char* page, const char* key) {
+        GameObject* go = InPanel(std::string("View/Content/") + page + "/" + key);
+        return go ? go->GetComponent<ShopItem>() : nullptr;
+    }
+    static UnlockRandom* Draw(const char* page) {
+        GameObject* go = InPanel(std::string("Down/") + page);
+        return go ? go->GetComponent<UnlockRandom>() : nullptr;
+    }
+    static GameObject* DrawButton(const char* page) {
+        return InPanel(std::string("Down/") + page + "/UnlockButton");
+    }
+    static std::string Message(const char* page) {
+        GameObject* go = InPanel(std::string("Down/") + page + "/Message/Text");
+        return go ? go->GetComponent<eng::Text>()->GetText() : "?";
+    }
+    static ShopPage* Shop() { return Find("ShopPage")->GetComponent<ShopPage>(); }
+
+    static Vector2 CentreOf(const GameObject* go) {
+        eng::UiSystem::BuildFrame();
+        Vector2 c[4];
+        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
+    static void Finger(bool down, Vector2 at) {
+        eng::Input::InjectMove(at);
+        eng::Input::InjectPointer(down, at, true);
+        Frames(1);
+    }
+    /// A tap (press, then release on the next frame) on an element.
+    static void Tap(const GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        const Vector2 at = CentreOf(go);
+        Finger(true, at);
+        Finger(false, at);
+    }
+    /// The game scene with crystals in the store (and what owned runs first); the shop
+    /// opened by its button.
+    void OpenShop(int crystals, const std::function<void()>& owned = {}) {
+        Catalogue({LevelJson({Lane("Player", 4)}, true)});
+        StartScene();
+        if (owned) owned();
+        PlayerData::SetCountСrystals(crystals);
+        Frames(60);  // the shop button has slid in
+        Tap(Find("GamePage/ShopButton"));
+        ASSERT_EQ(OpenPage(), "ShopPage");
+        Frames(kSlideFrames);
+    }
+    void TurnTo(int page) {
+        Shop()->PageView()->GoToPage(page, false);
+        Frames(kSlideFrames);
+    }
+};
+
+struct Look {
+    bool picture, lock;
+    Color back;
+};
+
+Look LookOf(const ShopItem* tile) {
+    const Transform* t = tile->GetTransform();
+    return {t->Find("Visual/Picture")->GetGameObject()->ActiveSelf(),
+            t->Find("Visual/Lock")->GetGameObject()->ActiveSelf(),
+            t->Find("Visual/Back")->GetGameObject()->GetComponent<eng::Image>()->Color};
+}
+
+TEST_F(ShopScreenTest, TilesShowWornOwnedAndLockedRewards) {
+    OpenShop(0, [] {
+        RewardManager::UnlockReward(RewardKey::Boots3);     // owned, and worn at once
+        PlayerData::SetSneakerSelected(RewardKey::Boots1);  // the first one worn again
+    });
+    EXPECT_TRUE(ApplicationObserver::LockInput) << "holding the screen does not walk";
+    const Color worn = LookOf(Tile("Regular", "Boots1")).back;
+    struct Case {
+        const char *page, *key;
+        State state;
+        bool picture, lock;
+    };
+    const Case cases[] = {
+        {"Regular", "Boots1", State::Active, true, false},
+        {"Regular", "Boots3", State::Disable, true, false},
+        {"Regular", "Boots2", State::Locked, false, true},
+        {"Epic", "Boots9", State::Locked, false, true},
+        {"Legendary", "SkinNone", State::Active, true, false},
+        {"Legendary", "Skin1", State::Locked, false, true},
+    };
+    for (const Case& c : cases) {
+        const ShopItem* tile = Tile(c.page, c.key);
+        ASSERT_NE(tile, nullptr) << c.key;
+        EXPECT_EQ(tile->MyState(), c.state) << c.key;
+        const Look look = LookOf(tile);
+        EXPECT_EQ(look.picture, c.picture) << c.key;
+        EXPECT_EQ(look.lock, c.lock) << c.key;
+    }
+    // Three different backs: worn, owned (translucent open colour), locked.
+    const Color owned = LookOf(Tile("Regular", "Boots3")).back;
+    const Color locked = LookOf(Tile("Regular", "Boots2")).back;
+    EXPECT_NE(worn, owned);
+    EXPECT_NE(owned, locked);
+    EXPECT_NEAR(owned.a, 0.66f, 1e-3f);
+    EXPECT_TRUE(Tile("Regular", "Boots1")
+                    ->GetTransform()
+                    ->Find("Visual/Picture")
+                    ->GetGameObject()
+                    ->GetComponent<eng::Image>()
+                    ->GetSprite())
+        << "the reward's picture ships";
+}
+
+TEST_F(ShopScreenTest, TappingAnOwnedTileWearsItAndWritesTheSelection) {
+    OpenShop(0, [] {
+        RewardManager::UnlockReward(RewardKey::Boots3);
+        RewardManager::UnlockReward(RewardKey::Skin1);
+        PlayerData::SetSneakerSelected(RewardKey::Boots1);
+        PlayerData::SetSkinSelected(RewardKey::SkinNone);
+    });
+    Tap(Tile("Regular", "Boots2")->GetGameObject());  // locked: nothing
+    EXPECT_EQ(Prefs::GetInt("SneakerSelected"), static_cast<int>(RewardKey::Boots1));
+    Tap(Tile("Regular", "Boots3")->GetGameObject());
+    EXPECT_EQ(Prefs::GetInt("SneakerSelected"), static_cast<int>(RewardKey::Boots3));
+    EXPECT_EQ(Tile("Regular", "Boots3")->MyState(), State::Active);
+    EXPECT_EQ(Tile("Regular", "Boots1")->MyState(), State::Disable) << "the old one is put away";
+    TurnTo(2);
+    Tap(Tile("Legendary", "Skin1")->GetGameObject());
+    EXPECT_EQ(Prefs::GetInt("SkinSelected"), static_cast<int>(RewardKey::Skin1));
+    EXPECT_EQ(Prefs::GetInt("SneakerSelected"), static_cast<int>(RewardKey::Boots3))
+        << "a skin leaves the sneaker";
+    Tap(Tile("Legendary", "Skin1")->GetGameObject());  // the worn tile: nothing changes
+    EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::Skin1);
+}
+
+TEST_F(ShopScreenTest, ADrawCostsItsPriceAndWearsAPrizeThatIsNeverTheLastLockedTile) {
+    OpenShop(1600);
+    TurnTo(1);  // EPIC: Boots7, Boots8, Boots9 locked, 500 a draw
+    UnlockRandom* draw = Draw("Epic");
+    ASSERT_EQ(draw->UnlockRandomCost(), 500);
+    ASSERT_EQ(draw->State(), UnlockRandom::States::Enable);
+    int balance = 1600;
+    for (int i = 0; i < 3; ++i) {
+        Tap(DrawButton("Epic"));
+        EXPECT_TRUE(draw->IsDrawRunning());
+        EXPECT_EQ(PlayerData::CountСrystals(), balance - 500) << "paid at the press";
+        EXPECT_EQ(Prefs::GetInt("\u0421rystal"), balance - 500) << "and written at once";
+        balance -= 500;
+        Frames(kDrawFrames);
+        EXPECT_FALSE(draw->IsDrawRunning());
+        EXPECT_GE(draw->Flashes(), 5);
+        EXPECT_LE(draw->Flashes(), 11);
+        const RewardKey prize = draw->Prize();
+        EXPECT_TRUE(RewardManager::IsRewardUnlocked(prize));
+        EXPECT_EQ(PlayerData::SneakerSelected(), prize) << "worn at once";
+        EXPECT_EQ(Tile("Epic", RewardKeyName(prize).c_str())->MyState(), State::Active);
+        // The index is drawn below the count minus one: the last locked tile comes last.
+        EXPECT_EQ(RewardManager::IsRewardUnlocked(RewardKey::Boots9), i == 2) << "draw " << i;
+        Frames(20);  // the button pops back in
+    }
+    EXPECT_EQ(PlayerData::CountСrystals(), 100);
+    EXPECT_EQ(draw->State(), UnlockRandom::States::DoNotHaveReward);
+    EXPECT_FALSE(DrawButton("Epic")->ActiveSelf()) << "hidden once nothing is left";
+    EXPECT_EQ(Message("Epic"), "EVERYTHING HERE IS YOURS!");
+}
+
+TEST_F(ShopScreenTest, PressesDuringADrawAreIgnored) {
+    OpenShop(1000);
+    UnlockRandom* draw = Draw("Regular");
+    Tap(DrawButton("Regular"));
+    ASSERT_TRUE(draw->IsDrawRunning());
+    const RewardKey prize = draw->Prize();
+    for (int i = 0; i < 3; ++i) {
+        Frames(8);
+        Tap(DrawButton("Regular"));
+    }
+    EXPECT_EQ(PlayerData::CountСrystals(), 750) << "one price only";
+    Frames(kDrawFrames);
+    int owned = 0;
+    for (const char* key : {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6"})
+        owned += Tile("Regular", key)->IsLocked() ? 0 : 1;
+    EXPECT_EQ(owned, 1) << "one prize only";
+    EXPECT_EQ(draw->Prize(), prize);
+    EXPECT_EQ(PlayerData::CountСrystals(), 750);
+}
+
+TEST_F(ShopScreenTest, TooFewCrystalsDoNothingAndSaySo) {
+    OpenShop(249);
+    UnlockRandom* draw = Draw("Regular");
+    EXPECT_EQ(draw->State(), UnlockRandom::States::Disable);
+    Tap(DrawButton("Regular"));
+    EXPECT_FALSE(draw->IsDrawRunning());
+    EXPECT_EQ(PlayerData::CountСrystals(), 249);
+    EXPECT_TRUE(Tile("Regular", "Boots2")->IsLocked());
+    EXPECT_EQ(Message("Regular"), "YOU NEED 250 CRYSTALS");
+    Frames(150);
+    EXPECT_EQ(Message("Regular"), "") << "the note goes after a while";
+    // Exactly the price: the button turns ready, and a draw leaves 0 and a grey button.
+    PlayerData::SetCountСrystals(250);
+    EXPECT_EQ(draw->State(), UnlockRandom::States::Enable);
+    Frames(20);
+    Tap(DrawButton("Regular"));
+    EXPECT_EQ(PlayerData::CountСrystals(), 0);
+    Frames(kDrawFrames);
+    EXPECT_EQ(draw->State(), UnlockRandom::States::Disable);
+}
+
+TEST_F(ShopScreenTest, TurningThePageDuringADrawStillGivesThePrize) {
+    OpenShop(300);
+    UnlockRandom* draw = Draw("Regular");
+    Tap(DrawButton("Regular"));
+    ASSERT_TRUE(draw->IsDrawRunning());
+    Tap(InPanel("RightButton"));  // the bottom panel of REGULAR shrinks away and goes
+    Frames(kDrawFrames);
+    EXPECT_FALSE(draw->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(draw->IsDrawRunning());
+    EXPECT_TRUE(RewardManager::IsRewardUnlocked(draw->Prize())) << "paid for, so given";
+    EXPECT_EQ(PlayerData::CountСrystals(), 50);
+}
+
+TEST_F(ShopScreenTest, TheTitleArrowsAndBottomPanelFollowThePage) {
+    OpenShop(0);
+    auto title = [] {
+        return Find(std::string(kPanel) + "Title/Label/Text")->GetComponent<eng::Text>()->GetText();
+    };
+    auto* down = InPanel("Down")->GetComponent<ShopDownStateChanger>();
+    struct Case {
+        int page;
+        const char *title, *panel;
+        bool left, right;
+    };
+    const Case cases[] = {{0, "REGULAR", "Regular", false, true},
+                          {1, "EPIC", "Epic", true, true},
+                          {2, "LEGENDARY", "Legendary", true, false},
+                          {0, "REGULAR", "Regular", false, true}};
+    for (const Case& c : cases) {
+        TurnTo(c.page);
+        EXPECT_EQ(Shop()->GetShopPageState(), static_cast<ShopPageState>(c.page));
+        EXPECT_EQ(title(), c.title);
+        ASSERT_NE(down->CurrentState(), nullptr);
+        EXPECT_EQ(down->CurrentState()->Name(), c.panel);
+        EXPECT_NEAR(down->CurrentState()->GetTransform()->LocalScale().x, 1.0f, 1e-3f);
+        int shown = 0;
+        for (const char* p : {"Regular", "Epic", "Legendary"})
+            shown += InPanel(std::string("Down/") + p)->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 1) << "one bottom panel at a time";
+        EXPECT_EQ(InPanel("LeftButton")->ActiveSelf(), c.left);
+        EXPECT_EQ(InPanel("RightButton")->ActiveSelf(), c.right);
+    }
+}
+
+TEST_F(ShopScreenTest, CloseSlidesThePanelAwayOnceThenOpensTheGameScreen) {
+    OpenShop(0);
+    EXPECT_NEAR(Shop()
+                    ->GetTransform()
+                    ->Find("Screen/Middle/Panel")
+                    ->GetGameObject()
+                    ->GetComponent<eng::RectTransform>()
+                    ->AnchoredPosition.y,
+                Shop()->ShowPosition().y, 0.5f)
+        << "slid up on opening";
+    for (int i = 0; i < 6; ++i) {  // an impatient player: taps that must not restart the slide
+        Tap(InPanel("CloseButton"));
+        Frames(3);
+    }
+    EXPECT_EQ(OpenPage(), "ShopPage");
+    Frames(40);
+    EXPECT_EQ(OpenPage(), "GamePage");
+    EXPECT_FALSE(GameController::IsGameStarted());
+}
+
+TEST_F(ShopScreenTest, AWonSkinShowsOnThePlayersSneakers) {
+    Catalogue({LevelJson({Lane("Player", 4)}, true)});
+    StartScene();
+    Frames(5);
+    SneakersParent* w = Player();
+    ASSERT_NE(w, nullptr);
+    auto shown = [](const Sneaker* s, const char* skin) {
+        return s->GetTransform()
+            ->Find(std::string("Animation/Skins/") + skin)
+            ->GetGameObject()
+            ->ActiveSelf();
+    };
+    for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+        EXPECT_TRUE(shown(s, "SkinNone"));
+        EXPECT_FALSE(shown(s, "Skin1"));
+    }
+    RewardManager::UnlockReward(RewardKey::Skin2);
+    for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+        EXPECT_FALSE(shown(s, "SkinNone"));
+        EXPECT_TRUE(shown(s, "Skin2"));
+        const Transform* look = s->GetTransform()->Find("Animation/Skins/Skin2/Look");
+        ASSERT_NE(look, nullptr);
+        EXPECT_GT(look->ChildCount(), 0) << "the wings are there to see";
+    }
+}
+
+// Tiles and a draw button authored in a test template, on a small catalogue.
+class ShopDrawTest : public gametest::GameTest {
+protected:
+    static std::string Tile(const char* name, const char* key) {
+        return std::string(R"({"name":")") + name +
+               R"(","components":[{"type":"ShopItem","_rewardKey":")" + key + R"("}]})";
+    }
+    /// Tiles A, B (and the fake F when asked) and a draw among them.
+    GameObject* Build(bool fake, const std::string& drawFields = "") {
+        const std::string entry = R"({"Key":"%","RewardType":"Sneaker","IsUnlock":false})";
+        auto e = [&](const char* key, bool unlock) {
+            std::string s = entry;
+            s.replace(s.find('%'), 1, key);
+            if (unlock) s.replace(s.find("false"), 5, "true");
+            return s;
+        };
+        Put("configs", "RewardsConfig",
+            "{\"_allRewards\":[" + e("Boots1", true) + "," + e("Boots2", false) + "," +
+                e("Boots3", false) + "," + e("FAKE", false) + "]}");
+        eng::Assets::ClearCache();
+        PlayerData::Init();
+        RewardManager::Init();
+        std::string items = R"("#A:ShopItem","#B:ShopItem")";
+        std::string kids = Tile("A", "Boots2") + "," + Tile("B", "Boots3");
+        if (fake) {
+            items = R"("#F:ShopItem",)" + items;
+            kids = Tile("F", "FAKE") + "," + kids;
+        }
+        Put("templates", "DrawTest",
+            R"({"name":"DrawTest","components":[{"type":"UnlockRandom","_shopItems":[)" + items +
+                "]" + drawFields + R"(}],"children":[)" + kids + "]}");
+        GameObject* go = Templates::Instantiate(Templates::Load("DrawTest"));
+        Frames(1);
+        return go;
+    }
+    static UnlockRandom* DrawOf(GameObject* go) { return go->GetComponent<UnlockRandom>(); }
+    static ShopItem* TileOf(GameObject* go, const char* name) {
+        return go->GetTransform()->Find(name)->GetGameObject()->GetComponent<ShopItem>();
+    }
+};
+
+TEST_F(ShopDrawTest, WithTwoLockedTilesTheFirstIsDrawnThenTheSecond) {
+    for (std::uint32_t seed : {1u, 7u, 42u, 1234u}) {
+        gametest::ResetGame();
+        Random::InitState(seed);
+        GameObject* go = Build(false);
+        PlayerData::SetCountСrystals(500);
+        DrawOf(go)->UnlockRandomButtonClick();
+        Frames(kDrawFrames);
+        EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2)) << seed;
+        EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots3)) << seed;
+        DrawOf(go)->UnlockRandomButtonClick();
+        Frames(kDrawFrames);
+        EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots3)) << seed;
+        EXPECT_EQ(PlayerData::CountСrystals(), 0);
+        EXPECT_EQ(DrawOf(go)->State(), UnlockRandom::States::DoNotHaveReward);
+        Scene::DestroyImmediate(go);
+    }
+}
+
+TEST_F(ShopDrawTest, TheFakeTileIsFlashedButNeverDrawnNorCounted) {
+    Random::InitState(3);
+    GameObject* go = Build(true);
+    PlayerData::SetCountСrystals(10000);
+    ShopItem* fake = TileOf(go, "F");
+    ASSERT_TRUE(fake->IsFake());
+    ASSERT_TRUE(fake->IsLocked());
+    bool fakeFlashed = false;
+    for (int i = 0; i < 2; ++i) {
+        DrawOf(go)->UnlockRandomButtonClick();
+        for (int f = 0; f < kDrawFrames; ++f) {
+            Frames(1);
+            fakeFlashed = fakeFlashed || fake->IsFlashing();
+        }
+    }
+    EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots3));
+    EXPECT_TRUE(fake->IsLocked());
+    EXPECT_TRUE(fakeFlashed) << "the flash set takes every locked tile, the fake one first";
+    EXPECT_EQ(DrawOf(go)->State(), UnlockRandom::States::DoNotHaveReward)
+        << "the fake tile does not count as a locked one";
+    LogCapture log;
+    DrawOf(go)->UnlockRandomButtonClick();
+    EXPECT_FALSE(DrawOf(go)->IsDrawRunning());
+    EXPECT_EQ(PlayerData::CountСrystals(), 10000 - 500);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ShopDrawTest, BadPricesAndFlashTimesFallBackToTheDefaults) {
+    const char* bad[] = {R"(,"_unlockRandomCost":-5)", R"(,"_minSelected":0,"_maxSelected":0)",
+                         R"(,"_animationTime":1e30)", R"(,"_maxSelected":0.05)"};
+    for (const char* fields : bad) {
+        gametest::ResetGame();
+        LogCapture log;
+        GameObject* go = Build(false, fields);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "UnlockRandom"), 1) << fields;
+        PlayerData::SetCountСrystals(250);
+        DrawOf(go)->UnlockRandomButtonClick();
+        Frames(kDrawFrames);
+        EXPECT_FALSE(DrawOf(go)->IsDrawRunning()) << fields << ": the draw ends";
+        EXPECT_EQ(PlayerData::CountСrystals(), 0) << fields;
+        Scene::DestroyImmediate(go);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The finish screen with its box bar and the reward screen, on the shipped screens
+// template and box sequence, in races on test levels, pressed through the engine's
+// pointer as a player would: the bar's step, the claim, the reward screen's way on,
+// no thanks, the one-shot buttons, and a finish with every box reward owned.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/progression/BoxRewardController.h"
+#include "game/progression/RewardManager.h"
+#include "game/screens/BootsAndBoxVisible.h"
+#include "game/screens/BoxProgressWidget.h"
+#include "game/screens/ButtonScript.h"
+#include "game/screens/FinishPage.h"
+#include "game/screens/GamePage.h"
+#include "game/screens/RewardPage.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+
+namespace {
+
+class FinishScreensTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        _screens = true;
+        eng::Renderer::UseNullBackend();
+        eng::Screen::Reset();
+        eng::Input::Reset();
+        eng::UiSystem::Reset();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true),
+                   LevelJson({Lane("Player", 5), Lane("AI", 5)}, true)});
+    }
+    void TearDown() override {
+        eng::Input::Reset();
+        eng::UiSystem::Reset();
+        RaceTest::TearDown();
+    }
+
+    static GameObject* Find(const std::string& path) {
+        GameObject* root = Scene::Find("Screens");
+        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
+        return t ? t->GetGameObject() : nullptr;
+    }
+    static void Finger(bool down, Vector2 at) {
+        eng::Input::InjectMove(at);
+        eng::Input::InjectPointer(down, at, true);
+        Frames(1);
+    }
+    /// A tap (press, then release on the next frame) at the centre of an element.
+    static void Tap(const GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        eng::UiSystem::BuildFrame();
+        Vector2 c[4];
+        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+        const Vector2 at = (c[0] + c[2]) * 0.5f;
+        Finger(true, at);
+        Finger(false, at);
+    }
+    static void Tap(const ButtonScript* b) { Tap(b ? b->GetGameObject() : nullptr); }
+    /// Taps to start the race on the waiting screen and wins it at once.
+    void WinRace() {
+        Frames(40);
+        const Vector2 centre{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
+        Finger(true, centre);
+        Finger(false, centre);
+        ASSERT_TRUE(GameController::IsGameStarted());
+        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
+        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
+        ASSERT_EQ(OpenPage(), "FinishPage");
+    }
+    static FinishPage* Finish() { return FinishPage::Instance(); }
+    static std::string Counter() {
+        return Find("FinishPage/UIParent/TopGroup/BoxProgress/Group/Bar/Count/Text")
+            ->GetComponent<eng::Text>()
+            ->GetText();
+    }
+    static float Fill() {
+        return Find("FinishPage/UIParent/TopGroup/BoxProgress/Group/Bar/Fill")
+            ->GetComponent<eng::Image>()
+            ->FillAmount();
+    }
+    static bool Shown(const ButtonScript* b) {
+        return b && b->GetGameObject()->ActiveSelf() && b->IsEnabled();
+    }
+    /// Frames until the button takes presses (at most n seconds); the seconds it took.
+    static float SecondsUntilShown(const ButtonScript* b, float n) {
+        const int f = FramesUntil(static_cast<int>(n * 60), [b] { return Shown(b); });
+        return f < 0 ? -1 : f / 60.0f;
+    }
+};
+
+TEST_F(FinishScreensTest, ABarStepThenNextLevelThenAReadyBoxClaimedOnceAndTheRewardScreen) {
+    StartScene();
+    const int level = PlayerData::CurrentLevel();
+    WinRace();
+    // The first finish: 0 of 30, the bar shows the coming step and the next-level button.
+    EXPECT_EQ(Counter(), "0/30");
+    EXPECT_FALSE(Shown(Finish()->NextLevelButton()));
+    EXPECT_FALSE(Finish()->ClaimRewardButton()->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(SecondsUntilShown(Finish()->NextLevelButton(), 8), 4.9f + 0.3f, 0.05f);
+    EXPECT_EQ(Counter(), "10/30");
+    EXPECT_NEAR(Fill(), 10.0f / 30.0f, 1e-4f);
+    EXPECT_TRUE(Finish()->RibonNotReward()->IsShow);
+    EXPECT_FALSE(Finish()->RibonReward()->IsShow);
+    EXPECT_FALSE(Finish()->ClaimRewardButton()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "the bar only shows the step";
+    // Two taps on next: one step of progress, one level.
+    Tap(Finish()->NextLevelButton());
+    Tap(Finish()->NextLevelButton());
+    Frames(20);
+    EXPECT_EQ(OpenPage(), "GamePage");
+    EXPECT_EQ(PlayerData::CurrentLevel(), level + 1);
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 10);
+    EXPECT_EQ(Prefs::GetInt("BoxRewardProgress", -1), 10);
+
+    // The second finish: 10 + 10 reaches the 20 left, the box is offered.
+    WinRace();
+    EXPECT_FALSE(Finish()->NoThanksGroup()->GetGameObject()->ActiveSelf()) << "reset on open";
+    EXPECT_FALSE(Finish()->Splash()->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(Shown(Finish()->NextLevelButton()));
+    EXPECT_NEAR(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 5.5f + 0.3f, 0.05f);
+    EXPECT_EQ(Counter(), "20/20");
+    EXPECT_TRUE(Finish()->RibonReward()->IsShow);
+    EXPECT_FALSE(Finish()->NextLevelButton()->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(Finish()->Box3D()->GetGameObject()->ActiveSelf());
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->PreviewCamera()->ActiveSelf());
+    EXPECT_TRUE(preview->Box()->ActiveSelf());
+    EXPECT_NEAR(preview->Box()->GetTransform()->LocalScale().x, 0.46f, 0.01f)
+        << "the 3D box takes the group's full size";
+
+    eng::LogCapture log;
+    Tap(Finish()->ClaimRewardButton());
+    EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_EQ(PlayerData::SneakerSelected(), RewardKey::Boots2) << "worn at once";
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0);
+    Frames(5);
+    Tap(Finish()->ClaimRewardButton());  // while the box bursts
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_EQ(OpenPage(), "FinishPage");
+    Frames(10);
+    EXPECT_GT(preview->Box()->GetTransform()->LocalScale().x, 0.46f * 2) << "the box bursts";
+    EXPECT_GT(FramesUntil(40, [] { return OpenPage() == "RewardPage"; }), 0);
+    auto* reward = PageManager::GetPage<RewardPage>();
+    EXPECT_EQ(reward->Title()->GetText(), "NEW SNEAKERS!");
+    EXPECT_EQ(reward->ShownReward(), RewardKey::Boots2);
+    EXPECT_EQ(preview->ShownModel(), "SneakerModel2");
+    EXPECT_TRUE(preview->Boots()->ActiveSelf());
+    EXPECT_FALSE(preview->Box()->ActiveSelf());
+    EXPECT_GT(SecondsUntilShown(reward->NextButton(), 2), 0);
+    Tap(reward->NextButton());
+    Tap(reward->NextButton());
+    Frames(20);
+    EXPECT_EQ(OpenPage(), "GamePage");
+    EXPECT_EQ(PlayerData::CurrentLevel(), level + 2) << "one level on";
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "a claim adds no step";
+    EXPECT_FALSE(preview->PreviewCamera()->ActiveSelf());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(FinishScreensTest, NoThanksForfeitsTheBoxEvenBeforeItHasFadedIn) {
+    Prefs::SetInt("BoxRewardProgress", 10);
+    StartScene();
+    const int level = PlayerData::CurrentLevel();
+    WinRace();
+    ASSERT_GT(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 0);
+    GameObject* noThanks = Finish()->NoThanksGroup()->GetGameObject();
+    EXPECT_FALSE(noThanks->ActiveSelf());
+    // The delay starts with the claim button's entrance, 0.3 s before it takes presses.
+    EXPECT_NEAR(FramesUntil(400, [noThanks] { return noThanks->ActiveSelf(); }) / 60.0f,
+                3.0f - 0.3f, 0.05f);
+    Frames(60);
+    EXPECT_GT(Finish()->NoThanksGroup()->Alpha, 0.1f);
+    EXPECT_LT(Finish()->NoThanksGroup()->Alpha, 0.9f) << "still fading in";
+    Tap(noThanks);
+    Tap(noThanks);
+    Frames(20);
+    EXPECT_EQ(OpenPage(), "GamePage");
+    EXPECT_EQ(PlayerData::CurrentLevel(), level + 1);
+    EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "forfeited";
+}
+
+TEST_F(FinishScreensTest, AWonSkinShowsOnTheWornSneakersUnderItsOwnTitle) {
+    Prefs::SetInt("Boots2", 1);  // owned: the box holds Skin1, ready at 20
+    Prefs::SetInt("SneakerSelected", static_cast<int>(RewardKey::Boots2));
+    Prefs::SetInt("BoxRewardProgress", 20);
+    StartScene();
+    WinRace();
+    ASSERT_GT(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 0);
+    Tap(Finish()->ClaimRewardButton());
+    ASSERT_GT(FramesUntil(60, [] { return OpenPage() == "RewardPage"; }), 0);
+    EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::Skin1);
+    for (const char* label : {"Text", "Outline0", "Outline4"})
+        EXPECT_EQ(Find(std::string("RewardPage/UIParent/Title/") + label)
+                      ->GetComponent<eng::Text>()
+                      ->GetText(),
+                  "NEW SKIN!")
+            << label;
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    EXPECT_EQ(preview->ShownModel(), "SneakerModel2") << "the sneakers worn";
+    EXPECT_EQ(preview->ShownSkin(), RewardKey::Skin1) << "in the won skin's look";
+    std::vector<eng::MeshRenderer*> renderers;
+    preview->Boots()->GetComponentsInChildren(renderers, true);
+    int uppers = 0;
+    for (eng::MeshRenderer* r : renderers)
+        if (r->GetGameObject()->Name() == "Upper") {
+            ++uppers;
+            EXPECT_EQ(r->SharedMaterial()->GetColor(),
+                      RewardManager::GetReward(RewardKey::Skin1)->LineColor());
+        }
+    EXPECT_EQ(uppers, 2) << "a pair";
+}
+
+TEST_F(FinishScreensTest, WithEveryBoxRewardOwnedOnlyTheNextLevelButtonComes) {
+    for (const char* key : {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6", "Skin1", "Skin2"})
+        Prefs::SetInt(key, 1);
+    StartScene();
+    ASSERT_FALSE(BoxRewardController::HasNextReward());
+    WinRace();
+    EXPECT_FALSE(Finish()->ProgressWidget()->GetGameObject()->ActiveSelf());
+    EXPECT_NEAR(SecondsUntilShown(Finish()->NextLevelButton(), 8), 3.2f + 0.3f, 0.05f);
+    EXPECT_FALSE(Finish()->RibonNotReward()->IsShow);
+    EXPECT_FALSE(Finish()->RibonReward()->IsShow);
+    EXPECT_FALSE(Finish()->ClaimRewardButton()->GetGameObject()->ActiveSelf());
+    Tap(Finish()->NextLevelButton());
+    Frames(20);
+    EXPECT_EQ(OpenPage(), "GamePage");
+}
+
+}  // namespace
