@@ -84,10 +84,11 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The steady-frame allocation check (run by ctest): a seeded race on Easy10, 2,000 frames
-// after the warm-up, fails on any heap allocation in a frame. Pools and lists grow while
-// the level loads and the race warms up, as on a phone; a frame that restarts the level
-// is not a steady frame and is left out.
+// The steady-frame allocation check (run by ctest): seeded races on Easy10, 2,000 frames
+// after the warm-up, fail on any heap allocation in a steady frame. Pools and lists grow
+// while the level loads and the race warms up, as on a phone. Steady frames are those of
+// a race under way: from the first walker's finish (the finish show, the saves, the result
+// screens) to the next start is not.
 void BM_RaceSteadyAllocs(benchmark::State& state) {
     constexpr int kFrames = 2000;
     eng::Log::SetConsole(false);
@@ -103,23 +104,28 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
         bot.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
     };
+    bool finished = false;
+    auto onFinish = [&finished](SneakersParent*) { finished = true; };
+    eng::Subscription playerDone = FinishController::GameFinished.Listen(onFinish);
+    eng::Subscription aiDone = FinishController::AIFinished.Listen(onFinish);
     auto ready = [&] {
         for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
         for (int i = 0; i < 120; ++i) frame();  // warm up
+        finished = false;
     };
     std::uint64_t allocs = 0;
     int framesWithAllocs = 0, firstFrame = -1, steady = 0;
     for (auto _ : state) {
         ready();
         for (int i = 0; i < kFrames; ++i) {
-            if (!GameController::IsGameStarted()) {
+            if (!GameController::IsGameStarted() || finished) {
                 GameController::RestartLevel();
                 ready();
             }
             const auto a0 = bench::Allocations();
             frame();
             const auto n = bench::Allocations() - a0;
-            if (!GameController::IsGameStarted()) continue;  // the race ended in this frame
+            if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
             ++steady;
             if (n == 0) continue;
             allocs += n;
@@ -133,6 +139,8 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
                              std::to_string(framesWithAllocs) +
                              " steady frames, the first in frame " + std::to_string(firstFrame))
                                 .c_str());
+    playerDone.Reset();
+    aiDone.Reset();
     Services::ResetAll();
 }
 BENCHMARK(BM_RaceSteadyAllocs)->Iterations(1)->Unit(benchmark::kMillisecond);
