@@ -14,6 +14,7 @@ struct GameOptions {
     std::string scene;       // a named scene instead of the game
     std::string level;       // a level to run (demo)
     int play = 0;            // levels to play in a row (demo)
+    std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
     bool bot = false;        // a bot holds the player's input
     bool uncapped = false;   // no vsync, no frame pacing (measuring)
     bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)

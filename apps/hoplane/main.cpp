@@ -23,6 +23,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
         eng::Platform::Init(platform);
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    if (cl.complexity == "Medium")
+        QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
+    if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;
     GameScene::Register();
     // A program starts in the intro, which loads the game scene; the demo race of one
     // level goes straight to the game scene.

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
@@ -40,6 +41,7 @@ constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be 
 constexpr int kAnswerBudget =
     1800;  // frames from an end screen (and the chest room) to the next race
 constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
+constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -66,15 +68,15 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[512];
+    char line[640];
     std::snprintf(line, sizeof line,
-                  "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"keys_held\":%d,\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
-                  "\"balance_start\":%d,\"balance_end\":%d,",
-                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, keysHeld, reviveOffers, revived,
-                  reviveDeclined, balanceAtStart, balanceAtEnd);
+                  "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
+                  "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
+                  "\"keys\":%d,\"start_taps\":%d,\"keys_held\":%d,\"revive_offers\":%d,"
+                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"balance_end\":%d,",
+                  name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
+                  seconds, deaths, portals, apples, boosts, crystals, keys, startTaps, keysHeld,
+                  reviveOffers, revived, reviveDeclined, balanceAtStart, balanceAtEnd);
     std::string out = line;
     const CrystalLedger& l = ledger;
     std::snprintf(line, sizeof line,
@@ -96,7 +98,8 @@ std::string RaceResult::ToJson() const {
 }
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
-                                          const std::function<void(const RaceResult&)>& onRace) {
+                                          const std::function<void(const RaceResult&)>& onRace,
+                                          const std::function<bool()>& playOn, bool mistakes) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
@@ -122,6 +125,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.deaths;
+    });
+    Subscription portals = Reviver::WalkerPortaled.Listen([&current](SneakersParent* w) {
+        if (w && !w->IsAI) ++current.portals;
+    });
+    Subscription respawns = Reviver::PlayerRespawned.Listen([&current, &player](SneakersParent*) {
+        player.HoldOff(((current.deaths + 5) % 6) * kRespawnShift);
     });
     Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
@@ -174,8 +183,9 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         // once on every other bonus level, the first one included (the shipped bonus
         // levels have no obstacles).
         const bool firstTry = current.bonus || tried.insert(current.level).second;
-        const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
-        bool slip = bot && current.bonus && bonusRaces++ % 2 == 0;
+        const bool dawdle =
+            bot && mistakes && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = bot && mistakes && current.bonus && bonusRaces++ % 2 == 0;
         player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
@@ -203,6 +213,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             GameController::AIFinished(false);
         }
         current.playerWon = won;
+        if (const Level* level = LevelGenerator::CurrentLevel.Get())
+            current.name = level->GetGameObject()->Name();
         current.startTaps = player.StartTaps() - taps;
         current.draws.assign(player.Draws().begin() + static_cast<std::ptrdiff_t>(drawsBefore),
                              player.Draws().end());
@@ -232,10 +244,13 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         results.back().ledger = current.ledger;
         results.back().balanceAtEnd = PlayerData::CountСrystals();
         if (onRace) onRace(results.back());
+        if (playOn && !playOn()) break;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
+    portals.Reset();
+    respawns.Reset();
     picks.Reset();
     finished.Reset();
     claimed.Reset();

@@ -4,7 +4,8 @@
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
 // every other revival offer is taken, the rest declined; with crystals for it, a random
 // unlock is bought in the shop before the start); with bot it also holds the screen
-// during the race. One result per race.
+// during the race, and after each death waits a moment longer before walking on, so
+// that it meets the killer at another point of its cycle. One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,11 +30,13 @@ struct CrystalLedger {
 };
 
 struct RaceResult {
+    std::string name;    // the level raced (its root object's name: the shipped file name)
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
     double seconds = 0;           // race time, game seconds
-    int deaths = 0;               // the player's walker
+    int deaths = 0;               // the player's walker (portal entries excluded)
+    int portals = 0;              // portals the player's walker went through
     int apples = 0;               // eaten by the player's walker
     int boosts = 0;               // boosts of the player's walker
     int crystals = 0;             // picked up on the level (by any walker), before the payout
@@ -54,7 +57,7 @@ struct RaceResult {
     int balanceAtEnd = 0;         // and once its end screens (and a chest room) were left
     CrystalLedger ledger;         // what came in and went out between the two
 
-    /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
+    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
@@ -69,8 +72,12 @@ public:
 
     /// Plays count races in the loaded game scene; onRace, if given, hears each result
     /// once its end screens (and a chest room after it) are left, with the next race's
-    /// waiting screen up: its box figures and crystal ledger are complete then.
+    /// waiting screen up: its box figures and crystal ledger are complete then. playOn, if
+    /// given, is asked after that whether to play on. With mistakes, the bot slips now and then as
+    /// a player would, so a run meets the defeat and revive screens; without, it plays its best.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
-                                       const std::function<void(const RaceResult&)>& onRace = {});
+                                       const std::function<void(const RaceResult&)>& onRace = {},
+                                       const std::function<bool()>& playOn = {},
+                                       bool mistakes = true);
 };

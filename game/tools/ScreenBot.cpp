@@ -147,6 +147,11 @@ void ScreenBot::BeforeFrame() {
                 Release();
                 return;
             }
+            if (_holdOff > 0) {
+                --_holdOff;
+                Release();
+                return;
+            }
             if (!_held) {
                 if (TapToStartArea* area = game->StartTapArea()) PressOn(area->GetGameObject());
                 return;
