@@ -243,9 +243,9 @@ int main(int argc, char** argv) {
     }
 
     if (cl.play > 0) {
-        // Levels in a row through the screens: one JSON line per race, written as the race
-        // ends (a run killed midway has reported every race it finished), and what happened
-        // in words for whoever watches the terminal (stdout stays JSON).
+        // Levels in a row through the screens: one JSON line per race, written once its end
+        // screens are left (a run killed midway has reported every race it finished), and what
+        // happened in words for whoever watches the terminal (stdout stays JSON).
         const auto races =
             HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, &PrintRace);
         const bool recorded = finishRecord();
@@ -265,6 +265,19 @@ int main(int argc, char** argv) {
             if (race.chestsOpened > 0)
                 std::fprintf(stderr, "%s\n", race.ChestRoomSummary().c_str());
         std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
+        // The crystal ledger of the whole run: the start plus every payout less every price.
+        if (!races.empty()) {
+            long long in = 0, out = 0;
+            for (const RaceResult& race : races) {
+                in += race.ledger.Payouts();
+                out += race.ledger.Prices();
+            }
+            const long long start = races.front().balanceAtStart;
+            std::fprintf(stderr,
+                         "Crystal ledger: %lld at the start + %lld paid out - %lld spent = %lld; "
+                         "%d in hand\n",
+                         start, in, out, start + in - out, PlayerData::CountСrystals());
+        }
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

@@ -78,7 +78,8 @@ void ChestRoomPage::Reflect(FieldList<ChestRoomPage>& f) {
         .Field("_mainReward", &ChestRoomPage::_mainReward)
         .Field("_crystalReward", &ChestRoomPage::_crystalReward)
         .Field("_countKeysIndicator", &ChestRoomPage::_countKeysIndicator)
-        .Field("_nextButton", &ChestRoomPage::_nextButton);
+        .Field("_nextButton", &ChestRoomPage::_nextButton)
+        .Field("_flyController", &ChestRoomPage::_flyController);
 }
 
 void ChestRoomPage::Awake() {
@@ -236,7 +237,9 @@ void ChestRoomPage::Reset() {
 void ChestRoomPage::Close() {
     _openSequence.Kill();
     StopNoThanks();
+    // The chests pay what is still on its way, then the gems left go.
     ChestRoomClose.Raise();
+    if (FlyController* fly = _flyController.Get()) fly->FlyAllDestroy(FlyController::FlyImage::Gem);
 }
 
 // ---------------------------------------------------------------- one chest
@@ -274,7 +277,6 @@ void ChestRoomItem::OnDestroy() {
     _backTween.Kill();
     _showChestTween.Kill();
     _particle.Kill();
-    _flight.Kill();
 }
 
 void ChestRoomItem::HideChest() {
@@ -384,36 +386,31 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
 }
 
 void ChestRoomItem::FlyCrystals(int count) {
-    // ceil(5 log10(count)) gems, each worth count / n; the remainder lands with the last.
-    const int n =
-        count > 0 ? static_cast<int>(std::ceil(5.0f * std::log10(static_cast<float>(count)))) : 0;
     LandAllGems();  // a flight still under way lands first
-    if (n <= 0) {
-        // One crystal or none: nothing flies, the amount is paid at once.
+    // ceil(5 log10(count)) gems, each worth count / n. The last arrival adds what is left
+    // of this chest's amount rather than setting a total worked out before the flight, so
+    // two chests in flight at once both pay in full.
+    const GemBudget budget = GemBudget::For(count, PlayerData::CountСrystals());
+    ChestRoomPage* page = _chestRoomPage.Get();
+    FlyController* fly = page ? page->Fly() : nullptr;
+    if (budget.count <= 0 || !fly) {
+        // One crystal or none (or no flight to show): paid at once.
         AddCrystals(std::max(count, 0));
         CrystalPickaper::SetCountGemsPickaped(0);
         return;
     }
-    _perGem = count / n;
+    _perGem = budget.perGem;
     _owed = count;
-    _gemsInFlight = n;
-    // Gem i lands kGemFlight + i * kGemStagger seconds after the tap: one clock for all.
+    _gemsInFlight = budget.count;
+    const int number = ++_flightNumber;
     Ref<ChestRoomItem> self(this);
-    const float end = kGemFlight + kGemStagger * static_cast<float>(n - 1);
-    _flight = Tweens::Float(
-                  0.0f, end, end,
-                  [self, n](float t) {
+    fly->SpawnFly(1000, budget.count, _gemStart.Get(), _gemFinish.Get(),
+                  FlyController::FlyImage::Gem,
+                  [self, number] {
                       ChestRoomItem* item = self.Get();
-                      if (!item) return;
-                      const int landed = n - item->_gemsInFlight;
-                      const int due =
-                          t < kGemFlight
-                              ? 0
-                              : std::min(n, 1 + static_cast<int>((t - kGemFlight) / kGemStagger));
-                      for (int i = landed; i < due; ++i) item->LandGem();
-                  })
-                  .SetEase(Ease::Linear)
-                  .SetTarget(this);
+                      if (item && item->_flightNumber == number) item->LandGem();
+                  },
+                  1.0f, {});
 }
 
 void ChestRoomItem::LandGem() {
@@ -426,7 +423,7 @@ void ChestRoomItem::LandGem() {
 }
 
 void ChestRoomItem::LandAllGems() {
-    _flight.Kill();
+    ++_flightNumber;  // gems of the flight paid here credit nothing when they arrive
     if (_gemsInFlight <= 0) return;
     _gemsInFlight = 0;
     AddCrystals(_owed);

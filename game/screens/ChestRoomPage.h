@@ -11,6 +11,7 @@
 //     Middle          the main prize and the chests (ChestRoomItem, each with a HitArea
 //                     and a ButtonScript taking the tap)
 //     Bottom          the key offer, the no-thanks, the next button
+//     Fly             the gem flight of the chests' crystals (FlyController)
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/progression/RewardKey.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/FlyController.h"
 #include "game/screens/KeyIndicator.h"
 
 class ChestRoomItem;
@@ -54,6 +56,8 @@ public:
     /// The no-thanks group (alpha 0 and inactive while hidden).
     eng::CanvasGroup* NoThanks() const { return _noThanks.Get(); }
     int MainChest() const { return _mainChest; }
+    /// The gem flight the chests' crystals take to the count.
+    FlyController* Fly() const { return _flyController.Get(); }
     /// Nobody listening to the room's close, chests not tappable (tests).
     static void Reset();
 
@@ -80,6 +84,7 @@ private:
     Ref<GameObject> _crystalReward;
     Ref<CountKeysIndicator> _countKeysIndicator;
     Ref<ButtonScript> _nextButton;
+    Ref<FlyController> _flyController;
     eng::Sequence _openSequence;
     eng::Sequence _waitShowNoShanks;
     int _mainChest = -1;
@@ -96,8 +101,6 @@ public:
     static constexpr float kPopScale = 1.1f;
     static constexpr float kPopOvershoot = 2.0f;
     static constexpr float kParticleTime = 1.0f;  // seconds of sparkle
-    static constexpr float kGemStagger = 0.08f;   // seconds between gem arrivals
-    static constexpr float kGemFlight = 0.4f;     // seconds of one gem's way
 
     /// Chests take taps only while this is set (the page sets it once they pop in).
     static inline bool IsRewardReady = false;
@@ -152,8 +155,9 @@ private:
     int _countCrystals = -1;
     std::optional<ChestRoomRewardConfig> _myConfig;
     State _myState = State::Close;
-    // The flight under way: what is still owed to the balance.
+    // The flight under way: what is still owed to the balance. Arrivals of an earlier
+    // flight (one paid off when the room closed) carry an older number and pay nothing.
     int _gemsInFlight = 0, _perGem = 0, _owed = 0;
-    eng::Tween _flight;
+    int _flightNumber = 0;
     Subscription _roomClose, _click;
 };

@@ -11,6 +11,8 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/ChestRoomController.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FlyController.h"
 #include "game/screens/LoosePage.h"
@@ -34,7 +36,8 @@ bool IsPage(const char* typeName) {
 }  // namespace
 
 bool IsEndLookScene(std::string_view scene) {
-    return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look";
+    return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look" ||
+           scene == "chest-room-look";
 }
 
 int Run(std::string_view scene, const std::string& screenshot) {
@@ -47,6 +50,8 @@ int Run(std::string_view scene, const std::string& screenshot) {
     // finishes quickly when the player stands still.
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : 5);
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : 4);
+    // Three keys held: the game screen sends the player to the chest room at once.
+    if (scene == "chest-room-look") eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
     eng::Prefs::Save();
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     GameScene::Register();
@@ -77,6 +82,10 @@ int Run(std::string_view scene, const std::string& screenshot) {
                 }
             }
             if (IsPage(RevivePage::kTypeName)) shoot = ++since == 270;  // 4.5 s in
+        } else if (scene == "chest-room-look" && IsPage(ChestRoomPage::kTypeName)) {
+            const FlyController* fly = PageManager::GetPage<ChestRoomPage>()->Fly();
+            if (fly && fly->FlyGemCount() > 0 && since < 0) since = 0;
+            shoot = since >= 0 && ++since == 18;  // a chest's gems on their way to the count
         } else if (defeat && IsPage(LoosePage::kTypeName)) {
             shoot = ++since == 100;  // the continue button has come in
         }

@@ -5,6 +5,7 @@
 //   bonus-finish-look  the bonus level's finish with the gems in flight after claim x5
 //   revive-look        the revive screen 4.5 s into its countdown (a slip on the bonus level)
 //   defeat-look        the defeat screen once its continue button is in (the bot dawdles)
+//   chest-room-look    the chest room with the first chest's gems in flight (three keys held)
 //
 //   hoplane --scene bonus-finish-look --data-dir /tmp/look --screenshot out.png
 // The run writes its progress to the data directory: give it a scratch one.

@@ -15,6 +15,7 @@
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/progression/ShopPage.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
@@ -23,6 +24,7 @@
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
 #include "game/screens/RevivePage.h"
+#include "game/screens/RewardPage.h"
 #include "game/tools/RaceWatcher.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
@@ -72,11 +74,19 @@ std::string RaceResult::ToJson() const {
                   "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
                   "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
                   "\"keys\":%d,\"start_taps\":%d,\"keys_held\":%d,\"revive_offers\":%d,"
-                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"shop_draws\":[",
+                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"balance_end\":%d,",
                   name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
                   seconds, deaths, portals, apples, boosts, crystals, keys, startTaps, keysHeld,
-                  reviveOffers, revived, reviveDeclined, balanceAtStart);
+                  reviveOffers, revived, reviveDeclined, balanceAtStart, balanceAtEnd);
     std::string out = line;
+    const CrystalLedger& l = ledger;
+    std::snprintf(line, sizeof line,
+                  "\"payouts\":{\"level\":%d,\"bonus\":%d,\"revive\":%d,\"chest_room\":%d,"
+                  "\"box\":%d,\"shop_prize\":%d,\"other\":%d,\"total\":%d},"
+                  "\"prices\":{\"shop_draws\":%d,\"total\":%d},\"shop_draws\":[",
+                  l.level, l.bonus, l.revive, l.chestRoom, l.box, l.shopPrize, l.other, l.Payouts(),
+                  l.shopPrices, l.Prices());
+    out += line;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const ShopDraw& d = draws[i];
         std::snprintf(line, sizeof line,
@@ -97,7 +107,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     ScreenBot player(bot);
     RaceResult current;
     bool reviveOpen = false;
-    auto frame = [&player, &current, &reviveOpen] {
+    std::string framePage;  // the screen shown as the frame began
+    auto frame = [&player, &current, &reviveOpen, &framePage] {
+        const BasePage* shown = PageManager::OpenedPage();
+        framePage = shown ? shown->TypeName() : "";
         player.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
         // A revive offer ends in the race going on (taken) or in the defeat screen.
@@ -127,6 +140,30 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     });
     Subscription finished =
         FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+    // Every change of the balance, booked by the screen shown as its frame began.
+    int lastBalance = PlayerData::CountСrystals();
+    Subscription balance = PlayerData::CountСrystalsChanged.Listen([&](int value) {
+        const int delta = value - lastBalance;
+        lastBalance = value;
+        CrystalLedger& l = current.ledger;
+        const std::string_view on = framePage;
+        if (on == GamePage::kTypeName)
+            l.level += delta;
+        else if (on == FinishBonusLevelPage::kTypeName)
+            l.bonus += delta;
+        else if (on == RevivePage::kTypeName)
+            l.revive += delta;
+        else if (on == ChestRoomPage::kTypeName)
+            l.chestRoom += delta;
+        else if (on == FinishPage::kTypeName || on == RewardPage::kTypeName)
+            l.box += delta;
+        else if (on == ShopPage::kTypeName && delta < 0)
+            l.shopPrices -= delta;
+        else if (on == ShopPage::kTypeName)
+            l.shopPrize += delta;
+        else
+            l.other += delta;
+    });
     std::string boxReward;
     Subscription claimed = RewardManager::RewardUnlocked.Listen([&boxReward](RewardKey key) {
         if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
@@ -181,8 +218,6 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.keysHeld = ChestRoomController::CountKeys();
         boxReward.clear();
         results.push_back(current);
-        if (onRace) onRace(current);
-        if (playOn && !playOn()) break;
         // The end screen's button leads to the next race's waiting screen, through the
         // chest room when three keys are held.
         const int chests = player.ChestsOpened();
@@ -201,6 +236,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.boxReward = boxReward;
         results.back().boxProgress = current.boxProgress;
         results.back().boxReward = current.boxReward;
+        results.back().ledger = current.ledger;
+        results.back().balanceAtEnd = PlayerData::CountСrystals();
+        if (onRace) onRace(results.back());
+        if (playOn && !playOn()) break;
     }
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
@@ -210,6 +249,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     picks.Reset();
     finished.Reset();
     claimed.Reset();
+    balance.Reset();
     return results;
 }
 

@@ -13,6 +13,22 @@
 
 #include "game/tools/ScreenBot.h"
 
+/// Where a race's crystals came from and went: every change of the balance between the
+/// race's waiting screen and the next one, by the screen it happened on.
+struct CrystalLedger {
+    int level = 0;       // the level's pickups, paid as the finish screen opens
+    int bonus = 0;       // the bonus finish's flight (x5 included)
+    int revive = 0;      // the collected crystals banked when a revive is declined
+    int chestRoom = 0;   // the chest room's crystals
+    int box = 0;         // the finish and reward screens (a box of crystals)
+    int shopPrize = 0;   // crystals a shop draw gave back
+    int other = 0;       // a change on any other screen (none expected)
+    int shopPrices = 0;  // the shop draws paid (a positive figure)
+
+    int Payouts() const { return level + bonus + revive + chestRoom + box + shopPrize + other; }
+    int Prices() const { return shopPrices; }
+};
+
 struct RaceResult {
     std::string name;    // the level raced (its root object's name: the shipped file name)
     int level = 0;       // the level number raced
@@ -36,8 +52,10 @@ struct RaceResult {
     int reviveOffers = 0;         // revive screens met (bonus levels)
     int revived = 0;              // of which taken
     int reviveDeclined = 0;       // of which declined (or run out): the race is lost
-    int balanceAtStart = 0;       // crystals in hand when the race started (what a race's
-                                  // end screens paid shows in the next race's figure)
+    int balanceAtStart = 0;       // crystals in hand on the race's waiting screen (before
+                                  // its shop draws)
+    int balanceAtEnd = 0;         // and once its end screens (and a chest room) were left
+    CrystalLedger ledger;         // what came in and went out between the two
 
     /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
@@ -52,11 +70,11 @@ public:
     /// Frames a race may last before it counts as lost (five minutes of 1/60 s frames).
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
-    /// Plays count races in the loaded game scene; onRace, if given, hears each result as
-    /// soon as its race ends (before the next level is started); playOn, if given, is asked
-    /// after each race whether to play on. The box figures of a result are filled in once
-    /// its end screens are left. With mistakes, the bot slips now and then as a player
-    /// would, so a run meets the defeat and revive screens; without, it plays its best.
+    /// Plays count races in the loaded game scene; onRace, if given, hears each result
+    /// once its end screens (and a chest room after it) are left, with the next race's
+    /// waiting screen up: its box figures and crystal ledger are complete then. playOn, if
+    /// given, is asked after that whether to play on. With mistakes, the bot slips now and then as
+    /// a player would, so a run meets the defeat and revive screens; without, it plays its best.
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {},

@@ -105,8 +105,19 @@ def chest(i):
          "_mainRewardBack": "@Visual/Pop/Reward/MainRewardBack",
          "_defaultRewardBack": "@Visual/Pop/Reward/DefaultRewardBack",
          "_gemStart": "@", "_gemFinish": "#ChestRoomPage/Top/CountCrystals",
+         "_chestRoomPage": "#ChestRoomPage:ChestRoomPage",
          "_button": "@:ButtonScript"}], [
         node("Visual", [rect(size=(CHEST, CHEST))], [face]),
+    ])
+
+
+def fly_controller():
+    """The chests' gem flight over the whole page; GemTemplate is copied for every gem."""
+    return node("Fly", [rect(stretch=True), {"type": "FlyController",
+                                             "_flyCrystalRandomStrenght": 200,
+                                             "gemTemplate": "@GemTemplate"}], [
+        node("GemTemplate", [rect(size=(90, 90)), image("Gem", ui.PINK, raycast=False)],
+             active=False),
     ])
 
 
@@ -144,7 +155,8 @@ def chest_room_page():
     bottom = band("Bottom", "Bottom", 600, [offer, no_thanks, nxt])
     bottom["components"].append({"type": "CanvasGroup"})
     items = ["@Middle/Chests/Chest%d:ChestRoomItem" % i for i in range(9)]
-    return ui.page("ChestRoomPage", "ChestRoomPage", [back, top, middle, bottom], ui.ORDER_PAGE,
+    return ui.page("ChestRoomPage", "ChestRoomPage", [back, top, middle, bottom, fly_controller()],
+                   ui.ORDER_PAGE,
                    "Close", {
                        "_topPanel": "@Top:CanvasGroup", "_middlePanel": "@Middle:CanvasGroup",
                        "_downPanel": "@Bottom:CanvasGroup",
@@ -156,6 +168,7 @@ def chest_room_page():
                        "_crystalReward": "@Middle/Prize/Back/CrystalReward",
                        "_countKeysIndicator": "@Top/CountKeys:CountKeysIndicator",
                        "_nextButton": "@Bottom/NextButton:ButtonScript",
+                       "_flyController": "@Fly:FlyController",
                        "_chestAnimationOpenTime": 0.05, "_topPanelShowDuration": 0.1,
                        "_middlePanelShowDuration": 0.1, "_downPanelShowDuration": 0.1})
 

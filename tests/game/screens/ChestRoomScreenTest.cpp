@@ -166,6 +166,50 @@ TEST_F(ChestRoomScreenTest, KeysOpenChestsThroughThePointerAndTheNoThanksLeadsBa
     EXPECT_EQ(OpenPage(), "GamePage") << "with no key the room stays shut";
 }
 
+TEST_F(ChestRoomScreenTest, TwoChestsInFlightAtOnceFlyVisibleGemsAndPayBothAmountsExactly) {
+    // 37 flies as 8 gems of 4 (the last adds the 5 left), 1000 as 15 of 66 (the last 76).
+    Start(3, "Boots2", 0, 37, 1000);
+    ASSERT_EQ(OpenPage(), "ChestRoomPage");
+    FlyController* fly = Room()->Fly();
+    ASSERT_NE(fly, nullptr);
+    Frames(20);
+    for (int round = 0; round < 2; ++round) {
+        ChestRoomController::SetKeysCount(3);
+        PlayerData::SetCountСrystals(100);
+        ChestRoomItem* a = OtherChest();
+        ChestRoomItem* b = OtherChest(1);
+        const int paid = a->CountCrystals() + b->CountCrystals();
+        const int gems = GemBudget::For(a->CountCrystals(), 0).count +
+                         GemBudget::For(b->CountCrystals(), 0).count;
+        Tap(a->Button());
+        Tap(b->Button());
+        ASSERT_EQ(fly->FlyGemCount(), gems) << "both chests' gems are in the air";
+        ASSERT_EQ(static_cast<int>(fly->Gems().size()), gems);
+        // A gem is drawn: it pops in, moves across the page and grows on the way.
+        auto* gem = fly->Gems().front()->GetComponent<eng::RectTransform>();
+        const Vector2 from = gem->AnchoredPosition;
+        Frames(12);
+        EXPECT_GT(gem->GetTransform()->LocalScale().x, 0.5f);
+        EXPECT_GT((gem->AnchoredPosition - from).Magnitude(), 5.0f) << "the gem moves";
+        EXPECT_TRUE(gem->GetGameObject()->ActiveInHierarchy());
+        if (round == 0) {
+            EXPECT_LT(PlayerData::CountСrystals(), 100 + paid) << "still on their way";
+            Frames(90);
+            EXPECT_EQ(fly->FlyGemCount(), 0);
+            EXPECT_EQ(a->GemsInFlight() + b->GemsInFlight(), 0);
+            EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid) << "both amounts, to the crystal";
+        } else {
+            // Leaving the room mid-flight pays what is on its way, once.
+            PageManager::Open<GamePage>();
+            EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid);
+            EXPECT_EQ(fly->FlyGemCount(), 0);
+            Frames(90);
+            EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid) << "and nothing more later";
+        }
+        EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 0);
+    }
+}
+
 TEST_F(ChestRoomScreenTest, TheKeyOfferRefillsTheKeysAndOnceEveryChestIsOpenNextLeadsBack) {
     Start(3, "Boots2", 0, 10, 30);
     ASSERT_EQ(OpenPage(), "ChestRoomPage");

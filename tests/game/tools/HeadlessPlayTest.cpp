@@ -1,5 +1,6 @@
 // Levels in a row through the screens with the bot, on the shipped assets (what
 // `hoplane --headless --play N --bot` runs).
+#include "engine/data/Json.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
@@ -19,14 +20,13 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     LogCapture log;
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    // Each result is heard as its race ends, while its level still stands.
+    // Each result is heard once its end screens are left, on the next waiting screen.
     std::vector<std::string> heard;
     const std::vector<RaceResult> races =
         HeadlessPlay::Run(6, true, HeadlessPlay::kRaceFrameBudget, [&](const RaceResult& r) {
             const BasePage* page = PageManager::OpenedPage();
-            const std::string s = page ? page->TypeName() : "";
-            EXPECT_TRUE(s == "FinishPage" || s == "FinishBonusLevelPage" || s == "LoosePage") << s;
-            EXPECT_EQ(PlayerData::CurrentLevel(), r.level) << "not yet moved on";
+            EXPECT_EQ(std::string(page ? page->TypeName() : ""), "GamePage");
+            EXPECT_EQ(PlayerData::CountСrystals(), r.balanceAtEnd);
             heard.push_back(r.ToJson());
         });
     ASSERT_EQ(races.size(), 6u);
@@ -76,6 +76,73 @@ TEST_F(HeadlessPlayTest, WithCrystalsTheBotBuysADrawInTheShopThroughItsButtons) 
     EXPECT_NE(races[0].ToJson().find("\"shop_draws\":[{\"cost\":250,\"before\":600,\"after\":350"),
               std::string::npos)
         << races[0].ToJson();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(HeadlessPlayTest, FortyRacesKeepACrystalLedgerThatSumsRaceByRaceAndOverall) {
+    // What `hoplane --headless --play 40 --bot` runs from a fresh data dir: each race's
+    // line must let a reader check that the balance is the start plus every payout less
+    // every price, and the run must pass through every screen that pays or takes crystals.
+    eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    LogCapture log;
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    std::vector<std::string> lines;
+    const std::vector<RaceResult> races =
+        HeadlessPlay::Run(40, true, HeadlessPlay::kRaceFrameBudget,
+                          [&](const RaceResult& r) { lines.push_back(r.ToJson()); });
+    ASSERT_EQ(races.size(), 40u);
+    ASSERT_EQ(lines.size(), 40u);
+    const int start = races.front().balanceAtStart;
+    long long paid = 0, spent = 0;
+    int previousEnd = start;
+    int bonusWins = 0, revived = 0, declined = 0, defeats = 0, boxes = 0, rooms = 0, draws = 0;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        // The figures as a reader finds them in the line.
+        const eng::JsonDocument doc = eng::JsonDocument::Parse(lines[i]);
+        ASSERT_TRUE(doc.Ok()) << lines[i];
+        const eng::Json line = doc.Root();
+        const int from = line["balance_start"].AsInt(-1), to = line["balance_end"].AsInt(-1);
+        const eng::Json payouts = line["payouts"], prices = line["prices"];
+        int in = 0;
+        for (const char* key : {"level", "bonus", "revive", "chest_room", "box", "shop_prize"})
+            in += payouts[key].AsInt();
+        EXPECT_EQ(payouts["other"].AsInt(-1), 0) << "every change is booked to a screen";
+        EXPECT_EQ(in, payouts["total"].AsInt(-1)) << lines[i];
+        int drawCosts = 0;
+        for (std::size_t d = 0; d < line["shop_draws"].Size(); ++d)
+            drawCosts += line["shop_draws"].At(d)["cost"].AsInt();
+        const int out = prices["total"].AsInt(-1);
+        EXPECT_EQ(out, drawCosts) << "the prices are the draws' own prices: " << lines[i];
+        EXPECT_EQ(from, previousEnd) << "a race starts with what the last one left";
+        EXPECT_EQ(from + in - out, to) << "race " << i << ": " << lines[i];
+        previousEnd = to;
+        paid += in;
+        spent += out;
+
+        const RaceResult& r = races[i];
+        if (r.bonus && r.playerWon) {
+            ++bonusWins;
+            EXPECT_EQ(r.ledger.bonus, 5 * r.crystals) << "claim x5 pays five times the haul";
+        }
+        revived += r.revived;
+        declined += r.reviveDeclined;
+        defeats += !r.playerWon;
+        boxes += !r.boxReward.empty();
+        rooms += r.chestsOpened > 0;
+        draws += static_cast<int>(r.draws.size());
+    }
+    EXPECT_EQ(start + paid - spent, PlayerData::CountСrystals());
+    EXPECT_EQ(previousEnd, PlayerData::CountСrystals());
+    EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCountСrystals, -1), PlayerData::CountСrystals())
+        << "and it is the stored balance";
+    EXPECT_GT(bonusWins, 0);
+    EXPECT_GT(revived, 0);
+    EXPECT_GT(declined, 0);
+    EXPECT_GT(defeats, 0);
+    EXPECT_GT(boxes, 0);
+    EXPECT_GT(rooms, 0);
+    EXPECT_GT(draws, 0);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
