@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
+
 namespace eng {
 
 class Prefs {
@@ -36,6 +38,10 @@ public:
     static void DeleteAll();
     /// Writes every change since the last save; false when the write failed.
     static bool Save();
+
+    /// Raised after a save has written changes to the file (the web build copies the
+    /// file to the browser's storage then).
+    static inline Event<> Flushed;
 };
 
 }  // namespace eng
