@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -36,7 +37,7 @@ bool g_paused = false;
 bool g_raceLogged = false;
 bool g_firstFrameLogged = false;
 double g_lastMs = 0;
-float g_startZ = 0;
+Vector3 g_start;
 int g_moveReports = 0;
 
 // Copies the in-memory files of /data to IndexedDB (async; a later call queues behind).
@@ -67,8 +68,8 @@ bool PlayerWalkerPosition(Vector3& out) {
     if (players.empty() || !players.front()) return false;
     SneakersParent* p = players.front().Get();
     if (!p->_leftSneaker || !p->_rightSneaker) return false;
-    const Vector3 l = p->_leftSneaker->GetTransform()->Position();
-    const Vector3 r = p->_rightSneaker->GetTransform()->Position();
+    const Vector3 l = p->_leftSneaker->Position();
+    const Vector3 r = p->_rightSneaker->Position();
     out = (l + r) * 0.5f;
     return true;
 }
@@ -79,17 +80,19 @@ void ReportRace() {
     const bool have = PlayerWalkerPosition(pos);
     if (started && !g_raceLogged && have) {
         g_raceLogged = true;
-        g_startZ = pos.z;
+        g_start = pos;
         g_moveReports = 0;
-        std::printf("hoplane: race started at z=%.3f\n", pos.z);
+        std::printf("hoplane: race started at (%.3f, %.3f, %.3f)\n", pos.x, pos.y, pos.z);
     } else if (!started) {
         g_raceLogged = false;
     }
     // A few lines while the walker makes its way, so a watcher sees it move.
-    if (started && have && g_moveReports < 5 && pos.z - g_startZ > 0.5f * (g_moveReports + 1)) {
+    const Vector3 d = pos - g_start;
+    const float moved = std::sqrt(d.x * d.x + d.z * d.z);
+    if (started && have && g_moveReports < 5 && moved > 1.0f * (g_moveReports + 1)) {
         ++g_moveReports;
-        std::printf("hoplane: walker moved to z=%.3f (%.3f from the start)\n", pos.z,
-                    pos.z - g_startZ);
+        std::printf("hoplane: walker moved to (%.3f, %.3f, %.3f), %.2f from the start\n", pos.x,
+                    pos.y, pos.z, moved);
     }
 }
 
@@ -183,12 +186,13 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_resume() {
     eng::Platform::DidEnterForeground.Raise();
 }
 
-// The browser test's look at the player's walker: "started z" or "" before a race.
+// The browser test's look at the player's walker: "started x y z", "" before a level.
 EMSCRIPTEN_KEEPALIVE const char* hoplane_web_walker() {
     static char buf[64];
     Vector3 pos;
     if (!PlayerWalkerPosition(pos)) return "";
-    std::snprintf(buf, sizeof buf, "%d %.4f", GameController::IsGameStarted() ? 1 : 0, pos.z);
+    std::snprintf(buf, sizeof buf, "%d %.4f %.4f %.4f", GameController::IsGameStarted() ? 1 : 0,
+                  pos.x, pos.y, pos.z);
     return buf;
 }
 

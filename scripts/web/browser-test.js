@@ -92,17 +92,20 @@ async function variety(page, file) {
     await page.touchscreen.tap(cx, cy);
     const started = await waitFor(page, () => window.hoplaneWalker().startsWith('1 '), 10000);
     check(started, 'a tap starts the race');
-    const z0 = Number((await page.evaluate(() => window.hoplaneWalker())).split(' ')[1]);
+    const where = async () => (await page.evaluate(() => window.hoplaneWalker())).split(' ').slice(1).map(Number);
+    const p0 = await where();
     // Hold the screen for a few seconds of walking: touch down, wait, touch up, repeated.
     const client = await page.target().createCDPSession();
     for (let i = 0; i < 6; i++) {
       await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy, id: 1 }] });
       await sleep(600);
+      if (process.env.HOPLANE_WEB_TRACE) console.log('  walker ' + await page.evaluate(() => window.hoplaneWalker()));
       await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await sleep(150);
     }
-    const z1 = Number((await page.evaluate(() => window.hoplaneWalker())).split(' ')[1]);
-    check(Math.abs(z1 - z0) > 0.5 || has(/walker moved/), `the walker moves (z ${z0.toFixed(2)} -> ${z1.toFixed(2)})`);
+    const p1 = await where();
+    const moved = Math.hypot(p1[0] - p0[0], p1[2] - p0[2]);
+    check(moved > 1 && has(/walker moved/), `the walker moves ${moved.toFixed(2)} (${p0.map((v) => v.toFixed(2))} -> ${p1.map((v) => v.toFixed(2))}; ` + (log.filter((l) => /walker moved/.test(l)).pop() || 'no console line') + ')');
     const race = await variety(page, path.join(shots, 'race.png'));
     check(race.share > 0.05 && race.distinct > 20, `the race frame is not blank (${JSON.stringify(race)})`);
 
