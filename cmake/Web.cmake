@@ -65,14 +65,18 @@ target_compile_definitions(hoplane PRIVATE
   HOPLANE_SOURCE_DIR="/" HOPLANE_ASSETS_DIR="/assets"
   SPDLOG_HEADER_ONLY FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
 target_link_libraries(hoplane PRIVATE web_sdl2 web_bullet web_sqlite web_stb)
+set(DEJAVU /usr/share/fonts/truetype/dejavu)
 target_link_options(hoplane PRIVATE
   -lidbfs.js -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
   -sENVIRONMENT=web,node -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,stringToUTF8
   -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref
-  --preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets
-  --exclude-file "*.md")
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+  # The UI's fonts, where the game looks for them on the desktop.
+  "SHELL:--preload-file ${DEJAVU}/DejaVuSans.ttf@${DEJAVU}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${DEJAVU}/DejaVuSans-Bold.ttf@${DEJAVU}/DejaVuSans-Bold.ttf"
+  "SHELL:--exclude-file *.md")
 
 # The page, manifest, service worker and icon beside the module.
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/site/*)

@@ -13,6 +13,10 @@ command -v emcc >/dev/null || need+=(emscripten)
 command -v chromium >/dev/null || need+=(chromium)
 command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
+[[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]] || need+=(fonts-dejavu-core)
+for pkg in nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev libgl-dev python3; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
 if [[ ${#need[@]} -gt 0 && "${1:-}" != "--no-apt" ]]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
