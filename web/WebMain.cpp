@@ -50,8 +50,10 @@ void SyncToBrowserStorage() {
         Module.hoplaneSyncing = true;
         const done = function(err) {
             Module.hoplaneSyncing = false;
-            if (err) console.error('hoplane: saving progress to IndexedDB failed: ' + err);
-            else Module.hoplaneSyncs = (Module.hoplaneSyncs || 0) + 1;
+            if (err)
+                console.error('hoplane: saving progress to IndexedDB failed: ' + err);
+            else
+                Module.hoplaneSyncs = (Module.hoplaneSyncs || 0) + 1;
             if (Module.hoplaneSyncAgain) {
                 Module.hoplaneSyncAgain = false;
                 Module.hoplaneSyncing = true;
@@ -217,16 +219,17 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_start() {
 int main(int argc, char** argv) {
     GameOptions cl = GameOptions::Parse(argc, argv);
     if (cl.seed) eng::Random::InitState(*cl.seed);
-    const bool inNode = EM_ASM_INT({ return typeof window === 'undefined' ? 1 : 0; });
+    const bool inNode = EM_ASM_INT({ return typeof window == = 'undefined' ? 1 : 0; });
     if (inNode || cl.headless) return RunHeadless(cl);
     // Progress lives on IDBFS: load it from IndexedDB first, then start.
     EM_ASM({
         FS.mkdir('/data');
         FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function(err) {
-            if (err) console.error('hoplane: reading stored progress failed: ' + err);
-            Module._hoplane_web_start();
-        });
+        FS.syncfs(
+            true, function(err) {
+                if (err) console.error('hoplane: reading stored progress failed: ' + err);
+                Module._hoplane_web_start();
+            });
     });
     return 0;
 }
