@@ -38,7 +38,8 @@ fetch_source() { # package version-prefix dir-glob
   fi
   echo "deb-src $uri $suite main" >"$apt/sources.list"
   local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=-"
-              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+              -o "APT::Sandbox::User=root")
   [[ -f "$apt/lists/updated" ]] || { apt-get "${opts[@]}" update -qq && touch "$apt/lists/updated"; }
   (cd "$deps" && apt-get "${opts[@]}" source -qq "$pkg")
 }

@@ -42,6 +42,7 @@ int g_moveReports = 0;
 
 // Copies the in-memory files of /data to IndexedDB (async; a later call queues behind).
 void SyncToBrowserStorage() {
+    // clang-format off
     EM_ASM({
         if (Module.hoplaneSyncing) {
             Module.hoplaneSyncAgain = true;
@@ -50,10 +51,8 @@ void SyncToBrowserStorage() {
         Module.hoplaneSyncing = true;
         const done = function(err) {
             Module.hoplaneSyncing = false;
-            if (err)
-                console.error('hoplane: saving progress to IndexedDB failed: ' + err);
-            else
-                Module.hoplaneSyncs = (Module.hoplaneSyncs || 0) + 1;
+            if (err) console.error('hoplane: saving progress to IndexedDB failed: ' + err);
+            else Module.hoplaneSyncs = (Module.hoplaneSyncs || 0) + 1;
             if (Module.hoplaneSyncAgain) {
                 Module.hoplaneSyncAgain = false;
                 Module.hoplaneSyncing = true;
@@ -62,6 +61,7 @@ void SyncToBrowserStorage() {
         };
         FS.syncfs(false, done);
     });
+    // clang-format on
 }
 
 // The player's walker: the middle of its sneakers, for the page's test hook and log.
@@ -109,9 +109,11 @@ void Frame() {
     if (!g_firstFrameLogged) {
         g_firstFrameLogged = true;
         std::printf("hoplane: first frame\n");
+        // clang-format off
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
+        // clang-format on
     }
 }
 
@@ -131,9 +133,11 @@ void StartGame() {
     platform.height = 960;
     platform.resizable = true;  // SDL follows the canvas size the page gives it
     if (!eng::Platform::Init(platform)) {
+        // clang-format off
         EM_ASM({
             if (Module.onFatal) Module.onFatal('WebGL 2 could not be started');
         });
+        // clang-format on
         return;
     }
     std::printf("hoplane: renderer %s\n", eng::Platform::RendererName());
@@ -219,17 +223,20 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_start() {
 int main(int argc, char** argv) {
     GameOptions cl = GameOptions::Parse(argc, argv);
     if (cl.seed) eng::Random::InitState(*cl.seed);
-    const bool inNode = EM_ASM_INT({ return typeof window == = 'undefined' ? 1 : 0; });
+    // clang-format off
+    const bool inNode = EM_ASM_INT({ return typeof window == 'undefined' ? 1 : 0; });
+    // clang-format on
     if (inNode || cl.headless) return RunHeadless(cl);
     // Progress lives on IDBFS: load it from IndexedDB first, then start.
+    // clang-format off
     EM_ASM({
         FS.mkdir('/data');
         FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(
-            true, function(err) {
-                if (err) console.error('hoplane: reading stored progress failed: ' + err);
-                Module._hoplane_web_start();
-            });
+        FS.syncfs(true, function(err) {
+            if (err) console.error('hoplane: reading stored progress failed: ' + err);
+            Module._hoplane_web_start();
+        });
     });
+    // clang-format on
     return 0;
 }

@@ -118,7 +118,9 @@ async function variety(page, file) {
     const before = await page.evaluate(() => new Promise((resolve) => {
       const FS = Module.FS || window.FS;
       const read = () => { try { return FS.stat('/data/progress.db').size; } catch (e) { return -1; } };
-      Module._hoplane_web_pause();
+      // The page going to the background, as a phone's browser reports it.
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
       const t = Date.now();
       (function poll() {
         if (!Module.hoplaneSyncing && (Module.hoplaneSyncs || 0) > 0) resolve({ size: read(), syncs: Module.hoplaneSyncs });
@@ -156,6 +158,22 @@ async function variety(page, file) {
     check(prefs === after, 'the reloaded progress file reads whole');
     check(await pref('webTestMarker') === marker, `the game reads back the saved marker ${marker}`);
     check(await pref('levelIndex') === level0, `the stored level (${level0}) is the same after the reload`);
+
+    // Without WebGL 2 the page says so instead of loading the game.
+    const bare = await browser.createBrowserContext();
+    const plain = await bare.newPage();
+    await plain.evaluateOnNewDocument(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await plain.goto(url, { waitUntil: 'load' });
+    await sleep(500);
+    const text = await plain.$eval('#message', (m) => m.textContent);
+    check(/needs WebGL 2/.test(text), 'without WebGL 2 the page says so: ' + text.slice(0, 60) + '…');
+    await plain.screenshot({ path: path.join(shots, 'no-webgl2.png') });
+    await bare.close();
     exitCode = failed ? 1 : 0;
   } catch (e) {
     console.log('FAIL ' + (e && e.stack || e));
