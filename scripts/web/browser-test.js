@@ -172,6 +172,7 @@ async function variety(page, file) {
     await sleep(500);
     const text = await plain.$eval('#message', (m) => m.textContent);
     check(/needs WebGL 2/.test(text), 'without WebGL 2 the page says so: ' + text.slice(0, 60) + '…');
+    check(await plain.evaluate(() => !document.querySelector('script[src="hoplane.js"]')), 'and does not fetch the game');
     await plain.screenshot({ path: path.join(shots, 'no-webgl2.png') });
     await bare.close();
     exitCode = failed ? 1 : 0;

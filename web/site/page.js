@@ -20,8 +20,7 @@
   if (!probe) {
     fail('Hoplane needs WebGL 2, which this browser or device does not offer. ' +
          'Try an up-to-date Chrome, Firefox or Safari, or turn hardware acceleration on.');
-    window.Module = { noInitialRun: true, preRun: [() => { throw new Error('no WebGL 2'); }] };
-    return;
+    return;  // the game's module is never fetched
   }
 
   // The canvas keeps the game's portrait aspect through CSS; SDL (a resizable window
@@ -72,6 +71,12 @@
   };
   // The test hook: the player's walker ("started z"), or "" before a level is loaded.
   window.hoplaneWalker = () => (Module.calledRun ? UTF8ToString(Module._hoplane_web_walker()) : '');
+
+  const script = document.createElement('script');
+  script.src = 'hoplane.js';
+  script.async = true;
+  script.onerror = () => fail('Hoplane could not be downloaded. Check the connection and reload.');
+  document.body.appendChild(script);
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('hoplane: no offline play: ' + e));
