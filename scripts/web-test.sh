@@ -21,6 +21,7 @@ for _ in $(seq 100); do
 done
 [[ -n "$url" ]] || { echo "the web server did not start" >&2; cat "$log" >&2; exit 1; }
 
-NODE_PATH="$root/build/web-deps/node/node_modules" \
+# The test stops the server midway to play offline from the service worker's cache.
+HOPLANE_WEB_SERVER_PID="$server" NODE_PATH="$root/build/web-deps/node/node_modules" \
   node "$root/scripts/web/browser-test.js" "${url}index.html" "$shots"
 echo "web test took $(( $(date +%s) - start )) s"

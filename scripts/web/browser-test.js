@@ -175,6 +175,20 @@ async function variety(page, file) {
     check(await plain.evaluate(() => !document.querySelector('script[src="hoplane.js"]')), 'and does not fetch the game');
     await plain.screenshot({ path: path.join(shots, 'no-webgl2.png') });
     await bare.close();
+
+    // Offline: with the server gone, the service worker's copy starts the game.
+    const server = Number(process.env.HOPLANE_WEB_SERVER_PID || 0);
+    if (server) {
+      await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller !== null, 10000);
+      await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+      process.kill(server, 'SIGTERM');
+      await sleep(300);
+      log.length = 0;
+      await page.reload({ waitUntil: 'load' }).catch(() => {});
+      const offline = await waitFor(page, () => window.hoplaneFirstFrameMs !== undefined, 30000);
+      check(offline, 'with the server stopped the game still starts (offline play)');
+      check(offline && await pref('webTestMarker') === marker, 'and the stored progress is there offline');
+    }
     exitCode = failed ? 1 : 0;
   } catch (e) {
     console.log('FAIL ' + (e && e.stack || e));
