@@ -39,6 +39,7 @@ bool g_firstFrameLogged = false;
 double g_lastMs = 0;
 Vector3 g_start;
 int g_moveReports = 0;
+int g_framesRun = 0;  // frames the game ran (none while paused)
 
 // Copies the in-memory files of /data to IndexedDB (async; a later call queues behind).
 void SyncToBrowserStorage() {
@@ -105,6 +106,7 @@ void Frame() {
     if (g_paused) return;
     if (dt > 0.1f) dt = 0.1f;  // a stalled tab does not jump the race
     eng::FrameLoop::RunFrame(dt);
+    ++g_framesRun;
     ReportRace();
     if (!g_firstFrameLogged) {
         g_firstFrameLogged = true;
@@ -212,6 +214,15 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_set_pref(const char* key, int value) {
     if (!eng::Prefs::IsOpen()) return;
     eng::Prefs::SetInt(key, value);
     eng::Prefs::Save();
+}
+
+// For the browser test: frames run so far, and whether the game sees the pointer held.
+EMSCRIPTEN_KEEPALIVE int hoplane_web_frames() {
+    return g_framesRun;
+}
+
+EMSCRIPTEN_KEEPALIVE int hoplane_web_pointer_held() {
+    return eng::Input::IsPointerHeld() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void hoplane_web_start() {

@@ -103,6 +103,28 @@ async function variety(page, file) {
       await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await sleep(150);
     }
+    // A second finger is ignored: lifting it leaves the first finger's hold.
+    const held = () => page.evaluate(() => Module._hoplane_web_pointer_held());
+    await page.evaluate(() => {
+      window.hoplaneLifts = 0;
+      document.addEventListener('touchend', (e) => { window.hoplaneLifts += e.changedTouches.length; }, true);
+    });
+    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy, id: 1 }] });
+    await sleep(100);
+    const heldOne = await held();
+    await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy, id: 1 }, { x: cx + 40, y: cy - 80, id: 2 }] });
+    await sleep(100);
+    if (process.env.HOPLANE_WEB_TRACE) console.log('  held with one finger: ' + heldOne + ', with two: ' + await held());
+    // (touchEnd lifts the fingers it lists.)
+    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: cx + 40, y: cy - 80, id: 2 }] });
+    await sleep(150);
+    const heldAfterSecond = await held();
+    const lifted = await page.evaluate(() => window.hoplaneLifts);
+    if (process.env.HOPLANE_WEB_TRACE) console.log('  held after the second finger lifts: ' + heldAfterSecond);
+    await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(150);
+    check(lifted === 1 && heldAfterSecond === 1 && await held() === 0,
+      `a second finger is ignored (${lifted} finger lifted, the first finger's hold lasts until it lifts)`);
     const p1 = await where();
     const moved = Math.hypot(p1[0] - p0[0], p1[2] - p0[2]);
     check(moved > 1 && has(/walker moved/), `the walker moves ${moved.toFixed(2)} (${p0.map((v) => v.toFixed(2))} -> ${p1.map((v) => v.toFixed(2))}; ` + (log.filter((l) => /walker moved/.test(l)).pop() || 'no console line') + ')');
@@ -128,6 +150,10 @@ async function variety(page, file) {
         else setTimeout(poll, 50);
       })();
     }));
+    const frames = () => page.evaluate(() => Module._hoplane_web_frames());
+    const f0 = await frames();
+    await sleep(500);
+    check(await frames() === f0, 'a hidden page runs no game frames');
     check(before.size > 0 && before.syncs > 0, `the progress file is written and synced (${JSON.stringify(before)})`);
     const stored = () => new Promise((resolve) => {
       const req = indexedDB.open('/data');
