@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project.
-#   scripts/build.sh [release|asan|fuzz]   (default release) -> build/<flavour>
+#   scripts/build.sh [release|asan|fuzz|web]   (default release) -> build/<flavour>
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 flavour="${1:-release}"
 build="$root/build/$flavour"
 jobs="${HOPLANE_JOBS:-$(nproc)}"
+if [[ "$flavour" == web ]]; then exec bash "$root/scripts/build-web.sh"; fi
 
 args=(-G Ninja -S "$root" -B "$build")
 case "$flavour" in

@@ -420,6 +420,7 @@ bool SaveNow(bool wait) {
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
+    if (pending) Prefs::Flushed.Raise();
     return true;
 }
 

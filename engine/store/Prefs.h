@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace eng {
 
 class Prefs {
@@ -40,6 +42,10 @@ public:
     static std::vector<std::pair<std::string, int>> All();
     /// Writes every change since the last save; false when the write failed.
     static bool Save();
+
+    /// Raised after a save has written changes to the file (the web build copies the
+    /// file to the browser's storage then).
+    static inline Event<> Flushed;
 };
 
 }  // namespace eng

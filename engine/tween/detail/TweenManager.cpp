@@ -32,12 +32,21 @@ struct State {
 
 // Never destroyed, like the scene: tweens alive at exit must not run their captures'
 // destructors against services already gone. Constant-initialised, so no guard check.
+// The web toolchain's libc++ has no constexpr std::vector: there the storage is made by
+// an ordinary static initialiser (no tween is made before main).
+#if defined(__EMSCRIPTEN__)
+#define HOPLANE_STORAGE_CONSTEXPR
+#define HOPLANE_STORAGE_CONSTINIT
+#else
+#define HOPLANE_STORAGE_CONSTEXPR constexpr
+#define HOPLANE_STORAGE_CONSTINIT constinit
+#endif
 union StateStorage {
-    constexpr StateStorage() : state() {}
+    HOPLANE_STORAGE_CONSTEXPR StateStorage() : state() {}
     ~StateStorage() {}
     State state;
 };
-constinit StateStorage g_storage;
+HOPLANE_STORAGE_CONSTINIT StateStorage g_storage;
 
 State& S() {
     return g_storage.state;

@@ -175,3 +175,22 @@ TEST_F(PrefsDiskTest, AReadOnlyStoreIsReadAndSavedOnceItCanBeWritten) {
     Prefs::Close();
     EXPECT_EQ(ReadLevel(path), 31);
 }
+
+// A save that fails writes nothing: nothing is copied on; the retry that succeeds is.
+TEST_F(PrefsDiskTest, FlushedIsNotRaisedForAFailedSaveButIsForItsRetry) {
+    int flushes = 0;
+    Subscription sub = Prefs::Flushed.Listen([&flushes] { ++flushes; });
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("levelIndex", 1);
+    ASSERT_TRUE(Prefs::Save());
+    ASSERT_EQ(flushes, 1);
+    Fill();
+    Prefs::SetInt("levelIndex", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(flushes, 1);
+    Free();
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(flushes, 2);
+    Prefs::Close();
+    EXPECT_EQ(ReadLevel(path), 2);
+}

@@ -247,3 +247,24 @@ TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
         fs::remove(path);
     }
 }
+
+// The web build copies the file to the browser's storage when Flushed is raised: it
+// must hear every save that wrote, and no save that wrote nothing.
+TEST_F(PrefsTest, FlushedIsRaisedOnceForEachSaveThatWroteChanges) {
+    int flushes = 0;
+    Subscription sub = Prefs::Flushed.Listen([&flushes] { ++flushes; });
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_TRUE(Prefs::Save());  // nothing changed
+    EXPECT_EQ(flushes, 0);
+    Prefs::SetInt("levelIndex", 3);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(flushes, 1);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(flushes, 1);
+    Prefs::DeleteKey("levelIndex");
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(flushes, 2);
+    Prefs::SetInt("levelIndex", 4);
+    Prefs::Close();  // the last save on closing is a flush too
+    EXPECT_EQ(flushes, 3);
+}
