@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "game/tools/ScreenBot.h"
+
 struct GameOptions {
     bool headless = false;
     std::int64_t frames = -1;  // -1: run until quit
     std::string dataDir;       // empty: the XDG data directory
     std::optional<std::uint32_t> seed;
-    std::string screenshot;  // write the last frame here (PNG)
-    std::string scene;       // a named scene instead of the game
-    std::string level;       // a level to run (demo)
-    int play = 0;            // levels to play in a row (demo)
-    bool bot = false;        // a bot holds the player's input
-    bool uncapped = false;   // no vsync, no frame pacing (measuring)
+    std::string screenshot;                     // write the last frame here (PNG)
+    std::string scene;                          // a named scene instead of the game
+    std::string level;                          // a level to run (demo)
+    int play = 0;                               // levels to play in a row (demo)
+    bool bot = false;                           // a bot holds the player's input
+    BotProfile botProfile = BotProfile::Ideal;  // how it races (--bot ideal|human)
+    bool uncapped = false;                      // no vsync, no frame pacing (measuring)
     bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)
     bool help = false;
     std::vector<std::string> errors;

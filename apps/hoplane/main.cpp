@@ -150,11 +150,13 @@ int main(int argc, char** argv) {
         // ends (a run killed midway has reported every race it finished), and what happened
         // in words for whoever watches the terminal (stdout stays JSON).
         const auto races = HeadlessPlay::Run(
-            cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, [](const RaceResult& race) {
+            cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget,
+            [](const RaceResult& race) {
                 std::printf("%s\n", race.ToJson().c_str());
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
-            });
+            },
+            cl.botProfile, cl.seed.value_or(1));
         // The box rewards the finish screens gave, known once each race's screens were left.
         int boxes = 0;
         std::string won;
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
 
     // --bot in a plain run: a screen bot presses the screens and holds the pointer in races.
     std::optional<ScreenBot> bot;
-    if (cl.bot) bot.emplace(true);
+    if (cl.bot) bot.emplace(true, cl.botProfile, cl.seed.value_or(1));
 
     // Without --frames a headless run is a bounded demo of ten seconds.
     const std::int64_t frames = cl.frames >= 0 ? cl.frames : (platform.headless ? 600 : -1);

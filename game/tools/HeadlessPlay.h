@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/tools/ScreenBot.h"
 
 struct RaceResult {
@@ -26,6 +27,7 @@ struct RaceResult {
     std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
     int boxProgress = 0;          // the stored box progress once the end screens are left
     std::string boxReward;        // the reward the box gave on this race's finish, if any
+    std::vector<eng::Vector3> deathSpots;  // where the player's walker died, in order
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
@@ -41,7 +43,10 @@ public:
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
     /// soon as its race ends (before the next level is started). The box figures of a
     /// result are filled in once its end screens are left.
+    /// profile and botSeed: how the bot races (see ScreenBot).
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
-                                       const std::function<void(const RaceResult&)>& onRace = {});
+                                       const std::function<void(const RaceResult&)>& onRace = {},
+                                       BotProfile profile = BotProfile::Ideal,
+                                       std::uint32_t botSeed = 1);
 };
