@@ -24,6 +24,7 @@
 #include "game/config/LevelStorage.h"
 #include "game/core/GameScene.h"
 #include "game/core/Level.h"
+#include "game/core/LevelCasher.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
@@ -124,8 +125,11 @@ void CheckBuilt(Level& level, std::vector<Finding>& out) {
         for (std::size_t i = 0; i < ps.size(); ++i) {
             if (!ps[i]) continue;
             inLanes.insert(ps[i].Get());
-            if (i == 0) continue;
-            if (!ps[i - 1]) continue;
+            if (i == 0 || !ps[i - 1]) continue;
+            // A portal checkpoint carries the walker over to the next platform.
+            if (const auto* c = dynamic_cast<const CheckPointPlatform*>(ps[i - 1].Get());
+                c && c->GetCheckPointStatus() == CheckPointStatus::Portal)
+                continue;
             const Vector3 a = ps[i - 1]->SlotPoint(), b = ps[i]->SlotPoint();
             const float flat = std::hypot(b.x - a.x, b.z - a.z);
             const std::string at = lane + ".Platforms[" + std::to_string(i) + "]";
@@ -257,6 +261,8 @@ std::vector<MapItem> MapOfLevel() {
                 m.size = {box->Size().x * s.x, 0, box->Size().z * s.z};
             }
             m.name = p->GetGameObject()->Name();
+            if (std::string_view(p->TypeName()) != "Platform")
+                m.name += std::string(" ") + p->TypeName();
             out.push_back(m);
         }
         if (Transform* obstacles = road->GetTransform()->Find("Obstacles"))
@@ -295,7 +301,18 @@ std::string Culprit(const std::vector<MapItem>& map, Vector3 spot) {
         std::snprintf(at, sizeof at, " (x %.0f)", best->position.x);
         return best->name + at;
     }
-    return spot.y < lowest - 0.5f ? "fall" : "other";
+    if (spot.y < lowest - 0.5f) return "fall";
+    // Else the platform it stood on or stepped to (a crumbling one, a moving one).
+    const MapItem* near = nullptr;
+    bestD = 2.0f;
+    for (const MapItem& m : map) {
+        const float d = std::hypot(m.position.x - spot.x, m.position.z - spot.z);
+        if (!m.obstacle && d < bestD) {
+            bestD = d;
+            near = &m;
+        }
+    }
+    return near ? "platform " + near->name : "other";
 }
 
 }  // namespace
@@ -304,8 +321,25 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
           std::string& error) {
     const std::string name = std::filesystem::path(levelArg).stem().string();
     Services::ResetAll();
+    // A file is raced as it is now, in its catalogue place (a level outside the
+    // catalogue as the second level of the Easy list); a bare name from the catalogue.
+    std::shared_ptr<const Template> file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(levelArg, ec)) {
+        std::ifstream in(levelArg, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        eng::LogCapture log;
+        file = Templates::Parse(text.str(), levelArg);
+        LevelCheck::Problem problem;
+        if (!file || !file->root || !LevelCheck::Check(*file, problem)) {
+            error = levelArg + " does not pass its checks (run hoplane-levels check on it)";
+            return false;
+        }
+    }
     // Where the level comes in a fresh player's progress.
     int number = 0, generator = 0, bonusIndex = -1;
+    LevelComplexity complexity = LevelComplexity::Easy;
     std::string group;
     int n = 0;
     for (const LevelConfig& g : LevelStorage::LevelConfig())
@@ -314,19 +348,25 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
             if (g.Levels[i].name == name && !number) {
                 number = n;
                 generator = static_cast<int>(i);
+                complexity = g.LevelComplexity;
                 group = ToString(g.LevelComplexity);
             }
         }
     const auto& bonus = LevelStorage::BonusLevels();
-    for (std::size_t i = 0; i < bonus.size() && !number; ++i)
+    for (std::size_t i = 0; i < bonus.size() && !number && !file; ++i)
         if (bonus[i].name == name) {
             bonusIndex = static_cast<int>(i);
             number = std::max(1, LevelStorage::XBonusLevel()) * static_cast<int>(i + 1);
             group = "Bonus";
         }
-    if (!number) {
-        error = name + " is not in the catalogue (configs/LevelStorage.json) or failed its checks";
+    const bool outside = !number;
+    if (outside && !file) {
+        error = name + " is not in the catalogue (configs/LevelStorage.json) nor a level file";
         return false;
+    }
+    if (outside) {
+        number = 2;
+        group = "outside the catalogue";
     }
     stats = PlayStats{};
     stats.level = name;
@@ -343,6 +383,18 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
             Prefs::SetInt(LevelGenerator::KeyLastIndexBonusGenerated, -1);
         } else {
             Prefs::SetInt(LevelGenerator::KeyLastIndexBonusGenerated, number);  // no bonus now
+        }
+        if (bonusIndex < 0) {
+            // The race flow plays its Easy list: the level stands alone in it, at the
+            // level number it has in the catalogue.
+            LevelCasher::Init();
+            std::shared_ptr<const Template> tmpl = file;
+            for (const LevelConfig& g : LevelStorage::LevelConfig())
+                if (!tmpl && g.LevelComplexity == complexity &&
+                    generator < static_cast<int>(g.Levels.size()))
+                    tmpl = g.Levels[static_cast<std::size_t>(generator)].tmpl;
+            LevelCasher::Levels[LevelComplexity::Easy].assign(1, LevelRef{name, tmpl});
+            Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
         }
         GameScene::Register();
         eng::Scene::LoadSceneImmediate(GameScene::kMain);

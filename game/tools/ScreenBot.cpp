@@ -105,6 +105,10 @@ bool ScreenBot::DangerAhead() {
     const Vector3 ru = (r + u).Normalized();
     const Vector3 rf2 = (r + f / 2.0f).Normalized(), rb2 = (r - f / 2.0f).Normalized();
     using M = MovementAIController;
+    // A killer over or beside the walker already: standing still is worse, step on.
+    if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
+        M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
+        return false;
     if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
         M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
         return true;
@@ -148,7 +152,16 @@ bool ScreenBot::HumanWantsPress() {
         }
         _actDanger = danger;
     }
-    if (!_actDanger || _missed) return true;
+    if (_hesitating > 0) {
+        --_hesitating;
+        return false;
+    }
+    if (!_actDanger || _missed) {
+        if (std::uniform_real_distribution<float>(0, 1)(_rng) < kHesitateChance)
+            _hesitating =
+                std::uniform_int_distribution<int>(kHesitateMinFrames, kHesitateMaxFrames)(_rng);
+        return true;
+    }
     // A person does not wait for ever: after a while the press comes back.
     return ++_waiting > kPatienceFrames;
 }
@@ -211,6 +224,7 @@ void ScreenBot::BeforeFrame() {
         // Waiting: press the tap area once the page takes taps. No danger is in mind yet.
         _seen.clear();
         _lastDanger = _actDanger = _missed = false;
+        _hesitating = 0;
         if (_held) {
             if (++_heldFrames >= kRetryFrames) Release();
             return;

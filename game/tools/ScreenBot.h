@@ -8,7 +8,7 @@
 // sees a killer or a gap ahead of its walker only after a reaction delay (150 to 300 ms,
 // drawn from its own seeded generator at every change it notices), lets go while one
 // lies ahead and presses again once the way is clear, now and then misses a danger, and
-// loses patience after a while of waiting.
+// loses patience after a while of waiting; and once in a while it lets go for nothing.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -65,11 +65,13 @@ public:
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
     static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
     // The human-like bot.
-    static constexpr int kReactMinFrames = 9;    // 150 ms
-    static constexpr int kReactMaxFrames = 18;   // 300 ms
-    static constexpr float kMissChance = 0.12f;  // a danger it notices but does not act on
-    static constexpr int kPatienceFrames = 150;  // waiting this long, it presses anyway
-    static constexpr float kLookAhead = 3.5f;    // units ahead a gap is looked for
+    static constexpr int kReactMinFrames = 9;             // 150 ms
+    static constexpr int kReactMaxFrames = 18;            // 300 ms
+    static constexpr float kMissChance = 0.12f;           // a danger it notices but does not act on
+    static constexpr int kPatienceFrames = 150;           // waiting this long, it presses anyway
+    static constexpr float kHesitateChance = 1.0f / 240;  // per clear frame: lets go for nothing
+    static constexpr int kHesitateMinFrames = 12, kHesitateMaxFrames = 36;  // 200 to 600 ms
+    static constexpr float kLookAhead = 3.5f;  // units ahead a gap is looked for
 
     /// The human-like bot's view this frame: a killer or a gap ahead of the player's walker.
     static bool DangerAhead();
@@ -97,6 +99,7 @@ private:
     bool _actDanger = false;   // what the bot acts on
     bool _missed = false;      // the danger acted on is one it misjudged as harmless
     int _waiting = 0;          // frames let go for a danger
+    int _hesitating = 0;       // frames left of a needless let-go
     std::int64_t _raceFrame = 0;
     bool _held = false;
     bool _clicking = false;  // a button press to let go on the next frame
