@@ -69,13 +69,20 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
         const char* name;
         const char* base;
         std::function<void(json&)> breakIt;
-        const char* line;  // the start of the expected line, after "file:"
+        const char* line;            // the start of the expected line, after "file:"
+        const char* rest = nullptr;  // and what follows the platform's index, if it varies
     } cases[] = {
         {"step-too-far", "Easy01",
-         [](json& l) { Child(Child(l, "Lane0"), "P03")["position"][0] = 12.0; },
+         [](json& l) {
+             Child(Child(l, "Lane0"), "P03")["position"][0] =
+                 Child(Child(l, "Lane0"), "P03")["position"][0].get<double>() + 6;
+         },
          "Easy01/Lane0:Road.Platforms[3]: step of"},
         {"step-too-high", "Easy01",
-         [](json& l) { Child(Child(l, "Lane1"), "P05")["position"][1] = 1.2; },
+         [](json& l) {
+             Child(Child(l, "Lane1"), "P05")["position"][1] =
+                 Child(Child(l, "Lane1"), "P05")["position"][1].get<double>() + 1;
+         },
          "Easy01/Lane1:Road.Platforms[5]: height change of"},
         {"no-finish", "Easy01",
          [](json& l) {
@@ -92,7 +99,7 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
              for (json& c : Child(lane, last.substr(last.rfind('/') + 1))["children"])
                  if (c.value("tag", "") == "Finish") c["tag"] = "Untagged";
          },
-         "Easy01/Lane2:Road.Platforms["},
+         "Easy01/Lane2:Road.Platforms[", "]: finish platform without a trigger tagged \"Finish\""},
         {"killer-untagged", "ShowObstacles",
          [](json& l) {
              Child(Child(Child(Child(l, "Lane0"), "Obstacles"), "Pendulum04"), "Swing")["tag"] =
