@@ -21,7 +21,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameScene.h"
+#include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/PreviewScene.h"
@@ -97,6 +99,12 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (endlook::IsEndLookScene(cl.scene)) {
+        const int rc = endlook::Run(cl.scene, cl.screenshot);
+        eng::Prefs::Close();
+        return rc;
+    }
+
     if (shoplook::IsShopLookScene(cl.scene)) {
         const int rc =
             shoplook::Run(cl.scene, static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
@@ -168,6 +176,11 @@ int main(int argc, char** argv) {
             }
         std::fprintf(stderr, "Box rewards claimed: %d%s%s; box progress now %d\n", boxes,
                      boxes ? ": " : "", won.c_str(), races.empty() ? 0 : races.back().boxProgress);
+        // The chest-room visits, once the run is over (a visit follows its race's line).
+        for (const RaceResult& race : races)
+            if (race.chestsOpened > 0)
+                std::fprintf(stderr, "%s\n", race.ChestRoomSummary().c_str());
+        std::fprintf(stderr, "Crystals in hand at the end: %d\n", PlayerData::CountСrystals());
         eng::Prefs::Save();
         eng::FrameLoop::ResetWorld();
         eng::Platform::Shutdown();

@@ -30,6 +30,7 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonStates.h"
+#include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/UITextController.h"
@@ -74,10 +75,12 @@ constexpr Service kServices[] = {
     {"ColorChanger", &ColorChanger::Init, &ColorChanger::Reset},
     {"VisibleController", &VisibleController::Init, &VisibleController::Reset},
     {"FinishController", &FinishController::Init, &FinishController::Reset},
-    {"ChestRoomController", nullptr, &ChestRoomController::Reset},  // its Init comes with the room
+    {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
     // Started by the reward catalogue's Init, right after the catalogue is built.
     {"BoxRewardController", nullptr, &BoxRewardController::Reset},
+    // Started by the reward catalogue's Init, after the box progress.
+    {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
 
     // State with no start-up step: only reset.
     {"GameController", nullptr, &GameController::Reset},
@@ -89,6 +92,7 @@ constexpr Service kServices[] = {
     // A test's listener here outlived its test and ran in a later one's race.
     {"CameraMover.FinishViewReached", nullptr, [] { CameraMover::FinishViewReached.Clear(); }},
     {"GamePage", nullptr, &GamePage::Reset},
+    {"ChestRoomPage", nullptr, &ChestRoomPage::Reset},
     {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},
     {"UITextController", nullptr, &UITextController::Reset},
 };

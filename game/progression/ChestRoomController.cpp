@@ -2,12 +2,112 @@
 
 #include <algorithm>
 
+#include "engine/store/Prefs.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/progression/RewardManager.h"
+
+using eng::Prefs;
+
+void ChestRoomController::Init() {
+    _subscriptions.clear();
+    // A new race counts its keys from zero; a won race keeps them.
+    _subscriptions.push_back(
+        GameController::GameStarted.Listen([] { _countKeysPickupInLevel = 0; }));
+    _subscriptions.push_back(FinishController::GameFinished.Listen(
+        [](SneakersParent*) { _countKeysPickupInLevel = 0; }));
+    // A race lost to a computer walker, or restarted, gives its keys back.
+    _subscriptions.push_back(GameController::PlayerDead.Listen(&TakeBackRaceKeys));
+    _subscriptions.push_back(LevelGenerator::LevelRestart.Listen(&TakeBackRaceKeys));
+    // Loaded as stored, even out of range: the first change clamps it.
+    _countKeys = Prefs::GetInt(KeyCount, 0);
+    CountKeysChanged.Raise(_countKeys);
+    UpdateState();
+}
+
+void ChestRoomController::SetCountKeys(int count) {
+    _countKeys = std::clamp(count, 0, MaxCountKeys);
+    Prefs::SetInt(KeyCount, _countKeys);
+    Prefs::Save();
+    CountKeysChanged.Raise(_countKeys);
+    UpdateState();
+}
+
+void ChestRoomController::UpdateState() {
+    const ChestRoomState state =
+        _countKeys >= CountKeysToOpenChestRoom ? ChestRoomState::Open : ChestRoomState::Close;
+    if (state == _chestRoomState) return;
+    _chestRoomState = state;
+    ChestRoomStateChanged.Raise(state);
+}
+
+void ChestRoomController::TakeBackRaceKeys() {
+    SetCountKeys(_countKeys - _countKeysPickupInLevel);
+    _countKeysPickupInLevel = 0;
+}
+
 void ChestRoomController::AddKey() {
-    _countKeys = std::min(_countKeys + 1, kMaxKeys);
-    KeysChanged.Raise(_countKeys);
+    SetCountKeys(_countKeys + 1);
+    // Counted even with three held, so a lost race takes one of the three back.
+    ++_countKeysPickupInLevel;
+}
+
+void ChestRoomController::RemoveKey() {
+    SetCountKeys(_countKeys - 1);
+}
+
+void ChestRoomController::SetKeysCount(int count) {
+    SetCountKeys(count);
+}
+
+void ChestRoomController::RemoveAllKeys() {
+    SetCountKeys(0);
+}
+
+bool ChestRoomController::IsChestRoomReady() {
+    return _chestRoomState == ChestRoomState::Open &&
+           ChestRoomRewardConfigGenerator::IsHasNextReward;
 }
 
 void ChestRoomController::Reset() {
+    _subscriptions.clear();
     _countKeys = 0;
-    KeysChanged.Clear();
+    _countKeysPickupInLevel = 0;
+    _chestRoomState = ChestRoomState::Close;
+    CountKeysChanged.Clear();
+    ChestRoomStateChanged.Clear();
+}
+
+void ChestRoomRewardConfigGenerator::Init() {
+    _chestRoomRewardConfigs = RewardsConfig::Instance().GetChestRoomRewardConfigs();
+    SetCurrentIndexReward(Prefs::GetInt(KeyChestRoomRewardIndex, 0));
+}
+
+void ChestRoomRewardConfigGenerator::SetCurrentIndexReward(int index) {
+    _currentIndexReward = index;
+    Prefs::SetInt(KeyChestRoomRewardIndex, index);
+    Prefs::Save();
+    CurrentIndexRewardChanged.Raise(index);
+}
+
+ChestRoomRewardConfig ChestRoomRewardConfigGenerator::GetConfig() {
+    const int n = static_cast<int>(_chestRoomRewardConfigs.size());
+    // A stored index outside the list (a shorter list shipped since) starts from the top.
+    const int start =
+        (_currentIndexReward >= 0 && _currentIndexReward < n) ? _currentIndexReward : 0;
+    for (int i = start; i < n; ++i)
+        if (!RewardManager::IsRewardUnlocked(_chestRoomRewardConfigs[i].Key))
+            return _chestRoomRewardConfigs[i];
+    for (int i = 0; i < start; ++i)
+        if (!RewardManager::IsRewardUnlocked(_chestRoomRewardConfigs[i].Key))
+            return _chestRoomRewardConfigs[i];
+    return ChestRoomRewardConfig{};
+}
+
+void ChestRoomRewardConfigGenerator::Reset() {
+    _chestRoomRewardConfigs.clear();
+    _currentIndexReward = 0;
+    IsHasNextReward = true;
+    CurrentIndexRewardChanged.Clear();
 }

@@ -3,11 +3,12 @@
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
 #include "game/progression/BoxRewardController.h"
+#include "game/progression/ChestRoomController.h"
 
 void RewardManager::Init() {
     CashRewards();
     BoxRewardController::Init();
-    // The chest room prize generator starts here, after the box progress, once it exists.
+    ChestRoomRewardConfigGenerator::Init();
 }
 
 void RewardManager::CashRewards() {

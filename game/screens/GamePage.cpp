@@ -1,5 +1,8 @@
 #include "game/screens/GamePage.h"
 
+#include "game/progression/ChestRoomController.h"
+#include "game/screens/ChestRoomPage.h"
+
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
@@ -102,7 +105,8 @@ void GamePage::Open() {
     HideInfoRoot([self = Ref<GamePage>(this)] {
         if (GamePage* page = self.Get()) page->ShowLogo();
     });
-    // The chest room opens straight from here once its model tells it is ready.
+    // Three keys held: the chest room first (this page closes again; its tweens run on).
+    if (ChestRoomController::IsChestRoomReady()) PageManager::Open<ChestRoomPage>();
 }
 
 void GamePage::OpenWithStartedGame() {

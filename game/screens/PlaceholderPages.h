@@ -1,13 +1,7 @@
 #pragma once
-// Stand-in pages for the screens still to be built (bonus finish, defeat,
-// revive). Each is a plain panel with a title and one main button (the revive
-// page has a second, "no thanks"), so every screen the race flow opens has a way on:
-//   FinishBonusLevelPage              NEXT: the crystals are paid, the next level waits
-//   LoosePage                         RETRY / NEXT: the same level again (a lost bonus
-//                                     level moves on)
-//   RevivePage                        REVIVE: the walker comes back at once (rewarded
-//                                     offers grant at once); NO THANKS: the race is lost
-// The victory and defeat texts show as on the real pages.
+// The stand-in page: a plain panel with a title and one main button (and an optional
+// second), for a screen that is still to be built, so every screen the race flow
+// opens has a way on. Every screen of the race flow has its own page now.
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
@@ -36,37 +30,4 @@ protected:
     Ref<ButtonScript> _mainButton;
     Ref<ButtonScript> _secondButton;
     Subscription _mainClick, _secondClick;
-};
-
-class FinishBonusLevelPage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "FinishBonusLevelPage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<FinishBonusLevelPage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class LoosePage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "LoosePage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<LoosePage>& f) { ReflectPlaceholder(f); }
-    void Open() override;
-
-protected:
-    void MainButtonClick() override;
-};
-
-class RevivePage final : public PlaceholderPage {
-public:
-    static constexpr const char* kTypeName = "RevivePage";
-    const char* TypeName() const override { return kTypeName; }
-    static void Reflect(FieldList<RevivePage>& f) { ReflectPlaceholder(f); }
-
-protected:
-    void MainButtonClick() override;
-    void SecondButtonClick() override;
 };

@@ -1,6 +1,7 @@
 #include "game/tools/HeadlessPlay.h"
 
 #include <cstdio>
+#include <set>
 #include <string_view>
 
 #include "engine/app/FrameLoop.h"
@@ -11,11 +12,16 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/progression/BoxRewardController.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
+#include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CollisionController.h"
@@ -30,7 +36,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget =
-    1200;  // frames to get from an end screen to the next race (a box claim takes 9 s)
+    1800;  // frames from an end screen (and the chest room) to the next race
+constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -57,13 +64,15 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
                   "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"shop_draws\":[",
+                  "\"keys_held\":%d,\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
+                  "\"balance_start\":%d,\"shop_draws\":[",
                   level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps);
+                  apples, boosts, crystals, keys, startTaps, keysHeld, reviveOffers, revived,
+                  reviveDeclined, balanceAtStart);
     std::string out = line;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const ShopDraw& d = draws[i];
@@ -83,11 +92,20 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot player(bot, profile, botSeed);
-    auto frame = [&player] {
+    RaceResult current;
+    bool reviveOpen = false;
+    auto frame = [&player, &current, &reviveOpen] {
         player.BeforeFrame();
         eng::FrameLoop::RunFrame(kFrame);
+        // A revive offer ends in the race going on (taken) or in the defeat screen.
+        const bool now = IsPage(RevivePage::kTypeName);
+        if (now && !reviveOpen) ++current.reviveOffers;
+        if (reviveOpen && !now) {
+            if (IsPage(GamePage::kTypeName)) ++current.revived;
+            if (IsPage(LoosePage::kTypeName)) ++current.reviveDeclined;
+        }
+        reviveOpen = now;
     };
-    RaceResult current;
     bool won = false;
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
@@ -112,10 +130,21 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The first level is started by the race flow a moment after the scene starts.
     for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
 
+    std::set<int> tried;  // normal levels raced once already
+    int bonusRaces = 0;
     for (int race = 0; race < count && Waiting(); ++race) {
         current = RaceResult{};
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
+        current.balanceAtStart = PlayerData::CountСrystals();
+        // The bot's slips, so a run meets the defeat and the revive screens: it lets go
+        // of the first try of levels 3, 13, 23, ... (a rival wins) and steps into a hazard
+        // once on every other bonus level, the first one included (the shipped bonus
+        // levels have no obstacles).
+        const bool firstTry = current.bonus || tried.insert(current.level).second;
+        const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = bot && current.bonus && bonusRaces++ % 2 == 0;
+        player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
@@ -125,6 +154,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             frame();
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
+            if (slip && runningFrames >= kSlipFrames && IsPage(GamePage::kTypeName)) {
+                slip = false;
+                const auto& players = GameController::PlayerSneakerParents();
+                if (!players.empty() && players.front())
+                    GameController::Dead(players.front()->_leftSneaker.Get(), false, nullptr);
+            }
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;
@@ -141,11 +176,24 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                              player.Draws().end());
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
+        current.keysHeld = ChestRoomController::CountKeys();
         boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
-        // The end screen's button leads to the next race's waiting screen.
-        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) frame();
+        // The end screen's button leads to the next race's waiting screen, through the
+        // chest room when three keys are held.
+        const int chests = player.ChestsOpened();
+        int before = -1;
+        for (int f = 0; f < kAnswerBudget && !Waiting(); ++f) {
+            if (before < 0 && IsPage(ChestRoomPage::kTypeName))
+                before = PlayerData::CountСrystals();
+            frame();
+        }
+        if (before >= 0) {
+            results.back().chestsOpened = player.ChestsOpened() - chests;
+            results.back().crystalsBefore = before;
+            results.back().crystalsAfter = PlayerData::CountСrystals();
+        }
         current.boxProgress = BoxRewardController::CurrentProgress();
         current.boxReward = boxReward;
         results.back().boxProgress = current.boxProgress;
@@ -161,17 +209,26 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
 }
 
 std::string RaceResult::Summary() const {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
-                  "keys, died %d times; %d crystals picked up on the level",
-                  level, bonus ? " (bonus)" : "",
-                  playerWon ? "the player won" : "a computer walker won", seconds, apples, boosts,
-                  keys, deaths, crystals);
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
+        "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
+        "%d in hand at the start",
+        level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
+        seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
     std::string out = line;
     for (const ShopDraw& d : draws)
         out += "; before it the shop drew " + RewardKeyName(d.prize) + " for " +
                std::to_string(d.cost) + " crystals (" + std::to_string(d.before) + " -> " +
                std::to_string(d.after) + ")";
     return out;
+}
+
+std::string RaceResult::ChestRoomSummary() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "After level %d, the chest room: %d chests opened, crystals %d -> %d", level,
+                  chestsOpened, crystalsBefore, crystalsAfter);
+    return line;
 }

@@ -2,9 +2,9 @@
 // Levels played in a row headless, from the stored progress, through the screens: a
 // screen bot presses the game screen's tap area and the end screens' buttons through
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
-// a revival offer is taken; with crystals for it, a random unlock is bought in the shop
-// before the start); with bot it also holds the screen during the race. One
-// result per race.
+// every other revival offer is taken, the rest declined; with crystals for it, a random
+// unlock is bought in the shop before the start); with bot it also holds the screen
+// during the race. One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,15 +24,26 @@ struct RaceResult {
     int crystals = 0;             // picked up on the level (by any walker), before the payout
     int keys = 0;                 // picked up by the player
     int startTaps = 0;            // presses on the game screen's tap area that started the race
+    int keysHeld = 0;             // keys held when the race ended (three open the chest room)
+    int chestsOpened = 0;         // in the chest room visited after the race
+    int crystalsBefore = 0;       // the balance before that visit
+    int crystalsAfter = 0;        // and after it
     std::vector<ShopDraw> draws;  // shop draws bought on the waiting screen before it
     int boxProgress = 0;          // the stored box progress once the end screens are left
     std::string boxReward;        // the reward the box gave on this race's finish, if any
+    int reviveOffers = 0;         // revive screens met (bonus levels)
+    int revived = 0;              // of which taken
+    int reviveDeclined = 0;       // of which declined (or run out): the race is lost
+    int balanceAtStart = 0;       // crystals in hand when the race started (what a race's
+                                  // end screens paid shows in the next race's figure)
     std::vector<eng::Vector3> deathSpots;  // where the player's walker died, in order
 
     /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
     std::string ToJson() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
+    /// The chest-room visit after the race, in words (chestsOpened > 0).
+    std::string ChestRoomSummary() const;
 };
 
 class HeadlessPlay {

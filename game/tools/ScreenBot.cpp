@@ -7,15 +7,20 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Road.h"
+#include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopDownStateChanger.h"
 #include "game/progression/ShopPage.h"
 #include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/ChestRoomPage.h"
+#include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/walkers/Sneaker.h"
@@ -195,6 +200,34 @@ void ScreenBot::Release() {
     _standing = 0;
 }
 
+void ScreenBot::ChestRoom(ChestRoomPage* room) {
+    if (_held) {
+        Release();
+        return;
+    }
+    if (++_looking < kReadFrames / 2) return;
+    auto press = [this](ButtonScript* b) {
+        if (!b || !b->IsEnabled() || !PressOn(b->GetGameObject())) return false;
+        _clicking = true;
+        _looking = 0;
+        return true;
+    };
+    if (ChestRoomItem::IsRewardReady && ChestRoomController::CountKeys() > 0) {
+        for (const Ref<ChestRoomItem>& ref : room->Items()) {
+            ChestRoomItem* item = ref.Get();
+            if (item && item->MyState() == ChestRoomItem::State::Close && press(item->Button())) {
+                ++_chestsOpened;
+                return;
+            }
+        }
+    }
+    if (press(room->NextButton())) return;
+    // The offer of more keys is left; the no-thanks once it can be read.
+    const eng::CanvasGroup* noThanks = room->NoThanks();
+    if (noThanks && noThanks->GetGameObject()->ActiveInHierarchy() && noThanks->Alpha >= 0.5f)
+        press(room->NoThanksButton());
+}
+
 void ScreenBot::BeforeFrame() {
     if (_clicking) {  // the release that clicks the button pressed last frame
         Release();
@@ -252,6 +285,10 @@ void ScreenBot::BeforeFrame() {
         InShop(*shop);
         return;
     }
+    if (auto* room = dynamic_cast<ChestRoomPage*>(page)) {
+        ChestRoom(room);
+        return;
+    }
     if (ButtonScript* button = EndPageButton(page)) {
         if (_held) {
             Release();
@@ -266,20 +303,35 @@ void ScreenBot::BeforeFrame() {
         }
         return;
     }
-    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) {
-        if (_held) {
-            Release();
-            return;
-        }
-        if (++_looking < kReadFrames) return;
-        ButtonScript* button = other->MainButton();
-        if (button && button->IsEnabled() && PressOn(button->GetGameObject())) {
-            _clicking = true;
-            _looking = 0;
-        }
+    ButtonScript* button = ButtonToPress(page);
+    if (_held || !button) {
+        Release();
         return;
     }
-    Release();
+    if (++_looking < kReadFrames) return;
+    if (button->IsEnabled() && PressOn(button->GetGameObject())) {
+        _clicking = true;
+        _looking = 0;
+    }
+}
+
+ButtonScript* ScreenBot::ButtonToPress(BasePage* page) {
+    if (page != _lastPage.Get()) {
+        _lastPage = page;
+        _looking = 0;
+        // Every other revive offer is taken, the rest are declined.
+        if (dynamic_cast<RevivePage*>(page)) _takeRevive = (_reviveOffers++ % 2) == 0;
+    }
+    if (auto* other = dynamic_cast<PlaceholderPage*>(page)) return other->MainButton();
+    if (auto* bonus = dynamic_cast<FinishBonusLevelPage*>(page)) {
+        // The x5 as soon as it takes presses; the plain claim only if x5 is missing.
+        ButtonScript* x5 = bonus->ClaimX5Button();
+        return x5 ? x5 : bonus->ClaimButton();
+    }
+    if (auto* revive = dynamic_cast<RevivePage*>(page))
+        return _takeRevive ? revive->ReviveButton() : revive->NoThanksButton();
+    if (auto* loose = dynamic_cast<LoosePage*>(page)) return loose->ContinueButton();
+    return nullptr;
 }
 
 bool ScreenBot::ShopHasDraw() {

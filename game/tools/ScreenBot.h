@@ -20,9 +20,13 @@
 #include "engine/scene/Ref.h"
 #include "game/progression/RewardKey.h"
 
+#include "game/core/EngineTypes.h"
+
 namespace eng {
 class GameObject;
 }
+class BasePage;
+class ButtonScript;
 
 class ShopPage;
 class UnlockRandom;
@@ -51,6 +55,9 @@ public:
                        std::uint32_t seed = 1)
         : _walk(walk), _profile(profile), _rng(seed) {}
 
+    /// Whether to hold the screen during races (false: the race is let go, a rival wins).
+    void SetWalk(bool walk) { _walk = walk; }
+
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
 
@@ -58,6 +65,10 @@ public:
     int StartTaps() const { return _startTaps; }
     /// Buttons clicked on the other screens.
     int ButtonClicks() const { return _buttonClicks; }
+    /// Chests opened in the chest room.
+    int ChestsOpened() const { return _chestsOpened; }
+    /// Revive offers met (every other one is taken, starting with the first).
+    int ReviveOffers() const { return _reviveOffers; }
     /// The shop draws made so far, in order.
     const std::vector<ShopDraw>& Draws() const { return _draws; }
 
@@ -83,9 +94,13 @@ private:
     static bool ShopHasDraw();
     /// Presses (or keeps holding) at the centre of target, if a press there reaches it.
     bool PressOn(const eng::GameObject* target);
+    /// The chest room: every key on a closed chest, then next (or the no-thanks).
+    void ChestRoom(class ChestRoomPage* room);
     void Release();
     /// The race press of the human-like bot: whether it wants the screen held now.
     bool HumanWantsPress();
+    /// The button the bot presses on an end screen (null: none).
+    ButtonScript* ButtonToPress(BasePage* page);
 
     bool _walk;
     BotProfile _profile;
@@ -109,6 +124,10 @@ private:
     eng::Vector2 _at;
     int _startTaps = 0;
     int _buttonClicks = 0;
+    int _chestsOpened = 0;
+    Ref<BasePage> _lastPage;
+    int _reviveOffers = 0;
+    bool _takeRevive = true;
     std::vector<ShopDraw> _draws;
     bool _shopVisited = false;  // this waiting screen's visit to the shop is over
     int _drawsThisVisit = 0;

@@ -13,7 +13,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
 #include "game/screens/PageManager.h"
-#include "game/screens/PlaceholderPages.h"
+#include "game/screens/RevivePage.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/Sneaker.h"
@@ -92,15 +92,13 @@ void Reviver::RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal) 
 }
 
 void Reviver::RespawnPlayerBonusLevel(SneakersParent* walker) {
-    RevivePending = walker;
+    RevivePage::SneakersParent = walker;
     PageManager::Open<RevivePage>();
-    ReviveOffered.Raise(walker);
 }
 
 void Reviver::RespawnPlayer(SneakersParent* walker, bool isPortal) {
     if (!walker) return;
     Ref<Road> road = walker->_myRoad;
-    if (RevivePending.Get() == walker) RevivePending.Reset();
     Remove(GameController::PlayerSneakerParents(), walker);
     ReturnAndDestroy(walker);
     DelayJob([road, isPortal] {
@@ -194,8 +192,7 @@ void Reviver::DelayJob(std::function<void()> job) {
 void Reviver::Reset() {
     _instance.Reset();
     _isBonusLevel = false;
-    RevivePending.Reset();
-    ReviveOffered.Clear();
+    RevivePage::SneakersParent.Reset();
     WalkerDied.Clear();
     PlayerRespawned.Clear();
 }

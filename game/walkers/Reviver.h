@@ -2,8 +2,8 @@
 // Every death of a walker: its effects, the walker frozen and removed after a delay,
 // a fresh walker on the same road at the last reached checkpoint (or the road's
 // start). A portal entry is a death too: the walker comes back at the portal's
-// checkpoint. On a bonus level a plain death of the player's walker is offered for
-// revival instead (ReviveOffered; the revive screen answers with RespawnPlayer).
+// checkpoint. On a bonus level a plain death of the player's walker opens the revive
+// screen instead (RevivePage::SneakersParent; it answers with RespawnPlayer).
 #include <functional>
 
 #include "game/core/EngineTypes.h"
@@ -18,10 +18,6 @@ public:
     const char* TypeName() const override { return "Reviver"; }
     static void Reflect(FieldList<Reviver>& f) { (void)f; }
 
-    /// A plain death of the player's walker on a bonus level: revive or give up.
-    static inline Event<SneakersParent*> ReviveOffered;
-    /// The walker waiting for the revive screen's answer, or empty.
-    static inline Ref<SneakersParent> RevivePending;
     /// A walker died (portal entries excluded); the walker and whether it is the player's.
     static inline Event<SneakersParent*> WalkerDied;
 

@@ -273,7 +273,18 @@ TEST_F(ShippedRewardsTest, NineSneakersThreeSkinsAndTheCrystalPrizes) {
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(PlayerData::SkinSelected()));
     EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
     EXPECT_FALSE(RewardsConfig::Instance().GetBoxRewards().empty());  // pinned with the box tests
-    EXPECT_TRUE(RewardsConfig::Instance().GetChestRoomRewardConfigs().empty());
+    // The chest room's prizes are in the catalogue, with sane amounts, and a crystal
+    // prize closes the list, so the room always has something to give.
+    const auto& chest = RewardsConfig::Instance().GetChestRoomRewardConfigs();
+    ASSERT_FALSE(chest.empty());
+    for (const ChestRoomRewardConfig& c : chest) {
+        const std::string name = RewardKeyName(c.Key);
+        EXPECT_NE(RewardManager::GetReward(c.Key), nullptr) << name;
+        EXPECT_GT(c.MinCrystal, 0) << name;
+        EXPECT_LE(c.MinCrystal, c.MaxCrystal) << name;
+        EXPECT_EQ(IsCrystalRewardKey(c.Key), c.CrystalReward > 0) << name;
+    }
+    EXPECT_TRUE(IsCrystalRewardKey(chest.back().Key));
 }
 
 }  // namespace

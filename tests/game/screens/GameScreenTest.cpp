@@ -353,8 +353,9 @@ TEST_F(GameScreenTest, ALostRaceLeadsThroughItsPageToTheSameLevelsWaitingScreen)
     FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
     ASSERT_EQ(OpenPage(), "LoosePage");
     EXPECT_TRUE(Find("UITexts/Defeat")->ActiveSelf());
-    Frames(2);
-    Tap(Find("LoosePage/MainButton"));
+    Frames(100);  // the defeat title, then the continue button
+    Tap(Find("LoosePage/UiParent/TapToContinue/ContinueButton"));
+    Frames(20);  // the continue holds a quarter second
     EXPECT_EQ(OpenPage(), "GamePage");
     EXPECT_EQ(_restarts, 1);
     EXPECT_EQ(PlayerData::CurrentLevel(), level);
@@ -394,8 +395,8 @@ TEST_F(GameScreenTest, ABonusLevelDeathOffersRevivalWhoseButtonsReviveOrLose) {
         const char* page;  // open afterwards
         bool racing;
     };
-    for (const Case c : {Case{"RevivePage/MainButton", "GamePage", true},
-                         Case{"RevivePage/SecondButton", "LoosePage", false}}) {
+    for (const Case c : {Case{"RevivePage/UiParent/DownPanel/ReviveButton", "GamePage", true},
+                         Case{"RevivePage/UiParent/DownPanel/NoThanks", "LoosePage", false}}) {
         gametest::ResetGame();
         PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
         Catalogue({LevelJson({Lane("Player", 4)}, true)},
@@ -405,9 +406,9 @@ TEST_F(GameScreenTest, ABonusLevelDeathOffersRevivalWhoseButtonsReviveOrLose) {
         Ref<SneakersParent> old(Player());
         GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
         ASSERT_EQ(OpenPage(), "RevivePage");
-        Frames(2);
+        Frames(200);  // no thanks comes in after 3 s
         Tap(Find(c.button));
-        EXPECT_EQ(OpenPage(), c.page) << c.button;
+        EXPECT_GT(FramesUntil(150, [&] { return OpenPage() == c.page; }), 0) << c.button;
         EXPECT_EQ(GameController::IsGameStarted(), c.racing) << c.button;
         if (c.racing) {
             EXPECT_GT(FramesUntil(30, [&] { return !old && Player(); }), 0)

@@ -1,5 +1,6 @@
 // Deaths and respawns: the last reached checkpoint, the 1 s plus five frames of a
 // death, portals with their SpawnTime, and the revival offer of a bonus level.
+#include "game/screens/RevivePage.h"
 #include "game/walkers/Portal.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/StartPlatform.h"
@@ -133,14 +134,12 @@ TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRe
     Catalogue({PortalLevel()}, {PortalLevel()}, 1);  // every level a bonus level
     Start();
     ASSERT_TRUE(LevelGenerator::IsBonusLevelSpawned);
-    SneakersParent* offered = nullptr;
-    Reviver::ReviveOffered.Add(this, 0, [&](SneakersParent* w) { offered = w; });
     SneakersParent* old = Player();
     GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
-    EXPECT_EQ(offered, old);
+    EXPECT_EQ(RevivePage::SneakersParent.Get(), old) << "handed to the revive screen";
     Frames(120);
     EXPECT_EQ(Player(), old) << "no respawn of its own";
-    Reviver::RespawnPlayer(Reviver::RevivePending.Get(), false);  // the revival is taken
+    Reviver::RespawnPlayer(RevivePage::SneakersParent.Get(), false);  // the revival is taken
     ASSERT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 10), 0);
     SneakersParent* revived = Player();
     CollisionController::BootsTriggerEntered(

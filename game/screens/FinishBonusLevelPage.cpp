@@ -1,0 +1,176 @@
+#include "game/screens/FinishBonusLevelPage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/screens/ButtonScript.h"
+#include "game/screens/CollectedCrystalIndicator.h"
+#include "game/screens/FlyController.h"
+#include "game/screens/HudTweens.h"
+#include "game/screens/PageTweens.h"
+#include "game/screens/UITextController.h"
+#include "game/walkers/CrystalPickaper.h"
+
+HOPLANE_REGISTER_COMPONENT(FinishBonusLevelPage)
+
+using eng::Tweens;
+
+namespace {
+constexpr Color kClear{0, 0, 0, 0};
+
+float Duration(float seconds) {
+    return std::isfinite(seconds) && seconds >= 0 ? seconds : 0.1f;
+}
+}  // namespace
+
+void FinishBonusLevelPage::Reflect(FieldList<FinishBonusLevelPage>& f) {
+    ReflectPage(f);
+    f.Field("_flocePause", &FinishBonusLevelPage::_flocePause)
+        .Field("_gemStart", &FinishBonusLevelPage::_gemStart)
+        .Field("_gemFinish", &FinishBonusLevelPage::_gemFinish)
+        .Field("_flyController", &FinishBonusLevelPage::_flyController)
+        .Field("_claimButton", &FinishBonusLevelPage::_claimButton)
+        .Field("_claimX5Button", &FinishBonusLevelPage::_claimX5Button)
+        .Field("_back", &FinishBonusLevelPage::_back)
+        .Field("_uiParent", &FinishBonusLevelPage::_uiParent)
+        .Field("_victoryBack", &FinishBonusLevelPage::_victoryBack)
+        .Field("_topPanelShowDuration", &FinishBonusLevelPage::_topPanelShowDuration)
+        .Field("_middlePanelShowDuration", &FinishBonusLevelPage::_middlePanelShowDuration)
+        .Field("_downPanelShowDuration", &FinishBonusLevelPage::_downPanelShowDuration)
+        .Field("_topPanel", &FinishBonusLevelPage::_topPanel)
+        .Field("_middlePanel", &FinishBonusLevelPage::_middlePanel)
+        .Field("_downPanel", &FinishBonusLevelPage::_downPanel)
+        .Field("_collectedCrystalIndicator", &FinishBonusLevelPage::_collectedCrystalIndicator)
+        .Field("_startColor", &FinishBonusLevelPage::_startColor);
+}
+
+void FinishBonusLevelPage::Awake() {
+    _flocePause = Duration(_flocePause);
+    _topPanelShowDuration = Duration(_topPanelShowDuration);
+    _middlePanelShowDuration = Duration(_middlePanelShowDuration);
+    _downPanelShowDuration = Duration(_downPanelShowDuration);
+    if (ButtonScript* b = _claimButton.Get())
+        _claimClick = b->onClick.Listen(this, &FinishBonusLevelPage::ClaimButtonClick);
+    if (ButtonScript* b = _claimX5Button.Get())
+        _claimX5Click = b->onClick.Listen(this, &FinishBonusLevelPage::ClaimX5ButtonClick);
+}
+
+void FinishBonusLevelPage::OnDestroy() {
+    _openSequence.Kill();
+    _showClaimButton.Kill();
+    _countUp.Kill();
+    _leave.Kill();
+}
+
+void FinishBonusLevelPage::Open() {
+    LevelGenerator::Save();
+    _closedAnimation = false;
+    _countUp.Kill();
+    _leave.Kill();
+    _showClaimButton.Kill();
+    if (ButtonScript* b = _claimButton.Get()) b->Hide(false);
+    if (ButtonScript* b = _claimX5Button.Get()) b->Hide(false);
+    if (eng::CanvasGroup* g = _uiParent.Get()) g->Alpha = 1;
+    if (eng::CanvasGroup* g = _victoryBack.Get()) g->Alpha = 0;
+    if (eng::Image* back = _back.Get()) back->Color = kClear;
+    if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get())
+        c->SetValue(CrystalPickaper::CountGemsPickaped());
+    UITextController::VictoryPageOpen();
+
+    _openSequence.Kill();
+    for (auto* p : {_topPanel.Get(), _middlePanel.Get(), _downPanel.Get()})
+        if (p) p->Alpha = 0;
+    _openSequence = Tweens::NewSequence()
+                        .Append(pagetween::ImageColor(_back.Get(), _startColor, kBackTime))
+                        .Join(hud::FadeGroup(_victoryBack.Get(), 1.0f, kVictoryBackTime))
+                        .Append(hud::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
+                        .Append(hud::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
+                        .AppendCallback([this] { ShowButtons(); })
+                        .Append(hud::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
+                        .SetTarget(this);
+}
+
+void FinishBonusLevelPage::ShowButtons() {
+    if (_closedAnimation) return;  // a claim came first: the buttons stay hidden
+    if (ButtonScript* b = _claimX5Button.Get()) b->AppearAnimated();
+    _showClaimButton.Kill();
+    _showClaimButton = Tweens::DelayedCall(kClaimDelay, [this] {
+        if (ButtonScript* b = _claimButton.Get()) b->AppearAnimated();
+    });
+}
+
+void FinishBonusLevelPage::HideButtons() {
+    _showClaimButton.Kill();
+    for (ButtonScript* b : {_claimButton.Get(), _claimX5Button.Get()})
+        if (b && b->GetGameObject()->ActiveSelf()) b->Hide(true);
+}
+
+void FinishBonusLevelPage::ClaimX5ButtonClick() {
+    if (_closedAnimation) return;
+    _closedAnimation = true;
+    ShowedReward(true);
+}
+
+void FinishBonusLevelPage::ShowedReward(bool isShow) {
+    if (!isShow) return;
+    HideButtons();
+    const int from = CrystalPickaper::CountGemsPickaped();
+    const int to = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(from) * kBonusFactor, 0, INT_MAX));
+    _countUp.Kill();
+    Ref<CollectedCrystalIndicator> label(_collectedCrystalIndicator.Get());
+    _countUp = Tweens::Float(static_cast<float>(from), static_cast<float>(to), kCountUpTime,
+                             [label](float v) {
+                                 const int n = static_cast<int>(std::lround(v));
+                                 CrystalPickaper::SetCountGemsPickaped(n);
+                                 if (CollectedCrystalIndicator* c = label.Get()) c->SetValue(n);
+                             })
+                   .SetTarget(this)
+                   .OnComplete([this, to] {
+                       CrystalPickaper::SetCountGemsPickaped(to);
+                       FlyCrystals(to);
+                   });
+}
+
+void FinishBonusLevelPage::ClaimButtonClick() {
+    if (_closedAnimation) return;
+    _closedAnimation = true;
+    HideButtons();
+    FlyCrystals(CrystalPickaper::CountGemsPickaped());
+}
+
+void FinishBonusLevelPage::FlyCrystals(int collected) {
+    const GemBudget budget = GemBudget::For(collected, PlayerData::CountСrystals());
+    if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get()) c->SetValue(0);
+    auto done = [this, total = budget.total] {
+        PlayerData::SetCountСrystals(total);
+        CrystalPickaper::SetCountGemsPickaped(0);
+        Leave();
+    };
+    FlyController* fly = _flyController.Get();
+    if (budget.count <= 0 || !fly) {
+        // One crystal or none: nothing flies, the completion runs at once.
+        done();
+        return;
+    }
+    fly->SpawnFly(
+        1000, budget.count, _gemStart.Get(), _gemFinish.Get(), FlyController::FlyImage::Gem,
+        [perGem = budget.perGem] {
+            PlayerData::SetCountСrystals(PlayerData::CountСrystals() + perGem);
+        },
+        1.0f, done);
+}
+
+void FinishBonusLevelPage::Leave() {
+    _leave.Kill();
+    _leave = Tweens::NewSequence()
+                 .AppendInterval(_flocePause)
+                 .Append(hud::FadeGroup(_uiParent.Get(), 0.0f, kFadeOutTime))
+                 .AppendCallback([] { GameController::NextLevelButtonCLick(); })
+                 .Append(pagetween::ImageColor(_back.Get(), kClear, kFadeOutTime))
+                 .SetTarget(this);
+}

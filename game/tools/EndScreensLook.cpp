@@ -1,0 +1,95 @@
+#include "game/tools/EndScreensLook.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/Prefs.h"
+#include "game/core/GameController.h"
+#include "game/core/GameScene.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PointerSource.h"
+#include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FlyController.h"
+#include "game/screens/LoosePage.h"
+#include "game/screens/PageManager.h"
+#include "game/screens/RevivePage.h"
+#include "game/tools/ScreenBot.h"
+#include "game/walkers/Sneaker.h"
+#include "game/walkers/SneakersParent.h"
+
+namespace endlook {
+
+namespace {
+
+constexpr int kFrameBudget = 60 * 120;  // two minutes of game time to reach the screen
+
+bool IsPage(const char* typeName) {
+    const BasePage* page = PageManager::OpenedPage();
+    return page && std::string_view(page->TypeName()) == typeName;
+}
+
+}  // namespace
+
+bool IsEndLookScene(std::string_view scene) {
+    return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look";
+}
+
+int Run(std::string_view scene, const std::string& screenshot) {
+    eng::PlatformOptions po;
+    po.width = 540;
+    po.height = 960;
+    if (!eng::Platform::Init(po)) return 1;
+    const bool defeat = scene == "defeat-look";
+    // Level 5 is the first bonus level; on level 3 (the third shipped level) a rival
+    // finishes quickly when the player stands still.
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : 5);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : 4);
+    eng::Prefs::Save();
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    ScreenBot bot(!defeat);
+    bool slipped = false;
+    int running = 0, since = -1;
+    int rc = 2;
+    for (int f = 0; f < kFrameBudget && !eng::Platform::ShouldQuit(); ++f) {
+        // The bot leaves the screen being looked at alone.
+        const bool press =
+            !(scene == "revive-look" && slipped) && !(defeat && IsPage(LoosePage::kTypeName));
+        if (press) bot.BeforeFrame();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        if (GameController::IsGameStarted()) ++running;
+        bool shoot = false;
+        if (scene == "bonus-finish-look" && IsPage(FinishBonusLevelPage::kTypeName)) {
+            const FlyController* fly = PageManager::GetPage<FinishBonusLevelPage>()->Fly();
+            if (fly && fly->FlyGemCount() > 0 && since < 0) since = 0;
+            shoot = since >= 0 && ++since == 18;  // the gems have burst and head home
+        } else if (scene == "revive-look") {
+            if (!slipped && running > 150 && LevelGenerator::IsBonusLevelSpawned) {
+                const auto& players = GameController::PlayerSneakerParents();
+                if (!players.empty() && players.front()) {
+                    slipped = true;
+                    eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
+                    GameController::Dead(players.front()->_leftSneaker.Get(), false, nullptr);
+                }
+            }
+            if (IsPage(RevivePage::kTypeName)) shoot = ++since == 270;  // 4.5 s in
+        } else if (defeat && IsPage(LoosePage::kTypeName)) {
+            shoot = ++since == 100;  // the continue button has come in
+        }
+        if (shoot) {
+            rc = screenshot.empty() || eng::Platform::SaveScreenshot(screenshot) ? 0 : 3;
+            break;
+        }
+        eng::Platform::Present();
+    }
+    if (rc == 2) eng::Log::Error(std::string(scene) + ": the screen was not reached");
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return rc;
+}
+
+}  // namespace endlook

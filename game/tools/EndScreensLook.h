@@ -1,0 +1,20 @@
+#pragma once
+// Scenes for looking at the end screens in a real game: the bot plays the shipped
+// levels in a 540 x 960 window until the screen is reached, and the screenshot is
+// taken at a telling moment:
+//   bonus-finish-look  the bonus level's finish with the gems in flight after claim x5
+//   revive-look        the revive screen 4.5 s into its countdown (a slip on the bonus level)
+//   defeat-look        the defeat screen once its continue button is in (the bot dawdles)
+//
+//   hoplane --scene bonus-finish-look --data-dir /tmp/look --screenshot out.png
+// The run writes its progress to the data directory: give it a scratch one.
+#include <string>
+#include <string_view>
+
+namespace endlook {
+
+bool IsEndLookScene(std::string_view scene);
+/// Runs the scene; returns the process exit code (0: the screen was reached and shot).
+int Run(std::string_view scene, const std::string& screenshot);
+
+}  // namespace endlook
