@@ -87,7 +87,7 @@ std::string RaceResult::ToJson() const {
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
                                           const std::function<void(const RaceResult&)>& onRace,
-                                          BotProfile profile, std::uint32_t botSeed) {
+                                          BotProfile profile, std::uint32_t botSeed, bool slips) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
@@ -142,8 +142,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         // once on every other bonus level, the first one included (the shipped bonus
         // levels have no obstacles).
         const bool firstTry = current.bonus || tried.insert(current.level).second;
-        const bool dawdle = bot && !current.bonus && firstTry && current.level % 10 == 3;
-        bool slip = bot && current.bonus && bonusRaces++ % 2 == 0;
+        const bool dawdle = slips && bot && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = slips && bot && current.bonus && bonusRaces++ % 2 == 0;
         player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;

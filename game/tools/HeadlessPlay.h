@@ -54,10 +54,11 @@ public:
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
     /// soon as its race ends (before the next level is started). The box figures of a
     /// result are filled in once its end screens are left.
-    /// profile and botSeed: how the bot races (see ScreenBot).
+    /// profile and botSeed: how the bot races (see ScreenBot); slips: the bot's scripted
+    /// slips that lead a run through the defeat and revive screens (off for measuring).
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {},
                                        BotProfile profile = BotProfile::Ideal,
-                                       std::uint32_t botSeed = 1);
+                                       std::uint32_t botSeed = 1, bool slips = true);
 };
