@@ -261,6 +261,7 @@ std::vector<MapItem> MapOfLevel() {
                 m.size = {box->Size().x * s.x, 0, box->Size().z * s.z};
             }
             m.name = p->GetGameObject()->Name();
+            m.player = road->Type == RoadType::Player;
             if (std::string_view(p->TypeName()) != "Platform")
                 m.name += std::string(" ") + p->TypeName();
             out.push_back(m);
@@ -273,6 +274,7 @@ std::vector<MapItem> MapOfLevel() {
                 m.position = t->Position();
                 m.size = {0.8f, 0, 0.8f};
                 m.obstacle = true;
+                m.player = road->Type == RoadType::Player;
                 m.name = t->GetGameObject()->Name();
                 out.push_back(m);
             }
@@ -286,6 +288,7 @@ std::string Culprit(const std::vector<MapItem>& map, Vector3 spot) {
     float bestD = 3.0f;
     float lowest = 1e9f;
     for (const MapItem& m : map) {
+        if (!m.player) continue;  // the player's walker dies on its own lane
         if (!m.obstacle) {
             lowest = std::min(lowest, m.position.y);
             continue;
@@ -307,7 +310,7 @@ std::string Culprit(const std::vector<MapItem>& map, Vector3 spot) {
     bestD = 2.0f;
     for (const MapItem& m : map) {
         const float d = std::hypot(m.position.x - spot.x, m.position.z - spot.z);
-        if (!m.obstacle && d < bestD) {
+        if (m.player && !m.obstacle && d < bestD) {
             bestD = d;
             near = &m;
         }
@@ -604,11 +607,11 @@ bool WriteMap(const std::string& path, const PlayStats& s) {
     const int w = std::min(8000, static_cast<int>((x1 - x0) * scale) + 2 * margin);
     const int h = std::min(2000, static_cast<int>((z1 - z0) * scale) + 2 * margin + 30);
     Image img(w, h);
-    // x along the picture, +z up (the player's lane is drawn where it lies).
+    // x along the picture, +z up; the player's lane darker than the computer lanes.
     auto px = [&](float x) { return margin + static_cast<int>((x - x0) * scale); };
     auto py = [&](float z) { return h - margin - static_cast<int>((z - z0) * scale); };
     for (const MapItem& m : s.map) {
-        const std::uint32_t c = m.obstacle ? 0xc03030 : 0x909aa8;
+        const std::uint32_t c = m.obstacle ? 0xc03030 : m.player ? 0x5a6478 : 0xb4bcc8;
         img.Rect(px(m.position.x - m.size.x / 2), py(m.position.z - m.size.z / 2),
                  px(m.position.x + m.size.x / 2), py(m.position.z + m.size.z / 2), c);
     }

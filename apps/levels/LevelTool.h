@@ -28,6 +28,7 @@ struct MapItem {
     eng::Vector3 position;
     eng::Vector3 size;  // extent on the ground (x, z used)
     bool obstacle = false;
+    bool player = false;  // on the player's lane
     std::string name;
 };
 
