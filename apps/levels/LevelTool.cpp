@@ -252,7 +252,8 @@ std::vector<MapItem> MapOfLevel() {
     for (const Ref<Road>& road : level->Roads) {
         if (!road) continue;
         for (const Ref<Platform>& p : road->Platforms) {
-            if (!p) continue;
+            // A crumbling platform that fell waits far away: the map shows its gap.
+            if (!p || p->SlotPoint().y > 50.0f) continue;
             MapItem m;
             m.position = p->SlotPoint();
             m.size = {1.2f, 0, 1.6f};
