@@ -1,6 +1,7 @@
 #pragma once
-// Heap allocations made by this process so far (operator new is counted in
-// AllocCounter.cpp), for benchmarks that report allocations per iteration.
+// Heap allocations made by this process so far, for benchmarks that report allocations
+// per iteration. AllocCounter.cpp counts every allocation: malloc, calloc, realloc, the
+// aligned C forms and every operator new (aligned and nothrow included).
 #include <cstdint>
 
 namespace bench {

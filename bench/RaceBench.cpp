@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "AllocCounter.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
@@ -81,5 +83,66 @@ void BM_RaceFrame(benchmark::State& state) {
     Services::ResetAll();
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The steady-frame allocation check (run by ctest): seeded races on Easy10, 2,000 frames
+// after the warm-up, fail on any heap allocation in a steady frame. Pools and lists grow
+// while the level loads and the race warms up, as on a phone. Steady frames are those of
+// a race under way: from the first walker's finish (the finish show, the saves, the result
+// screens) to the next start is not.
+void BM_RaceSteadyAllocs(benchmark::State& state) {
+    constexpr int kFrames = 2000;
+    eng::Log::SetConsole(false);
+    Services::ResetAll();
+    eng::Random::InitState(20260101);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    ScreenBot bot(true);
+    auto frame = [&bot] {
+        bot.BeforeFrame();
+        eng::FrameLoop::RunFrame(kFrame);
+    };
+    bool finished = false;
+    auto onFinish = [&finished](SneakersParent*) { finished = true; };
+    eng::Subscription playerDone = FinishController::GameFinished.Listen(onFinish);
+    eng::Subscription aiDone = FinishController::AIFinished.Listen(onFinish);
+    auto ready = [&] {
+        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
+        for (int i = 0; i < 120; ++i) frame();  // warm up
+        finished = false;
+    };
+    std::uint64_t allocs = 0;
+    int framesWithAllocs = 0, firstFrame = -1, steady = 0;
+    for (auto _ : state) {
+        ready();
+        for (int i = 0; i < kFrames; ++i) {
+            if (!GameController::IsGameStarted() || finished) {
+                GameController::RestartLevel();
+                ready();
+            }
+            const auto a0 = bench::Allocations();
+            frame();
+            const auto n = bench::Allocations() - a0;
+            if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
+            ++steady;
+            if (n == 0) continue;
+            allocs += n;
+            if (framesWithAllocs++ == 0) firstFrame = i;
+        }
+    }
+    state.counters["steady frames"] = benchmark::Counter(steady);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs));
+    if (allocs > 0)
+        state.SkipWithError((std::to_string(allocs) + " heap allocations in " +
+                             std::to_string(framesWithAllocs) +
+                             " steady frames, the first in frame " + std::to_string(firstFrame))
+                                .c_str());
+    playerDone.Reset();
+    aiDone.Reset();
+    Services::ResetAll();
+}
+BENCHMARK(BM_RaceSteadyAllocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

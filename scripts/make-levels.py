@@ -3,9 +3,11 @@
 
     python3 scripts/make-levels.py
 
-Ten Easy levels of growing length (20 to 80 platforms) and four crystal-rich bonus
-levels, each with one player lane between two computer lanes. The format is described
-in assets/levels/README.md.
+Thirty Easy levels (the ramp, EASY below), ten Medium and twelve Hard levels of mixed
+kinds, four crystal-rich bonus levels, each with one player lane between two computer
+lanes, and configs/LevelStorage.json listing them. The platform and obstacle kinds come
+from the builders of scripts/levelkit/ (see KINDS). The format is described in
+assets/levels/README.md.
 """
 import json
 import math
@@ -72,8 +74,28 @@ def platform(lane, i, kind, eat, pos, yaw, scale):
             "children": anchors(scale, kind)}
 
 
-def course(count, rng, bonus):
+class Plan:
+    """What a level holds besides plain platforms, by platform index (every lane alike).
+
+    checkpoints: indices of plain checkpoints; portals: indices of portal checkpoints,
+    each followed by a chasm no step crosses and a plain checkpoint (its exit, where the
+    walker comes back); features: (kind, index, options) handed to the kinds' builders
+    (see KINDS); flat: indices kept level with their neighbours (around features)."""
+
+    def __init__(self, checkpoints=(), portals=(), features=(), flat=()):
+        self.checkpoints = set(checkpoints)
+        self.portals = set(portals)
+        self.features = list(features)
+        self.flat = set(flat)
+
+
+CHASM = 5.0  # extra gap after a portal checkpoint: wider than any step or spring reach
+
+
+def course(count, rng, bonus, plan=None):
     """Positions, yaws, kinds and slots of one lane's platforms (shared by every lane)."""
+    auto = plan is None
+    plan = plan or Plan()
     xs, ys, kinds, eats = [], [], [], []
     x, y = 0.0, 0.0
     for i in range(count):
@@ -81,7 +103,9 @@ def course(count, rng, bonus):
             kind = "StartPlatform"
         elif i == count - 1:
             kind = "FinishPlatform"
-        elif i % 15 == 0 and i < count - 4:
+        elif i in plan.checkpoints or i in plan.portals or (i - 1) in plan.portals:
+            kind = "CheckPointPlatform"
+        elif auto and i % 15 == 0 and i < count - 4:
             kind = "CheckPointPlatform"
         else:
             kind = "Platform"
@@ -90,8 +114,15 @@ def course(count, rng, bonus):
         ys.append(y)
         # Gaps of 0.6 to 1.3 between 1.2-long platforms: the step arc crosses them.
         gap = 0.6 + 0.7 * rng.random() * min(1.0, 0.4 + i / 40.0)
+        if i in plan.flat:
+            # Around obstacles: short, even steps, and gaps narrower than a sneaker, so
+            # one dropped in mid-step (a walker letting go for a killer) lands on an edge.
+            gap = 0.3 + 0.1 * rng.random()
+        if i in plan.portals:
+            gap = 0.9 + CHASM
         x += PLATFORM_SCALE[0] + gap
-        if not bonus and 4 < i < count - 4 and rng.random() < 0.2:
+        step = rng.random() < 0.2
+        if not bonus and 4 < i < count - 4 and step and not (plan.flat & {i, i + 1}):
             y += rng.choice([-0.3, 0.3])
             y = max(-0.6, min(0.9, y))
     # Gentle turns: the lanes bend together along a slow S-curve, straight at both ends.
@@ -110,15 +141,14 @@ def course(count, rng, bonus):
         dx, dz = xs[b] - xs[a], zs[b] - zs[a]
         yaws.append(math.degrees(math.atan2(-dz, dx)))
     for i, kind in enumerate(kinds):
-        if kind in ("StartPlatform", "FinishPlatform"):
-            eats.append("None")
-            continue
         roll = rng.random()
-        if bonus:
+        if kind in ("StartPlatform", "FinishPlatform") or i in plan.portals or (i - 1) in plan.portals:
+            eats.append("None")
+        elif bonus:
             eats.append("Crystal" if roll < 0.8 else ("Apple" if roll < 0.9 else "None"))
         elif roll < 0.35:
             eats.append("Apple")
-        elif roll < 0.42 and i > 6:
+        elif roll < 0.42 and i > 6 and i not in plan.flat:
             eats.append("Shit")
         elif roll < 0.5:
             eats.append("Crystal")
@@ -127,9 +157,12 @@ def course(count, rng, bonus):
     return xs, ys, zs, yaws, kinds, eats
 
 
-def level(name, count, seed, bonus=False, key_at=None):
+def level(name, count, seed, bonus=False, key_at=None, plan=None):
+    """A dressed level of count platforms a lane; plan (a Plan) adds checkpoints, portals
+    and the features of the kinds' builders. Without a plan a checkpoint comes every 15
+    platforms."""
     rng = random.Random(seed)
-    xs, ys, zs, yaws, kinds, eats = course(count, rng, bonus)
+    xs, ys, zs, yaws, kinds, eats = course(count, rng, bonus, plan)
     if key_at is not None:
         eats[key_at] = "Key"
     roads, children = [], []
@@ -142,13 +175,55 @@ def level(name, count, seed, bonus=False, key_at=None):
                 scale = [3.0, 0.4, 2.4]
             elif kinds[i] == "StartPlatform":
                 scale = [1.6, 0.4, 1.6]
-            nodes.append(platform(lane, i, kinds[i], eats[i], [xs[i], ys[i], zs[i]], yaws[i], scale))
+            node = platform(lane, i, kinds[i], eats[i], [xs[i], ys[i], zs[i]], yaws[i], scale)
+            if plan and i in plan.portals:
+                portal(node, lane, i)
+            if plan and (i - 1) in plan.portals:
+                node["children"].append({"name": "Arrive", "scale": [round(1 / v, 5) for v in scale],
+                                         "position": [0, 0.5, 0], "children": [],
+                                         "components": [dict(PORTAL_BURST, startColor=[0.75, 0.45, 1, 1])]})
+            nodes.append(node)
             refs.append("#%s/P%02d" % (lane, i))
         roads.append("#" + lane)
         children.append({"name": lane, "position": [0, 0, offset],
                          "components": [{"type": "Road", "Type": lane_type, "Platforms": refs}],
                          "children": nodes + [{"name": "Obstacles", "children": []}]})
-    return dress({"name": name, "components": [{"type": "Level", "Roads": roads}], "children": children})
+    data = dress({"name": name, "components": [{"type": "Level", "Roads": roads}], "children": children})
+    if plan:
+        for kind, i, options in plan.features:
+            for li in range(len(LANES)):
+                KINDS[kind](data, li, i, dict(options))
+    return data
+
+
+def portal(node, lane, i):
+    """Makes checkpoint node i a portal: a walker stepping on it vanishes and comes back
+    on the checkpoint after the chasm (i + 1), whose start point is the portal's."""
+    path = "#%s/P%02d" % (lane, i)
+    fields = node["components"][0]
+    fields["_pointStatus"] = "Portal"
+    fields["_portal"] = path + "/Portal"
+    fields["_startPosition"] = "#%s/P%02d/Start" % (lane, i + 1)
+    s = node["scale"]
+    node["children"].append({
+        "name": "Portal", "tag": "Portal", "layer": 0, "scale": [round(1 / v, 5) for v in s],
+        "position": [0, 0.5, 0],
+        "components": [{"type": "Portal", "SpawnTime": 0.25, "CheckPointPlatform": path,
+                        "_deadParticle": path + "/Portal/Vanish:ParticleSystem",
+                        "_spawnParticle": "#%s/P%02d/Arrive:ParticleSystem" % (lane, i + 1)},
+                       {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.75, 0],
+                        "size": [r(s[0]), 1.5, r(s[2])]}],
+        "children": [{"name": "Model", "template": "PortalModel"},
+                     {"name": "Vanish", "position": [0, 0.8, 0], "components": [dict(PORTAL_BURST)]}]})
+    return node
+
+
+# The vanish and arrival bursts of a portal (the walker's own bursts, not pooled ones).
+PORTAL_BURST = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "rateOverTime": 0,
+                "duration": 0.2, "bursts": [{"time": 0, "count": 40}], "startLifetime": [0.5, 0.7],
+                "startSpeed": [2.6, 3.2], "startSize": [0.2, 0.26], "startColor": [0.62, 0.2, 0.95, 1],
+                "endColor": [0.85, 0.35, 1, 0], "endSizeFactor": 0.4, "shape": "Sphere",
+                "shapeRadius": 0.5, "additive": False, "maxParticles": 48}
 
 
 PLATFORM_KINDS = ("Platform", "StartPlatform", "CheckPointPlatform", "FinishPlatform")
@@ -195,20 +270,313 @@ def dress(level_data):
     return level_data
 
 
+# --- the kinds of the level world ----------------------------------------------------
+# A feature is (kind, platform index, options). KINDS maps a kind to the function that
+# puts it into one lane of a dressed level: fn(level, lane index, platform index,
+# options). The platform and obstacle kinds come from the builders of scripts/levelkit/.
+
+def lane_node(data, li):
+    return data["children"][li]
+
+
+def lane_name(li):
+    return "Lane%d" % li
+
+
+def platform_node(data, li, i):
+    name = "P%02d" % i
+    for n in lane_node(data, li)["children"]:
+        if n["name"] == name:
+            return n
+    raise KeyError("%s has no platform %s" % (lane_name(li), name))
+
+
+def replace_platform(data, li, i, node):
+    kids = lane_node(data, li)["children"]
+    for k, n in enumerate(kids):
+        if n["name"] == node["name"]:
+            kids[k] = node
+            return node
+    raise KeyError(node["name"])
+
+
+def obstacles(data, li):
+    for n in lane_node(data, li)["children"]:
+        if n["name"] == "Obstacles":
+            return n["children"]
+    raise KeyError("Obstacles")
+
+
+MISSING = set()
+
+
+def missing(kind):
+    def skip(data, li, i, options):
+        if kind not in MISSING:
+            MISSING.add(kind)
+            print("make-levels: no builder for %s yet; left out" % kind, file=sys.stderr)
+    return skip
+
+
+KIND_NAMES = ("moving", "door", "crumbling", "cannon", "pendulum", "spikes", "pusher", "rotating")
+KINDS = {kind: missing(kind) for kind in KIND_NAMES}
+# Kinds that take the platform itself (the others stand on, over or beside it).
+PLATFORM_FEATURES = ("moving", "door", "crumbling")
+
+
+def timing(options, **base):
+    """Timing values: base, slowed by a third for a kind's gentle first appearance and
+    scaled by options["pace"] (below 1: faster)."""
+    scale = (1.35 if options.get("gentle") else 1.0) * options.get("pace", 1.0)
+    return {k: r(v * scale) for k, v in base.items()}
+
+
+def offset_for(li, i):
+    """Start offsets differ from lane to lane and platform to platform, so the lanes'
+    obstacles do not move in step."""
+    return r(0.1 + 0.45 * li + 0.17 * (i % 5))
+
+
+def kit_kinds(mods):
+    """Binds the kinds to the builders of the kits that are there."""
+    by_name = {m.__name__.split(".")[-1]: m for m in mods}
+    plat = by_name.get("platforms")
+    obst = by_name.get("obstacles")
+    if plat:
+        def moving(data, li, i, o):
+            n = platform_node(data, li, i)
+            # Gentle: it bobs up and down in place; later it also slides along the lane.
+            shift = (0, 0.45, 0) if o.get("gentle") or i % 2 else (0.45, 0, 0)
+            replace_platform(data, li, i, plat.moving_platform(
+                lane_name(li), i, n["position"], n["rotation"][1], eat=n["components"][0]["_eat"],
+                offset=shift, start_offset=offset_for(li, i), **timing(o, pause=1.0, duration=1.0)))
+
+        def door(data, li, i, o):
+            n = platform_node(data, li, i)
+            eat = "Apple" if o.get("gentle") or i % 3 == 0 else "Shit"
+            replace_platform(data, li, i, plat.door_platform(
+                lane_name(li), i, n["position"], n["rotation"][1], eat=eat, start_offset=offset_for(li, i),
+                **timing(o, open_time=1.0, lift_time=2.0, pause=2.0)))
+
+        def crumbling(data, li, i, o):
+            for k in range(i, i + o.get("run", 1)):
+                n = platform_node(data, li, k)
+                replace_platform(data, li, k, plat.crumbling_platform(
+                    lane_name(li), k, n["position"], n["rotation"][1], eat=n["components"][0]["_eat"]))
+
+        def cannon(data, li, i, o):
+            t = plat.top_of(data, li, i)
+            platform_node(data, li, i)["components"][0]["_eat"] = "None"
+            obstacles(data, li).append(plat.cannon(
+                lane_name(li), "Cannon%02d" % i, [t[0] + 0.6, t[1] - 0.2, t[2] + 1.75], 180, t,
+                start_offset=offset_for(li, i) + 0.6, **timing(o, time_to_shake=0.6, shake=0.5, flight=1.0)))
+
+        KINDS.update(moving=moving, door=door, crumbling=crumbling, cannon=cannon)
+    if obst:
+        def obstacle(builder, name, **base):
+            def put(data, li, i, o):
+                # The pace shortens the strike, not the rest: a walker needs the rest.
+                t = timing(o, **base)
+                t["pause"] = max(t["pause"], timing({"gentle": o.get("gentle", False)}, **base)["pause"])
+                obst.place(data, lane_name(li), i, builder, "%s%02d" % (name, i),
+                           start_offset=offset_for(li, i), **t)
+            return put
+
+        def rotating(data, li, i, o):
+            # The rotor rests long along the lane (the way past) and shorter across it;
+            # its rests stay well above the warning shake (0.25 s).
+            t = timing(o, along=o.get("along", 2.4), across=o.get("across", 0.9), turn=o.get("turn", 0.45))
+            angle = o.get("angle", 90)
+            ease = obst.EASE_IN_OUT
+            steps = [{"IsPause": True, "Duration": max(2.4, t["along"]), "IsNeedShake": True},
+                     {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease},
+                     {"IsPause": True, "Duration": max(0.6, t["across"]), "IsNeedShake": True},
+                     {"Angle": [0, angle, 0], "Duration": max(0.35, t["turn"]), "Curve": ease}]
+            # Its hub stands at the platform's left edge: lying along the lane the rotor
+            # leaves the walker's way free, across it sweeps the stand points.
+            n = platform_node(data, li, i)
+            n["components"][0]["_eat"] = "None"
+            x, y, z = n["position"]
+            yaw = n["rotation"][1]
+            a = math.radians(yaw)
+            side = o.get("side", 1.0)
+            top = [r(x + side * math.sin(a)), r(y + n["scale"][1] / 2), r(z + side * math.cos(a))]
+            obstacles(data, li).append(obst.rotatable_ciller(
+                lane_name(li), "RotatableCiller%02d" % i, top, yaw, start_offset=offset_for(li, i),
+                steps=steps))
+
+        def pendulum(data, li, i, o):
+            # A pendulum sweeps its platform twice a cycle, low enough for a goose on
+            # most of its arc: a long rest and quick swings leave a way past. The pace
+            # shortens the rest only, down to 1.6 s.
+            t = timing({"gentle": o.get("gentle", False)}, pause=2.0, duration=0.8)
+            t["pause"] = r(max(1.6, t["pause"] * o.get("pace", 1.0)))
+            obst.place(data, lane_name(li), i, obst.pendulum, "Pendulum%02d" % i,
+                       start_offset=offset_for(li, i), **t)
+
+        KINDS.update(pendulum=pendulum,
+                     spikes=obstacle(obst.spikes, "Spikes", pause=2.0, duration=0.6),
+                     pusher=obstacle(obst.pusher, "Pusher", pause=2.0, duration=0.6),
+                     rotating=rotating)
+
+
+def make_plan(count, features, portals=()):
+    """A Plan for count platforms with the given features and portals: the platforms
+    around a feature stay level, and a checkpoint comes two platforms before each
+    feature unless one (or a portal's exit) lies up to seven platforms before it and
+    after the feature before it, and at least every fifteen platforms."""
+    features = sorted(((k, i, o) for k, i, o in features), key=lambda f: f[1])
+    taken = set()
+    for kind, i, o in features:
+        n = o.get("run", 1)
+        taken.update(range(i, i + n))
+    for p in portals:
+        taken.update((p, p + 1))
+    flat = set()
+    for kind, i, o in features:
+        flat.update(range(i - 2, i + o.get("run", 1) + 2))
+    for p in portals:
+        flat.update(range(p - 2, p + 3))
+    checkpoints = set()
+    safe = {p + 1 for p in portals}  # a portal's exit is a checkpoint too
+    previous = 0  # where the feature before ends: a checkpoint behind it does not count
+    for kind, i, o in features:
+        if not any(max(previous, i - 7) <= c < i for c in checkpoints | safe):
+            c = i - 2
+            while (c in taken or c in portals) and c > previous:
+                c -= 1
+            if c > max(2, previous - 1):
+                checkpoints.add(c)
+        previous = i + o.get("run", 1)
+    last = 0
+    for i in range(1, count - 4):
+        if i in checkpoints or i in safe or i in portals:
+            last = i
+        elif i - last >= 15 and i not in taken:
+            checkpoints.add(i)
+            last = i
+    return Plan(checkpoints, portals, [(k, i, o) for k, i, o in features], flat)
+
+
+def spread(count, kinds, first=8, margin=6):
+    """Features for kinds spread evenly over platforms first .. count - margin.
+    A kind is a name or (name, options)."""
+    kinds = [(k, {}) if isinstance(k, str) else k for k in kinds]
+    span = count - margin - first
+    out = []
+    for n, (kind, o) in enumerate(kinds):
+        i = first + (span * n) // max(1, len(kinds) - 1) if len(kinds) > 1 else first + span // 2
+        out.append((kind, i, o))
+    return out
+
+
+# --- the shipped ramp ---------------------------------------------------------------
+# Easy, the list the game plays: each kind first alone in a gentle spot (slow timings,
+# a checkpoint just before it), then in pairs and mixes. Entries: (platforms, features,
+# portals); features are (kind, index, options) or made by spread().
+EASY = [
+    (20, [], ()),                                                   # 01 hold to walk
+    (22, [], ()),                                                   # 02 apples
+    (24, [], ()),                                                   # 03 a key, a checkpoint
+    (26, [("moving", 12, {"gentle": True})], ()),                   # 04 moving platform
+    (28, [("crumbling", 13, {"gentle": True})], ()),                # 05 crumbling platform
+    (30, [("spikes", 15, {"gentle": True})], ()),                   # 06 spikes
+    (32, [("door", 16, {"gentle": True})], ()),                     # 07 door platform
+    (34, [("pendulum", 17, {"gentle": True})], ()),                 # 08 pendulum
+    (36, [], (18,)),                                                # 09 portal over a chasm
+    (38, [("pusher", 19, {"gentle": True})], ()),                   # 10 pusher
+    (40, [("rotating", 20, {"gentle": True})], ()),                 # 11 rotating killer
+    (42, [("cannon", 21, {"gentle": True})], ()),                   # 12 cannon
+    (44, spread(44, ["moving", "crumbling", "moving", "crumbling"]), ()),
+    (46, spread(46, ["spikes", "door", "spikes"]), ()),
+    (48, spread(48, ["pendulum", "pendulum"]), (26,)),
+    (50, spread(50, ["pusher", "spikes", "pusher"]), ()),
+    (52, spread(52, [("crumbling", {"run": 3}), "moving", "door"]), ()),
+    (54, spread(54, ["rotating", "pendulum", "rotating"]), ()),
+    (56, spread(56, ["cannon", "spikes"], margin=30), (44,)),
+    (58, spread(58, ["door", "pusher", "moving", "pusher"]), ()),
+    (60, spread(60, ["pendulum", "rotating", "crumbling", "spikes"]), ()),
+    (62, spread(62, ["spikes", "spikes", "spikes", "moving"]), ()),
+    (64, spread(64, ["cannon", "moving", "cannon"]), ()),
+    (66, spread(66, ["pusher", "pendulum"], margin=34), (40,)),
+    (68, spread(68, ["moving", "door", ("crumbling", {"run": 2}), "moving", "door"]), ()),
+    (70, spread(70, ["pendulum", "spikes", "pusher", "rotating", "cannon"]), ()),
+    (72, spread(72, ["rotating", "crumbling", "spikes", "moving", "pendulum", "pusher"]), ()),
+    (74, spread(74, ["cannon", "door", "pendulum", "spikes", "rotating", "crumbling"]), ()),
+    (76, spread(76, ["pusher", "moving", "spikes"], first=8, margin=44)
+     + spread(76, ["pendulum", "rotating"], first=42, margin=8), (30,)),
+    (78, spread(78, ["moving", "spikes", "pendulum", "crumbling", "pusher", "rotating",
+                     "door", "cannon"], first=8, margin=26), (60,)),  # 30 every kind
+]
+
+
+def mixed(rng, count, every, portals):
+    """A mixed level of the Medium and Hard lists: a feature every `every` platforms,
+    its kinds drawn in turn from shuffled rounds of all kinds, and `portals` portals."""
+    spots = list(range(18, count - 12, 9))
+    at = sorted(rng.sample(spots, min(portals, len(spots))))
+    kinds = []
+    while len(kinds) < count // every:
+        round_ = list(KIND_NAMES)
+        rng.shuffle(round_)
+        kinds += round_
+    feats = spread(count, kinds[:count // every])
+    return [f for f in feats if all(not (p - 3 <= f[1] <= p + 3) for p in at)], tuple(at)
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    lengths = [20, 26, 33, 40, 46, 53, 60, 66, 73, 80]
-    for n, count in enumerate(lengths, start=1):
+    kit = sys.modules[__name__]
+    mods = kit_modules("levelkit")
+    kit_kinds(mods)
+    lists = {"Easy": [], "Medium": [], "Hard": []}
+    for n, (count, feats, portals) in enumerate(EASY, start=1):
+        plan = make_plan(count, feats, portals) if n > 2 else None
         key_at = count // 2 if n % 3 == 0 else None
-        write("Easy%02d" % n, level("Easy%02d" % n, count, 1000 + n, key_at=key_at))
+        if key_at is not None and plan:
+            while key_at in {i for _, i, _ in plan.features} | plan.portals | {p + 1 for p in plan.portals}:
+                key_at += 1
+        name = "Easy%02d" % n
+        write(name, level(name, count, 1000 + n, key_at=key_at, plan=plan))
+        lists["Easy"].append(name)
+    # Medium and Hard: longer levels, features closer together, faster timings.
+    rng = random.Random(77)
+    for group, seed, lengths, every, pace in (("Medium", 3000, range(50, 80, 3), 8, 0.85),
+                                              ("Hard", 4000, range(60, 96, 3), 6, 0.7)):
+        for n, count in enumerate(lengths, start=1):
+            feats, portals = mixed(rng, count, every, 1 + n % 2)
+            feats = [(k, i, {"pace": pace}) for k, i, _ in feats]
+            plan = make_plan(count, feats, portals)
+            key_at = count // 2 if n % 3 == 0 else None
+            while key_at is not None and key_at in {i for _, i, _ in feats} | set(portals) | {p + 1 for p in portals}:
+                key_at += 1
+            name = "%s%02d" % (group, n)
+            write(name, level(name, count, seed + n, key_at=key_at, plan=plan))
+            lists[group].append(name)
     for n, count in enumerate([24, 30, 36, 42], start=1):
         write("Bonus%02d" % n, level("Bonus%02d" % n, count, 2000 + n, bonus=True))
+    write_storage(lists, ["Bonus%02d" % n for n in range(1, 5)])
     # Level-world kits, one module each in scripts/levelkit/: node builders for their
     # platform and obstacle kinds, and showcase(kit) -> [(name, level)] for looking at them.
-    kit = sys.modules[__name__]
-    for mod in kit_modules("levelkit"):
+    for mod in mods:
         for name, data in getattr(mod, "showcase", lambda _: [])(kit):
             write(name, data)
+
+
+def write_storage(lists, bonus):
+    """configs/LevelStorage.json: the three lists and the bonus levels."""
+    path = os.path.join(ROOT, "..", "configs", "LevelStorage.json")
+    lines = ["{", '  "_levelConfig": [']
+    groups = []
+    for group, names in lists.items():
+        rows = ",\n".join("                 " + ", ".join('"%s"' % n for n in names[k:k + 6])
+                          for k in range(0, len(names), 6)).lstrip()
+        groups.append('    {\n      "LevelComplexity": "%s",\n      "Levels": [%s]\n    }' % (group, rows))
+    lines.append(",\n".join(groups))
+    lines += ["  ],", '  "_bonusLevels": [%s],' % ", ".join('"%s"' % b for b in bonus),
+              '  "_xBonusLevel": 5,', '  "_complexity": "Easy",', '  "_levelIndexRegenerated": 1', "}"]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 

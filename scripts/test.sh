@@ -11,4 +11,4 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 if [ "$flavour" = asan ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
-ctest --test-dir "$root/build/$flavour" --output-on-failure
+ctest --test-dir "$root/build/$flavour" --output-on-failure -j "${HOPLANE_JOBS:-$(nproc)}"

@@ -26,7 +26,7 @@ const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
            "[--bot [ideal|human]]\n"
-           "               [--uncapped] [--fixed-step]\n";
+           "               [--uncapped] [--fixed-step] [--complexity Easy|Medium|Hard]\n";
 }
 
 GameOptions GameOptions::Parse(int argc, const char* const* argv) {
@@ -107,6 +107,12 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
                 c.errors.push_back("--level needs a level name");
             else if (!missing)
                 c.level = std::string(v);
+        } else if (a == "--complexity") {
+            auto v = value(a);
+            if (v == "Easy" || v == "Medium" || v == "Hard")
+                c.complexity = std::string(v);
+            else if (!missing)
+                c.errors.push_back("--complexity takes Easy, Medium or Hard");
         } else {
             c.errors.push_back("unknown option " + std::string(a));
         }

@@ -12,11 +12,12 @@ struct GameOptions {
     std::int64_t frames = -1;  // -1: run until quit
     std::string dataDir;       // empty: the XDG data directory
     std::optional<std::uint32_t> seed;
-    std::string screenshot;                     // write the last frame here (PNG)
-    std::string scene;                          // a named scene instead of the game
-    std::string level;                          // a level to run (demo)
-    int play = 0;                               // levels to play in a row (demo)
-    bool bot = false;                           // a bot holds the player's input
+    std::string screenshot;  // write the last frame here (PNG)
+    std::string scene;       // a named scene instead of the game
+    std::string level;       // a level to run (demo)
+    int play = 0;            // levels to play in a row (demo)
+    std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
+    bool bot = false;        // a bot holds the player's input
     BotProfile botProfile = BotProfile::Ideal;  // how it races (--bot ideal|human)
     bool uncapped = false;                      // no vsync, no frame pacing (measuring)
     bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)

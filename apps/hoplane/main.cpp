@@ -23,6 +23,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/core/QuillConfigLoader.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
         eng::Platform::Init(platform);
     }
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    if (cl.complexity == "Medium")
+        QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
+    if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;
     GameScene::Register();
     // A program starts in the intro, which loads the game scene; the demo race of one
     // level goes straight to the game scene.
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s\n", race.Summary().c_str());
             },
-            cl.botProfile, cl.seed.value_or(1));
+            {}, true, cl.botProfile, cl.seed.value_or(1));
         // The box rewards the finish screens gave, known once each race's screens were left.
         int boxes = 0;
         std::string won;

@@ -417,7 +417,7 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
                     ++culprits[Culprit(stats.map, s)];
                 }
             },
-            options.profile, seed, /*slips=*/false);
+            {}, /*mistakes=*/false, options.profile, seed);
         eng::FrameLoop::ResetWorld();
         if (!raced) {
             error = name + ": race " + std::to_string(race + 1) + " did not start";

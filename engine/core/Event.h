@@ -10,6 +10,7 @@
 //   - Add/Remove keyed by owner + handler, for static services that listen for the
 //     whole run (Remove takes the most recent matching subscription, as with
 //     multicast delegates).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -130,15 +131,20 @@ public:
         if (!_core) return;
         std::shared_ptr<const List> snapshot = _core->list;
         if (!snapshot) return;
-        for (const auto& e : *snapshot) e.handler(args...);
+        for (const auto& e : *snapshot)
+            if (!e.dead) e.handler(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    std::size_t Count() const { return _core && _core->list ? _core->list->size() : 0; }
+    std::size_t Count() const {
+        return _core && _core->list ? _core->list->size() - _core->dead : 0;
+    }
     bool Empty() const { return Count() == 0; }
     /// Drops every subscriber; their tokens then end nothing.
     void Clear() {
-        if (_core) _core->list.reset();
+        if (!_core) return;
+        _core->list.reset();
+        _core->dead = 0;
     }
 
 private:
@@ -146,12 +152,17 @@ private:
         EventKey key;
         std::uint64_t serial;
         Handler handler;
+        bool dead = false;  // ended by its token; dropped at the next compaction
     };
     using List = std::vector<Entry>;
 
+    // Entries stay in serial order (serials only grow), so a token finds its entry by a
+    // binary search and ends it in place; ended entries are swept out once they are half
+    // the list. Ending many subscriptions costs what ending each costs, not the list's length.
     struct Core final : detail::EventCore {
         std::shared_ptr<List> list;
         std::uint64_t nextSerial = 1;
+        std::size_t dead = 0;
 
         // The list is copied on change only while a raise holds it; otherwise edited in place.
         List& Writable() {
@@ -166,11 +177,28 @@ private:
         void EraseIf(Pred pred) {
             if (!list) return;
             bool any = false;
-            for (const Entry& e : *list) any = any || pred(e);
-            if (any) std::erase_if(Writable(), pred);
+            for (const Entry& e : *list) any = any || (!e.dead && pred(e));
+            if (!any) return;
+            std::erase_if(Writable(), [&pred](const Entry& e) { return e.dead || pred(e); });
+            dead = 0;
         }
         void EraseSerial(std::uint64_t serial) override {
-            EraseIf([serial](const Entry& e) { return e.serial == serial; });
+            if (!list) return;
+            const List& current = *list;
+            auto it =
+                std::lower_bound(current.begin(), current.end(), serial,
+                                 [](const Entry& e, std::uint64_t s) { return e.serial < s; });
+            if (it == current.end() || it->serial != serial || it->dead) return;
+            const auto index = it - current.begin();
+            List& w = Writable();
+            Entry& e = w[static_cast<std::size_t>(index)];
+            e.dead = true;
+            e.handler = nullptr;  // its captures go now, as when it was erased
+            ++dead;
+            if (dead >= 16 && dead * 2 >= w.size()) {
+                std::erase_if(w, [](const Entry& x) { return x.dead; });
+                dead = 0;
+            }
         }
     };
 
@@ -184,7 +212,7 @@ private:
         if (!_core || !_core->list) return;
         const List& current = *_core->list;
         for (std::size_t i = current.size(); i-- > 0;) {
-            if (current[i].key == key) {
+            if (!current[i].dead && current[i].key == key) {
                 List& list = _core->Writable();
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;

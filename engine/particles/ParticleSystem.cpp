@@ -195,6 +195,9 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::OnEnable() {
     Systems().Add(this);
+    // The particle storage is made when the system joins the scene, not at its first play.
+    if (!_particles.capacity())
+        _particles.reserve(static_cast<std::size_t>(std::max(MaxParticles, 0)));
     if (PlayOnAwake) Play(false);
 }
 

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Collider::Collider() : _state(std::make_unique<detail::ColliderState>()) {}
+Collider::Collider() : _state(std::make_unique<detail::ColliderState>()) {
+    _physicsKind = PhysicsKind::Collider;
+}
 
 Collider::~Collider() {
     if (_state && _state->inWorld) detail::World::Get().RemoveCollider(this);
@@ -27,6 +29,7 @@ void Collider::ShapeChanged() {
     // Picked up like a moved transform at the next sync.
     if (_state->inWorld) {
         _state->seenVersion = 0;
+        GetTransform()->Touch();
         ++detail::World::Get().syncStamp;
     }
 }

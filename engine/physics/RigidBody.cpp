@@ -28,7 +28,9 @@ bool CheckFinite(Vector3 v, const char* what, const RigidBody* b) {
 
 }  // namespace
 
-RigidBody::RigidBody() : _state(std::make_unique<detail::BodyState>()) {}
+RigidBody::RigidBody() : _state(std::make_unique<detail::BodyState>()) {
+    _physicsKind = PhysicsKind::RigidBody;
+}
 
 RigidBody::~RigidBody() {
     if (_state && _state->inWorld) detail::World::Get().RemoveBody(this);

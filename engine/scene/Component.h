@@ -35,6 +35,9 @@ public:
     Transform* GetTransform() const;
     /// The registered type name ("" for types made only in code).
     virtual const char* TypeName() const { return ""; }
+    /// Which physics component this is (found by the physics world without a cast).
+    enum class PhysicsKind : std::uint8_t { None, Collider, RigidBody };
+    PhysicsKind GetPhysicsKind() const { return _physicsKind; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -60,6 +63,7 @@ public:
 
 protected:
     Component() = default;
+    PhysicsKind _physicsKind = PhysicsKind::None;
 
 private:
     friend class GameObject;

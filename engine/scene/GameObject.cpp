@@ -20,7 +20,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Layer out of range 0..31: " + std::to_string(layer) + " on " + _name);
         return;
     }
+    if (_layer == layer) return;
     _layer = layer;
+    if (Transform* t = GetTransform()) t->Touch();  // the physics world re-reads the layer
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t hooks) {

@@ -1,5 +1,6 @@
 #include "engine/scene/Routine.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -57,6 +58,18 @@ void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noex
     ++tFreeCount[c - 1];
 }
 
+void Routines::ReserveFrames(std::size_t maxBytes, int count) {
+    const std::size_t classes = std::min(FrameClass(maxBytes), kFrameClasses);
+    const std::size_t want = std::min(static_cast<std::size_t>(std::max(count, 0)), kKeptPerClass);
+    for (std::size_t c = 1; c <= classes; ++c)
+        while (tFreeCount[c - 1] < want) {
+            auto* f = static_cast<FreeFrame*>(::operator new(c* kFrameClass));
+            f->next = tFreeFrames[c - 1];
+            tFreeFrames[c - 1] = f;
+            ++tFreeCount[c - 1];
+        }
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -111,6 +124,15 @@ struct Entry {
 };
 
 struct Scheduler {
+    Scheduler() {
+        // Room for a race's routines up front: starting one mid-race does not grow these.
+        constexpr std::size_t kRoom = 256;
+        entries.reserve(kRoom);
+        free.reserve(kRoom);
+        frameQueue.reserve(kRoom);
+        endQueue.reserve(kRoom);
+        scratch.reserve(kRoom);
+    }
     std::vector<Entry> entries{1};  // slot 0 unused
     std::vector<std::uint32_t> free;
     std::vector<RoutineHandle> frameQueue, endQueue, scratch;

@@ -91,6 +91,9 @@ public:
     /// A routine that waits seconds of game time, then calls job.
     static RoutineHandle Delay(Component* owner, float seconds, std::function<void()> job);
     static int RunningCount();
+    /// Keeps `count` freed frames of each size up to `maxBytes` ready (at level load), so
+    /// routines started mid-race take kept frames. Capped by what the free lists keep.
+    static void ReserveFrames(std::size_t maxBytes, int count);
 
     // --- driven by the frame loop ---
     static void ResumeFrame();       // seconds and next-frame waits

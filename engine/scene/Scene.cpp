@@ -15,6 +15,8 @@ struct Scene::Impl {
     std::vector<Component*> updates, fixedUpdates;
     int updateHoles = 0, fixedHoles = 0;
     std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<Component>> startRunning;  // kept storage for RunStarts
+    bool runningStarts = false;
     std::vector<ObjectHandle> destroyQueue;
     struct Delayed {
         ObjectHandle handle;
@@ -31,7 +33,13 @@ struct Scene::Impl {
 // Never destroyed: tearing the scene down from a static destructor at exit would run
 // hooks against services already gone. Shutdown calls Reset explicitly.
 Scene::Impl& Scene::I() {
-    static Impl* impl = new Impl;
+    static Impl* impl = [] {
+        auto* made = new Impl;
+        made->roots.reserve(1024);  // objects moved to the root mid-race do not grow it
+        made->startQueue.reserve(256);
+        made->startRunning.reserve(256);
+        return made;
+    }();
     return *impl;
 }
 
@@ -233,10 +241,16 @@ void Scene::EndCreationBatch() {
 void Scene::RunStarts() {
     Impl& s = I();
     if (s.startQueue.empty()) return;
-    std::vector<Ref<Component>> queue;
+    // The two queues trade storage, so objects woken mid-race queue without allocating;
+    // a nested call (a scene loaded from a Start) takes a queue of its own.
+    std::vector<Ref<Component>> nested;
+    const bool outer = !s.runningStarts;
+    std::vector<Ref<Component>>& queue = outer ? s.startRunning : nested;
+    queue.clear();
     queue.swap(s.startQueue);
-    for (auto& ref : queue) {
-        Component* c = ref.Get();
+    s.runningStarts = true;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        Component* c = queue[i].Get();
         if (!c) continue;
         c->_startQueued = false;
         if (c->_started) continue;
@@ -244,6 +258,8 @@ void Scene::RunStarts() {
         c->_started = true;
         c->Start();
     }
+    queue.clear();
+    if (outer) s.runningStarts = false;
 }
 
 void Scene::RunFixedUpdate() {

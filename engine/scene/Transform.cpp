@@ -6,10 +6,54 @@
 
 namespace eng {
 
+namespace {
+// Watched transforms moved since the physics world last looked; kept storage.
+std::vector<Transform*>& Moved() {
+    static std::vector<Transform*>* list = new std::vector<Transform*>();
+    return *list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (_movedSlot >= 0) Moved()[static_cast<std::size_t>(_movedSlot)] = nullptr;
+}
+
+void Transform::QueueMoved() {
+    if (_watchers == 0 || _movedSlot >= 0) return;
+    auto& list = Moved();
+    _movedSlot = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void Transform::Watch() {
+    ++_watchers;
+    QueueMoved();
+}
+
+void Transform::Unwatch() {
+    if (_watchers > 0) --_watchers;
+}
+
+void Transform::Touch() {
+    QueueMoved();
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    auto& list = Moved();
+    out.clear();
+    out.swap(list);
+    for (Transform* t : out)
+        if (t) t->_movedSlot = -1;
+}
+
 void Transform::Invalidate() {
-    if (_dirty) return;  // descendants are already dirty and counted
+    // A dirty matrix and rotation mean the descendants are already dirty and counted
+    // (whatever reads a pose cleans its ancestors first).
+    if (_dirty && _rotationDirty) return;
     _dirty = true;
+    _rotationDirty = true;
     ++_worldVersion;
+    QueueMoved();
     for (Transform* c : _children) c->Invalidate();
 }
 
@@ -86,6 +130,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    ++s_hierarchyVersion;
     Vector3 worldPos;
     Quaternion worldRot;
     Matrix4 worldMatrix;
@@ -111,24 +156,28 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                        div(ws.z, parentScale.z)};
     }
     _dirty = false;
+    _rotationDirty = false;
     Invalidate();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
     _dirty = false;
+    _rotationDirty = false;
     Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = q.Normalized();
     _dirty = false;
+    _rotationDirty = false;
     Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
     _dirty = false;
+    _rotationDirty = false;
     Invalidate();
 }
 
@@ -141,7 +190,12 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (_rotationDirty) {
+        _worldRotation =
+            _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {

@@ -24,6 +24,8 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Room for `count` children in all, so parenting up to that many does not allocate.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Transform* Root();
     /// Finds a descendant by a '/'-separated path of child names.
     Transform* Find(std::string_view path) const;
@@ -79,6 +81,21 @@ public:
     /// together with the pose: compare, then read the pose.
     std::uint32_t WorldVersion() const { return _worldVersion; }
 
+    // --- watchers (the physics world) ---
+    /// A watched transform joins the moved list when its world pose changes (its own or an
+    /// ancestor's) or when Touch() is called. Watch/Unwatch nest.
+    void Watch();
+    void Unwatch();
+    /// Puts a watched transform on the moved list even if its pose did not change.
+    void Touch();
+    /// Hands over the watched transforms moved since the last call (destroyed ones are
+    /// null) and empties the list; `out` keeps its storage.
+    static void TakeMoved(std::vector<Transform*>& out);
+    /// Bumped whenever any transform changes parent.
+    static std::uint32_t HierarchyVersion() { return s_hierarchyVersion; }
+
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -91,8 +108,14 @@ private:
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};
     mutable Matrix4 _world;
+    mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
+    mutable bool _rotationDirty = true;
     std::uint32_t _worldVersion = 1;
+    std::uint32_t _watchers = 0;
+    int _movedSlot = -1;  // index in the moved list, or -1
+    void QueueMoved();
+    static inline std::uint32_t s_hierarchyVersion = 0;
 };
 
 }  // namespace eng

@@ -26,7 +26,9 @@ void FinishController::RegisterAll() {
 }
 
 void FinishController::BootsSpawned(SneakersParent* parent) {
-    if (parent && !Find(parent)) _finishedBoots.push_back({Ref<SneakersParent>(parent), {}});
+    if (!parent || Find(parent)) return;
+    _finishedBoots.push_back({Ref<SneakersParent>(parent), {}});
+    _finishedBoots.back().second.reserve(2);  // both sneakers: a walker finishing allocates nothing
 }
 
 void FinishController::BootsDead(SneakersParent* parent) {

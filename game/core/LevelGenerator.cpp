@@ -5,6 +5,7 @@
 #include "game/core/LevelCasher.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Road.h"
+#include "game/walkers/CollisionController.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/StartPlatform.h"
 
@@ -72,6 +73,7 @@ void LevelGenerator::SpawnLevel() {
     copy->GetTransform()->SetPosition(Vector3::Zero());
     PlayerRoads = level->GetRoadWithType(RoadType::Player);
     AIRoads = level->GetRoadWithType(RoadType::AI);
+    CollisionController::PrefillEffects();
     LevelChanged.Raise(level);
     IsBonusLevelSpawnedEvent.Raise(IsBonusLevelSpawned);
 }

@@ -142,6 +142,26 @@ void PoolObjects::ReleaseComponent(Component* object, bool changeScale) {
     if (auto* parked = dynamic_cast<IReturnToPool*>(object)) parked->OnReturnToPool();
 }
 
+void PoolObjects::Prefill(std::type_index type, int count) {
+    if (DefaultTemplatesInPool.find(type) == DefaultTemplatesInPool.end()) return;
+    for (int n = ParkedCount(type); n < count; ++n) {
+        Component* made = CreateByType(type);
+        if (!made) return;
+        ReleaseComponent(made, false);
+    }
+}
+
+void PoolObjects::ReserveParking(std::size_t spare) {
+    Transform* pool = Instance()->GetTransform();
+    if (pool->Children().capacity() < pool->Children().size() + spare)
+        pool->ReserveChildren(pool->Children().size() + spare);
+    for (const auto& [type, tmpl] : DefaultTemplatesInPool) {
+        ParkedQueue& queue = Pool[type];
+        // Grows only when short, so a restart does not reallocate.
+        if (queue.Spare() < spare) queue.Reserve(spare);
+    }
+}
+
 int PoolObjects::ParkedCount(std::type_index type) {
     auto it = Pool.find(type);
     return it == Pool.end() ? 0 : it->second.LiveCount();

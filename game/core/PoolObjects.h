@@ -21,6 +21,10 @@ public:
     /// The oldest entry, removed.
     Ref<Component> PopFront();
     void PushBack(Ref<Component> item) { _items.push_back(item); }
+    /// Entries that can be parked before the storage grows.
+    std::size_t Spare() const { return _items.capacity() - _items.size(); }
+    /// Room for `count` more parked entries without growing.
+    void Reserve(std::size_t count) { _items.reserve(_items.size() + count); }
     bool Contains(const Ref<Component>& item) const;
     /// Entries whose object still exists.
     int LiveCount() const;
@@ -92,6 +96,11 @@ public:
     static Component* GetByType(std::type_index type);
     static Component* CreateByType(std::type_index type);
     static void ReleaseComponent(Component* object, bool changeScale);
+    /// At level load: at least `count` objects of a type parked (made now, not in the
+    /// race), and room in every type's queue for `spare` more returns. Types without a
+    /// template are skipped.
+    static void Prefill(std::type_index type, int count);
+    static void ReserveParking(std::size_t spare);
     /// How many objects of a type are parked.
     static int ParkedCount(std::type_index type);
     /// The readable name of a type ("Crystal").

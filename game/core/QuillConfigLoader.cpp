@@ -9,7 +9,7 @@ void QuillConfigLoader::Init() {
 }
 
 void QuillConfigLoader::Apply() {
-    LevelComplexity = ::LevelComplexity::Easy;
+    LevelComplexity = FixedLevelComplexity;
     LevelGenerator::LevelComplexity = LevelComplexity;
     CameraConfig = 0;
     IsFirstCameraConfig = CameraConfig == 0;
@@ -34,6 +34,7 @@ void QuillConfigLoader::Reset() {
     _onLoad.Reset();
     ConfigUpdated.Clear();
     LevelComplexity = ::LevelComplexity::Easy;
+    FixedLevelComplexity = ::LevelComplexity::Easy;
     CameraConfig = 0;
     ModelEnum = 0;
     IsFirstCameraConfig = true;

@@ -13,6 +13,9 @@ public:
 
     /// The difficulty to play.
     static inline ::LevelComplexity LevelComplexity = ::LevelComplexity::Easy;
+    /// The fixed difficulty the settings apply: Easy, unless a test run chose another
+    /// list (--complexity).
+    static inline ::LevelComplexity FixedLevelComplexity = ::LevelComplexity::Easy;
     /// The camera configuration number.
     static inline int CameraConfig = 0;
     /// Declared with the other settings; nothing sets or reads it.

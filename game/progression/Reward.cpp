@@ -1,18 +1,23 @@
 #include "game/progression/Reward.h"
 
 Reward::Reward(const RewardConfig& config) : _rewardConfig(config) {
+    // Written, not saved: the catalogue saves all its rewards in one commit.
     if (_rewardConfig.IsUnlock) {
-        SetIsUnlock(true);
+        Write(true);
         return;
     }
     // Anything but 1 is locked and is written back as 0.
-    SetIsUnlock(Prefs::GetInt(RewardKeyName(Key()), 0) == 1);
+    Write(Prefs::GetInt(RewardKeyName(Key()), 0) == 1);
     IsUnlockChanged.Raise(_isUnlock);
 }
 
-void Reward::SetIsUnlock(bool value) {
+void Reward::Write(bool value) {
     _isUnlock = value;
     Prefs::SetInt(RewardKeyName(Key()), value ? 1 : 0);
-    Prefs::Save();
     IsUnlockChanged.Raise(value);
+}
+
+void Reward::SetIsUnlock(bool value) {
+    Write(value);
+    Prefs::Save();
 }

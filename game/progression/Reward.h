@@ -19,6 +19,7 @@ public:
     /// Whether the player owns it.
     bool IsUnlock() const { return _isUnlock; }
     /// Stores the value, writes its key and flushes the store, then raises IsUnlockChanged.
+    /// Sets and saves (one commit).
     void SetIsUnlock(bool value);
 
     const RewardConfig& Config() const { return _rewardConfig; }
@@ -30,6 +31,7 @@ public:
     Color LineColor() const { return _rewardConfig.LineColor; }
 
 private:
+    void Write(bool value);  // sets and writes, without saving
     RewardConfig _rewardConfig;
     bool _isUnlock = false;
 };

@@ -20,6 +20,8 @@ void RewardManager::CashRewards() {
         }
         _rewards.emplace(config.Key, std::make_unique<Reward>(config));
     }
+    // Every reward's state in one commit (a first start writes them all).
+    Prefs::Save();
 }
 
 Reward* RewardManager::Find(RewardKey key) {

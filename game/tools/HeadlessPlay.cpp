@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
@@ -38,6 +39,7 @@ constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be 
 constexpr int kAnswerBudget =
     1800;  // frames from an end screen (and the chest room) to the next race
 constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
+constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 BoosterController* PlayerBooster() {
     const auto& players = GameController::PlayerSneakerParents();
@@ -64,15 +66,15 @@ bool Waiting() {
 }  // namespace
 
 std::string RaceResult::ToJson() const {
-    char line[512];
+    char line[640];
     std::snprintf(line, sizeof line,
-                  "{\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,\"deaths\":%d,"
-                  "\"apples\":%d,\"boosts\":%d,\"crystals\":%d,\"keys\":%d,\"start_taps\":%d,"
-                  "\"keys_held\":%d,\"revive_offers\":%d,\"revived\":%d,\"revive_declined\":%d,"
-                  "\"balance_start\":%d,\"shop_draws\":[",
-                  level, bonus ? "true" : "false", playerWon ? "player" : "ai", seconds, deaths,
-                  apples, boosts, crystals, keys, startTaps, keysHeld, reviveOffers, revived,
-                  reviveDeclined, balanceAtStart);
+                  "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
+                  "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
+                  "\"keys\":%d,\"start_taps\":%d,\"keys_held\":%d,\"revive_offers\":%d,"
+                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"shop_draws\":[",
+                  name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
+                  seconds, deaths, portals, apples, boosts, crystals, keys, startTaps, keysHeld,
+                  reviveOffers, revived, reviveDeclined, balanceAtStart);
     std::string out = line;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const ShopDraw& d = draws[i];
@@ -87,7 +89,8 @@ std::string RaceResult::ToJson() const {
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
                                           const std::function<void(const RaceResult&)>& onRace,
-                                          BotProfile profile, std::uint32_t botSeed, bool slips) {
+                                          const std::function<bool()>& playOn, bool mistakes,
+                                          BotProfile profile, std::uint32_t botSeed) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
@@ -114,6 +117,12 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         const Sneaker* l = w->_leftSneaker.Get();
         const Sneaker* r = w->_rightSneaker.Get();
         if (l && r) current.deathSpots.push_back((l->Position() + r->Position()) * 0.5f);
+    });
+    Subscription portals = Reviver::WalkerPortaled.Listen([&current](SneakersParent* w) {
+        if (w && !w->IsAI) ++current.portals;
+    });
+    Subscription respawns = Reviver::PlayerRespawned.Listen([&current, &player](SneakersParent*) {
+        player.HoldOff(((current.deaths + 5) % 6) * kRespawnShift);
     });
     Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
@@ -142,8 +151,9 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         // once on every other bonus level, the first one included (the shipped bonus
         // levels have no obstacles).
         const bool firstTry = current.bonus || tried.insert(current.level).second;
-        const bool dawdle = slips && bot && !current.bonus && firstTry && current.level % 10 == 3;
-        bool slip = slips && bot && current.bonus && bonusRaces++ % 2 == 0;
+        const bool dawdle =
+            bot && mistakes && !current.bonus && firstTry && current.level % 10 == 3;
+        bool slip = bot && mistakes && current.bonus && bonusRaces++ % 2 == 0;
         player.SetWalk(bot && !dawdle);
         won = false;
         bool boosted = false;
@@ -171,6 +181,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             GameController::AIFinished(false);
         }
         current.playerWon = won;
+        if (const Level* level = LevelGenerator::CurrentLevel.Get())
+            current.name = level->GetGameObject()->Name();
         current.startTaps = player.StartTaps() - taps;
         current.draws.assign(player.Draws().begin() + static_cast<std::ptrdiff_t>(drawsBefore),
                              player.Draws().end());
@@ -180,6 +192,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         boxReward.clear();
         results.push_back(current);
         if (onRace) onRace(current);
+        if (playOn && !playOn()) break;
         // The end screen's button leads to the next race's waiting screen, through the
         // chest room when three keys are held.
         const int chests = player.ChestsOpened();
@@ -202,6 +215,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     PointerSource::Reset();
     deaths.Reset();
+    portals.Reset();
+    respawns.Reset();
     picks.Reset();
     finished.Reset();
     claimed.Reset();

@@ -4,7 +4,8 @@
 // the engine's pointer, as a person would (a won level moves on, a lost one restarts,
 // every other revival offer is taken, the rest declined; with crystals for it, a random
 // unlock is bought in the shop before the start); with bot it also holds the screen
-// during the race. One result per race.
+// during the race, and after each death waits a moment longer before walking on, so
+// that it meets the killer at another point of its cycle. One result per race.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,11 +15,13 @@
 #include "game/tools/ScreenBot.h"
 
 struct RaceResult {
+    std::string name;    // the level raced (its root object's name: the shipped file name)
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
     double seconds = 0;           // race time, game seconds
-    int deaths = 0;               // the player's walker
+    int deaths = 0;               // the player's walker (portal entries excluded)
+    int portals = 0;              // portals the player's walker went through
     int apples = 0;               // eaten by the player's walker
     int boosts = 0;               // boosts of the player's walker
     int crystals = 0;             // picked up on the level (by any walker), before the payout
@@ -38,7 +41,7 @@ struct RaceResult {
                                   // end screens paid shows in the next race's figure)
     std::vector<eng::Vector3> deathSpots;  // where the player's walker died, in order
 
-    /// {"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...,...}
+    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
@@ -52,13 +55,15 @@ public:
     static constexpr std::int64_t kRaceFrameBudget = 18000;
 
     /// Plays count races in the loaded game scene; onRace, if given, hears each result as
-    /// soon as its race ends (before the next level is started). The box figures of a
-    /// result are filled in once its end screens are left.
-    /// profile and botSeed: how the bot races (see ScreenBot); slips: the bot's scripted
-    /// slips that lead a run through the defeat and revive screens (off for measuring).
+    /// soon as its race ends (before the next level is started); playOn, if given, is asked
+    /// after each race whether to play on. The box figures of a result are filled in once
+    /// its end screens are left. With mistakes, the bot slips now and then as a player
+    /// would, so a run meets the defeat and revive screens; without, it plays its best.
+    /// profile and botSeed: how the bot races (see ScreenBot).
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {},
-                                       BotProfile profile = BotProfile::Ideal,
-                                       std::uint32_t botSeed = 1, bool slips = true);
+                                       const std::function<bool()>& playOn = {},
+                                       bool mistakes = true, BotProfile profile = BotProfile::Ideal,
+                                       std::uint32_t botSeed = 1);
 };

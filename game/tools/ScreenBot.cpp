@@ -241,6 +241,11 @@ void ScreenBot::BeforeFrame() {
                 Release();
                 return;
             }
+            if (_holdOff > 0) {
+                --_holdOff;
+                Release();
+                return;
+            }
             if (_profile == BotProfile::Human && !HumanWantsPress()) {
                 Release();
                 return;

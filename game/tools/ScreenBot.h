@@ -60,6 +60,8 @@ public:
 
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
+    /// During the race, lets go for the next frames frames before holding again.
+    void HoldOff(int frames) { _holdOff = frames; }
 
     /// Presses that started a race on the game screen's tap area.
     int StartTaps() const { return _startTaps; }
@@ -120,6 +122,7 @@ private:
     bool _clicking = false;  // a button press to let go on the next frame
     int _standing = 0;
     int _heldFrames = 0;
+    int _holdOff = 0;  // race frames to stay let go
     int _looking = 0;  // frames the current end screen has been shown
     eng::Vector2 _at;
     int _startTaps = 0;

@@ -95,6 +95,19 @@ void CollisionController::FinishTriggerEnter(Sneaker* sneaker) {
     FinishController::OnFinishEnter(sneaker);
 }
 
+void CollisionController::PrefillEffects() {
+    // A few of each at once: three walkers, each effect living a little over a second.
+    constexpr int kEach = 4;
+    PoolObjects::Prefill(typeid(AppleParticle), kEach);
+    PoolObjects::Prefill(typeid(ShitParticle), kEach);
+    PoolObjects::Prefill(typeid(ShitCrashEffect), kEach);
+    PoolObjects::Prefill(typeid(CrystalParticle), kEach);
+    // Room for every pickup of a long level to come back to the pool.
+    PoolObjects::ReserveParking(512);
+    // The effects' timers and the pickups' routines.
+    eng::Routines::ReserveFrames(512, 16);
+}
+
 void CollisionController::AppleTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
     Apple* apple = other.GetGameObject()->GetComponent<Apple>();
     if (!apple || apple->InPool) return;  // a contact reported after it was parked

@@ -42,6 +42,8 @@ public:
     static void DeadTriggerEnter(Sneaker* sneaker);
     static void FinishTriggerEnter(Sneaker* sneaker);
     static void AppleTriggerEnter(Sneaker* sneaker, eng::Collider& other);
+    /// Parks the eating effects a race uses (at level load), so pickups make none mid-race.
+    static void PrefillEffects();
     static void ShitTriggerEnter(Sneaker* sneaker, eng::Collider& other);
     static void CrystalTriggerEnter(eng::Collider& other);
     static void CrystalBonusLevelEnter(eng::Collider& other, Crystal* crystal);

@@ -75,6 +75,8 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         Advertisment::PlayerDeadEvent(PlayerData::AnalyticsLevelIndex());
         GameController::PlayerDeadShakeInvoke();
         WalkerDied.Raise(w);
+    } else {
+        WalkerPortaled.Raise(w);
     }
     w->Dead();
     if (w->baseMovementController) w->baseMovementController->Dead();
@@ -127,6 +129,8 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     if (!isPortal) {
         SpawnSheadekDeadParticle(DeathPoint(w));
         WalkerDied.Raise(w);
+    } else {
+        WalkerPortaled.Raise(w);
     }
     w->Dead();
     Ref<SneakersParent> ref(w);
@@ -194,5 +198,6 @@ void Reviver::Reset() {
     _isBonusLevel = false;
     RevivePage::SneakersParent.Reset();
     WalkerDied.Clear();
+    WalkerPortaled.Clear();
     PlayerRespawned.Clear();
 }

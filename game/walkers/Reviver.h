@@ -20,6 +20,8 @@ public:
 
     /// A walker died (portal entries excluded); the walker and whether it is the player's.
     static inline Event<SneakersParent*> WalkerDied;
+    /// A walker entered a portal (it comes back at the portal's checkpoint).
+    static inline Event<SneakersParent*> WalkerPortaled;
 
     /// A fresh player walker stands at its checkpoint (the camera snaps to it).
     static inline Event<SneakersParent*> PlayerRespawned;

@@ -28,6 +28,18 @@ void Remove(std::vector<Ref<T>>& list, T* item) {
         }
 }
 
+// The edibles copy the shared animators' pose. A write moves the edible's trigger in the
+// physics world, so a pose that did not change is not written.
+void SetScale(Transform* t, Vector3 s) {
+    const Vector3 now = t->LocalScale();
+    if (now.x != s.x || now.y != s.y || now.z != s.z) t->SetLocalScale(s);
+}
+
+void SetRotation(Transform* t, Quaternion q) {
+    const Quaternion now = t->LocalRotation();
+    if (now.x != q.x || now.y != q.y || now.z != q.z || now.w != q.w) t->SetLocalRotation(q);
+}
+
 }  // namespace
 
 void VisibleController::AddedApple(Apple* apple) {
@@ -71,16 +83,15 @@ void VisibleController::MonoFixedUpdate(float dt) {
         if (!apple) continue;
         const AppleChanger* holder = apple->AppleChanger.Get();
         if (holder && holder->WaitDestroy) continue;  // left to its eating animation
-        apple->GetTransform()->SetLocalScale(_eatBounce);
+        SetScale(apple->GetTransform(), _eatBounce);
     }
     for (const Ref<Shit>& ref : _shits)
         if (Shit* shit = ref.Get(); shit && !shit->WaitDestroy)
-            shit->GetTransform()->SetLocalScale(_eatBounce);
+            SetScale(shit->GetTransform(), _eatBounce);
     for (const Ref<Crystal>& ref : _crystals)
-        if (Crystal* crystal = ref.Get())
-            crystal->GetTransform()->SetLocalRotation(_crystalRotator);
+        if (Crystal* crystal = ref.Get()) SetRotation(crystal->GetTransform(), _crystalRotator);
     for (const Ref<Key>& ref : _keys)
-        if (Key* key = ref.Get()) key->GetTransform()->SetLocalRotation(_keyRotator);
+        if (Key* key = ref.Get()) SetRotation(key->GetTransform(), _keyRotator);
 }
 
 void VisibleController::Reset() {

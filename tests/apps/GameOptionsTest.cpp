@@ -47,13 +47,30 @@ TEST(GameOptions, TheBotTakesAProfileAndPlainBotIsTheIdealOne) {
 TEST(GameOptions, RefusesBadValues) {
     struct Case {
         std::vector<const char*> args;
-    } cases[] = {{{"hoplane", "--frames", "ten"}}, {{"hoplane", "--frames", "-1"}},
-                 {{"hoplane", "--frames"}},        {{"hoplane", "--seed", "99999999999"}},
-                 {{"hoplane", "--whatever"}},      {{"hoplane", "--play", "0"}}};
+    } cases[] = {{{"hoplane", "--frames", "ten"}},
+                 {{"hoplane", "--frames", "-1"}},
+                 {{"hoplane", "--frames"}},
+                 {{"hoplane", "--seed", "99999999999"}},
+                 {{"hoplane", "--whatever"}},
+                 {{"hoplane", "--play", "0"}},
+                 {{"hoplane", "--complexity"}},
+                 {{"hoplane", "--complexity", "Insane"}},
+                 {{"hoplane", "--complexity", "medium"}}};
     for (auto& c : cases) {
         GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(cl.errors.size(), 1u) << c.args.back();
     }
+}
+
+TEST(GameOptions, ChoosesTheLevelList) {
+    for (const char* list : {"Easy", "Medium", "Hard"}) {
+        const char* argv[] = {"hoplane", "--complexity", list};
+        GameOptions c = GameOptions::Parse(3, argv);
+        EXPECT_TRUE(c.errors.empty()) << list;
+        EXPECT_EQ(c.complexity, list);
+    }
+    const char* none[] = {"hoplane"};
+    EXPECT_EQ(GameOptions::Parse(1, none).complexity, "");
 }
 
 TEST(GameOptions, RefusesUnknownScenesEmptyNamesAndTwoModes) {
@@ -82,7 +99,8 @@ TEST(GameOptions, RefusesUnknownScenesEmptyNamesAndTwoModes) {
 
 TEST(GameOptions, AUsageErrorEndsTheGameWithExitCodeTwo) {
     const std::string game = std::string(HOPLANE_BINARY_DIR) + "/hoplane";
-    for (const char* args : {"--scene nosuch", "--level ''", "--level Easy03 --play 2"}) {
+    for (const char* args :
+         {"--scene nosuch", "--level ''", "--level Easy03 --play 2", "--complexity Insane"}) {
         const int status = std::system((game + " " + args + " 2>/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << args;
         EXPECT_EQ(WEXITSTATUS(status), 2) << args;

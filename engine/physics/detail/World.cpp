@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/Convert.h"
 #include "engine/scene/GameObject.h"
 
@@ -128,6 +129,20 @@ World& World::Get() {
 }
 
 World::World() {
+    bullet_memory::Install();
+    // The step's lists, at a size a race does not outgrow (they only ever grow).
+    constexpr std::size_t kRoom = 256;
+    _moved.reserve(4 * kRoom);
+    _triggerPairs.reserve(kRoom);
+    _collisionPairs.reserve(kRoom);
+    _scratch.reserve(kRoom);
+    _events.reserve(kRoom);
+    _contactPoints.reserve(kRoom);
+    _deliverContacts.reserve(kRoom);
+    _exits.reserve(kRoom);
+    _boxesA.reserve(kRoom);
+    _boxesB.reserve(kRoom);
+    _receivers.reserve(kRoom);
     for (auto& row : layerMatrix) row = kAllLayers;
     CreateWorld();
 }
@@ -142,6 +157,9 @@ void World::CreateWorld() {
     _filter = std::make_unique<Filter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(gravity));
+    // Static boxes and triggers get their bounds updated when they move (updateSingleAabb);
+    // Bullet recomputes only the active bodies' each step.
+    _world->setForceUpdateAllAabbs(false);
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
 }
@@ -224,8 +242,9 @@ Collider* World::ColliderOf(const btCollisionObject* obj, int childIndex) {
 RigidBody* World::FindBodyFor(Collider* c) const {
     for (Transform* t = c->GetTransform(); t; t = t->Parent()) {
         for (const auto& comp : t->GetGameObject()->Components()) {
-            auto* b = dynamic_cast<RigidBody*>(comp.get());
-            if (b && b->_state && b->_state->inWorld) return b;
+            if (comp->GetPhysicsKind() != Component::PhysicsKind::RigidBody) continue;
+            auto* b = static_cast<RigidBody*>(comp.get());
+            if (b->_state && b->_state->inWorld) return b;
         }
     }
     return nullptr;
@@ -239,6 +258,7 @@ void World::AddCollider(Collider* c) {
     _colliders.push_back(c);
     s.seenLayer = c->GetGameObject()->Layer();
     s.seenVersion = c->GetTransform()->WorldVersion();
+    c->GetTransform()->Watch();
     AttachCollider(c);
     ++syncStamp;
 }
@@ -253,6 +273,7 @@ void World::RemoveCollider(Collider* c) {
     _colliders.pop_back();
     s.inWorld = false;
     s.worldIndex = -1;
+    if (Transform* t = c->GetTransform()) t->Unwatch();
     PurgePairs(c);
     ++syncStamp;
 }
@@ -331,6 +352,8 @@ void World::AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider) {
     if (kind == ObjKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o->setCollisionFlags(flags);
+    // Never simulated by Bullet: sleeping objects keep their bounds until we move them.
+    o->forceActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(s.world);
     _world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.objectInWorld = true;
@@ -368,7 +391,20 @@ void World::RefreshColliderPose(Collider* c) {
         const bool moved =
             (local.getOrigin() - s.local.getOrigin()).length2() > 1e-10f || dot < 1 - 1e-6f;
         s.local = local;
-        if (!c->IsTrigger() && (moved || halfChanged)) s.attached->_state->shapeDirty = true;
+        if (!c->IsTrigger() && (moved || halfChanged)) {
+            // A child of a built compound is re-posed in place: the body stays in the
+            // world and keeps its contacts. Anything else rebuilds the body's shape.
+            BodyState& bs = *s.attached->_state;
+            btCompoundShape* compound = bs.compound.get();
+            if (compound && !bs.shapeDirty && bs.rb && bs.rb->getCollisionShape() == compound &&
+                s.childIndex >= 0 && s.childIndex < compound->getNumChildShapes() &&
+                compound->getChildShape(s.childIndex) == &s.shape) {
+                compound->updateChildTransform(s.childIndex, local, false);
+                bs.childPosesMoved = true;
+            } else {
+                bs.shapeDirty = true;
+            }
+        }
     }
     if (s.objectInWorld) {
         s.object->setWorldTransform(world);
@@ -396,6 +432,7 @@ void World::AddBody(RigidBody* b) {
     s.rb->setWorldTransform(pose);
     s.rb->setInterpolationWorldTransform(pose);
     s.seenVersion = b->GetTransform()->WorldVersion();
+    b->GetTransform()->Watch();
     s.rb->setCollisionShape(&s.empty);
     s.solids.clear();
     s.triggers.clear();
@@ -434,6 +471,7 @@ void World::RemoveBody(RigidBody* b) {
     _bodies.pop_back();
     s.inWorld = false;
     s.worldIndex = -1;
+    if (Transform* t = b->GetTransform()) t->Unwatch();
     s.rb->setCollisionShape(&s.empty);
     s.compound.reset();
     std::vector<Collider*> riders = s.solids;
@@ -540,37 +578,28 @@ void World::Sync() {
         static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
         _treeChanges = 0;
     }
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        Collider* c = _colliders[i];
-        ColliderState& s = *c->_state;
-        const Transform* t = c->GetTransform();
-        const int layer = c->GetGameObject()->Layer();
-        if (layer != s.seenLayer) {
-            s.seenLayer = layer;
-            _rayTree.MarkStructureChanged();
-            if (s.objectInWorld) {
-                s.rec.layerBits = 1u << layer;
-                UpdateRecordMasks(s.rec);
-                ReaddObject(s.object.get(), false);
-            } else if (s.attached) {
-                s.attached->_state->shapeDirty = true;
-            }
-        }
-        if (t->WorldVersion() == s.seenVersion) continue;
-        s.seenVersion = t->WorldVersion();
-        RigidBody* body = FindBodyFor(c);
-        if (body != s.attached) {
-            DetachCollider(c);
-            PurgePairs(c);
-            AttachCollider(c);
-        } else {
-            RefreshColliderPose(c);
+    // Only colliders whose transform moved (or whose layer or shape changed) are looked at.
+    Transform::TakeMoved(_moved);
+    const bool hierarchyChanged = Transform::HierarchyVersion() != _seenHierarchy;
+    _seenHierarchy = Transform::HierarchyVersion();
+    for (Transform* t : _moved) {
+        if (!t) continue;
+        // Read the pose, so that the transform's next move puts it on the list again.
+        (void)t->LocalToWorldMatrix();
+        for (const auto& comp : t->GetGameObject()->Components()) {
+            if (comp->GetPhysicsKind() != Component::PhysicsKind::Collider) continue;
+            auto* c = static_cast<Collider*>(comp.get());
+            if (c->_state->inWorld) SyncCollider(c, hierarchyChanged);
         }
     }
     for (RigidBody* b : _bodies) {
         BodyState& s = *b->_state;
         btRigidBody* rb = s.rb.get();
-        if (s.shapeDirty) RebuildBody(b);
+        if (s.shapeDirty)
+            RebuildBody(b);
+        else if (s.childPosesMoved)
+            UpdateCompoundInPlace(b);
+        s.childPosesMoved = false;
         const Transform* t = b->GetTransform();
         if (t->WorldVersion() != s.seenVersion) {
             // Moved by code: a teleport, velocity kept.
@@ -606,6 +635,50 @@ void World::Sync() {
         s.pendingTorque.setZero();
         s.velocityBeforeStep = rb->getLinearVelocity();
     }
+}
+
+void World::SyncCollider(Collider* c, bool hierarchyChanged) {
+    ColliderState& s = *c->_state;
+    const Transform* t = c->GetTransform();
+    const int layer = c->GetGameObject()->Layer();
+    if (layer != s.seenLayer) {
+        s.seenLayer = layer;
+        _rayTree.MarkStructureChanged();
+        if (s.objectInWorld) {
+            s.rec.layerBits = 1u << layer;
+            UpdateRecordMasks(s.rec);
+            ReaddObject(s.object.get(), false);
+        } else if (s.attached) {
+            s.attached->_state->shapeDirty = true;
+        }
+    }
+    if (t->WorldVersion() == s.seenVersion) return;
+    s.seenVersion = t->WorldVersion();
+    // Bodies join and leave through AddBody / RemoveBody; only a change of parent can
+    // hand a collider to another body.
+    RigidBody* body = hierarchyChanged ? FindBodyFor(c) : s.attached;
+    if (body != s.attached) {
+        DetachCollider(c);
+        PurgePairs(c);
+        AttachCollider(c);
+    } else {
+        RefreshColliderPose(c);
+    }
+}
+
+// The compound's children were re-posed in place: its bounds, the body's inertia and its
+// broadphase box follow.
+void World::UpdateCompoundInPlace(RigidBody* b) {
+    BodyState& s = *b->_state;
+    btRigidBody* rb = s.rb.get();
+    s.compound->recalculateLocalAabb();
+    if (!b->_isKinematic) {
+        btVector3 inertia(0, 0, 0);
+        s.compound->calculateLocalInertia(b->_mass, inertia);
+        rb->setMassProps(b->_mass, inertia);
+        rb->updateInertiaTensor();
+    }
+    if (rb->getBroadphaseHandle()) _world->updateSingleAabb(rb);
 }
 
 // ---------------------------------------------------------------- step

@@ -75,6 +75,7 @@ struct BodyState {
     ObjRec rec;
     bool inWorld = false;
     bool shapeDirty = true;
+    bool childPosesMoved = false;  // compound children re-posed in place since the last sync
     bool massDirty = true;
     int worldIndex = -1;
     std::uint32_t seenVersion = 0;
@@ -172,6 +173,10 @@ private:
     void FindContacts();
     void Deliver();
     RigidBody* FindBodyFor(Collider* c) const;
+    void SyncCollider(Collider* c, bool hierarchyChanged);
+    void UpdateCompoundInPlace(RigidBody* b);
+    std::vector<Transform*> _moved;  // watched transforms moved since the last sync
+    std::uint32_t _seenHierarchy = 0;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

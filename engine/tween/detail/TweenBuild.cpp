@@ -117,6 +117,12 @@ Tween MakeJump(Getter get, Setter set, Vector3 end, float power, int numJumps, f
     return HandleOf(n);
 }
 
+// Nodes are made with room for 16 waypoints and keep their storage when recycled; a
+// longer shake or punch grows it once, to its full size.
+static void ReserveWaypoints(std::vector<Vector3>& pts, int k) {
+    pts.reserve(static_cast<std::size_t>(k) + 2);
+}
+
 Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 strength,
                 int vibrato, float randomness, bool snapping, bool fadeOut, Object* target) {
     Node& n = NewTweener(get, set, duration, target,
@@ -137,6 +143,7 @@ Tween MakeShake(ShakeKind kind, Getter get, Setter set, float duration, Vector3 
         return m.SqrMagnitude() > 1e-8f ? m.Normalized() : fallback;
     };
     std::vector<Vector3>& pts = n.points;
+    ReserveWaypoints(pts, k);
     pts.push_back(Vector3::Zero());
     Vector3 dir = onAxes(RandomUnit(), mask.SqrMagnitude() > 0 ? mask.Normalized() : Vector3::Up());
     for (int i = 0; i < k; ++i) {
@@ -163,6 +170,7 @@ Tween MakePunch(ShakeKind kind, Getter get, Setter set, Vector3 punch, float dur
     const int k = WaypointCount(vibrato, n.duration);
     // Swings toward the punch and back past the start, each smaller, then the start.
     std::vector<Vector3>& pts = n.points;
+    ReserveWaypoints(pts, k);
     pts.push_back(Vector3::Zero());
     for (int i = 0; i < k; ++i) {
         const float a = 1.0f - static_cast<float>(i) / static_cast<float>(k);

@@ -116,6 +116,9 @@ void Grow(NodeKind kind, int count) {
             chunk[i].index = base + i;
             chunk[i].kind = kind;
             if (kind == NodeKind::Sequence) chunk[i].items.reserve(8);
+            // Room for a usual shake or punch (ReserveWaypoints), so one starts on any node
+            // without touching the heap.
+            if (kind == NodeKind::Tweener) chunk[i].points.reserve(16);
         }
         s.chunks.push_back(std::move(chunk));
         s.nodeCount += kChunk;

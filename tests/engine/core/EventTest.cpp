@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,4 +157,37 @@ TEST(Event, ACopiedEventStartsWithNoListeners) {
     b.Raise();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(b.Empty());
+}
+
+// Many tokens ended in any order (a level torn down): the rest still run, in order,
+// counted right, with the ended ones' captures released at once; keyed Add/Remove and
+// RemoveOwner mixed in keep working across the sweeps.
+TEST(Event, ManyTokensEndedInAnyOrderLeaveTheRestInOrder) {
+    Event<int> e;
+    std::vector<int> heard;
+    std::vector<eng::Subscription> tokens;
+    auto alive = std::make_shared<int>(0);
+    for (int i = 0; i < 1000; ++i)
+        tokens.push_back(e.Listen([&heard, i, alive](int) { heard.push_back(i); }));
+    std::vector<std::string> log;
+    Listener keyed{&log, "k"};
+    e.Add(&keyed, &Listener::OnValue);
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 != 0) tokens[static_cast<std::size_t>((i * 7) % 1000)].Reset();
+    EXPECT_EQ(e.Count(), 1000u - 666u + 1u);
+    e.Raise(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 1000; ++i)
+        if (((i * 143) % 1000) % 3 == 0) expected.push_back(i);  // 143 = 7^-1 mod 1000
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(log, std::vector<std::string>{"k1"});
+    e.RemoveOwner(&keyed);
+    tokens.clear();
+    EXPECT_EQ(e.Count(), 0u);
+    EXPECT_EQ(alive.use_count(), 1) << "every ended handler let go of its captures";
+    heard.clear();
+    e.Raise(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(log == std::vector<std::string>{"k1"});
 }

@@ -94,6 +94,36 @@ TEST_F(CollisionTest, CompoundBodyRestsOnAllItsChildren) {
     EXPECT_LT(Quaternion::Angle(table->GetTransform()->Rotation(), Quaternion::Identity()), 1.0f);
 }
 
+// A child box moved against its body is re-posed inside the body's compound: the body
+// stands on the moved leg at once and stays the same body in the world.
+TEST_F(CollisionTest, CompoundChildMovedByCodeIsFollowedInPlace) {
+    MakeBox("Floor", {.size = {10, 1, 10}});
+    GameObject* table = GameObject::Create("Table");
+    table->GetTransform()->SetPosition({0, 2, 0});
+    auto* rb = table->AddComponent<RigidBody>();
+    rb->SetConstraints(kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ);
+    MakeBox("LegL", {.position = {-1, 2, 0}, .size = {0.2f, 1, 0.2f}}, table->GetTransform());
+    GameObject* legR =
+        MakeBox("LegR", {.position = {1, 2, 0}, .size = {0.2f, 1, 0.2f}}, table->GetTransform());
+    Steps(100);
+    ASSERT_NEAR(table->GetTransform()->Position().y, 1.0f, 0.03f);
+    const int bodies = Physics::BodyCount();
+    // Both legs 0.3 lower (LegL too, so the table stays level): it stands 0.3 higher.
+    legR->GetTransform()->SetLocalPosition(legR->GetTransform()->LocalPosition() +
+                                           Vector3{0, -0.3f, 0});
+    Transform* legL = table->GetTransform()->Find("LegL");
+    legL->SetLocalPosition(legL->LocalPosition() + Vector3{0, -0.3f, 0});
+    Steps(60);
+    EXPECT_EQ(Physics::BodyCount(), bodies);
+    EXPECT_NEAR(table->GetTransform()->Position().y, 1.3f, 0.03f);
+    // The moved leg answers raycasts where it now is, as a child of the body.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, table->GetTransform()->Position().y - 0.75f, 0}, {-1, 0, 0}, 5,
+                                 kAllLayers, hit));
+    EXPECT_EQ(hit.GetCollider()->GetGameObject(), legR);
+    EXPECT_EQ(hit.GetRigidBody(), rb);
+}
+
 TEST_F(CollisionTest, ColliderJoinsAndLeavesItsBody) {
     GameObject* body = MakeBox("Body", {.position = {0, 5, 0}, .body = true, .gravity = false});
     GameObject* part = MakeBox("Part", {.position = {3, 5, 0}});
@@ -210,7 +240,10 @@ TEST_F(CollisionTest, SteppedSceneIsDeterministic) {
     const std::uint64_t second = SteppedSceneHash();
     EXPECT_EQ(first, second);
     // Pinned on this toolchain and Bullet build; a change here means the simulation changed.
-    EXPECT_EQ(first, 0xa58c1ec762f32c03ull) << std::hex << first;
+    // (Re-pinned when static boxes stopped having their bounds refreshed every step: they
+    // now settle in the broadphase's fixed tree, so pairs are found, and contacts solved,
+    // in another order.)
+    EXPECT_EQ(first, 0xcd6eaa25de008880ull) << std::hex << first;
 }
 
 }  // namespace

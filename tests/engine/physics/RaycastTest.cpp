@@ -114,6 +114,30 @@ TEST_F(RaycastTest, FollowsStaticCollidersMovedByCode) {
     EXPECT_FALSE(Physics::Raycast({10, 3, 0}, {0, -1, 0}, 5, 1u << 8));
 }
 
+// Only moved transforms are looked at: a collider moved through an ancestor, a collider
+// moved twice between queries, and one destroyed after moving are all handled.
+TEST_F(RaycastTest, FollowsCollidersMovedThroughAncestorsAndSurvivesDestroyedOnes) {
+    GameObject* group = GameObject::Create("Group");
+    GameObject* child =
+        MakeBox("Child", {.position = {0, 0, 0}, .layer = 8}, group->GetTransform());
+    GameObject* gone = MakeBox("Gone", {.position = {20, 0, 0}, .layer = 8});
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, 5, 1u << 8));
+    group->GetTransform()->SetPosition({5, 0, 0});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({5, 3, 0}, {0, -1, 0}, 5, 1u << 8))
+        << "the child moved with its parent";
+    (void)child->GetTransform()->Position();  // read by other code in between
+    group->GetTransform()->SetPosition({8, 0, 0});
+    gone->GetTransform()->SetPosition({30, 0, 0});
+    Scene::DestroyImmediate(gone);
+    FrameLoop::RunFrame(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({8, 3, 0}, {0, -1, 0}, 5, 1u << 8, hit));
+    EXPECT_EQ(hit.GetCollider()->GetGameObject(), child);
+    EXPECT_FALSE(Physics::Raycast({5, 3, 0}, {0, -1, 0}, 5, 1u << 8));
+    EXPECT_FALSE(Physics::Raycast({30, 3, 0}, {0, -1, 0}, 5, 1u << 8));
+}
+
 TEST_F(RaycastTest, NonFiniteInputIsRefused) {
     MakeBox("A", {.position = {2, 0, 0}});
     LogCapture log;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,29 @@ protected:
 };
 
 }  // namespace
+
+// World rotations are kept between reads; turning an ancestor (or the transform itself)
+// must show in the next read, however deep.
+TEST(TransformCache, WorldRotationFollowsEveryAncestor) {
+    FrameLoop::ResetWorld();
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->GetTransform());
+    GameObject* c = GameObject::Create("C", b->GetTransform());
+    Transform* t = c->GetTransform();
+    t->SetLocalRotation(Quaternion::Euler({0, 10, 0}));
+    EXPECT_NEAR(t->EulerAngles().y, 10, 1e-3);
+    a->GetTransform()->SetLocalRotation(Quaternion::Euler({0, 20, 0}));
+    EXPECT_NEAR(t->EulerAngles().y, 30, 1e-3);
+    (void)b->GetTransform()->LocalToWorldMatrix();  // matrix read, rotation not
+    b->GetTransform()->SetLocalRotation(Quaternion::Euler({0, 5, 0}));
+    EXPECT_NEAR(t->EulerAngles().y, 35, 1e-3);
+    EXPECT_NEAR(t->Forward().x, std::sin(35.0f * 3.14159265f / 180.0f), 1e-4);
+    t->SetParent(nullptr, true);
+    EXPECT_NEAR(t->EulerAngles().y, 35, 1e-3) << "the world pose kept when leaving";
+    a->GetTransform()->SetLocalRotation(Quaternion::Identity());
+    EXPECT_NEAR(t->EulerAngles().y, 35, 1e-3) << "no longer below A";
+    FrameLoop::ResetWorld();
+}
 
 TEST(HookDetection, OnlyOverriddenHooksAreScheduled) {
     EXPECT_EQ(HooksOf<Idle>(), 0u);

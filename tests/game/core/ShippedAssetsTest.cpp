@@ -46,12 +46,15 @@ protected:
     }
 };
 
-TEST_F(ShippedAssetsTest, CatalogueHoldsTenGrowingEasyLevelsAndFourBonusLevels) {
+TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevels) {
     LogCapture log;
     const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
+    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Medium).size(), 10u);
+    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Hard).size(), 10u);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(LevelStorage::XBonusLevel(), 5);
-    ASSERT_EQ(easy.size(), 10u);
+    EXPECT_EQ(LevelStorage::Complexity(), LevelComplexity::Easy);
+    ASSERT_EQ(easy.size(), 30u);
     int previous = 0;
     for (const LevelRef& level : easy) {
         const auto lanes = Lanes(*level.tmpl);
@@ -68,7 +71,7 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsTenGrowingEasyLevelsAndFourBonusLevels) 
         }
         previous = n;
     }
-    EXPECT_EQ(previous, 80);
+    EXPECT_EQ(previous, 78);
     ASSERT_EQ(LevelStorage::BonusLevels().size(), 4u);
     for (const LevelRef& bonus : LevelStorage::BonusLevels()) {
         const auto lanes = Lanes(*bonus.tmpl);

@@ -16,9 +16,12 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
     ASSERT_NE(Templates::Instantiate(Templates::Load("Hub")), nullptr);
     ASSERT_NE(ApplicationObserver::LevelContainer(), nullptr);
     ASSERT_NE(ApplicationObserver::EatContainer(), nullptr);
-    std::vector<LevelRef> all = LevelCasher::GetLevels(LevelComplexity::Easy);
+    std::vector<LevelRef> all;
+    for (LevelComplexity c :
+         {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard})
+        for (const LevelRef& r : LevelCasher::GetLevels(c)) all.push_back(r);
     for (const LevelRef& b : LevelStorage::BonusLevels()) all.push_back(b);
-    ASSERT_EQ(all.size(), 14u);
+    ASSERT_GE(all.size(), 54u);
     for (const LevelRef& ref : all) {
         LogCapture log;  // every component type and field of the templates resolves
         GameObject* copy = Templates::Instantiate(ref.tmpl);

@@ -224,6 +224,25 @@ TEST_F(RewardManagerTest, AnUnlockSurvivesAStoreThatWasNeverClosed) {
     Prefs::Close();
 }
 
+// A first start writes every reward's state at once (one commit, not one per reward):
+// a copy of the store taken while it is still open holds them all.
+TEST_F(RewardManagerTest, AFirstStartCommitsEveryRewardTogether) {
+    const auto file = _root / "progress.db";
+    const auto copy = _root / "copy.db";
+    ASSERT_TRUE(Prefs::Open(file.string()));
+    Start();
+    std::filesystem::copy_file(file, copy);
+    Prefs::Close();
+    RewardManager::Reset();
+    PlayerData::Reset();
+    ASSERT_TRUE(Prefs::Open(copy.string()));
+    for (const char* key : {"Crystals1", "Boots1", "Boots2", "Boots5", "SkinNone", "Skin1"})
+        EXPECT_TRUE(Prefs::HasKey(key)) << key;
+    EXPECT_EQ(Prefs::GetInt("Boots1", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("Boots2", -1), 0);
+    Prefs::Close();
+}
+
 TEST_F(RewardManagerTest, TheHubBuildsTheCatalogueAfterLoadingProgress) {
     Put("configs", "RewardsConfig", kCatalogue);
     Prefs::SetInt("Boots5", 1);

@@ -8,6 +8,7 @@
 #include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "tests/game/GameTestEnv.h"
+#include "tests/game/RaceFixture.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TEST_F(HeadlessPlayTest, TheBotPlaysLevelsInARowAndTheStoredProgressMovesOn) {
     EXPECT_GT(PlayerData::CountСrystals(), 0) << "won levels pay their crystals";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     const std::string line = races.front().ToJson();
-    EXPECT_EQ(line.rfind("{\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u) << line;
-    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"apples\":", "\"boosts\":",
-                            "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
+    EXPECT_EQ(line.rfind("{\"name\":\"Easy01\",\"level\":1,\"bonus\":false,\"winner\":\"", 0), 0u)
+        << line;
+    for (const char* key : {"\"seconds\":", "\"deaths\":", "\"portals\":", "\"apples\":",
+                            "\"boosts\":", "\"crystals\":", "\"keys\":", "\"start_taps\":1"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }
 
@@ -74,6 +76,32 @@ TEST_F(HeadlessPlayTest, WithCrystalsTheBotBuysADrawInTheShopThroughItsButtons) 
     EXPECT_NE(races[0].ToJson().find("\"shop_draws\":[{\"cost\":250,\"before\":600,\"after\":350"),
               std::string::npos)
         << races[0].ToJson();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The bot through a death: it comes back at the checkpoint, walks on and finishes.
+class HeadlessPlayBotTest : public gametest::RaceTest {};
+
+TEST_F(HeadlessPlayBotTest, AfterADeathTheBotWalksOnFromTheCheckpointAndFinishes) {
+    gametest::LaneSpec lane = gametest::Lane("Player", 6);
+    lane.kinds[2] = "CheckPointPlatform";
+    Catalogue({gametest::LevelJson({lane}, true)});
+    LogCapture log;
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    // A kill zone over platform 4 (x = 8), gone after the first death.
+    eng::Collider* zone = Volume("Dead", {8, 1, 0});
+    Vector3 respawnedAt{};
+    Reviver::WalkerDied.Add(this, 0,
+                            [zone](SneakersParent*) { zone->GetGameObject()->SetActive(false); });
+    Reviver::PlayerRespawned.Add(
+        this, 0, [&](SneakersParent* w) { respawnedAt = w->GetTransform()->Position(); });
+    Volume("Finish", {14, 1, 0});  // over the finish platform
+    const std::vector<RaceResult> races = HeadlessPlay::Run(1, true, 900);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_TRUE(races[0].playerWon) << races[0].ToJson();
+    EXPECT_EQ(races[0].deaths, 1);
+    EXPECT_FLOAT_EQ(respawnedAt.x, 4.0f) << "back at the checkpoint on platform 2";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// Bullet's memory: blocks of a few sizes kept on free lists and handed out again, so a
+// running race allocates nothing once its collision pairs and contacts have been met
+// (Bullet makes and drops collision algorithms, manifold arrays and tree nodes as pairs
+// come and go). Installed before the first Bullet allocation; blocks are never given back.
+#include <cstddef>
+
+namespace eng::detail::bullet_memory {
+
+/// Installs the allocator if it is not yet (it is, before main; the call keeps this
+/// file linked in).
+void Install();
+
+/// Blocks made since start-up (the free lists' growth).
+std::size_t BlocksMade();
+
+}  // namespace eng::detail::bullet_memory

@@ -1,0 +1,145 @@
+// Every shipped level is completed on its player lane: the bot plays each list in order
+// through the race flow, its deaths respawning at checkpoints and portals, with no error
+// line. The computer walkers dawdle here (they let go on half their ticks), so the race
+// measures the player's lane alone: a computer walker finishing first would end it. The
+// sanitizer builds play a sample of each list (HOPLANE_ALL_LEVELS=1: all).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/scene/Scene.h"
+#include "game/core/GameScene.h"
+#include "game/core/QuillConfigLoader.h"
+#include "game/core/Road.h"
+#include "game/tools/HeadlessPlay.h"
+#include "game/world/StartPlatform.h"
+#include "tests/game/GameTestEnv.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+bool AllLevels() {
+    const char* all = std::getenv("HOPLANE_ALL_LEVELS");
+    return !kSanitized || (all && std::string(all) == "1");
+}
+
+std::vector<std::string> Names(const std::vector<LevelRef>& list) {
+    std::vector<std::string> out;
+    for (const LevelRef& r : list) out.push_back(r.name);
+    return out;
+}
+
+class ShippedLevelsPlayTest : public gametest::GameTest {
+protected:
+    struct Outcome {
+        int races = 0, wins = 0, deaths = 0, portals = 0;
+    };
+
+    /// Plays the list of complexity from its level at index `first` until `levels`
+    /// normal levels are won (or too many races are lost), bonus levels coming in between
+    /// as in a game.
+    std::map<std::string, Outcome> Play(LevelComplexity complexity, int first, int levels) {
+        gametest::ResetGame();
+        QuillConfigLoader::FixedLevelComplexity = complexity;
+        Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, first);
+        Prefs::SetInt(PlayerData::KeyCurrentLevel, first + 1);
+        GameScene::Register();
+        eng::Scene::LoadSceneImmediate(GameScene::kMain);
+        std::map<std::string, Outcome> out;
+        int normalWins = 0, losses = 0;
+        // Where the player's walker comes back: a checkpoint or portal, or the start.
+        Subscription back = Reviver::PlayerRespawned.Listen([this](SneakersParent* w) {
+            const Road* road = w ? w->_myRoad.Get() : nullptr;
+            if (!road) return;
+            const bool atStart =
+                w->GetTransform()->Position() == road->StartPlatform()->StartPosition();
+            ++(atStart ? _respawnsAtStart : _respawnsFurther);
+        });
+        HeadlessPlay::Run(
+            1000, true, HeadlessPlay::kRaceFrameBudget,
+            [&](const RaceResult& r) {
+                Outcome& o = out[r.name];
+                ++o.races;
+                o.wins += r.playerWon;
+                o.deaths += r.deaths;
+                o.portals += r.portals;
+                if (r.playerWon && !r.bonus) ++normalWins;
+                losses += !r.playerWon;
+            },
+            [&] { return normalWins < levels && losses <= levels / 4; }, /*mistakes=*/false);
+        return out;
+    }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        // The shipped assets, but computer walkers that let go on half their ticks.
+        namespace fs = std::filesystem;
+        const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
+        for (const fs::directory_entry& kind : fs::directory_iterator(shipped))
+            if (kind.is_directory())
+                fs::copy(kind.path(), _root / kind.path().filename(),
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::ifstream in(shipped / "configs" / "MovementConfig.json");
+        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string key : {"\"_aIMoveChanceBase\"", "\"_aIMoveChanceBaseLevelOne\""}) {
+            const std::size_t at = config.find(key);
+            ASSERT_NE(at, std::string::npos) << key;
+            const std::size_t value = config.find(':', at) + 1, end = config.find(',', value);
+            config.replace(value, end - value, " 0.5");
+        }
+        std::ofstream(_root / "configs" / "MovementConfig.json", std::ios::binary) << config;
+    }
+
+    int _respawnsAtStart = 0, _respawnsFurther = 0;
+};
+
+TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
+    const bool all = AllLevels();
+    std::set<std::string> bonusPlayed;
+    int deaths = 0, portals = 0;
+    for (LevelComplexity complexity :
+         {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard}) {
+        const std::vector<std::string> names = Names(LevelCasher::GetLevels(complexity));
+        ASSERT_GE(names.size(), complexity == LevelComplexity::Easy ? 30u : 10u);
+        // The sample: the last three Easy levels (the last holds every kind and a portal;
+        // a bonus level comes at the level number 30) and the first of the other lists.
+        const int levels =
+            all ? static_cast<int>(names.size()) : (complexity == LevelComplexity::Easy ? 3 : 1);
+        const int first = all || complexity != LevelComplexity::Easy
+                              ? 0
+                              : static_cast<int>(names.size()) - levels;
+        LogCapture log;
+        const std::map<std::string, Outcome> played = Play(complexity, first, levels);
+        for (int i = first; i < first + levels; ++i) {
+            const auto it = played.find(names[static_cast<std::size_t>(i)]);
+            ASSERT_NE(it, played.end()) << names[static_cast<std::size_t>(i)] << " not reached";
+            EXPECT_EQ(it->second.wins, 1) << it->first << " after " << it->second.races;
+            EXPECT_EQ(it->second.races, 1) << it->first << ": won at the first go";
+        }
+        for (const auto& [name, o] : played) {
+            if (name.rfind("Bonus", 0) == 0) {
+                bonusPlayed.insert(name);
+                EXPECT_EQ(o.wins, o.races) << name << ": a bonus level is won or revived";
+            }
+            deaths += o.deaths;
+            portals += o.portals;
+        }
+        EXPECT_TRUE(log.Errors().empty()) << ToString(complexity) << ": " << log.Errors().front();
+    }
+    // Deaths and portals bring the walker back at a checkpoint or portal, rarely at the
+    // start: every feature has a checkpoint shortly before it.
+    EXPECT_GT(deaths, 0);
+    EXPECT_GE(_respawnsFurther, 9 * _respawnsAtStart) << _respawnsAtStart << " at the start";
+    if (!all) return;
+    EXPECT_EQ(bonusPlayed.size(), LevelStorage::BonusLevels().size());
+    EXPECT_GT(portals, 10) << "the walker went through portals";
+}
+
+}  // namespace
