@@ -25,7 +25,7 @@ const std::vector<std::string>& GameOptions::Scenes() {
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot]\n"
+           "[--bot [ideal|human]]\n"
            "               [--uncapped] [--fixed-step] [--complexity Easy|Medium|Hard]\n"
            "               [--record FILE]\n"
            "       hoplane --replay FILE [--verify] [--headless] [--data-dir DIR]\n";
@@ -47,7 +47,18 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
         if (a == "--headless") {
             c.headless = true;
         } else if (a == "--bot") {
+            // A profile may follow; plain --bot is the ideal bot.
             c.bot = true;
+            if (i + 1 < argc) {
+                if (auto p = ParseBotProfile(argv[i + 1])) {
+                    c.botProfile = *p;
+                    ++i;
+                } else if (std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+                    c.errors.push_back("--bot takes ideal or human, not \"" +
+                                       std::string(argv[i + 1]) + "\"");
+                    ++i;
+                }
+            }
         } else if (a == "--uncapped") {
             c.uncapped = true;
         } else if (a == "--fixed-step") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/tools/ScreenBot.h"
+
 struct GameOptions {
     bool headless = false;
     std::int64_t frames = -1;  // -1: run until quit
@@ -16,7 +18,8 @@ struct GameOptions {
     int play = 0;            // levels to play in a row (demo)
     std::string complexity;  // the level list to play: Easy, Medium or Hard (empty: Easy)
     bool bot = false;        // a bot holds the player's input
-    bool uncapped = false;   // no vsync, no frame pacing (measuring)
+    BotProfile botProfile = BotProfile::Ideal;  // how it races (--bot ideal|human)
+    bool uncapped = false;                      // no vsync, no frame pacing (measuring)
     bool fixedStep = false;  // every windowed frame advances 1/60 s (same frames run to run)
     std::string record;      // write a record of the run here
     std::string replay;      // play this record back

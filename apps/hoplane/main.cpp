@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
         // screens are left (a run killed midway has reported every race it finished), and what
         // happened in words for whoever watches the terminal (stdout stays JSON).
         const auto races =
-            HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, &PrintRace);
+            HeadlessPlay::Run(cl.play, cl.bot, HeadlessPlay::kRaceFrameBudget, &PrintRace, {}, true,
+                              cl.botProfile, cl.seed.value_or(1));
         const bool recorded = finishRecord();
         // The box rewards the finish screens gave, known once each race's screens were left.
         int boxes = 0;
@@ -288,7 +289,7 @@ int main(int argc, char** argv) {
 
     // --bot in a plain run: a screen bot presses the screens and holds the pointer in races.
     std::optional<ScreenBot> bot;
-    if (cl.bot) bot.emplace(true);
+    if (cl.bot) bot.emplace(true, cl.botProfile, cl.seed.value_or(1));
     // A recorded run tells its races as --play does, so its replay can be compared.
     std::optional<RaceWatcher> races;
     if (recorder) races.emplace(&PrintRace);

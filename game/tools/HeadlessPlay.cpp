@@ -100,11 +100,12 @@ std::string RaceResult::ToJson() const {
 
 std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t raceFrameBudget,
                                           const std::function<void(const RaceResult&)>& onRace,
-                                          const std::function<bool()>& playOn, bool mistakes) {
+                                          const std::function<bool()>& playOn, bool mistakes,
+                                          BotProfile profile, std::uint32_t botSeed) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    ScreenBot player(bot);
+    ScreenBot player(bot, profile, botSeed);
     RaceResult current;
     bool reviveOpen = false;
     std::string framePage;  // the screen shown as the frame began
@@ -125,7 +126,11 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     bool won = false;
     // The statistics handlers, for this run only.
     Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
-        if (w && !w->IsAI) ++current.deaths;
+        if (!w || w->IsAI) return;
+        ++current.deaths;
+        const Sneaker* l = w->_leftSneaker.Get();
+        const Sneaker* r = w->_rightSneaker.Get();
+        if (l && r) current.deathSpots.push_back((l->Position() + r->Position()) * 0.5f);
     });
     Subscription portals = Reviver::WalkerPortaled.Listen([&current](SneakersParent* w) {
         if (w && !w->IsAI) ++current.portals;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/tools/ScreenBot.h"
 
 /// Where a race's crystals came from and went: every change of the balance between the
@@ -56,6 +57,7 @@ struct RaceResult {
                                   // its shop draws)
     int balanceAtEnd = 0;         // and once its end screens (and a chest room) were left
     CrystalLedger ledger;         // what came in and went out between the two
+    std::vector<eng::Vector3> deathSpots;  // where the player's walker died, in order
 
     /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
     std::string ToJson() const;
@@ -75,9 +77,11 @@ public:
     /// waiting screen up: its box figures and crystal ledger are complete then. playOn, if
     /// given, is asked after that whether to play on. With mistakes, the bot slips now and then as
     /// a player would, so a run meets the defeat and revive screens; without, it plays its best.
+    /// profile and botSeed: how the bot races (see ScreenBot).
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,
                                        const std::function<void(const RaceResult&)>& onRace = {},
                                        const std::function<bool()>& playOn = {},
-                                       bool mistakes = true);
+                                       bool mistakes = true, BotProfile profile = BotProfile::Ideal,
+                                       std::uint32_t botSeed = 1);
 };

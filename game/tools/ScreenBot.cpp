@@ -4,7 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Road.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopDownStateChanger.h"
@@ -20,16 +22,23 @@
 #include "game/screens/PlaceholderPages.h"
 #include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
+#include "game/walkers/MovementAIController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/CrusheblPlatform.h"
+#include "game/world/Platform.h"
 
 namespace {
 
+const SneakersParent* PlayerWalker() {
+    const auto& players = GameController::PlayerSneakerParents();
+    return players.empty() ? nullptr : players.front().Get();
+}
+
 // Whether both sneakers of the player's walker stand (no step under way).
 bool PlayerStanding() {
-    const auto& players = GameController::PlayerSneakerParents();
-    const SneakersParent* w = players.empty() ? nullptr : players.front().Get();
+    const SneakersParent* w = PlayerWalker();
     if (!w || w->WaitDead) return false;
     const Sneaker* l = w->_leftSneaker.Get();
     const Sneaker* r = w->_rightSneaker.Get();
@@ -76,6 +85,91 @@ ButtonScript* EndPageButton(BasePage* page) {
 }
 
 }  // namespace
+
+std::optional<BotProfile> ParseBotProfile(std::string_view name) {
+    if (name == "ideal") return BotProfile::Ideal;
+    if (name == "human") return BotProfile::Human;
+    return std::nullopt;
+}
+
+const char* BotProfileName(BotProfile profile) {
+    return profile == BotProfile::Human ? "human" : "ideal";
+}
+
+bool ScreenBot::DangerAhead() {
+    const SneakersParent* w = PlayerWalker();
+    if (!w || w->WaitDead) return false;
+    const Sneaker* ls = w->_leftSneaker.Get();
+    const Sneaker* rs = w->_rightSneaker.Get();
+    if (!ls || !rs) return false;
+    const Transform* lt = ls->GetTransform();
+    const Vector3 pl = lt->Position() + Vector3::Up();
+    const Vector3 pr = rs->GetTransform()->Position() + Vector3::Up();
+    const Vector3 r = lt->Right(), f = lt->Forward(), u = lt->Up();
+    // A killer where the next steps go: the computer walkers' forward probes.
+    const Vector3 ru = (r + u).Normalized();
+    const Vector3 rf2 = (r + f / 2.0f).Normalized(), rb2 = (r - f / 2.0f).Normalized();
+    using M = MovementAIController;
+    // A killer over or beside the walker already: standing still is worse, step on.
+    if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
+        M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
+        return false;
+    if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
+        M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
+        return true;
+    // A gap: a crumbling platform ahead that is cracked or has fallen.
+    const Vector3 at = (ls->Position() + rs->Position()) * 0.5f;
+    for (const Ref<Road>& road : LevelGenerator::PlayerRoads) {
+        if (!road) continue;
+        const auto& list = road->Platforms;
+        for (std::size_t i = 1; i + 1 < list.size(); ++i) {
+            const auto* c = dynamic_cast<const CrusheblPlatform*>(list[i].Get());
+            if (!c || !list[i - 1] || !list[i + 1]) continue;
+            // Parked away while collapsed: it stood between its neighbours.
+            const bool fallen = c->SlotPoint().y > 50.0f;
+            const float x = fallen
+                                ? (list[i - 1]->SlotPoint().x + list[i + 1]->SlotPoint().x) * 0.5f
+                                : c->SlotPoint().x;
+            const float ahead = x - at.x;
+            if (ahead > 0.3f && ahead < kLookAhead &&
+                (fallen || c->IsReadyDead() || c->IsCollapsing()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ScreenBot::HumanWantsPress() {
+    ++_raceFrame;
+    const bool now = DangerAhead();
+    if (now != _lastDanger) {
+        std::uniform_int_distribution<int> delay(kReactMinFrames, kReactMaxFrames);
+        _seen.push_back({_raceFrame + delay(_rng), now});
+        _lastDanger = now;
+    }
+    while (!_seen.empty() && _seen.front().due <= _raceFrame) {
+        const bool danger = _seen.front().danger;
+        _seen.pop_front();
+        if (danger && !_actDanger) {
+            // Now and then a danger is judged harmless and stepped into.
+            _missed = std::uniform_real_distribution<float>(0, 1)(_rng) < kMissChance;
+            _waiting = 0;
+        }
+        _actDanger = danger;
+    }
+    if (_hesitating > 0) {
+        --_hesitating;
+        return false;
+    }
+    if (!_actDanger || _missed) {
+        if (std::uniform_real_distribution<float>(0, 1)(_rng) < kHesitateChance)
+            _hesitating =
+                std::uniform_int_distribution<int>(kHesitateMinFrames, kHesitateMaxFrames)(_rng);
+        return true;
+    }
+    // A person does not wait for ever: after a while the press comes back.
+    return ++_waiting > kPatienceFrames;
+}
 
 bool ScreenBot::PressOn(const eng::GameObject* target) {
     const eng::RectTransform* rect = target ? target->GetComponent<eng::RectTransform>() : nullptr;
@@ -152,6 +246,10 @@ void ScreenBot::BeforeFrame() {
                 Release();
                 return;
             }
+            if (_profile == BotProfile::Human && !HumanWantsPress()) {
+                Release();
+                return;
+            }
             if (!_held) {
                 if (TapToStartArea* area = game->StartTapArea()) PressOn(area->GetGameObject());
                 return;
@@ -161,7 +259,10 @@ void ScreenBot::BeforeFrame() {
             if (_standing >= kStallFrames) Release();  // a fresh press steps again
             return;
         }
-        // Waiting: press the tap area once the page takes taps.
+        // Waiting: press the tap area once the page takes taps. No danger is in mind yet.
+        _seen.clear();
+        _lastDanger = _actDanger = _missed = false;
+        _hesitating = 0;
         if (_held) {
             if (++_heldFrames >= kRetryFrames) Release();
             return;

@@ -3,7 +3,17 @@
 // buttons where they are drawn, through the engine's pointer (Input), and holds the
 // screen during a race, letting go when the walker stands still under the press.
 // Call BeforeFrame() before every frame.
+//
+// Two ways to race: the ideal bot holds the press the whole race; the human-like bot
+// sees a killer or a gap ahead of its walker only after a reaction delay (150 to 300 ms,
+// drawn from its own seeded generator at every change it notices), lets go while one
+// lies ahead and presses again once the way is clear, now and then misses a danger, and
+// loses patience after a while of waiting; and once in a while it lets go for nothing.
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,10 +41,19 @@ struct ShopDraw {
     bool unlocked = false;  // the prize is owned once the draw ended
 };
 
+/// How the bot races.
+enum class BotProfile { Ideal, Human };
+/// "ideal" or "human"; nothing for other names.
+std::optional<BotProfile> ParseBotProfile(std::string_view name);
+const char* BotProfileName(BotProfile profile);
+
 class ScreenBot {
 public:
-    /// walk: hold the screen during races (false: only answer the screens).
-    explicit ScreenBot(bool walk = true) : _walk(walk) {}
+    /// walk: hold the screen during races (false: only answer the screens); seed: the
+    /// human-like bot's reactions and misjudgements.
+    explicit ScreenBot(bool walk = true, BotProfile profile = BotProfile::Ideal,
+                       std::uint32_t seed = 1)
+        : _walk(walk), _profile(profile), _rng(seed) {}
 
     /// Whether to hold the screen during races (false: the race is let go, a rival wins).
     void SetWalk(bool walk) { _walk = walk; }
@@ -58,6 +77,17 @@ public:
     static constexpr int kStallFrames = 30;  // standing still this long under a press: press anew
     static constexpr int kRetryFrames = 20;  // a start press that started nothing is let go
     static constexpr int kReadFrames = 60;   // frames an end screen is looked at before its button
+    // The human-like bot.
+    static constexpr int kReactMinFrames = 9;             // 150 ms
+    static constexpr int kReactMaxFrames = 18;            // 300 ms
+    static constexpr float kMissChance = 0.12f;           // a danger it notices but does not act on
+    static constexpr int kPatienceFrames = 150;           // waiting this long, it presses anyway
+    static constexpr float kHesitateChance = 1.0f / 240;  // per clear frame: lets go for nothing
+    static constexpr int kHesitateMinFrames = 12, kHesitateMaxFrames = 36;  // 200 to 600 ms
+    static constexpr float kLookAhead = 3.5f;  // units ahead a gap is looked for
+
+    /// The human-like bot's view this frame: a killer or a gap ahead of the player's walker.
+    static bool DangerAhead();
 
 private:
     /// The shop: a draw where one is affordable (turning pages to it), then the way out.
@@ -69,10 +99,25 @@ private:
     /// The chest room: every key on a closed chest, then next (or the no-thanks).
     void ChestRoom(class ChestRoomPage* room);
     void Release();
+    /// The race press of the human-like bot: whether it wants the screen held now.
+    bool HumanWantsPress();
     /// The button the bot presses on an end screen (null: none).
     ButtonScript* ButtonToPress(BasePage* page);
 
     bool _walk;
+    BotProfile _profile;
+    std::mt19937 _rng;
+    struct Seen {
+        std::int64_t due;  // frame the bot acts on it
+        bool danger;
+    };
+    std::deque<Seen> _seen;    // changes noticed, not yet acted on
+    bool _lastDanger = false;  // what the walker's surroundings show now
+    bool _actDanger = false;   // what the bot acts on
+    bool _missed = false;      // the danger acted on is one it misjudged as harmless
+    int _waiting = 0;          // frames let go for a danger
+    int _hesitating = 0;       // frames left of a needless let-go
+    std::int64_t _raceFrame = 0;
     bool _held = false;
     bool _clicking = false;  // a button press to let go on the next frame
     int _standing = 0;

@@ -24,6 +24,26 @@ TEST(GameOptions, ParsesTheOptions) {
     EXPECT_TRUE(c.fixedStep);
 }
 
+TEST(GameOptions, TheBotTakesAProfileAndPlainBotIsTheIdealOne) {
+    struct Case {
+        std::vector<const char*> args;
+        BotProfile profile;
+        bool headless;
+    } cases[] = {{{"hoplane", "--bot"}, BotProfile::Ideal, false},
+                 {{"hoplane", "--bot", "--headless"}, BotProfile::Ideal, true},
+                 {{"hoplane", "--bot", "ideal"}, BotProfile::Ideal, false},
+                 {{"hoplane", "--bot", "human", "--headless"}, BotProfile::Human, true}};
+    for (auto& c : cases) {
+        GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_TRUE(cl.errors.empty()) << c.args.back();
+        EXPECT_TRUE(cl.bot);
+        EXPECT_EQ(cl.botProfile, c.profile) << c.args.back();
+        EXPECT_EQ(cl.headless, c.headless) << c.args.back();
+    }
+    const char* bad[] = {"hoplane", "--bot", "clumsy"};
+    EXPECT_EQ(GameOptions::Parse(3, bad).errors.size(), 1u);
+}
+
 TEST(GameOptions, RefusesBadValues) {
     struct Case {
         std::vector<const char*> args;

@@ -1,0 +1,80 @@
+#pragma once
+// hoplane-levels, the designers' level tool: checks level files, races a level many
+// times with a bot and reports the catalogue's difficulty ramp.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/tools/ScreenBot.h"
+
+namespace leveltool {
+
+/// One finding of check: the place (node path, component and field) and what is wrong.
+struct Finding {
+    std::string field;
+    std::string message;
+};
+
+/// Everything wrong with one level file (empty: the level is fine).
+std::vector<Finding> CheckFile(const std::string& path);
+/// Checks every file, printing "file:field: message" lines to out; 0 when none had an
+/// error, 1 otherwise.
+int Check(const std::vector<std::string>& files, std::ostream& out);
+
+/// A spot of a level seen from above: a platform or an obstacle.
+struct MapItem {
+    eng::Vector3 position;
+    eng::Vector3 size;  // extent on the ground (x, z used)
+    bool obstacle = false;
+    bool player = false;  // on the player's lane
+    std::string name;
+};
+
+/// The figures of N races of one level.
+struct PlayStats {
+    std::string level;  // catalogue name
+    std::string group;  // "Easy", ..., "Bonus"
+    int races = 0;
+    int wins = 0;
+    int finished = 0;           // races that ended on an end screen (not out of time)
+    std::vector<double> times;  // race seconds, one per race
+    int deaths = 0;
+    std::vector<std::pair<std::string, int>> deathsByObstacle;  // by count, most first
+    std::vector<eng::Vector3> deathSpots;
+    std::vector<MapItem> map;
+
+    double WinRate() const { return races ? static_cast<double>(wins) / races : 0; }
+    double MedianTime() const;
+    double TimeSpread() const;  // half the distance between the quartiles
+    double DeathsPerRace() const { return races ? static_cast<double>(deaths) / races : 0; }
+};
+
+struct PlayOptions {
+    int races = 10;
+    BotProfile profile = BotProfile::Ideal;
+    std::uint32_t seed = 1;  // race i plays with seed + i
+};
+
+/// The catalogue's levels in play order: normal groups, then the bonus levels, as
+/// (name, group).
+std::vector<std::pair<std::string, std::string>> Catalogue();
+/// Races a catalogue level (by name or by its file's path); false with a reason when
+/// the level is not in the catalogue.
+bool Play(const std::string& level, const PlayOptions& options, PlayStats& stats,
+          std::string& error);
+/// The figures as plain lines.
+void PrintStats(const PlayStats& stats, std::ostream& out);
+/// A Markdown table of the levels, one row per level and profile.
+std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human);
+/// The ramp chart: win rate bars and median time per level, for each profile.
+bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
+                const std::vector<PlayStats>& human);
+/// A top-down map of the level with its death spots.
+bool WriteMap(const std::string& path, const PlayStats& stats);
+
+/// The command line; returns the exit code.
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace leveltool
