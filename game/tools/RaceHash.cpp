@@ -1,6 +1,6 @@
 #include "game/tools/RaceHash.h"
 
-#include <bit>
+#include "engine/core/BitCast.h"
 
 #include "game/core/GameController.h"
 #include "game/core/Level.h"
@@ -23,7 +23,7 @@ struct Hasher {
     }
     void Float(float f) {
         if (f == 0) f = 0;  // -0 and +0 are one place
-        Word(std::bit_cast<std::uint32_t>(f));
+        Word(eng::BitCast<std::uint32_t>(f));
     }
     void Position(const eng::Transform* t) {
         if (!t) {

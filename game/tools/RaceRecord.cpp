@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include "engine/core/BitCast.h"
 
 #include "game/core/GameVersion.h"
 
@@ -46,7 +46,7 @@ bool IsWhole(float v) {
            !(v == 0 && std::signbit(v));
 }
 
-constexpr std::uint32_t kFixedBits = std::bit_cast<std::uint32_t>(RaceRecord::kFixedStep);
+constexpr std::uint32_t kFixedBits = eng::BitCast<std::uint32_t>(RaceRecord::kFixedStep);
 
 // Reads the byte format; every failure is one line and stops the read.
 class Reader {
@@ -139,7 +139,7 @@ public:
         }
         std::uint64_t bits;
         if (!Fixed(bits, 4, where)) return false;
-        out = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        out = eng::BitCast<float>(static_cast<std::uint32_t>(bits));
         if (!std::isfinite(out)) {
             Corrupt("a pointer position that is not a finite number");
             return false;
@@ -193,7 +193,7 @@ void RecordEncoder::Coordinate(float v) {
     if (IsWhole(v))
         Signed(static_cast<std::int64_t>(v));
     else
-        Fixed(std::bit_cast<std::uint32_t>(v), 4);
+        Fixed(eng::BitCast<std::uint32_t>(v), 4);
 }
 
 std::vector<std::uint8_t> RecordEncoder::TakeBytes() {
@@ -238,7 +238,7 @@ void RecordEncoder::Add(const RecordEvent& e) {
             break;
         }
         case RecordEvent::Kind::Step:
-            Signed(static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(e.step)) -
+            Signed(static_cast<std::int64_t>(eng::BitCast<std::uint32_t>(e.step)) -
                    static_cast<std::int64_t>(kFixedBits));
             break;
         case RecordEvent::Kind::Hash:
@@ -404,7 +404,7 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
                     in.Corrupt("a time step out of range");
                     break;
                 }
-                e.step = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+                e.step = eng::BitCast<float>(static_cast<std::uint32_t>(bits));
                 if (!std::isfinite(e.step) || e.step < 0)
                     in.Corrupt("a time step that is not a finite number of seconds >= 0");
                 break;

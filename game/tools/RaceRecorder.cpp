@@ -1,8 +1,8 @@
 #include "game/tools/RaceRecorder.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
+#include "engine/core/BitCast.h"
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Time.h"
@@ -63,8 +63,7 @@ void RaceRecorder::Sampled() {
         _headerWritten ? _encoder.Add(e) : _early.push_back(e);
     };
     const float step = eng::Time::UnscaledDeltaTime();
-    if (std::bit_cast<std::uint32_t>(step) !=
-        std::bit_cast<std::uint32_t>(RaceRecord::kFixedStep)) {
+    if (eng::BitCast<std::uint32_t>(step) != eng::BitCast<std::uint32_t>(RaceRecord::kFixedStep)) {
         RecordEvent e;
         e.frame = _frame;
         e.kind = RecordEvent::Kind::Step;
@@ -84,9 +83,9 @@ void RaceRecorder::Sampled() {
     const RecordPointer now{eng::Input::IsPointerHeld(), eng::Input::PointerIsTouch(),
                             eng::Input::PointerPosition()};
     // Bit for bit: a replay feeds exactly these numbers back.
-    const bool same = now.held == _pointer.held && now.touch == _pointer.touch &&
-                      std::bit_cast<std::uint64_t>(now.position) ==
-                          std::bit_cast<std::uint64_t>(_pointer.position);
+    const bool same =
+        now.held == _pointer.held && now.touch == _pointer.touch &&
+        eng::BitCast<std::uint64_t>(now.position) == eng::BitCast<std::uint64_t>(_pointer.position);
     if (!same) {
         _pointer = now;
         RecordEvent e;
