@@ -25,9 +25,9 @@ def main():
     for file in sorted(os.listdir(folder)):
         if not file.endswith(".py"):
             continue
-        spec = importlib.util.spec_from_file_location(file[:-3], os.path.join(folder, file))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(file[:-3], os.path.join(folder, file))
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         for name, root in module.build().items():
             ui.resolve(root)
             with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:

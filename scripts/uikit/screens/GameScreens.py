@@ -207,9 +207,9 @@ def from_modules(function):
     for file in sorted(os.listdir(folder)):
         if not file.endswith(".py") or file == os.path.basename(__file__):
             continue
-        spec = importlib.util.spec_from_file_location("_" + file[:-3], os.path.join(folder, file))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location("_" + file[:-3], os.path.join(folder, file))
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         if hasattr(module, function):
             nodes.extend(getattr(module, function)())
     return nodes
