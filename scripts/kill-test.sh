@@ -49,8 +49,8 @@ for ((i = 1; i <= kills; i++)); do
   wait "$pid" 2>/dev/null || true
 
   # The last complete race line the run printed.
-  last=$(grep -E '^\{"level":-?[0-9]+,.*\}$' "$out" | tail -n 1 | sed -E 's/^\{"level":(-?[0-9]+),.*/\1/' || true)
-  races=$((races + $(grep -cE '^\{"level":.*\}$' "$out" || true)))
+  last=$(grep -E '^\{("name":"[^"]*",)?"level":-?[0-9]+,.*\}$' "$out" | tail -n 1 | sed -E 's/^\{("name":"[^"]*",)?"level":(-?[0-9]+),.*/\2/' || true)
+  races=$((races + $(grep -cE '^\{("name":"[^"]*",)?"level":.*\}$' "$out" || true)))
 
   if [ ! -e "$data/progress.db" ]; then
     noStore=$((noStore + 1))
