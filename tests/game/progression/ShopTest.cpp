@@ -18,7 +18,7 @@
 #include "game/progression/ShopTitle.h"
 #include "game/progression/UnlockRandom.h"
 #include "game/screens/GamePage.h"
-#include "tests/game/RaceFixture.h"
+#include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;
 using gametest::Lane;
@@ -31,28 +31,8 @@ constexpr const char* kPanel = "ShopPage/Screen/Middle/Panel/Back/";
 constexpr int kSlideFrames = 70;  // the panel's one-second slide, and a little
 constexpr int kDrawFrames = 90;   // a draw's second of flashes, and a little
 
-class ShopScreenTest : public gametest::RaceTest {
+class ShopScreenTest : public gametest::ScreenRaceTest {
 protected:
-    void SetUp() override {
-        RaceTest::SetUp();
-        _screens = true;
-        eng::Renderer::UseNullBackend();
-        eng::Screen::Reset();
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        RaceTest::TearDown();
-    }
-
-    static GameObject* Find(const std::string& path) {
-        GameObject* root = Scene::Find("Screens");
-        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
-    }
     static GameObject* InPanel(const std::string& path) { return Find(kPanel + path); }
     static ShopItem* Tile(const char* page, const char* key) {
         GameObject* go = InPanel(std::string("View/Content/") + page + "/" + key);
@@ -71,24 +51,6 @@ protected:
     }
     static ShopPage* Shop() { return Find("ShopPage")->GetComponent<ShopPage>(); }
 
-    static Vector2 CentreOf(const GameObject* go) {
-        eng::UiSystem::BuildFrame();
-        Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
-    static void Finger(bool down, Vector2 at) {
-        eng::Input::InjectMove(at);
-        eng::Input::InjectPointer(down, at, true);
-        Frames(1);
-    }
-    /// A tap (press, then release on the next frame) on an element.
-    static void Tap(const GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        const Vector2 at = CentreOf(go);
-        Finger(true, at);
-        Finger(false, at);
-    }
     /// The game scene with crystals in the store (and what owned runs first); the shop
     /// opened by its button.
     void OpenShop(int crystals, const std::function<void()>& owned = {}) {

@@ -14,7 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
-#include "tests/game/RaceFixture.h"
+#include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;
 using gametest::Lane;
@@ -22,23 +22,8 @@ using gametest::LevelJson;
 
 namespace {
 
-class ChestRoomScreenTest : public gametest::RaceTest {
+class ChestRoomScreenTest : public gametest::ScreenRaceTest {
 protected:
-    void SetUp() override {
-        RaceTest::SetUp();
-        _screens = true;
-        eng::Renderer::UseNullBackend();
-        eng::Screen::Reset();
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        RaceTest::TearDown();
-    }
-
     /// The game scene with keys held and one prize in the room's list.
     void Start(int keys, const std::string& prize, int crystals, int min, int max) {
         Put("configs", "RewardsConfig",
@@ -56,11 +41,6 @@ protected:
         StartScene();
     }
 
-    static GameObject* Find(const std::string& path) {
-        GameObject* root = Scene::Find("Screens");
-        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
-    }
     static ChestRoomPage* Room() { return PageManager::GetPage<ChestRoomPage>(); }
     static std::vector<ChestRoomItem*> Chests() {
         std::vector<ChestRoomItem*> out;
@@ -74,18 +54,7 @@ protected:
                 return c;
         return nullptr;
     }
-    /// A tap (press, then release on the next frame) where an element is drawn.
-    static void Tap(const GameObject* go) {
-        eng::UiSystem::BuildFrame();
-        Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
-        const Vector2 at = (c[0] + c[2]) * 0.5f;
-        for (bool down : {true, false}) {
-            eng::Input::InjectMove(at);
-            eng::Input::InjectPointer(down, at, true);
-            Frames(1);
-        }
-    }
+    using ScreenRaceTest::Tap;
     static void Tap(const Component* c) { Tap(c->GetGameObject()); }
 };
 

@@ -16,7 +16,7 @@
 #include "game/screens/RevivePage.h"
 #include "game/screens/ReviveTimer.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "tests/game/RaceFixture.h"
+#include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;
 using gametest::Lane;
@@ -44,47 +44,14 @@ TEST(GemBudgetTest, HowManyGemsFlyAndWhatEachIsWorth) {
     EXPECT_EQ(GemBudget::For(100, INT_MAX - 1).total, INT_MAX) << "the balance saturates";
 }
 
-class EndScreensTest : public gametest::RaceTest {
+class EndScreensTest : public gametest::ScreenRaceTest {
 protected:
     void SetUp() override {
-        RaceTest::SetUp();
-        _screens = true;
-        eng::Renderer::UseNullBackend();
-        eng::Screen::Reset();
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        ScreenRaceTest::SetUp();
         LevelGenerator::LevelRestart.Add(this, 0, [this] { ++_restarts; });
         GameController::GameStopped.Add(this, 0, [this] { ++_stops; });
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        RaceTest::TearDown();
-    }
 
-    static GameObject* Find(const std::string& path) {
-        GameObject* root = Scene::Find("Screens");
-        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
-    }
-    static Vector2 CentreOf(const GameObject* go) {
-        eng::UiSystem::BuildFrame();
-        Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
-    static void Finger(bool down, Vector2 at) {
-        eng::Input::InjectMove(at);
-        eng::Input::InjectPointer(down, at, true);
-        Frames(1);
-    }
-    static void Tap(const GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        const Vector2 at = CentreOf(go);
-        Finger(true, at);
-        Finger(false, at);
-    }
     static void TapToStart() {
         Frames(40);
         const Vector2 c{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};

@@ -19,7 +19,7 @@
 #include "game/screens/TapAndReleaseAnimator.h"
 #include "game/screens/UITextController.h"
 #include "game/walkers/BaseMovementController.h"
-#include "tests/game/RaceFixture.h"
+#include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;
 using gametest::Lane;
@@ -27,53 +27,17 @@ using gametest::LevelJson;
 
 namespace {
 
-class GameScreenTest : public gametest::RaceTest {
+class GameScreenTest : public gametest::ScreenRaceTest {
 protected:
     void SetUp() override {
-        RaceTest::SetUp();
-        _screens = true;
-        eng::Renderer::UseNullBackend();
-        eng::Screen::Reset();
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        // The hub reads the engine's pointer, as in the game.
-        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        ScreenRaceTest::SetUp();
         LevelGenerator::LevelRestart.Add(this, 0, [this] { ++_restarts; });
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        RaceTest::TearDown();
-    }
 
-    static GameObject* Find(const std::string& path) {
-        GameObject* root = Scene::Find("Screens");
-        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
-    }
     template <class T>
     static T* FindComponent(const std::string& path) {
         GameObject* go = Find(path);
         return go ? go->GetComponent<T>() : nullptr;
-    }
-    /// The centre of an element on the screen, pixels.
-    static Vector2 CentreOf(const GameObject* go) {
-        eng::UiSystem::BuildFrame();
-        Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
-    /// A finger goes down (or up) at a point and one frame runs.
-    static void Finger(bool down, Vector2 at) {
-        eng::Input::InjectMove(at);
-        eng::Input::InjectPointer(down, at, true);
-        Frames(1);
-    }
-    /// A tap (press, then release on the next frame) on an element.
-    static void Tap(const GameObject* go) {
-        const Vector2 at = CentreOf(go);
-        Finger(true, at);
-        Finger(false, at);
     }
     static Vector2 ScreenCentre() {
         return {eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
