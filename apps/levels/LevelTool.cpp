@@ -396,7 +396,7 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
             for (const LevelConfig& g : LevelStorage::LevelConfig())
                 if (!tmpl && g.LevelComplexity == complexity &&
                     generator < static_cast<int>(g.Levels.size()))
-                    tmpl = g.Levels[static_cast<std::size_t>(generator)].tmpl;
+                    tmpl = g.Levels[static_cast<std::size_t>(generator)].Get();
             LevelCasher::Levels[LevelComplexity::Easy].assign(1, LevelRef{name, tmpl});
             Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
         }
