@@ -20,6 +20,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
@@ -139,6 +141,12 @@ int main(int argc, char** argv) {
         for (const auto& e : cl.errors) std::fprintf(stderr, "hoplane: %s\n", e.c_str());
         std::fputs(GameOptions::Usage(), stderr);
         return 2;
+    }
+    // The UI font and the procedural sprites are drawn on workers while the window opens
+    // (most of a windowed start); the first frame that needs them waits for what is left.
+    if (!cl.headless) {
+        eng::Font::Prepare("DejaVuSans");
+        eng::Sprites::Prepare();
     }
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
