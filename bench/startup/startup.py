@@ -7,6 +7,9 @@ Two measures, each from the moment the process is spawned:
   window    until the first frame is presented (the first buffer swap, caught by the
             preloaded FirstFrame.c, which ends the process there). Needs a display: run the
             script under `xvfb-run -a -s "-screen 0 1280x1024x24"`; skipped without one.
+And the frame that hands the intro over to the game scene (it builds the game and its
+services), as the longest frame of `--headless --frames 200`:
+  handover  that frame's time (the intro's frames themselves cost well under 1 ms).
 Every run gets a fresh data directory (a first start: empty store, new log); one discarded
 run per binary warms the file cache first; with two binaries the runs alternate, so both
 see the same machine load.
@@ -14,6 +17,7 @@ see the same machine load.
   bench/startup/startup.py [--runs 10] BINARY [OTHER_BINARY]
 """
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -50,6 +54,17 @@ def headless_ms(binary, tmp):
     return (t1 - t0) / 1e6
 
 
+def handover_ms(binary, tmp):
+    data = tempfile.mkdtemp(dir=tmp)
+    out = subprocess.run([binary, "--headless", "--frames", "200", "--data-dir", data],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    shutil.rmtree(data, ignore_errors=True)
+    for line in out.splitlines():
+        if line.startswith('{"frames"'):
+            return json.loads(line)["frame_us_max"] / 1e3
+    raise RuntimeError(binary + " printed no frame statistics")
+
+
 def window_ms(binary, tmp, shim):
     data = tempfile.mkdtemp(dir=tmp)
     stamp = os.path.join(data, "first-frame")
@@ -77,7 +92,8 @@ def main():
     tmp = tempfile.mkdtemp(prefix="hoplane-startup-")
     try:
         shim = build_shim(tmp)
-        modes = [("headless", lambda b: headless_ms(b, tmp))]
+        modes = [("headless", lambda b: headless_ms(b, tmp)),
+                 ("handover", lambda b: handover_ms(b, tmp))]
         if os.environ.get("DISPLAY"):
             modes.append(("window", lambda b: window_ms(b, tmp, shim)))
         else:
