@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -544,8 +545,14 @@ bool Prefs::Open(const std::string& path) {
     s.writer.all = s.values;
     s.queue.lastOk = s.writer.db != nullptr;
     // A connection may move to another thread only with a thread-safe SQLite.
-    if (s.writable && s.useThread && sqlite3_threadsafe() != 0)
-        s.thread = std::thread([&s] { WriterLoop(s); });
+    if (s.writable && s.useThread && sqlite3_threadsafe() != 0) {
+        try {
+            s.thread = std::thread([&s] { WriterLoop(s); });
+        } catch (const std::system_error& e) {
+            Log::Warning(std::string("The save writer could not be started (") + e.what() +
+                         "); saves are written as they are made");
+        }
+    }
     return ok;
 }
 
