@@ -666,6 +666,15 @@ bool Prefs::Flush() {
     return ok;
 }
 
+void Prefs::WaitForWriter() {
+    Store& s = S();
+    {
+        std::unique_lock<std::mutex> lock(s.queue.mutex);
+        s.queue.done.wait(lock, [&s] { return s.queue.written >= s.queue.saved; });
+    }
+    Deliver(s);
+}
+
 void Prefs::UseWriterThread(bool on) {
     S().useThread = on && kHasThreads;
 }

@@ -58,6 +58,9 @@ public:
     /// (it stays queued and the next Save retries it) or the file may not be written.
     /// For the moments the program may end: going to the background, quitting.
     static bool Flush();
+    /// Waits until the writer has ended every save made so far, saving nothing new (tests
+    /// and tools that look at the file while the store is open).
+    static void WaitForWriter();
 
     /// Whether saves are written by the store's own thread (the default where threads
     /// exist) or before Save returns (the web build's way). Takes effect at the next Open.

@@ -314,12 +314,16 @@ TEST_P(PrefsTest, ASaveNeverWaitsForTheDiskAndLandsOnceTheLockPasses) {
     Prefs::SetInt("\xD0\xA1rystal", 5);
     Prefs::Save();  // queued behind the first
     const auto took = std::chrono::steady_clock::now() - t0;
+    const auto saved = Prefs::All();
     EXPECT_LT(took, std::chrono::milliseconds(200));  // the lock is waited for up to 2 s
     EXPECT_EQ(Prefs::GetInt("levelIndex"), 2);        // reads see the save at once
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(StoredLevel(path), 1);  // still waiting on the lock
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    Prefs::SetInt("unsaved", 1);
+    Prefs::WaitForWriter();
+    EXPECT_EQ(FileRows(path), saved);
     EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(FileRows(path), Prefs::All());
     EXPECT_EQ(cap.Count(LogLevel::Error), 0);
