@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -390,6 +394,50 @@ TEST_P(PrefsTest, ClosingWritesEverySaveMadeBeforeIt) {
     EXPECT_LE(flushes, kSaves);
     if (!GetParam()) {
         EXPECT_EQ(flushes, kSaves);  // without a writer each save is its own commit
+    }
+}
+
+// kill -9 at any moment: every save Flush reported on disk is there, whole (two keys written
+// by each save always agree), and the file opens as it is.
+TEST_P(PrefsTest, ASaveReportedOnDiskSurvivesAKill) {
+    for (const int reports : {1, 6, 25}) {
+        SCOPED_TRACE(reports);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {  // the game: saves as fast as it can, and tells each flush
+            ::close(fds[0]);
+            Prefs::Open(path);
+            for (int i = 1; i < 1000000; ++i) {
+                Prefs::SetInt("levelIndex", i);
+                Prefs::SetInt("check", -i);
+                Prefs::Save();
+                if (i % 5 == 0 && Prefs::Flush() && ::write(fds[1], &i, sizeof i) != sizeof i)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        int last = 0, got = 0, n = 0;
+        while (got < reports && ::read(fds[0], &n, sizeof n) == sizeof n) {
+            last = n;
+            ++got;
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(fds[0], &n, sizeof n) == sizeof n) last = n;  // told before the kill
+        ::close(fds[0]);
+        ASSERT_EQ(got, reports);
+        LogCapture cap;
+        ASSERT_TRUE(Prefs::Open(path));  // rolls back a commit the kill cut short
+        const int level = Prefs::GetInt("levelIndex");
+        EXPECT_GE(level, last);
+        EXPECT_EQ(Prefs::GetInt("check"), -level);
+        Prefs::Close();
+        EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+        EXPECT_EQ(CorruptCopies(), 0);
+        EXPECT_EQ(StoredLevel(path), level);  // and it passes an integrity check
     }
 }
 
