@@ -38,6 +38,17 @@ public:
     /// Which physics component this is (found by the physics world without a cast).
     enum class PhysicsKind : std::uint8_t { None, Collider, RigidBody };
     PhysicsKind GetPhysicsKind() const { return _physicsKind; }
+    /// Which UI part this is (found by the UI's per-frame walk without a cast).
+    enum class UiKind : std::uint8_t {
+        None,
+        RectTransform,
+        Canvas,
+        CanvasGroup,
+        RectMask,
+        Graphic,
+        ShinyEffect
+    };
+    UiKind GetUiKind() const { return _uiKind; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -64,6 +75,7 @@ public:
 protected:
     Component() = default;
     PhysicsKind _physicsKind = PhysicsKind::None;
+    UiKind _uiKind = UiKind::None;
 
 private:
     friend class GameObject;
