@@ -1,14 +1,23 @@
 // Level load against its size: parsing, the catalogue's level check and building one copy
 // of a one-lane level of about 1 000, 8 000 and 100 000 nodes in the shipped format.
-// Each platform is five nodes with four references into its own children.
+// Each platform is five nodes with four references into its own children. Then a level
+// change in the game against level length: a generated level of 80 to 5 120 platforms a
+// lane replaced by a fresh copy of itself (the old copy's teardown included).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
+#include "bench/LongLevel.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
+#include "game/core/ApplicationObserver.h"
 #include "game/core/LevelCheck.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/Services.h"
 
 namespace {
@@ -52,5 +61,36 @@ void BM_LevelLoad(benchmark::State& state) {
     Services::ResetAll();
 }
 BENCHMARK(BM_LevelLoad)->Arg(1000)->Arg(8000)->Arg(99990)->Unit(benchmark::kMillisecond);
+
+// One level change as the game makes it: the next copy spawned, then the frame in which
+// its platforms take their edibles and the old copy is torn down.
+void BM_LevelSpawn(benchmark::State& state) {
+    const int platforms = static_cast<int>(state.range(0));
+    eng::Log::SetConsole(false);
+    const std::string savedRoot = eng::Assets::Root();
+    const std::filesystem::path root =
+        bench::LongLevelAssets("Long" + std::to_string(platforms), platforms);
+    eng::Assets::SetRoot(root.string());
+    eng::Assets::ClearCache();
+    eng::Templates::ClearCache();
+    Services::ResetAll();
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
+    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    LevelGenerator::Generate(nullptr);  // the template parsed and the pools grown, once
+    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    for (auto _ : state) {
+        LevelGenerator::Generate(nullptr);
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    state.counters["objects"] = eng::Scene::ObjectCount();
+    Services::ResetAll();
+    eng::Assets::SetRoot(savedRoot);
+    eng::Assets::ClearCache();
+    eng::Templates::ClearCache();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
