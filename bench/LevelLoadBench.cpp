@@ -62,35 +62,60 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)->Arg(1000)->Arg(8000)->Arg(99990)->Unit(benchmark::kMillisecond);
 
+// A generated level of `platforms` a lane, spawned once in a game with its hub, from a
+// temporary copy of the assets; taken down with the game when it goes.
+class LongLevelGame {
+public:
+    explicit LongLevelGame(int platforms)
+        : _savedRoot(eng::Assets::Root()),
+          _root(bench::LongLevelAssets("Long" + std::to_string(platforms), platforms)) {
+        eng::Log::SetConsole(false);
+        eng::Assets::SetRoot(_root.string());
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
+        Services::ResetAll();
+        eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
+        eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
+        GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        LevelGenerator::Generate(nullptr);  // the template parsed and the pools grown, once
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    ~LongLevelGame() {
+        Services::ResetAll();
+        eng::Assets::SetRoot(_savedRoot);
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
+        std::filesystem::remove_all(_root);
+    }
+    LongLevelGame(const LongLevelGame&) = delete;
+    LongLevelGame& operator=(const LongLevelGame&) = delete;
+
+private:
+    std::string _savedRoot;
+    std::filesystem::path _root;
+};
+
 // One level change as the game makes it: the next copy spawned, then the frame in which
 // its platforms take their edibles and the old copy is torn down.
 void BM_LevelSpawn(benchmark::State& state) {
-    const int platforms = static_cast<int>(state.range(0));
-    eng::Log::SetConsole(false);
-    const std::string savedRoot = eng::Assets::Root();
-    const std::filesystem::path root =
-        bench::LongLevelAssets("Long" + std::to_string(platforms), platforms);
-    eng::Assets::SetRoot(root.string());
-    eng::Assets::ClearCache();
-    eng::Templates::ClearCache();
-    Services::ResetAll();
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
-    GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
-    eng::FrameLoop::RunFrame(1.0f / 60.0f);
-    LevelGenerator::Generate(nullptr);  // the template parsed and the pools grown, once
-    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    const LongLevelGame game(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         LevelGenerator::Generate(nullptr);
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
     }
     state.counters["objects"] = eng::Scene::ObjectCount();
-    Services::ResetAll();
-    eng::Assets::SetRoot(savedRoot);
-    eng::Assets::ClearCache();
-    eng::Templates::ClearCache();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
+
+// A restart in place: every slot gives its edible back and takes one again, then a frame.
+void BM_LevelRestart(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LevelGenerator::RestartLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelRestart)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
