@@ -80,8 +80,10 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend struct RoutineOwnerCount;
 
     GameObject* _gameObject = nullptr;
+    std::uint32_t _routines = 0;  // routines it owns that are live: stopping none is free
     std::uint32_t _hooks = 0;
     bool _enabled = true;
     bool _awoken = false;
