@@ -1,0 +1,243 @@
+// The shared edible animation: edibles within reach of the camera or of a sneaker take
+// the animators' pose every physics step; far ones keep theirs until they come in reach,
+// and a race plays out the same as with every edible animated.
+#include "game/walkers/VisibleController.h"
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameScene.h"
+#include "game/tools/HeadlessPlay.h"
+#include "game/tools/RaceRecorder.h"
+#include "game/walkers/Apple.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/Crystal.h"
+#include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/EdibleAnimators.h"
+#include "game/walkers/Key.h"
+#include "game/walkers/Shit.h"
+#include "tests/game/RaceFixture.h"
+
+using gametest::Frames;
+using gametest::Lane;
+using gametest::LevelJson;
+
+namespace {
+
+// Platforms are 2 units apart along x: the first four edibles stand by the start, the
+// last four 70 units on, past the fog's end and far from every sneaker.
+constexpr int kFar = 36;
+
+// The part of a pose the animation writes, compared bit for bit.
+struct Pose {
+    Vector3 s;
+    Quaternion q;
+    bool operator==(const Pose& o) const {
+        return s.x == o.s.x && s.y == o.s.y && s.z == o.s.z && q.x == o.q.x && q.y == o.q.y &&
+               q.z == o.q.z && q.w == o.q.w;
+    }
+};
+Pose PoseOf(const Transform* t) {
+    return {t->LocalScale(), t->LocalRotation()};
+}
+
+class VisibleControllerTest : public gametest::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        std::vector<std::string> eats(kFar + 4, "None");
+        const char* kinds[] = {"Apple", "Shit", "Crystal", "Key"};
+        for (int k = 0; k < 4; ++k) eats[1 + k] = eats[kFar + k] = kinds[k];
+        Catalogue({LevelJson({Lane("Player", kFar + 4, eats)}, true)});
+        StartScene();
+        eng::RenderSettings::Fog = true;
+        eng::RenderSettings::FogEndDistance = 20;
+        GameController::StartGameplay();
+        Frames(2);
+    }
+    void TearDown() override {
+        eng::RenderSettings::Reset();
+        RaceTest::TearDown();
+    }
+    static Platform* Slot(int i) { return PlatformOf(0, static_cast<std::size_t>(i)); }
+    // The animated transform of each kind's edible at the slots from `first` on.
+    static std::vector<Transform*> Edibles(int first) {
+        return {Slot(first)->_appleChanger->GetApple()->GetTransform(),
+                Slot(first + 1)->_shit->GetTransform(), Slot(first + 2)->_crystal->GetTransform(),
+                Slot(first + 3)->_key->GetTransform()};
+    }
+    // Whether t carries the pose the animators had at the last step.
+    static bool HasSharedPose(const Transform* t, std::size_t kind) {
+        if (kind < 2) return t->LocalScale() == EatBouncer::GetScale();
+        const Quaternion q = kind == 2 ? CrystalRotator::GetRotation() : KeyRotator::GetRotation();
+        const Quaternion r = t->LocalRotation();
+        return r.x == q.x && r.y == q.y && r.z == q.z && r.w == q.w;
+    }
+    static bool Unposed(const Transform* t) {
+        const Quaternion r = t->LocalRotation();
+        return t->LocalScale() == Vector3::One() && r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1;
+    }
+};
+
+TEST_F(VisibleControllerTest, NearEdiblesTakeTheSharedPoseFarOnesKeepTheirsUntilInReach) {
+    const std::vector<Transform*> nearby = Edibles(1), far = Edibles(kFar);
+    std::vector<Pose> farPoses, nearPoses;
+    for (std::size_t k = 0; k < 4; ++k) {
+        farPoses.push_back(PoseOf(far[k]));
+        nearPoses.push_back(PoseOf(nearby[k]));
+    }
+    // Over a third of a second every pose moves near the start; none far off.
+    std::vector<bool> moved(4, false);
+    for (int f = 0; f < 20; ++f) {
+        Frames(1);
+        for (std::size_t k = 0; k < 4; ++k) {
+            moved[k] = moved[k] || !(PoseOf(nearby[k]) == nearPoses[k]);
+            EXPECT_TRUE(PoseOf(far[k]) == farPoses[k])
+                << "far edible " << k << " moved in frame " << f;
+        }
+    }
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(moved[k]) << "edible " << k << " never moved";
+
+    // The step copies the pose it read onto the near ones.
+    VisibleController::MonoFixedUpdate(0.02f);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(HasSharedPose(nearby[k], k)) << k;
+
+    // A sneaker walking up to the far ones brings them into reach on that very step.
+    Transform* sneaker = Player()->_leftSneaker->GetTransform();
+    sneaker->SetPosition({2.0f * kFar - 8, 1, 0});
+    VisibleController::MonoFixedUpdate(0.02f);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(HasSharedPose(far[k], k)) << k;
+}
+
+TEST_F(VisibleControllerTest, WithoutFogOrCameraEveryEdibleIsInReach) {
+    const std::vector<Transform*> far = Edibles(kFar);
+    const struct {
+        const char* what;
+        void (*set)();
+    } cases[] = {
+        {"fog off", [] { eng::RenderSettings::Fog = false; }},
+        {"fog end not finite", [] { eng::RenderSettings::FogEndDistance = INFINITY; }},
+        {"everything asked for", [] { VisibleController::ReachEverything = true; }},
+    };
+    for (const auto& c : cases) {
+        for (Transform* t : far) {
+            t->SetLocalScale(Vector3::One());
+            t->SetLocalRotation(Quaternion::Identity());
+        }
+        c.set();
+        Frames(12);  // the pulse and the spins move within 0.2 s
+        VisibleController::MonoFixedUpdate(0.02f);
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(HasSharedPose(far[k], k)) << c.what << k;
+        eng::RenderSettings::Fog = true;
+        eng::RenderSettings::FogEndDistance = 20;
+        VisibleController::ReachEverything = false;
+    }
+}
+
+TEST_F(VisibleControllerTest, AnEdibleRidingAPlatformIsFollowedWhereverItGoes) {
+    // Taken again under something that moves (a lift, a moving platform): it is looked at
+    // wherever it is, not where it was filed.
+    Crystal* crystal = Slot(kFar + 2)->_crystal.Get();
+    GameObject* lift = GameObject::Create("Lift");
+    lift->GetTransform()->SetPosition(crystal->GetTransform()->Position());
+    crystal->GetTransform()->SetParent(lift->GetTransform(), true);
+    VisibleController::RemoveCrystal(crystal);
+    VisibleController::AddCrystal(crystal);
+    crystal->GetTransform()->SetLocalRotation(Quaternion::Identity());
+    VisibleController::MonoFixedUpdate(0.02f);
+    EXPECT_TRUE(Unposed(crystal->GetTransform()));
+    lift->GetTransform()->SetPosition({4, 0.5f, 0});
+    Frames(12);
+    VisibleController::MonoFixedUpdate(0.02f);
+    EXPECT_TRUE(HasSharedPose(crystal->GetTransform(), 2));
+}
+
+TEST_F(VisibleControllerTest, RegistriesStayConsistentThroughRemovalsInAnyOrder) {
+    // Removing from the middle moves the last edible of the list; each must still be
+    // animated where it stands, and removing twice or an unknown edible is harmless.
+    const std::vector<Transform*> nearby = Edibles(1);
+    Apple* apple = Slot(1)->_appleChanger->GetApple();
+    Shit* shit = Slot(2)->_shit.Get();
+    const std::size_t apples = VisibleController::ApplesCount();
+    const std::size_t shits = VisibleController::ShitsCount();
+    VisibleController::RemoveShit(shit);
+    VisibleController::RemoveShit(shit);
+    VisibleController::RemoveApple(nullptr);
+    VisibleController::AddedApple(apple);  // already there
+    EXPECT_EQ(VisibleController::ShitsCount(), shits - 1);
+    EXPECT_EQ(VisibleController::ApplesCount(), apples);
+    shit->GetTransform()->SetLocalScale(Vector3::One());
+    Frames(12);
+    VisibleController::MonoFixedUpdate(0.02f);
+    EXPECT_TRUE(Unposed(shit->GetTransform())) << "an unregistered edible is left alone";
+    for (std::size_t k : {0u, 2u, 3u}) EXPECT_TRUE(HasSharedPose(nearby[k], k)) << k;
+    VisibleController::AddedShit(shit);
+    VisibleController::MonoFixedUpdate(0.02f);
+    EXPECT_TRUE(HasSharedPose(shit->GetTransform(), 1));
+}
+
+// A seeded headless race of the shipped game, once with only the edibles in reach
+// animated and once with all of them: every pick-up comes at the same frame, and the
+// walkers end where they end.
+struct RaceTrace {
+    std::uint64_t hash = 0;
+    std::vector<std::array<std::int64_t, 6>> pickups;  // frame and the counts after it
+    int fewestAnimated = 1 << 30;
+    std::size_t mostRegistered = 0;
+};
+
+class ReachRace : public gametest::GameTest {
+protected:
+    RaceTrace Play(bool everything) {
+        gametest::ResetGame();
+        eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+        eng::Random::InitState(20261224);
+        eng::Input::Reset();
+        eng::Screen::Reset();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        GameScene::Register();
+        VisibleController::ReachEverything = everything;
+        RaceTrace trace;
+        std::array<std::int64_t, 5> last{};
+        eng::Subscription watch = ApplicationObserver::MonoUpdate.Listen([&](float) {
+            const std::array<std::int64_t, 5> now{
+                static_cast<std::int64_t>(VisibleController::ApplesCount()),
+                static_cast<std::int64_t>(VisibleController::ShitsCount()),
+                static_cast<std::int64_t>(VisibleController::CrystalsCount()),
+                static_cast<std::int64_t>(VisibleController::KeysCount()),
+                CrystalPickaper::CountGemsPickaped()};
+            if (now != last)
+                trace.pickups.push_back(
+                    {eng::Time::FrameCount(), now[0], now[1], now[2], now[3], now[4]});
+            last = now;
+            const std::size_t registered =
+                VisibleController::ApplesCount() + VisibleController::ShitsCount() +
+                VisibleController::CrystalsCount() + VisibleController::KeysCount();
+            if (GameController::IsGameStarted() && registered > 0) {
+                trace.fewestAnimated =
+                    std::min(trace.fewestAnimated, VisibleController::AnimatedLastStep());
+                trace.mostRegistered = std::max(trace.mostRegistered, registered);
+            }
+        });
+        RaceRecorder recorder(20261224);
+        eng::Scene::LoadSceneImmediate(GameScene::kIntro);
+        HeadlessPlay::Run(1, true);
+        EXPECT_TRUE(recorder.Finish());
+        trace.hash = recorder.Chain();
+        watch.Reset();
+        return trace;
+    }
+};
+
+TEST_F(ReachRace, PickupsComeAtTheSameFramesAsWithEveryEdibleAnimated) {
+    const RaceTrace reach = Play(false);
+    const RaceTrace all = Play(true);
+    EXPECT_LT(reach.fewestAnimated, static_cast<int>(reach.mostRegistered))
+        << "every edible was in reach: the race does not show the difference";
+    EXPECT_GT(reach.pickups.size(), 3u) << "the race picked nothing up";
+    EXPECT_EQ(reach.pickups, all.pickups);
+    EXPECT_EQ(reach.hash, all.hash);
+}
+
+}  // namespace
