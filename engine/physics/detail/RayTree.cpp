@@ -29,6 +29,7 @@ constexpr float kFatShare = 0.25f;
 RayTree::Box RayTree::Fat(const Item& it) {
     Box b;
     Bounds(it, b.min, b.max);
+    if (!it.mover) return b;
     const float m = kFatMargin + kFatShare * static_cast<float>(it.half[it.half.maxAxis()]);
     for (int i = 0; i < 3; ++i) {
         b.min[i] -= m;
@@ -182,6 +183,7 @@ void RayTree::Flush(void (*fill)(Item&)) {
         bool inside = true;
         for (int i = 0; i < 3; ++i) inside = inside && mn[i] >= f.min[i] && mx[i] <= f.max[i];
         if (inside) continue;
+        it.mover = true;
         f = Fat(it);
         if (index >= _treeCount) continue;  // loose: tested as it is
         ++_escapes;
@@ -252,80 +254,90 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
     }
     float best = static_cast<float>(maxDistance);
     bool found = false;
-    auto test = [&](int j) {
-        const Hot& it = _hot[static_cast<std::size_t>(j)];
-        if (!(mask & it.layerBit) || ((it.flags & kTrigger) && !hitTriggers)) return;
-        float tEnter = -INFINITY, tExit = INFINITY;
-        int axis = 0;
-        if (it.flags & kAligned) {
-            // Unrotated: the box is its own bounds.
-            for (int i = 0; i < 3; ++i) {
-                const float a = (it.c[i] - it.h[i]) * inv[i] - oi[i];
-                const float b = (it.c[i] + it.h[i]) * inv[i] - oi[i];
-                const float nearT = std::min(a, b);
-                if (nearT > tEnter) {
-                    tEnter = nearT;
-                    axis = i;
-                }
-                tExit = std::min(tExit, std::max(a, b));
-            }
-            // A box holding the origin (tEnter < 0) is not hit.
-            if (tEnter > tExit || tEnter < 0 || tEnter > best) return;
-            hit.normal.setZero();
-            hit.normal[axis] = d[axis] > 0 ? -1 : 1;
-        } else {
-            const float* r = _cold[static_cast<std::size_t>(j)].r;
-            const float v[3] = {o[0] - it.c[0], o[1] - it.c[1], o[2] - it.c[2]};
-            float ld[3];
-            for (int i = 0; i < 3; ++i) {
-                // Into the box's frame: the transpose of its rotation.
-                const float l = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
-                ld[i] = r[i] * d[0] + r[3 + i] * d[1] + r[6 + i] * d[2];
-                const float invd = ld[i] == 0 ? 1e30f : 1 / ld[i];
-                const float a = (-it.h[i] - l) * invd, b = (it.h[i] - l) * invd;
-                const float nearT = std::min(a, b);
-                if (nearT > tEnter) {
-                    tEnter = nearT;
-                    axis = i;
-                }
-                tExit = std::min(tExit, std::max(a, b));
-            }
-            if (tEnter > tExit || tEnter < 0 || tEnter > best) return;
-            // The face entered looks back along the ray.
-            const float sign = ld[axis] > 0 ? -1.0f : 1.0f;
-            hit.normal.setValue(r[axis] * sign, r[3 + axis] * sign, r[6 + axis] * sign);
-        }
-        hit.collider = _cold[static_cast<std::size_t>(j)].collider;
-        hit.distance = tEnter;
-        best = tEnter;
-        found = true;
-    };
     int stack[64];
     int top = 0;
     if (!_nodes.empty() && SlabEnter(_nodes[0].min, _nodes[0].max, oi, inv, best) <= best)
         stack[top++] = 0;
-    while (top > 0) {
-        const Node& n = _nodes[static_cast<std::size_t>(stack[--top])];
-        if (n.count == 0) {
-            const int l = n.first, r = n.first + 1;
-            const float tl = SlabEnter(_nodes[static_cast<std::size_t>(l)].min,
-                                       _nodes[static_cast<std::size_t>(l)].max, oi, inv, best);
-            const float tr = SlabEnter(_nodes[static_cast<std::size_t>(r)].min,
-                                       _nodes[static_cast<std::size_t>(r)].max, oi, inv, best);
-            // Nearer child on top of the stack.
-            if (tl <= tr) {
-                if (tr <= best && top < 64) stack[top++] = r;
-                if (tl <= best && top < 64) stack[top++] = l;
-            } else {
-                if (tl <= best && top < 64) stack[top++] = l;
-                if (tr <= best && top < 64) stack[top++] = r;
+    // The tree's leaves nearest first, then the boxes added since the last rebuild.
+    bool looseDone = false;
+    for (;;) {
+        int jb = 0, je = 0;
+        if (top > 0) {
+            const Node& n = _nodes[static_cast<std::size_t>(stack[--top])];
+            if (n.count == 0) {
+                const int l = n.first, r = n.first + 1;
+                const float tl = SlabEnter(_nodes[static_cast<std::size_t>(l)].min,
+                                           _nodes[static_cast<std::size_t>(l)].max, oi, inv, best);
+                const float tr = SlabEnter(_nodes[static_cast<std::size_t>(r)].min,
+                                           _nodes[static_cast<std::size_t>(r)].max, oi, inv, best);
+                // Nearer child on top of the stack.
+                if (tl <= tr) {
+                    if (tr <= best && top < 64) stack[top++] = r;
+                    if (tl <= best && top < 64) stack[top++] = l;
+                } else {
+                    if (tl <= best && top < 64) stack[top++] = l;
+                    if (tr <= best && top < 64) stack[top++] = r;
+                }
+                continue;
             }
-            continue;
+            jb = n.first;
+            je = n.first + n.count;
+        } else if (!looseDone) {
+            looseDone = true;
+            jb = _treeCount;
+            je = static_cast<int>(_items.size());
+        } else {
+            break;
         }
-        for (int j = n.first; j < n.first + n.count; ++j) test(j);
+        for (int j = jb; j < je; ++j) {
+            const Hot& it = _hot[static_cast<std::size_t>(j)];
+            if (!(mask & it.layerBit) || ((it.flags & kTrigger) && !hitTriggers)) continue;
+            float tEnter = -INFINITY, tExit = INFINITY;
+            int axis = 0;
+            if (it.flags & kAligned) {
+                // Unrotated: the box is its own bounds.
+                for (int i = 0; i < 3; ++i) {
+                    const float a = (it.c[i] - it.h[i]) * inv[i] - oi[i];
+                    const float b = (it.c[i] + it.h[i]) * inv[i] - oi[i];
+                    const float nearT = std::min(a, b);
+                    if (nearT > tEnter) {
+                        tEnter = nearT;
+                        axis = i;
+                    }
+                    tExit = std::min(tExit, std::max(a, b));
+                }
+                // A box holding the origin (tEnter < 0) is not hit.
+                if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                hit.normal.setZero();
+                hit.normal[axis] = d[axis] > 0 ? -1 : 1;
+            } else {
+                const float* r = _cold[static_cast<std::size_t>(j)].r;
+                const float v[3] = {o[0] - it.c[0], o[1] - it.c[1], o[2] - it.c[2]};
+                float ld[3];
+                for (int i = 0; i < 3; ++i) {
+                    // Into the box's frame: the transpose of its rotation.
+                    const float l = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+                    ld[i] = r[i] * d[0] + r[3 + i] * d[1] + r[6 + i] * d[2];
+                    const float invd = ld[i] == 0 ? 1e30f : 1 / ld[i];
+                    const float a = (-it.h[i] - l) * invd, b = (it.h[i] - l) * invd;
+                    const float nearT = std::min(a, b);
+                    if (nearT > tEnter) {
+                        tEnter = nearT;
+                        axis = i;
+                    }
+                    tExit = std::min(tExit, std::max(a, b));
+                }
+                if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                // The face entered looks back along the ray.
+                const float sign = ld[axis] > 0 ? -1.0f : 1.0f;
+                hit.normal.setValue(r[axis] * sign, r[3 + axis] * sign, r[6 + axis] * sign);
+            }
+            hit.collider = _cold[static_cast<std::size_t>(j)].collider;
+            hit.distance = tEnter;
+            best = tEnter;
+            found = true;
+        }
     }
-    // Boxes added since the last rebuild.
-    for (int j = _treeCount; j < static_cast<int>(_items.size()); ++j) test(j);
     return found;
 }
 

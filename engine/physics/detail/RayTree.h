@@ -1,9 +1,10 @@
 #pragma once
-// A flat bounding-volume tree over the collider boxes, for raycasts. Each box sits in the
-// tree by a fattened copy of its bounds: a box that moves within it (an edible's pulse or
-// spin, a body's small step) only updates the box itself; one that leaves it refits the
-// path from its leaf to the root. Boxes that join wait in a short list tested one by one,
-// boxes that leave are blanked; the tree is rebuilt top-down once those lists or the
+// A flat bounding-volume tree over the collider boxes, for raycasts. A box sits in the
+// tree by its bounds, fattened once it has moved: a box that moves within them (an
+// edible's pulse or spin, a body's small step) only updates the box itself; one that
+// leaves them refits the path from its leaf to the root. Boxes that never move keep tight
+// bounds, so rays over the static level are not slowed. Boxes that join wait in a short list tested
+// one by one, boxes that leave are blanked; the tree is rebuilt top-down once those lists or the
 // refits pile up.
 #include <LinearMath/btTransform.h>
 
@@ -24,7 +25,8 @@ public:
         Collider* collider;
         std::uint32_t layerBit;
         bool trigger;
-        bool aligned;  // pose without rotation: tested as its bounds
+        bool aligned;        // pose without rotation: tested as its bounds
+        bool mover = false;  // has left its bounds: held by fattened ones (set by the tree)
     };
     struct Hit {
         Collider* collider = nullptr;

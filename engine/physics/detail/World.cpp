@@ -761,7 +761,10 @@ void World::RayAdd(Collider* c) {
 
 void World::RayRemove(Collider* c) {
     ColliderState& s = *c->_state;
-    if (s.rayItem >= 0) _rayTree.Remove(s.rayItem);
+    if (s.rayItem >= 0) {
+        s.rayMover = s.rayMover || _rayTree.Items()[static_cast<std::size_t>(s.rayItem)].mover;
+        _rayTree.Remove(s.rayItem);
+    }
     s.rayItem = -1;
     if (s.rayPending) {
         s.rayPending = false;
@@ -787,6 +790,8 @@ void World::RayBodyMoved(RigidBody* b) {
 // tree asks for one.
 void World::PrepareRayTree() {
     if (_rayTree.NeedsRebuild()) {
+        for (const RayTree::Item& old : _rayTree.Items())
+            if (old.collider && old.mover) old.collider->_state->rayMover = true;
         std::vector<RayTree::Item>& items = _rayItems;
         items.clear();
         items.reserve(_colliders.size());
@@ -795,6 +800,7 @@ void World::PrepareRayTree() {
             it.collider = c;
             it.layerBit = 1u << c->GetGameObject()->Layer();
             it.trigger = c->IsTrigger();
+            it.mover = c->_state->rayMover;
             FillRayItem(it);
             items.push_back(it);
         }
@@ -815,6 +821,7 @@ void World::PrepareRayTree() {
         it.collider = c;
         it.layerBit = 1u << c->GetGameObject()->Layer();
         it.trigger = c->IsTrigger();
+        it.mover = s.rayMover;
         FillRayItem(it);
         s.rayItem = _rayTree.Add(it);
     }

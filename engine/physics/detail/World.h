@@ -60,6 +60,7 @@ struct ColliderState {
     int worldIndex = -1;      // slot in the world's collider list
     int rayItem = -1;         // its box in the ray tree, or -1
     bool rayPending = false;  // waiting to join the ray tree
+    bool rayMover = false;    // has moved in the ray tree: fattened bounds from its start
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     btTransform local;              // box pose relative to the attached body
