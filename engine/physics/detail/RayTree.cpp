@@ -55,6 +55,7 @@ void RayTree::Build() {
     _treeCount = static_cast<int>(n);
     _dead = _escapes = 0;
     _rebuild = false;
+    ++_generation;
     if (n > 0) {
         _nodes.emplace_back();
         _parentOf.push_back(-1);
@@ -161,6 +162,19 @@ void RayTree::Remove(int index) {
     LimitsChanged();
 }
 
+bool RayTree::Revive(int index, std::uint32_t generation, const Item& item) {
+    if (generation != _generation || index < 0 || static_cast<std::size_t>(index) >= _items.size())
+        return false;
+    const auto k = static_cast<std::size_t>(index);
+    if (_items[k].collider || !item.collider) return false;
+    const bool mover = _items[k].mover || item.mover;
+    _items[k] = item;
+    _items[k].mover = mover;
+    --_dead;
+    Reread(k);
+    return true;
+}
+
 void RayTree::MarkMoved(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= _items.size()) return;
     const auto k = static_cast<std::size_t>(index);
@@ -173,24 +187,29 @@ void RayTree::Flush(void (*fill)(Item&)) {
     for (const int index : _queue) {
         const auto k = static_cast<std::size_t>(index);
         _queued[k] = 0;
-        Item& it = _items[k];
-        if (!it.collider) continue;
-        fill(it);
-        Pack(k);
-        float mn[3], mx[3];
-        Bounds(it, mn, mx);
-        Box& f = _fat[k];
-        bool inside = true;
-        for (int i = 0; i < 3; ++i) inside = inside && mn[i] >= f.min[i] && mx[i] <= f.max[i];
-        if (inside) continue;
-        it.mover = true;
-        f = Fat(it);
-        if (index >= _treeCount) continue;  // loose: tested as it is
-        ++_escapes;
-        RefitUp(_leafOf[k]);
+        if (!_items[k].collider) continue;
+        fill(_items[k]);
+        Reread(k);
     }
     _queue.clear();
     LimitsChanged();
+}
+
+// Packs item k again; refits its leaf's path when it has left its tree bounds.
+void RayTree::Reread(std::size_t k) {
+    Item& it = _items[k];
+    Pack(k);
+    float mn[3], mx[3];
+    Bounds(it, mn, mx);
+    Box& f = _fat[k];
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) inside = inside && mn[i] >= f.min[i] && mx[i] <= f.max[i];
+    if (inside) return;
+    it.mover = true;
+    f = Fat(it);
+    if (static_cast<int>(k) >= _treeCount) return;  // loose: tested as it is
+    ++_escapes;
+    RefitUp(_leafOf[k]);
 }
 
 // The leaf's bounds from its items' tree bounds, then each parent's from its children.

@@ -46,6 +46,11 @@ public:
     int Add(const Item& item);
     /// Blanks the box at index: rays no longer see it.
     void Remove(int index);
+    /// Puts a box back into the blank slot it left (a collider switched off and on again),
+    /// if that slot is still blank in this build; false otherwise.
+    bool Revive(int index, std::uint32_t generation, const Item& item);
+    /// Counts rebuilds: a blank slot's index holds only within one.
+    std::uint32_t Generation() const { return _generation; }
     /// Queues the box at index to be re-read by the next Flush.
     void MarkMoved(int index);
     /// Re-reads every queued box's pose through fill; refits what left its fattened bounds.
@@ -76,6 +81,7 @@ private:
     void BuildRange(int begin, int end, int index);
     void Pack(std::size_t k);
     void RefitUp(int node);
+    void Reread(std::size_t k);
     static void Bounds(const Item& it, float mn[3], float mx[3]);
     static Box Fat(const Item& it);
     void LimitsChanged();
@@ -106,6 +112,7 @@ private:
     int _dead = 0;
     int _escapes = 0;
     bool _rebuild = true;
+    std::uint32_t _generation = 0;
 };
 
 }  // namespace eng::detail

@@ -764,6 +764,8 @@ void World::RayRemove(Collider* c) {
     if (s.rayItem >= 0) {
         s.rayMover = s.rayMover || _rayTree.Items()[static_cast<std::size_t>(s.rayItem)].mover;
         _rayTree.Remove(s.rayItem);
+        s.rayParked = s.rayItem;
+        s.rayParkedGeneration = _rayTree.Generation();
     }
     s.rayItem = -1;
     if (s.rayPending) {
@@ -810,6 +812,7 @@ void World::PrepareRayTree() {
             ColliderState& s = *built[k].collider->_state;
             s.rayItem = static_cast<int>(k);
             s.rayPending = false;
+            s.rayParked = -1;
         }
         _rayAdded.clear();
         return;
@@ -823,7 +826,12 @@ void World::PrepareRayTree() {
         it.trigger = c->IsTrigger();
         it.mover = s.rayMover;
         FillRayItem(it);
-        s.rayItem = _rayTree.Add(it);
+        // A collider switched off and on again goes back into its old slot.
+        if (_rayTree.Revive(s.rayParked, s.rayParkedGeneration, it))
+            s.rayItem = s.rayParked;
+        else
+            s.rayItem = _rayTree.Add(it);
+        s.rayParked = -1;
     }
     _rayAdded.clear();
     _rayTree.Flush(&FillRayItem);

@@ -61,6 +61,8 @@ struct ColliderState {
     int rayItem = -1;         // its box in the ray tree, or -1
     bool rayPending = false;  // waiting to join the ray tree
     bool rayMover = false;    // has moved in the ray tree: fattened bounds from its start
+    int rayParked = -1;       // the blank slot it left in the ray tree, or -1
+    std::uint32_t rayParkedGeneration = 0;
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     btTransform local;              // box pose relative to the attached body
