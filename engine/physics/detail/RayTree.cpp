@@ -130,11 +130,12 @@ void RayTree::BuildRange(int begin, int end, int index) {
 }
 
 // When the loose list, the blanks or the refits have grown past their share, the next
-// update rebuilds.
+// update rebuilds. Refits keep the tree right; they only loosen it as movers wander off
+// from where it was built (sneakers along their lane), so they are allowed many.
 void RayTree::LimitsChanged() {
     const int n = static_cast<int>(_items.size());
     if (LooseCount() > std::max(32, _treeCount / 16) || _dead > std::max(32, n / 4) ||
-        _escapes > std::max(64, _treeCount / 2))
+        _escapes > std::max(256, 4 * _treeCount))
         _rebuild = true;
 }
 
