@@ -205,8 +205,37 @@ void VisibleController::PlaceUnplaced() {
 
 // ---------------------------------------------------------------- the step
 
+namespace {
+
+// The stretch of x the camera can show: its view pyramid cut at the fog's end (past it a
+// mesh is all fog), widened by the margin for the camera's move before the next frame.
+Span CameraSpan(const eng::Camera* camera, float fogEnd) {
+    const Transform* t = camera->GetTransform();
+    const Vector3 p = t->Position();
+    const float margin = fogEnd + VisibleController::kCameraMargin;
+    const float fov =
+        std::isfinite(camera->FieldOfView) ? std::clamp(camera->FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float aspect = camera->Aspect();
+    if (!(aspect > 0) || !std::isfinite(aspect)) return {p.x - margin, p.x + margin};
+    const float up = fogEnd * std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    const float right = up * aspect;
+    const Vector3 f = t->Forward() * fogEnd, u = t->Up() * up, r = t->Right() * right;
+    Span s{p.x, p.x};
+    for (const float su : {-1.0f, 1.0f})
+        for (const float sr : {-1.0f, 1.0f}) {
+            const float x = p.x + f.x + su * u.x + sr * r.x;
+            s.lo = std::min(s.lo, x);
+            s.hi = std::max(s.hi, x);
+        }
+    s.lo -= VisibleController::kCameraMargin;
+    s.hi += VisibleController::kCameraMargin;
+    return s;
+}
+
+}  // namespace
+
 void VisibleController::Init() {
-    if (eng::Camera* camera = eng::Camera::Main()) _mainCamera = camera->GetTransform();
+    _mainCamera = eng::Camera::Main();
     ApplicationObserver::MonoFixedUpdate.Remove(&VisibleController::MonoFixedUpdate);
     ApplicationObserver::MonoFixedUpdate.Add(&VisibleController::MonoFixedUpdate);
 }
@@ -245,17 +274,15 @@ void VisibleController::MonoFixedUpdate(float dt) {
     PlaceUnplaced();
 
     // What is in reach: the camera's sight up to the fog's end, and every sneaker.
-    if (!_mainCamera)
-        if (eng::Camera* camera = eng::Camera::Main()) _mainCamera = camera->GetTransform();
-    const Transform* camera = _mainCamera.Get();
+    if (!_mainCamera) _mainCamera = eng::Camera::Main();
+    const eng::Camera* camera = _mainCamera.Get();
     const float fogEnd = eng::RenderSettings::FogEndDistance;
     const bool fogHides = eng::RenderSettings::Fog && std::isfinite(fogEnd) && fogEnd > 0;
     std::array<Span, kMaxSpans> spans;
     std::size_t count = 0;
     bool all = ReachEverything || !camera || !fogHides;
     if (!all) {
-        const float x = camera->Position().x;
-        spans[count++] = {x - fogEnd - kCameraMargin, x + fogEnd + kCameraMargin};
+        spans[count++] = CameraSpan(camera, fogEnd);
         auto addWalkers = [&](const std::vector<Ref<SneakersParent>>& walkers) {
             for (const Ref<SneakersParent>& ref : walkers) {
                 const SneakersParent* w = ref.Get();

@@ -3,20 +3,22 @@
 // singletons is copied onto the edibles out of the pool (one looping tween per kind
 // drives the whole level). The copy walks fixed lists and allocates nothing.
 //
-// Only edibles within reach are written: those the main camera can show (nearer than
-// the fog's end) and those a walker's sneakers can meet. A far edible keeps its last
-// pose: it is drawn as fog and no trigger comes near it, so writing it would only
-// move its trigger through the physics world for nothing. It takes the shared pose
-// again on the step it comes within reach, the pose it would have had anyway.
-// Edibles are filed in cells along x (the lanes run along x) so a step looks only at
-// the cells in reach; those not placed under the eat container may move with their
-// platform and are looked at every step.
+// Only edibles within reach are written: those the main camera can show (inside its view
+// and nearer than the fog's end) and those a walker's sneakers can meet. A far edible keeps its
+// last pose: it is drawn as fog and no trigger comes near it, so writing it would only move its
+// trigger through the physics world for nothing. It takes the shared pose again on the step it
+// comes within reach, the pose it would have had anyway. Edibles are filed in cells along x (the
+// lanes run along x) so a step looks only at the cells in reach; those not placed under the eat
+// container may move with their platform and are looked at every step.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "game/core/EngineTypes.h"
 
+namespace eng {
+class Camera;
+}
 class Apple;
 class Shit;
 class Crystal;
@@ -97,7 +99,7 @@ private:
     static inline int _cellBase = 0;
     static inline std::vector<Entry> _movers;
     static inline std::vector<Entry> _unplaced;
-    static inline Ref<Transform> _mainCamera;
+    static inline Ref<eng::Camera> _mainCamera;
     static inline Vector3 _eatBounce{1, 1, 1};
     static inline Quaternion _crystalRotator = Quaternion::Identity();
     static inline Quaternion _keyRotator = Quaternion::Identity();

@@ -3,11 +3,15 @@
 // and a race plays out the same as with every edible animated.
 #include "game/walkers/VisibleController.h"
 
+#include <cstring>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
+#include "game/core/LevelGenerator.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/RaceRecorder.h"
 #include "game/walkers/Apple.h"
@@ -178,14 +182,56 @@ TEST_F(VisibleControllerTest, RegistriesStayConsistentThroughRemovalsInAnyOrder)
 }
 
 // A seeded headless race of the shipped game, once with only the edibles in reach
-// animated and once with all of them: every pick-up comes at the same frame, and the
-// walkers end where they end.
+// animated and once with all of them: every pick-up comes at the same frame, the walkers
+// end where they end, and the edibles in view look the same in every frame.
 struct RaceTrace {
     std::uint64_t hash = 0;
     std::vector<std::array<std::int64_t, 6>> pickups;  // frame and the counts after it
     int fewestAnimated = 1 << 30;
     std::size_t mostRegistered = 0;
+    std::vector<std::uint64_t> seen;  // per frame: the poses of the edibles the camera shows
+    int framesShowingEdibles = 0;
 };
+
+// Folds the animated poses of the edibles inside the main camera's view and nearer than
+// the fog's end (what the renderer draws of them) into one value.
+std::uint64_t SeenPoses(int& shown) {
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera || !LevelGenerator::CurrentLevel) return 0;
+    std::uint64_t h = 1469598103934665603ull;
+    auto fold = [&h](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    auto look = [&](const Component* edible) {
+        if (!edible) return;
+        const Transform* t = edible->GetTransform();
+        const Vector3 v = camera->WorldToViewportPoint(t->Position());
+        if (!(v.z > 0 && v.z < eng::RenderSettings::FogEndDistance + 1 && v.x > -0.1f &&
+              v.x < 1.1f && v.y > -0.1f && v.y < 1.1f))
+            return;
+        ++shown;
+        const Vector3 s = t->LocalScale();
+        const Quaternion q = t->LocalRotation();
+        for (float f : {s.x, s.y, s.z, q.x, q.y, q.z, q.w}) fold(f);
+    };
+    for (const Ref<Road>& road : LevelGenerator::CurrentLevel->Roads) {
+        if (!road) continue;
+        for (const Ref<Platform>& ref : road->Platforms) {
+            const Platform* p = ref.Get();
+            if (!p) continue;
+            if (const AppleChanger* holder = p->_appleChanger.Get()) {
+                look(holder->GetApple());
+                look(holder->GetCrystal());
+            }
+            look(p->_shit.Get());
+            look(p->_crystal.Get());
+            look(p->_key.Get());
+        }
+    }
+    return h;
+}
 
 class ReachRace : public gametest::GameTest {
 protected:
@@ -214,6 +260,9 @@ protected:
             const std::size_t registered =
                 VisibleController::ApplesCount() + VisibleController::ShitsCount() +
                 VisibleController::CrystalsCount() + VisibleController::KeysCount();
+            int shown = 0;
+            trace.seen.push_back(SeenPoses(shown));
+            if (shown > 0) ++trace.framesShowingEdibles;
             if (GameController::IsGameStarted() && registered > 0) {
                 trace.fewestAnimated =
                     std::min(trace.fewestAnimated, VisibleController::AnimatedLastStep());
@@ -238,6 +287,9 @@ TEST_F(ReachRace, PickupsComeAtTheSameFramesAsWithEveryEdibleAnimated) {
     EXPECT_GT(reach.pickups.size(), 3u) << "the race picked nothing up";
     EXPECT_EQ(reach.pickups, all.pickups);
     EXPECT_EQ(reach.hash, all.hash);
+    // What the camera shows of the edibles is the same in every frame.
+    EXPECT_GT(reach.framesShowingEdibles, 100);
+    EXPECT_TRUE(reach.seen == all.seen) << "an edible in view was left unanimated";
 }
 
 }  // namespace
