@@ -189,8 +189,15 @@ int VisibleController::CellFor(Transform* t, bool* mover) {
     for (const Transform* p = t->Parent(); p && !under; p = p->Parent()) under = p == eat;
     const float x = t->Position().x;
     if (!under || !(std::fabs(x) < kFiledRange)) return kMover;
+    const int cell = static_cast<int>(std::floor(x / kCellWidth));
+    // A level spread wider than the cells allow (hostile data) files the stragglers as movers.
+    if (!_cells.empty()) {
+        const int lo = std::min(cell, _cellBase);
+        const int hi = std::max(cell + 1, _cellBase + static_cast<int>(_cells.size()));
+        if (hi - lo > kMaxCells) return kMover;
+    }
     *mover = false;
-    return static_cast<int>(std::floor(x / kCellWidth));
+    return cell;
 }
 
 void VisibleController::PlaceUnplaced() {

@@ -65,6 +65,8 @@ public:
     static constexpr int kUnplaced = -2147483647 - 1, kMover = kUnplaced + 1;
     /// Cells kept for |x| below this; an edible farther out is a mover (world units).
     static constexpr float kFiledRange = 1e6f;
+    /// At most this many cells (4,096 x 4 units of lane); edibles past them are movers.
+    static constexpr int kMaxCells = 4096;
     template <class T>
     struct Registered {
         Ref<T> edible;

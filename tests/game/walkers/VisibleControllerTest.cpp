@@ -3,6 +3,7 @@
 // and a race plays out the same as with every edible animated.
 #include "game/walkers/VisibleController.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/platform/Input.h"
@@ -139,22 +140,39 @@ TEST_F(VisibleControllerTest, WithoutFogOrCameraEveryEdibleIsInReach) {
     }
 }
 
-TEST_F(VisibleControllerTest, AnEdibleRidingAPlatformIsFollowedWhereverItGoes) {
-    // Taken again under something that moves (a lift, a moving platform): it is looked at
-    // wherever it is, not where it was filed.
-    Crystal* crystal = Slot(kFar + 2)->_crystal.Get();
-    GameObject* lift = GameObject::Create("Lift");
-    lift->GetTransform()->SetPosition(crystal->GetTransform()->Position());
-    crystal->GetTransform()->SetParent(lift->GetTransform(), true);
-    VisibleController::RemoveCrystal(crystal);
-    VisibleController::AddCrystal(crystal);
-    crystal->GetTransform()->SetLocalRotation(Quaternion::Identity());
-    VisibleController::MonoFixedUpdate(0.02f);
-    EXPECT_TRUE(Unposed(crystal->GetTransform()));
-    lift->GetTransform()->SetPosition({4, 0.5f, 0});
-    Frames(12);
-    VisibleController::MonoFixedUpdate(0.02f);
-    EXPECT_TRUE(HasSharedPose(crystal->GetTransform(), 2));
+TEST_F(VisibleControllerTest, EdiblesThatMayMoveAreFollowedWhereverTheyGo) {
+    // Taken again under something that moves (a lift, a moving platform), or placed too
+    // far out for the cells (hostile level data): looked at wherever it is, not where it
+    // was filed.
+    const struct {
+        const char* what;
+        bool onLift;
+        float placedAt;  // x when taken
+    } cases[] = {
+        {"riding a lift", true, 2.0f * (kFar + 2)},
+        {"placed past the cells' span", false, 20000.0f},
+        {"placed past the filed range", false, 2e6f},
+        {"placed at a non-finite x", false, NAN},
+    };
+    for (const auto& c : cases) {
+        Crystal* crystal = Slot(kFar + 2)->_crystal.Get();
+        Transform* t = crystal->GetTransform();
+        GameObject* lift = GameObject::Create("Lift");
+        lift->GetTransform()->SetPosition({c.placedAt, 0.5f, 0});
+        if (c.onLift) t->SetParent(lift->GetTransform(), true);
+        t->SetPosition({c.placedAt, 0.5f, 0});
+        VisibleController::RemoveCrystal(crystal);
+        VisibleController::AddCrystal(crystal);
+        t->SetLocalRotation(Quaternion::Identity());
+        VisibleController::MonoFixedUpdate(0.02f);
+        if (std::isfinite(c.placedAt)) EXPECT_TRUE(Unposed(t)) << c.what;
+        (c.onLift ? lift->GetTransform() : t)->SetPosition({4, 0.5f, 0});
+        Frames(12);
+        VisibleController::MonoFixedUpdate(0.02f);
+        EXPECT_TRUE(HasSharedPose(t, 2)) << c.what;
+        t->SetParent(ApplicationObserver::EatContainer(), true);
+        Scene::DestroyImmediate(lift);
+    }
 }
 
 TEST_F(VisibleControllerTest, RegistriesStayConsistentThroughRemovalsInAnyOrder) {
