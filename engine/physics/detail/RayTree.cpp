@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/physics/Collider.h"
+
 namespace eng::detail {
 
 void RayTree::Bounds(const Item& it, float mn[3], float mx[3]) {
@@ -83,6 +85,7 @@ void RayTree::Pack(std::size_t k) {
     h.layerBit = it.collider ? it.layerBit : 0;
     h.flags = (it.aligned ? kAligned : 0) | (it.trigger ? kTrigger : 0);
     c.collider = it.collider;
+    c.id = it.collider ? it.collider->InstanceId() : 0;
 }
 
 // Fills node `index` for items [begin, end); inner nodes get two adjacent children.
@@ -274,6 +277,9 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
     }
     float best = static_cast<float>(maxDistance);
     bool found = false;
+    // Boxes met at exactly the same distance: the oldest collider wins, whatever order the
+    // tree visits them in.
+    std::uint64_t bestId = 0;
     int stack[64];
     int top = 0;
     if (!_nodes.empty() && SlabEnter(_nodes[0].min, _nodes[0].max, oi, inv, best) <= best)
@@ -328,6 +334,8 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
                 }
                 // A box holding the origin (tEnter < 0) is not hit.
                 if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                if (found && tEnter == best && _cold[static_cast<std::size_t>(j)].id >= bestId)
+                    continue;
                 hit.normal.setZero();
                 hit.normal[axis] = d[axis] > 0 ? -1 : 1;
             } else {
@@ -348,6 +356,8 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
                     tExit = std::min(tExit, std::max(a, b));
                 }
                 if (tEnter > tExit || tEnter < 0 || tEnter > best) continue;
+                if (found && tEnter == best && _cold[static_cast<std::size_t>(j)].id >= bestId)
+                    continue;
                 // The face entered looks back along the ray.
                 const float sign = ld[axis] > 0 ? -1.0f : 1.0f;
                 hit.normal.setValue(r[axis] * sign, r[3 + axis] * sign, r[6 + axis] * sign);
@@ -355,6 +365,7 @@ bool RayTree::Raycast(const btVector3& from, const btVector3& dir, btScalar maxD
             hit.collider = _cold[static_cast<std::size_t>(j)].collider;
             hit.distance = tEnter;
             best = tEnter;
+            bestId = _cold[static_cast<std::size_t>(j)].id;
             found = true;
         }
     }

@@ -63,7 +63,8 @@ public:
     int Refits() const { return _escapes; }
 
     /// Closest box along the ray (unit dir) within maxDistance whose layer is in mask;
-    /// boxes containing the origin are skipped.
+    /// boxes containing the origin are skipped; of boxes met at the same distance, the one
+    /// of the oldest collider.
     bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxDistance,
                  std::uint32_t mask, bool hitTriggers, Hit& hit) const;
 
@@ -98,6 +99,7 @@ private:
     struct Cold {
         float r[9];  // rotation, row major
         Collider* collider;
+        std::uint64_t id;  // the collider's instance id: settles ties
     };
     static constexpr std::uint32_t kAligned = 1, kTrigger = 2;
     std::vector<Hot> _hot;
