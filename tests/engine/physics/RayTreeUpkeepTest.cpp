@@ -71,5 +71,45 @@ TEST_F(RayTreeUpkeepTest, RaysFindEveryBoxWhereItIsThroughMovesSwitchesAddsAndDe
     }
 }
 
+TEST_F(RayTreeUpkeepTest, BoxesMetAtTheSameDistanceGoToTheOldestWhateverTheTreeDid) {
+    // Two boxes with one top face: a ray onto it meets both at once and reports the one
+    // made first, before and after the tree is reshaped around them.
+    GameObject* older = MakeBox("Older", {.position = {0, 0, 0}, .size = {2, 1, 2}});
+    GameObject* newer = MakeBox("Newer", {.position = {0.5f, 0, 0}, .size = {2, 1, 2}});
+    auto onTop = [] {
+        RaycastHit hit;
+        if (!Physics::Raycast({0.25f, 5, 0}, {0, -1, 0}, 10, kAllLayers, hit)) return std::string();
+        return hit.GetCollider()->GetGameObject()->Name();
+    };
+    const struct {
+        const char* what;
+        void (*reshape)(GameObject* older, GameObject* newer);
+    } cases[] = {
+        {"as built", [](GameObject*, GameObject*) {}},
+        {"the older one switched off and on",
+         [](GameObject* o, GameObject*) {
+             o->GetComponent<BoxCollider>()->SetEnabled(false);
+             Steps(1);
+             o->GetComponent<BoxCollider>()->SetEnabled(true);
+         }},
+        {"the newer one moved away and back",
+         [](GameObject*, GameObject* n) {
+             n->GetTransform()->SetPosition({30, 0, 0});
+             Steps(1);
+             n->GetTransform()->SetPosition({0.5f, 0, 0});
+         }},
+        {"many boxes added around them",
+         [](GameObject*, GameObject*) {
+             for (int i = 0; i < 80; ++i)
+                 MakeBox("Filler", {.position = {3.0f + static_cast<float>(i), 0, 5}});
+         }},
+    };
+    for (const auto& c : cases) {
+        c.reshape(older, newer);
+        Steps(1);
+        EXPECT_EQ(onTop(), "Older") << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
