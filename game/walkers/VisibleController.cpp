@@ -214,19 +214,23 @@ void VisibleController::PlaceUnplaced() {
 
 namespace {
 
-// The stretch of x the camera can show: its view pyramid cut at the fog's end (past it a
-// mesh is all fog), widened by the margin for the camera's move before the next frame.
+// The stretch of x a camera can show: its view pyramid cut at the fog's end or its far
+// plane (past the fog's end a mesh is all fog), widened by the margin for the camera's
+// move before the next frame.
 Span CameraSpan(const eng::Camera* camera, float fogEnd) {
     const Transform* t = camera->GetTransform();
     const Vector3 p = t->Position();
-    const float margin = fogEnd + VisibleController::kCameraMargin;
+    const float farPlane = camera->FarClipPlane;
+    const float depth =
+        std::isfinite(farPlane) && farPlane > 0 ? std::min(fogEnd, farPlane) : fogEnd;
+    const float reach = depth + VisibleController::kCameraMargin;
     const float fov =
         std::isfinite(camera->FieldOfView) ? std::clamp(camera->FieldOfView, 0.1f, 179.0f) : 60.0f;
     const float aspect = camera->Aspect();
-    if (!(aspect > 0) || !std::isfinite(aspect)) return {p.x - margin, p.x + margin};
-    const float up = fogEnd * std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    if (!(aspect > 0) || !std::isfinite(aspect)) return {p.x - reach, p.x + reach};
+    const float up = depth * std::tan(fov * 0.5f * 3.14159265f / 180.0f);
     const float right = up * aspect;
-    const Vector3 f = t->Forward() * fogEnd, u = t->Up() * up, r = t->Right() * right;
+    const Vector3 f = t->Forward() * depth, u = t->Up() * up, r = t->Right() * right;
     Span s{p.x, p.x};
     for (const float su : {-1.0f, 1.0f})
         for (const float sr : {-1.0f, 1.0f}) {
@@ -280,16 +284,24 @@ void VisibleController::MonoFixedUpdate(float dt) {
     _animatedLastStep = 0;
     PlaceUnplaced();
 
-    // What is in reach: the camera's sight up to the fog's end, and every sneaker.
-    if (!_mainCamera) _mainCamera = eng::Camera::Main();
-    const eng::Camera* camera = _mainCamera.Get();
+    // What is in reach: every camera's sight up to the fog's end, and every sneaker.
     const float fogEnd = eng::RenderSettings::FogEndDistance;
     const bool fogHides = eng::RenderSettings::Fog && std::isfinite(fogEnd) && fogEnd > 0;
     std::array<Span, kMaxSpans> spans;
     std::size_t count = 0;
-    bool all = ReachEverything || !camera || !fogHides;
+    bool all = ReachEverything || !fogHides;
     if (!all) {
-        spans[count++] = CameraSpan(camera, fogEnd);
+        for (const eng::Camera* camera : eng::Camera::AllCameras()) {
+            if (!camera->Enabled()) continue;
+            if (count == spans.size() / 2) {
+                all = true;  // more cameras than expected: look at everything
+                break;
+            }
+            spans[count++] = CameraSpan(camera, fogEnd);
+        }
+        all = all || count == 0;  // nothing draws: as before, everything
+    }
+    if (!all) {
         auto addWalkers = [&](const std::vector<Ref<SneakersParent>>& walkers) {
             for (const Ref<SneakersParent>& ref : walkers) {
                 const SneakersParent* w = ref.Get();

@@ -3,8 +3,8 @@
 // singletons is copied onto the edibles out of the pool (one looping tween per kind
 // drives the whole level). The copy walks fixed lists and allocates nothing.
 //
-// Only edibles within reach are written: those the main camera can show (inside its view
-// and nearer than the fog's end) and those a walker's sneakers can meet. A far edible keeps its
+// Only edibles within reach are written: those a camera can show (inside its view and
+// nearer than the fog's end) and those a walker's sneakers can meet. A far edible keeps its
 // last pose: it is drawn as fog and no trigger comes near it, so writing it would only move its
 // trigger through the physics world for nothing. It takes the shared pose again on the step it
 // comes within reach, the pose it would have had anyway. Edibles are filed in cells along x (the
@@ -101,6 +101,8 @@ private:
     static inline int _cellBase = 0;
     static inline std::vector<Entry> _movers;
     static inline std::vector<Entry> _unplaced;
+    // The main camera at start-up; a step reads every enabled camera, since a screen's
+    // camera may show part of the level too.
     static inline Ref<eng::Camera> _mainCamera;
     static inline Vector3 _eatBounce{1, 1, 1};
     static inline Quaternion _crystalRotator = Quaternion::Identity();

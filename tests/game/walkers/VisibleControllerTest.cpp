@@ -115,7 +115,7 @@ TEST_F(VisibleControllerTest, NearEdiblesTakeTheSharedPoseFarOnesKeepTheirsUntil
     for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(HasSharedPose(far[k], k)) << k;
 }
 
-TEST_F(VisibleControllerTest, WithoutFogOrCameraEveryEdibleIsInReach) {
+TEST_F(VisibleControllerTest, WithoutFogOrWhenAskedEveryEdibleIsInReach) {
     const std::vector<Transform*> far = Edibles(kFar);
     const struct {
         const char* what;
@@ -138,6 +138,29 @@ TEST_F(VisibleControllerTest, WithoutFogOrCameraEveryEdibleIsInReach) {
         eng::RenderSettings::FogEndDistance = 20;
         VisibleController::ReachEverything = false;
     }
+}
+
+TEST_F(VisibleControllerTest, ASecondCameraLookingAtFarEdiblesBringsThemIntoReach) {
+    const std::vector<Transform*> far = Edibles(kFar);
+    for (Transform* t : far) {
+        t->SetLocalScale(Vector3::One());
+        t->SetLocalRotation(Quaternion::Identity());
+    }
+    GameObject* go = GameObject::Create("SideCamera");
+    go->GetTransform()->SetPosition({2.0f * kFar - 10, 3, 0});
+    go->GetTransform()->LookAt({2.0f * kFar + 3, 0.5f, 0});
+    go->AddComponent<eng::Camera>();
+    Frames(12);
+    VisibleController::MonoFixedUpdate(0.02f);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(HasSharedPose(far[k], k)) << k;
+    // Switched off, it no longer counts.
+    go->GetComponent<eng::Camera>()->SetEnabled(false);
+    for (Transform* t : far) {
+        t->SetLocalScale(Vector3::One());
+        t->SetLocalRotation(Quaternion::Identity());
+    }
+    Frames(12);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(Unposed(far[k])) << k;
 }
 
 TEST_F(VisibleControllerTest, EdiblesThatMayMoveAreFollowedWhereverTheyGo) {
@@ -211,11 +234,10 @@ struct RaceTrace {
     int framesShowingEdibles = 0;
 };
 
-// Folds the animated poses of the edibles inside the main camera's view and nearer than
-// the fog's end (what the renderer draws of them) into one value.
+// Folds the animated poses of the edibles inside a camera's view and nearer than the
+// fog's end (what the renderer draws of them) into one value.
 std::uint64_t SeenPoses(int& shown) {
-    const eng::Camera* camera = eng::Camera::Main();
-    if (!camera || !LevelGenerator::CurrentLevel) return 0;
+    if (!LevelGenerator::CurrentLevel) return 0;
     std::uint64_t h = 1469598103934665603ull;
     auto fold = [&h](float v) {
         std::uint32_t bits;
@@ -225,10 +247,15 @@ std::uint64_t SeenPoses(int& shown) {
     auto look = [&](const Component* edible) {
         if (!edible) return;
         const Transform* t = edible->GetTransform();
-        const Vector3 v = camera->WorldToViewportPoint(t->Position());
-        if (!(v.z > 0 && v.z < eng::RenderSettings::FogEndDistance + 1 && v.x > -0.1f &&
-              v.x < 1.1f && v.y > -0.1f && v.y < 1.1f))
-            return;
+        bool inView = false;
+        for (const eng::Camera* camera : eng::Camera::AllCameras()) {
+            if (!camera->Enabled()) continue;
+            const float depth = std::min(eng::RenderSettings::FogEndDistance, camera->FarClipPlane);
+            const Vector3 v = camera->WorldToViewportPoint(t->Position());
+            inView = inView || (v.z > 0 && v.z < depth + 1 && v.x > -0.1f && v.x < 1.1f &&
+                                v.y > -0.1f && v.y < 1.1f);
+        }
+        if (!inView) return;
         ++shown;
         const Vector3 s = t->LocalScale();
         const Quaternion q = t->LocalRotation();
