@@ -1,11 +1,24 @@
 #pragma once
 // The shared edible animation: each physics step the pose of the three animation
-// singletons is copied onto every edible out of the pool (one looping tween per kind
-// drives the whole level). The copy walks four lists and allocates nothing.
+// singletons is copied onto the edibles out of the pool (one looping tween per kind
+// drives the whole level). The copy walks fixed lists and allocates nothing.
+//
+// Only edibles within reach are written: those a camera can show (inside its view and
+// nearer than the fog's end) and those a walker's sneakers can meet. A far edible keeps its
+// last pose: it is drawn as fog and no trigger comes near it, so writing it would only move its
+// trigger through the physics world for nothing. It takes the shared pose again on the step it
+// comes within reach, the pose it would have had anyway. Edibles are filed in cells along x (the
+// lanes run along x) so a step looks only at the cells in reach; those not placed under the eat
+// container may move with their platform and are looked at every step.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "game/core/EngineTypes.h"
 
+namespace eng {
+class Camera;
+}
 class Apple;
 class Shit;
 class Crystal;
@@ -15,7 +28,7 @@ class VisibleController {
 public:
     /// Caches the main camera and hears the hub's physics step.
     static void Init();
-    /// Copies the bounce scale and the two spins onto the registered edibles.
+    /// Copies the bounce scale and the two spins onto the registered edibles in reach.
     static void MonoFixedUpdate(float dt);
 
     /// Registers an edible unless it is registered; the removers take it out if it is.
@@ -33,17 +46,66 @@ public:
     static std::size_t ShitsCount() { return _shits.size(); }
     static std::size_t CrystalsCount() { return _crystals.size(); }
     static std::size_t KeysCount() { return _keys.size(); }
+    /// How many edibles the last step wrote or found already in the shared pose.
+    static int AnimatedLastStep() { return _animatedLastStep; }
+
+    /// Every registered edible counts as in reach (comparisons in tests and benchmarks).
+    static inline bool ReachEverything = false;
+    /// Reach of the camera beyond the fog's end, and of a sneaker (world units).
+    static constexpr float kCameraMargin = 6.0f;
+    static constexpr float kSneakerReach = 12.0f;
+    /// Width of a cell along x (world units).
+    static constexpr float kCellWidth = 4.0f;
 
     /// Forgets every edible (tests).
     static void Reset();
 
+    enum class Kind : std::uint8_t { Apple, Shit, Crystal, Key };
+    /// Where a registered edible is filed: a cell along x, the movers or the unplaced.
+    static constexpr int kUnplaced = -2147483647 - 1, kMover = kUnplaced + 1;
+    /// Cells kept for |x| below this; an edible farther out is a mover (world units).
+    static constexpr float kFiledRange = 1e6f;
+    /// At most this many cells (4,096 x 4 units of lane); edibles past them are movers.
+    static constexpr int kMaxCells = 4096;
+    template <class T>
+    struct Registered {
+        Ref<T> edible;
+        int cell = kUnplaced;  // what holds its entry: a cell number, kMover or kUnplaced
+        int slot = -1;         // its entry's index there
+    };
+    struct Entry {
+        Kind kind;
+        int index;  // in the registry of its kind
+    };
+
 private:
-    static inline std::vector<Ref<Apple>> _apples;
-    static inline std::vector<Ref<Shit>> _shits;
-    static inline std::vector<Ref<Crystal>> _crystals;
-    static inline std::vector<Ref<Key>> _keys;
-    static inline Ref<Transform> _mainCamera;
+    template <class T>
+    static void Register(std::vector<Registered<T>>& list, Kind kind, T* item);
+    template <class T>
+    static void Unregister(std::vector<Registered<T>>& list, T* item);
+    static std::vector<Entry>& Holder(int cell);
+    static int& CellOf(const Entry& e);
+    static int& SlotOf(const Entry& e);
+    static void Detach(const Entry& e);
+    static void File(const Entry& e, int cell);
+    static Transform* TransformOf(const Entry& e);
+    static void PlaceUnplaced();
+    static int CellFor(Transform* t, bool* mover);
+    static void Animate(const Entry& e);
+
+    static inline std::vector<Registered<Apple>> _apples;
+    static inline std::vector<Registered<Shit>> _shits;
+    static inline std::vector<Registered<Crystal>> _crystals;
+    static inline std::vector<Registered<Key>> _keys;
+    static inline std::vector<std::vector<Entry>> _cells;  // cell k at _cells[k - _cellBase]
+    static inline int _cellBase = 0;
+    static inline std::vector<Entry> _movers;
+    static inline std::vector<Entry> _unplaced;
+    // The main camera at start-up; a step reads every enabled camera, since a screen's
+    // camera may show part of the level too.
+    static inline Ref<eng::Camera> _mainCamera;
     static inline Vector3 _eatBounce{1, 1, 1};
     static inline Quaternion _crystalRotator = Quaternion::Identity();
     static inline Quaternion _keyRotator = Quaternion::Identity();
+    static inline int _animatedLastStep = 0;
 };

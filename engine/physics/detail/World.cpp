@@ -182,6 +182,8 @@ void World::Reset() {
     _events.clear();
     _contactPoints.clear();
     _ignores.clear();
+    _rayAdded.clear();
+    _rayTree.MarkStructureChanged();
     DestroyWorld();
     gravity = {0, -9.81f, 0};
     queriesHitTriggers = true;
@@ -287,7 +289,6 @@ void World::ColliderChanged(Collider* c) {
 
 void World::AttachCollider(Collider* c) {
     ColliderState& s = *c->_state;
-    _rayTree.MarkStructureChanged();
     RigidBody* body = FindBodyFor(c);
     s.attached = body;
     s.childIndex = -1;
@@ -304,11 +305,12 @@ void World::AttachCollider(Collider* c) {
     } else {
         AddOwnObject(c, c->IsTrigger() ? ObjKind::Trigger : ObjKind::Static, nullptr);
     }
+    RayAdd(c);
 }
 
 void World::DetachCollider(Collider* c) {
     ColliderState& s = *c->_state;
-    _rayTree.MarkStructureChanged();
+    RayRemove(c);
     if (s.attached) {
         BodyState& bs = *s.attached->_state;
         auto drop = [c](std::vector<Collider*>& v) {
@@ -378,7 +380,7 @@ void World::RefreshColliderPose(Collider* c) {
                          std::fabs(h.z * scale.z));
     const btTransform world = ToBt(t->TransformPoint(c->Center()), t->Rotation());
     const bool halfChanged = !(half == s.half);
-    _rayTree.MarkMoved();
+    RayMoved(c);
     s.half = half;
     s.world = world;
     SetBoxHalf(s.shape, half);
@@ -608,7 +610,7 @@ void World::Sync() {
             rb->setWorldTransform(pose);
             rb->setInterpolationWorldTransform(pose);
             _world->updateSingleAabb(rb);
-            _rayTree.MarkMoved();
+            RayBodyMoved(b);
         }
         if (s.hasMovePos || s.hasMoveRot) {
             btTransform target = rb->getWorldTransform();
@@ -619,7 +621,7 @@ void World::Sync() {
             // dynamic ones are placed there.
             if (!b->_isKinematic) rb->setInterpolationWorldTransform(target);
             _world->updateSingleAabb(rb);
-            _rayTree.MarkMoved();
+            RayBodyMoved(b);
         }
         if (!b->_isKinematic) {
             btVector3 dw = s.pendingDw;
@@ -643,7 +645,8 @@ void World::SyncCollider(Collider* c, bool hierarchyChanged) {
     const int layer = c->GetGameObject()->Layer();
     if (layer != s.seenLayer) {
         s.seenLayer = layer;
-        _rayTree.MarkStructureChanged();
+        RayRemove(c);  // back in with its new layer
+        RayAdd(c);
         if (s.objectInWorld) {
             s.rec.layerBits = 1u << layer;
             UpdateRecordMasks(s.rec);
@@ -727,7 +730,7 @@ void World::WriteBack() {
         const bool moved = !b->_isKinematic || s.hasMovePos || s.hasMoveRot;
         s.hasMovePos = s.hasMoveRot = false;
         if (!moved) continue;
-        _rayTree.MarkMoved();
+        RayBodyMoved(b);
         const btTransform& pose = s.rb->getWorldTransform();
         Transform* t = b->GetTransform();
         t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -749,24 +752,89 @@ void World::FillRayItem(RayTree::Item& it) {
     it.aligned = b[0][0] > 1 - 1e-6f && b[1][1] > 1 - 1e-6f && b[2][2] > 1 - 1e-6f;
 }
 
+void World::RayAdd(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (s.rayPending || s.rayItem >= 0) return;
+    s.rayPending = true;
+    _rayAdded.push_back(c);
+}
+
+void World::RayRemove(Collider* c) {
+    ColliderState& s = *c->_state;
+    if (s.rayItem >= 0) {
+        s.rayMover = s.rayMover || _rayTree.Items()[static_cast<std::size_t>(s.rayItem)].mover;
+        _rayTree.Remove(s.rayItem);
+        s.rayParked = s.rayItem;
+        s.rayParkedGeneration = _rayTree.Generation();
+    }
+    s.rayItem = -1;
+    if (s.rayPending) {
+        s.rayPending = false;
+        auto it = std::find(_rayAdded.begin(), _rayAdded.end(), c);
+        if (it != _rayAdded.end()) {
+            *it = _rayAdded.back();
+            _rayAdded.pop_back();
+        }
+    }
+}
+
+void World::RayMoved(Collider* c) {
+    if (const int item = c->_state->rayItem; item >= 0) _rayTree.MarkMoved(item);
+}
+
+void World::RayBodyMoved(RigidBody* b) {
+    const BodyState& s = *b->_state;
+    for (Collider* c : s.solids) RayMoved(c);
+    for (Collider* c : s.triggers) RayMoved(c);
+}
+
+// Colliders that joined go in as loose boxes, moved ones are re-read; a rebuild when the
+// tree asks for one.
 void World::PrepareRayTree() {
-    if (!_rayTree.NeedsUpdate()) return;
-    if (!_rayTree.WillRebuild()) {
-        _rayTree.Refit(&FillRayItem);
+    if (_rayTree.NeedsRebuild()) {
+        for (const RayTree::Item& old : _rayTree.Items())
+            if (old.collider && old.mover) old.collider->_state->rayMover = true;
+        std::vector<RayTree::Item>& items = _rayItems;
+        items.clear();
+        items.reserve(_colliders.size());
+        for (Collider* c : _colliders) {
+            RayTree::Item it;
+            it.collider = c;
+            it.layerBit = 1u << c->GetGameObject()->Layer();
+            it.trigger = c->IsTrigger();
+            it.mover = c->_state->rayMover;
+            FillRayItem(it);
+            items.push_back(it);
+        }
+        _rayTree.Update(items);
+        const auto& built = _rayTree.Items();
+        for (std::size_t k = 0; k < built.size(); ++k) {
+            ColliderState& s = *built[k].collider->_state;
+            s.rayItem = static_cast<int>(k);
+            s.rayPending = false;
+            s.rayParked = -1;
+        }
+        _rayAdded.clear();
         return;
     }
-    std::vector<RayTree::Item>& items = _rayItems;
-    items.clear();
-    items.reserve(_colliders.size());
-    for (Collider* c : _colliders) {
+    for (Collider* c : _rayAdded) {
+        ColliderState& s = *c->_state;
+        s.rayPending = false;
         RayTree::Item it;
         it.collider = c;
         it.layerBit = 1u << c->GetGameObject()->Layer();
         it.trigger = c->IsTrigger();
+        it.mover = s.rayMover;
         FillRayItem(it);
-        items.push_back(it);
+        // A collider switched off and on again goes back into its old slot.
+        if (_rayTree.Revive(s.rayParked, s.rayParkedGeneration, it))
+            s.rayItem = s.rayParked;
+        else
+            s.rayItem = _rayTree.Add(it);
+        s.rayParked = -1;
     }
-    _rayTree.Update(items);
+    _rayAdded.clear();
+    _rayTree.Flush(&FillRayItem);
 }
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,

@@ -56,8 +56,13 @@ struct ColliderState {
     RigidBody* attached = nullptr;  // the body it belongs to (solid child or riding trigger)
     bool inWorld = false;
     bool objectInWorld = false;
-    int childIndex = -1;  // index among the body's solid colliders
-    int worldIndex = -1;  // slot in the world's collider list
+    int childIndex = -1;      // index among the body's solid colliders
+    int worldIndex = -1;      // slot in the world's collider list
+    int rayItem = -1;         // its box in the ray tree, or -1
+    bool rayPending = false;  // waiting to join the ray tree
+    bool rayMover = false;    // has moved in the ray tree: fattened bounds from its start
+    int rayParked = -1;       // the blank slot it left in the ray tree, or -1
+    std::uint32_t rayParkedGeneration = 0;
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
     btTransform local;              // box pose relative to the attached body
@@ -138,6 +143,12 @@ public:
     void GravityChanged();
 
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    /// The ray tree, brought up to date (tests and measurements).
+    const RayTree& RayTreeNow() {
+        if (syncedStamp != syncStamp) Sync();
+        PrepareRayTree();
+        return _rayTree;
+    }
     int ColliderCount() const { return static_cast<int>(_colliders.size()); }
 
     // settings
@@ -192,9 +203,14 @@ private:
     int _treeChanges = 0;
     RayTree _rayTree;
     std::vector<RayTree::Item> _rayItems;  // kept storage for the next rebuild
+    std::vector<Collider*> _rayAdded;      // colliders waiting to join the ray tree
     void PrepareRayTree();
-    static void FillRayItem(
-        RayTree::Item& it);  // objects added since the broadphase trees were rebuilt
+    void RayAdd(Collider* c);
+    void RayRemove(Collider* c);
+    void RayMoved(Collider* c);
+    void RayBodyMoved(RigidBody* b);
+    /// A collider's box as it stands now, for its ray item.
+    static void FillRayItem(RayTree::Item& it);
 
     struct PairKey {
         std::uint64_t a = 0, b = 0;  // instance ids, a < b
