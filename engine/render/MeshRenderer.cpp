@@ -4,18 +4,9 @@
 #include <cmath>
 
 #include "engine/data/Template.h"
-#include "engine/render/Registry.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
-
-namespace {
-Registry<MeshRenderer>& Renderers() {
-    static Registry<MeshRenderer> r;
-    return r;
-}
-
-}  // namespace
 
 void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
     f.Field("mesh", &MeshRenderer::MeshName)
@@ -69,15 +60,31 @@ const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
     return _pose;
 }
 
+MeshRendererIndex& MeshRenderer::Index() {
+    // Never destroyed: renderers may still leave it during exit.
+    static auto* index = new MeshRendererIndex();
+    return *index;
+}
+
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
-    return Renderers().Items();
+    return Index().Renderers();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    _poseMesh = nullptr;
+    Index().MarkChanged(this);
 }
 
 void MeshRenderer::OnEnable() {
-    Renderers().Add(this);
+    _enableOrder = ++s_enables;
+    Index().Add(this);
 }
 void MeshRenderer::OnDisable() {
-    Renderers().Remove(this);
+    Index().Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+    if (_slot >= 0) Index().Remove(this);
 }
 
 }  // namespace eng
