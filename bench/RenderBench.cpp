@@ -163,13 +163,17 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     // pointer and the HUD, as in play.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot bot(true);
-    auto frame = [gl, &bot] {
+    double renderSeconds = 0;  // the renderer's share of the timed frames
+    bool timing = false;
+    auto frame = [gl, &bot, &renderSeconds, &timing] {
         bot.BeforeFrame();
         FrameLoop::RunFrame(kFrame);
+        const auto r0 = Clock::now();
         if (gl)
             Platform::Present();
         else
             Renderer::RenderFrame();
+        if (timing) renderSeconds += std::chrono::duration<double>(Clock::now() - r0).count();
     };
     auto ready = [&] {
         for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
@@ -188,7 +192,9 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
+        timing = true;
         frame();
+        timing = false;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         const RenderStats& r = Renderer::LastStats();
         draws += r.drawCalls;
@@ -200,6 +206,7 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     state.counters["draws"] = draws / n;
     state.counters["triangles"] = triangles / n;
     state.counters["culled"] = culled / n;
+    state.counters["render_us"] = renderSeconds * 1e6 / n;
     state.counters["restarts"] = static_cast<double>(restarts);
     PointerSource::Reset();
     Services::ResetAll();

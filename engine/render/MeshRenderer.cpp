@@ -37,7 +37,7 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     return _material;
 }
 
-const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
+const MeshRenderer::Pose& MeshRenderer::WorldBounds() const {
     const Mesh* mesh = GetMesh().get();
     if (!_poseTransform) _poseTransform = GetTransform();
     const Transform* t = _poseTransform;
@@ -54,9 +54,19 @@ const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
     for (int i = 0; i < 3; ++i)
         _pose.extents[i] =
             std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
-    const Vector3 axes = m.LossyScale();
-    _pose.scale = std::max({axes.x, axes.y, axes.z});
-    _pose.instance = MeshInstance::From(m);
+    _instanceStale = true;
+    return _pose;
+}
+
+const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
+    WorldBounds();
+    if (_instanceStale) {
+        const Matrix4& m = _poseTransform->LocalToWorldMatrix();
+        const Vector3 axes = m.LossyScale();
+        _pose.scale = std::max({axes.x, axes.y, axes.z});
+        _pose.instance = MeshInstance::From(m);
+        _instanceStale = false;
+    }
     return _pose;
 }
 

@@ -57,6 +57,9 @@ public:
         MeshInstance instance;
     };
     const Pose& WorldPose() const;
+    /// The same bounds, without working out the scale and instance data (which may be
+    /// stale): what the culling needs of a renderer that may not be drawn.
+    const Pose& WorldBounds() const;
     /// Grows each time a renderer is enabled: orders renderers by when they were enabled.
     std::uint64_t EnableOrder() const { return _enableOrder; }
 
@@ -72,6 +75,7 @@ private:
     mutable Pose _pose;
     mutable const Mesh* _poseMesh = nullptr;
     mutable std::uint32_t _poseMeshVersion = 0, _poseTransformVersion = 0;
+    mutable bool _instanceStale = true;
     mutable std::shared_ptr<Material> _material;
     bool _ownMaterial = false;
     int _slot = -1;  // place in the index, or -1

@@ -39,30 +39,48 @@ bool MeshRendererIndex::Contains(const MeshRenderer* r) const {
 void MeshRendererIndex::Add(MeshRenderer* r) {
     if (Contains(r)) return;
     const auto e = static_cast<std::int32_t>(_entries.size());
+    Transform* t = r->GetTransform();
     r->_slot = e;
     Entry entry;
     entry.renderer = r;
+    entry.transform = t;
+    entry.next = t->RenderSlot();
     entry.flags = kPending;
     entry.cell = kPendingList;
     entry.slot = static_cast<std::int32_t>(_pending.size());
     _entries.push_back(entry);
     _renderers.push_back(r);
     _pending.push_back(e);
-    r->GetTransform()->Watch(Transform::MoveList::Render);
+    t->SetRenderSlot(e);
+    t->Watch(Transform::MoveList::Render);
 }
 
 void MeshRendererIndex::Remove(MeshRenderer* r) {
     if (!Contains(r)) return;
     const std::int32_t e = r->_slot;
-    r->GetTransform()->Unwatch(Transform::MoveList::Render);
+    Entry& entry = _entries[static_cast<std::size_t>(e)];
+    entry.transform->Unwatch(Transform::MoveList::Render);
+    // Off its transform's chain.
+    if (entry.transform->RenderSlot() == e) {
+        entry.transform->SetRenderSlot(entry.next);
+    } else {
+        for (std::int32_t i = entry.transform->RenderSlot(); i >= 0;) {
+            Entry& prev = _entries[static_cast<std::size_t>(i)];
+            if (prev.next == e) {
+                prev.next = entry.next;
+                break;
+            }
+            i = prev.next;
+        }
+    }
     Detach(e);
-    if (_entries[static_cast<std::size_t>(e)].flags & kDrawable) --_drawable;
+    if (entry.flags & kDrawable) --_drawable;
     const auto last = static_cast<std::int32_t>(_entries.size()) - 1;
     if (e != last) {
         _entries[static_cast<std::size_t>(e)] = _entries.back();
         _renderers[static_cast<std::size_t>(e)] = _renderers.back();
         _renderers[static_cast<std::size_t>(e)]->_slot = e;
-        Repoint(e);
+        Repoint(last, e);
     }
     _entries.pop_back();
     _renderers.pop_back();
@@ -86,19 +104,31 @@ void MeshRendererIndex::MarkChanged(MeshRenderer* r) {
     if (entry.flags & kPending) return;  // placed at the next Sync anyway
     Detach(e);
     Refresh(e);
-    AttachLoose(e);
-    entry.lastMoved = _pass;
+    Fatten(entry, entry.margin);
+    AttachCell(e);
 }
 
-void MeshRendererIndex::Repoint(std::int32_t e) {
-    const Entry& entry = _entries[static_cast<std::size_t>(e)];
+void MeshRendererIndex::Repoint(std::int32_t from, std::int32_t to) {
+    const Entry& entry = _entries[static_cast<std::size_t>(to)];
     const auto slot = static_cast<std::size_t>(entry.slot);
     if (entry.cell >= 0)
-        _cells[static_cast<std::size_t>(entry.cell)].members[slot] = e;
+        _cells[static_cast<std::size_t>(entry.cell)].members[slot] = to;
     else if (entry.cell == kLoose)
-        _loose[slot] = e;
+        _loose[slot] = to;
     else
-        _pending[slot] = e;
+        _pending[slot] = to;
+    if (entry.transform->RenderSlot() == from) {
+        entry.transform->SetRenderSlot(to);
+        return;
+    }
+    for (std::int32_t i = entry.transform->RenderSlot(); i >= 0;) {
+        Entry& prev = _entries[static_cast<std::size_t>(i)];
+        if (prev.next == from) {
+            prev.next = to;
+            return;
+        }
+        i = prev.next;
+    }
 }
 
 void MeshRendererIndex::Detach(std::int32_t e) {
@@ -129,77 +159,92 @@ void MeshRendererIndex::AttachLoose(std::int32_t e) {
     _loose.push_back(e);
 }
 
+bool MeshRendererIndex::Binnable(const Entry& entry) const {
+    if (!(entry.flags & kDrawable)) return false;
+    const float half = kCellSize * 0.5f;
+    return Finite(entry.fatLo) && Finite(entry.fatHi) &&
+           std::fabs(entry.fatLo.x) < kBinnableRange && std::fabs(entry.fatHi.x) < kBinnableRange &&
+           std::fabs(entry.fatLo.z) < kBinnableRange && std::fabs(entry.fatHi.z) < kBinnableRange &&
+           entry.fatHi.x - entry.fatLo.x <= 2 * half && entry.fatHi.z - entry.fatLo.z <= 2 * half;
+}
+
+void MeshRendererIndex::Fatten(Entry& entry, float margin) {
+    entry.margin = margin;
+    const Vector3 m{margin, margin, margin};
+    entry.fatLo = entry.center - entry.extents - m;
+    entry.fatHi = entry.center + entry.extents + m;
+}
+
 void MeshRendererIndex::AttachCell(std::int32_t e) {
     Entry& entry = _entries[static_cast<std::size_t>(e)];
-    if (!(entry.flags & kBinnable)) {
+    if (!Binnable(entry)) {
         AttachLoose(e);
         return;
     }
-    const std::int32_t ix = CellOf(entry.center.x), iz = CellOf(entry.center.z);
+    const Vector3 mid = (entry.fatLo + entry.fatHi) * 0.5f;
+    const std::int32_t ix = CellOf(mid.x), iz = CellOf(mid.z);
     std::int32_t ci = FindCell(ix, iz);
     if (ci < 0) ci = MakeCell(ix, iz);
     Cell& c = _cells[static_cast<std::size_t>(ci)];
-    const Vector3 lo = entry.center - entry.extents, hi = entry.center + entry.extents;
     if (c.members.empty()) {
-        c.lo = lo;
-        c.hi = hi;
+        c.lo = entry.fatLo;
+        c.hi = entry.fatHi;
         c.stale = false;
     } else {
-        c.lo = Vector3::Min(c.lo, lo);
-        c.hi = Vector3::Max(c.hi, hi);
+        c.lo = Vector3::Min(c.lo, entry.fatLo);
+        c.hi = Vector3::Max(c.hi, entry.fatHi);
     }
     entry.cell = ci;
     entry.slot = static_cast<std::int32_t>(c.members.size());
     c.members.push_back(e);
 }
 
+namespace {
+// What a renderer may move inside its cell before it is binned again: enough for a
+// bounce or a spin in place.
+float BaseMargin(Vector3 extents) {
+    return 0.1f + 0.25f * std::max({extents.x, extents.y, extents.z});
+}
+}  // namespace
+
 void MeshRendererIndex::Refresh(std::int32_t e) {
     Entry& entry = _entries[static_cast<std::size_t>(e)];
     MeshRenderer* r = entry.renderer;
-    const Transform* t = r->GetTransform();
     const bool wasDrawable = (entry.flags & kDrawable) != 0;
     const Mesh* mesh = r->GetMesh().get();
     std::uint8_t flags = static_cast<std::uint8_t>(entry.flags & kPending);
     if (mesh && !mesh->Indices.empty()) {
-        const MeshRenderer::Pose& pose = r->WorldPose();
+        const MeshRenderer::Pose& pose = r->WorldBounds();
         entry.center = pose.center;
         entry.extents = pose.extents;
         flags |= kDrawable;
-        const float half = kCellSize * 0.5f;
-        if (Finite(entry.center) && Finite(entry.extents) &&
-            std::fabs(entry.center.x) < kBinnableRange &&
-            std::fabs(entry.center.z) < kBinnableRange && entry.extents.x <= half &&
-            entry.extents.z <= half)
-            flags |= kBinnable;
     } else {
         // Nothing to draw; still read the pose, so the next move is heard.
-        (void)t->LocalToWorldMatrix();
+        (void)entry.transform->LocalToWorldMatrix();
     }
-    entry.seenVersion = t->WorldVersion();
+    entry.seenVersion = entry.transform->WorldVersion();
     entry.flags = flags;
     const bool drawable = (flags & kDrawable) != 0;
     if (drawable != wasDrawable) _drawable += drawable ? 1 : -1;
 }
 
-void MeshRendererIndex::Moved(MeshRenderer* r) {
-    if (!Contains(r)) return;
-    const std::int32_t e = r->_slot;
+void MeshRendererIndex::Moved(std::int32_t e) {
     Entry& entry = _entries[static_cast<std::size_t>(e)];
     if (entry.flags & kPending) return;
-    if (entry.renderer->GetTransform()->WorldVersion() == entry.seenVersion) return;
-    const bool recently = _pass - entry.lastMoved < kSettlePasses;
-    entry.lastMoved = _pass;
-    if (entry.cell == kLoose) {
-        Refresh(e);
-        return;
-    }
-    Detach(e);
+    if (entry.transform->WorldVersion() == entry.seenVersion) return;
     Refresh(e);
-    // Moved once in a while: just change cell. Moving on: loose until it settles.
-    if (recently)
-        AttachLoose(e);
-    else
-        AttachCell(e);
+    entry.lastMoved = _pass;
+    if (entry.cell < 0) return;  // loose: tested as it is
+    const Vector3 lo = entry.center - entry.extents, hi = entry.center + entry.extents;
+    if (lo.x >= entry.fatLo.x && lo.y >= entry.fatLo.y && lo.z >= entry.fatLo.z &&
+        hi.x <= entry.fatHi.x && hi.y <= entry.fatHi.y && hi.z <= entry.fatHi.z)
+        return;  // still inside its margin
+    // Out of it: binned again, with more room if it keeps leaving.
+    const bool again = _pass - entry.lastEscape < kSettlePasses;
+    entry.lastEscape = _pass;
+    Detach(e);
+    Fatten(entry, again ? std::min(entry.margin * 2, kCellSize) : BaseMargin(entry.extents));
+    AttachCell(e);
 }
 
 void MeshRendererIndex::RebinAll() {
@@ -211,43 +256,55 @@ void MeshRendererIndex::RebinAll() {
     }
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const auto e = static_cast<std::int32_t>(i);
-        _entries[i].flags = static_cast<std::uint8_t>(_entries[i].flags & ~kPending);
-        _entries[i].cell = kLoose;
+        Entry& entry = _entries[i];
+        entry.flags = static_cast<std::uint8_t>(entry.flags & ~kPending);
+        entry.cell = kLoose;
         Refresh(e);
+        Fatten(entry, BaseMargin(entry.extents));
         AttachCell(e);
     }
 }
 
 void MeshRendererIndex::Sync() {
     ++_pass;
+    Transform::TakeMoved(Transform::MoveList::Render, _moved);
     if (Mesh::EditCount() != _seenMeshEdits) {
         _seenMeshEdits = Mesh::EditCount();
-        Transform::TakeMoved(Transform::MoveList::Render, _moved);
         RebinAll();
         return;
     }
-    Transform::TakeMoved(Transform::MoveList::Render, _moved);
     for (Transform* t : _moved) {
         if (!t) continue;
-        for (const auto& c : t->GetGameObject()->Components())
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) Moved(r);
+        for (std::int32_t e = t->RenderSlot(); e >= 0;
+             e = _entries[static_cast<std::size_t>(e)].next)
+            Moved(e);
     }
     // New renderers, now that whoever made them has set them up.
     while (!_pending.empty()) {
         const std::int32_t e = _pending.back();
+        Entry& entry = _entries[static_cast<std::size_t>(e)];
         Detach(e);
         Refresh(e);
-        _entries[static_cast<std::size_t>(e)].lastMoved = _pass - kSettlePasses;
+        Fatten(entry, BaseMargin(entry.extents));
+        entry.lastMoved = entry.lastEscape = _pass - kSettlePasses;
         AttachCell(e);
     }
     // Loose renderers that kept still go back into a cell.
     for (std::size_t i = _loose.size(); i-- > 0;) {
         const std::int32_t e = _loose[i];
-        const Entry& entry = _entries[static_cast<std::size_t>(e)];
-        if ((entry.flags & kBinnable) && _pass - entry.lastMoved >= kSettlePasses) {
-            Detach(e);
-            AttachCell(e);
+        Entry& entry = _entries[static_cast<std::size_t>(e)];
+        if (_pass - entry.lastMoved < kSettlePasses) continue;
+        const Vector3 lo = entry.fatLo, hi = entry.fatHi;
+        const float margin = entry.margin;
+        Fatten(entry, BaseMargin(entry.extents));
+        if (!Binnable(entry)) {
+            entry.fatLo = lo;
+            entry.fatHi = hi;
+            entry.margin = margin;
+            continue;
         }
+        Detach(e);
+        AttachCell(e);
     }
 }
 
@@ -293,12 +350,12 @@ void MeshRendererIndex::UpdateBounds(Cell& c) {
     c.stale = false;
     if (c.members.empty()) return;
     const Entry& first = _entries[static_cast<std::size_t>(c.members[0])];
-    c.lo = first.center - first.extents;
-    c.hi = first.center + first.extents;
+    c.lo = first.fatLo;
+    c.hi = first.fatHi;
     for (std::int32_t e : c.members) {
         const Entry& entry = _entries[static_cast<std::size_t>(e)];
-        c.lo = Vector3::Min(c.lo, entry.center - entry.extents);
-        c.hi = Vector3::Max(c.hi, entry.center + entry.extents);
+        c.lo = Vector3::Min(c.lo, entry.fatLo);
+        c.hi = Vector3::Max(c.hi, entry.fatHi);
     }
 }
 
@@ -318,6 +375,7 @@ bool MeshRendererIndex::TestCell(Cell& c, const Frustum& f, Vector3 eye, float f
 void MeshRendererIndex::TestMembers(const std::vector<std::int32_t>& members, const Frustum& f,
                                     Vector3 eye, float fogEnd2,
                                     std::vector<MeshRenderer*>& out) const {
+    _tested += static_cast<int>(members.size());
     for (std::int32_t e : members) {
         const Entry& entry = _entries[static_cast<std::size_t>(e)];
         if (!(entry.flags & kDrawable)) continue;
@@ -332,12 +390,13 @@ int MeshRendererIndex::Query(const Frustum& frustum, Vector3 eye, float fogEnd,
     const std::size_t before = out.size();
     const bool fog = std::isfinite(fogEnd) && fogEnd > 0;
     const float fogEnd2 = fog ? fogEnd * fogEnd : -1.0f;
+    _tested = 0;
     TestMembers(_loose, frustum, eye, fogEnd2, out);
 
-    // The cells that may hold a renderer within the fog's end: a member's centre lies in
-    // its cell and its bounds reach at most half a cell past it (one more cell of slack
-    // for rounding). Without fog, or when that square holds more cells than there are,
-    // every cell is tested.
+    // The cells that may hold a renderer within the fog's end: the middle of a member's
+    // binned box lies in its cell and the box reaches at most half a cell past it (one
+    // more cell of slack for rounding). Without fog, or when that square holds more cells than
+    // there are, every cell is tested.
     bool scanAll = !fog || !Finite(eye);
     std::int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     if (!scanAll) {

@@ -4,11 +4,13 @@
 // Each renderer's world bounds are cached here. Renderers are binned by the centre of
 // their bounds into square cells over the ground plane (x, z), and a cell keeps the union
 // of its members' bounds, so a pass tests a few dozen cells near the camera and then
-// only their members. A renderer whose transform moves leaves its cell for the loose
-// list (tested one by one every pass) if it had moved shortly before, and goes back into
-// a cell once it has kept still for a while; a renderer moved once (placed after its
-// spawn) just changes cell. Renderers too wide for a cell, or without anything to draw,
-// stay loose. New renderers are placed at the next Sync, once their fields are set. Moves are heard
+// only their members. A renderer is binned with a margin around its bounds: moves that
+// stay inside it (a bounce, a spin) only update its bounds; one that leaves it is binned
+// again, with twice the margin if it left shortly before, until the margin outgrows a
+// cell and the renderer goes to the loose list (tested one by one every pass), where it
+// stays until it has kept still for a while. Renderers too wide for a cell, or without
+// anything to draw, stay loose. New renderers are placed at the next Sync, once their
+// fields are set. Moves are heard
 // through the transforms' render moved list, meshes edited in place through Mesh::EditCount.
 //
 // Add and Remove are O(1) (a renderer keeps its place in the list); the list is in no
@@ -50,31 +52,40 @@ public:
     // Figures for tests and benchmarks.
     int CellCount() const { return static_cast<int>(_cells.size()); }
     int LooseCount() const { return static_cast<int>(_loose.size()); }
+    /// Renderers whose bounds the last Query tested.
+    int LastTested() const { return _tested; }
 
 private:
-    enum Flags : std::uint8_t { kDrawable = 1, kBinnable = 2, kPending = 4 };
+    enum Flags : std::uint8_t { kDrawable = 1, kPending = 2 };
     struct Entry {
-        Vector3 center, extents;
+        Vector3 center, extents;  // the bounds, as WorldBounds gives them
+        Vector3 fatLo, fatHi;     // where it is binned: the bounds and a margin around them
+        float margin = 0;
         MeshRenderer* renderer = nullptr;
-        std::int32_t cell = -1;         // index in _cells, or -1 when loose
-        std::int32_t slot = -1;         // index in its cell's members, or in _loose
+        Transform* transform = nullptr;
+        std::int32_t next = -1;         // the next entry on the same transform
+        std::int32_t cell = -1;         // index in _cells, -1 loose, -2 pending
+        std::int32_t slot = -1;         // index in its cell's members, or in its list
         std::uint32_t lastMoved = 0;    // the pass of its last move
+        std::uint32_t lastEscape = 0;   // the pass it last left its margin
         std::uint32_t seenVersion = 0;  // the transform's world version at the last Refresh
         std::uint8_t flags = 0;
     };
     struct Cell {
         std::vector<std::int32_t> members;  // entry indices
-        Vector3 lo, hi;                     // union of the members' bounds
+        Vector3 lo, hi;                     // union of the members' binned boxes
         bool stale = false;                 // a member left: lo/hi may be too wide
         std::int32_t ix = 0, iz = 0;
     };
 
     void Refresh(std::int32_t e);
+    void Fatten(Entry& entry, float margin);
+    bool Binnable(const Entry& entry) const;
     void Detach(std::int32_t e);
     void AttachLoose(std::int32_t e);
-    void AttachCell(std::int32_t e);
-    void Repoint(std::int32_t e);  // tells the entry's cell or loose slot its new index
-    void Moved(MeshRenderer* r);
+    void AttachCell(std::int32_t e);                   // loose if it cannot be binned
+    void Repoint(std::int32_t from, std::int32_t to);  // an entry changed index
+    void Moved(std::int32_t e);
     void RebinAll();
     void Clear();
     std::int32_t FindCell(std::int32_t ix, std::int32_t iz) const;
@@ -95,6 +106,7 @@ private:
     std::uint32_t _seenMeshEdits = 0;
     std::uint32_t _pass = kSettlePasses + 1;
     int _drawable = 0;
+    mutable int _tested = 0;
 };
 
 }  // namespace eng

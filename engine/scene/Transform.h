@@ -98,6 +98,10 @@ public:
     /// its pose before the next move is expected to be seen.
     static void TakeMoved(std::vector<Transform*>& out) { TakeMoved(MoveList::Physics, out); }
     static void TakeMoved(MoveList list, std::vector<Transform*>& out);
+    /// A place the renderer's index keeps on the transform (-1: none), so a moved transform
+    /// leads straight to its renderers.
+    std::int32_t RenderSlot() const { return _renderSlot; }
+    void SetRenderSlot(std::int32_t slot) { _renderSlot = slot; }
     /// Bumped whenever any transform changes parent.
     static std::uint32_t HierarchyVersion() { return s_hierarchyVersion; }
 
@@ -121,6 +125,7 @@ private:
     std::uint32_t _worldVersion = 1;
     std::uint32_t _watchers[kMoveLists] = {};
     int _movedSlot[kMoveLists] = {-1, -1};  // index in each moved list, or -1
+    std::int32_t _renderSlot = -1;
     void QueueMoved();
     void QueueMoved(int list);
     static inline std::uint32_t s_hierarchyVersion = 0;
