@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/BitCast.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,8 +19,9 @@ namespace {
 struct DrawItem {
     std::uint64_t material;
     Mesh* meshKey;  // the mesh drawn: the renderer's, or its coarse copy
-    float distance;
-    std::uint64_t order;  // enabling order (blended ones)
+    // Blended ones: far first, then in enabling order (the squared distance's bits, which
+    // order like the value for non-negative floats, inverted, over the enabling order).
+    std::uint64_t key;
     MeshRenderer* renderer;
 };
 
@@ -213,10 +215,13 @@ void Renderer::RenderFrame() {
             }
             const Material& m = *r->SharedMaterial();
             if (m.IsBlended()) {
-                float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
-                blended.push_back({m.Id(), mesh, d, r->EnableOrder(), r});
+                const float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
+                const std::uint64_t key =
+                    (static_cast<std::uint64_t>(~BitCast<std::uint32_t>(d)) << 32) |
+                    static_cast<std::uint32_t>(r->EnableOrder());
+                blended.push_back({m.Id(), mesh, key, r});
             } else {
-                opaque.push_back({m.Id(), mesh, 0, 0, r});
+                opaque.push_back({m.Id(), mesh, 0, r});
             }
         }
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& c) {
@@ -224,9 +229,8 @@ void Renderer::RenderFrame() {
         });
         // Far to near; at equal distances in the order they were enabled, so the order
         // does not hang on where the index keeps them.
-        std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& c) {
-            return a.distance != c.distance ? a.distance > c.distance : a.order < c.order;
-        });
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem& a, const DrawItem& c) { return a.key < c.key; });
         DrawRuns(b, opaque, _stats);
         DrawRuns(b, blended, _stats);
 
