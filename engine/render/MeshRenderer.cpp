@@ -37,6 +37,14 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     return _material;
 }
 
+void MeshRenderer::BoundsIn(const Matrix4& m, const Mesh& mesh, Vector3& center, Vector3& extents) {
+    const Vector3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    center = m.MultiplyPoint3x4(c);
+    for (int i = 0; i < 3; ++i)
+        extents[i] = std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+}
+
 const MeshRenderer::Pose& MeshRenderer::WorldBounds() const {
     const Mesh* mesh = GetMesh().get();
     if (!_poseTransform) _poseTransform = GetTransform();
@@ -47,13 +55,7 @@ const MeshRenderer::Pose& MeshRenderer::WorldBounds() const {
     _poseMesh = mesh;
     _poseMeshVersion = mesh->Version();
     _poseTransformVersion = t->WorldVersion();
-    const Matrix4& m = t->LocalToWorldMatrix();
-    const Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
-    _pose.center = m.MultiplyPoint3x4(c);
-    for (int i = 0; i < 3; ++i)
-        _pose.extents[i] =
-            std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+    BoundsIn(t->LocalToWorldMatrix(), *mesh, _pose.center, _pose.extents);
     _instanceStale = true;
     return _pose;
 }

@@ -60,6 +60,8 @@ public:
     /// The same bounds, without working out the scale and instance data (which may be
     /// stale): what the culling needs of a renderer that may not be drawn.
     const Pose& WorldBounds() const;
+    /// The world box of a mesh under a matrix, as WorldBounds works it out.
+    static void BoundsIn(const Matrix4& m, const Mesh& mesh, Vector3& center, Vector3& extents);
     /// Grows each time a renderer is enabled: orders renderers by when they were enabled.
     std::uint64_t EnableOrder() const { return _enableOrder; }
 

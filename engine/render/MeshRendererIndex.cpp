@@ -213,10 +213,12 @@ void MeshRendererIndex::Refresh(std::int32_t e) {
     const bool wasDrawable = (entry.flags & kDrawable) != 0;
     const Mesh* mesh = r->GetMesh().get();
     std::uint8_t flags = static_cast<std::uint8_t>(entry.flags & kPending);
+    entry.mesh = nullptr;
     if (mesh && !mesh->Indices.empty()) {
         const MeshRenderer::Pose& pose = r->WorldBounds();
         entry.center = pose.center;
         entry.extents = pose.extents;
+        entry.mesh = mesh;
         flags |= kDrawable;
     } else {
         // Nothing to draw; still read the pose, so the next move is heard.
@@ -232,7 +234,11 @@ void MeshRendererIndex::Moved(std::int32_t e) {
     Entry& entry = _entries[static_cast<std::size_t>(e)];
     if (entry.flags & kPending) return;
     if (entry.transform->WorldVersion() == entry.seenVersion) return;
-    Refresh(e);
+    // The mesh is the one seen last (a new one, or an edit, comes through MarkChanged or
+    // the edit count): only the transform's matrix is read, not the renderer.
+    const Matrix4& m = entry.transform->LocalToWorldMatrix();
+    entry.seenVersion = entry.transform->WorldVersion();
+    if (entry.mesh) MeshRenderer::BoundsIn(m, *entry.mesh, entry.center, entry.extents);
     entry.lastMoved = _pass;
     if (entry.cell < 0) return;  // loose: tested as it is
     const Vector3 lo = entry.center - entry.extents, hi = entry.center + entry.extents;

@@ -22,6 +22,7 @@
 
 namespace eng {
 
+class Mesh;
 class MeshRenderer;
 class Transform;
 struct Frustum;
@@ -63,6 +64,7 @@ private:
         float margin = 0;
         MeshRenderer* renderer = nullptr;
         Transform* transform = nullptr;
+        const Mesh* mesh = nullptr;     // the renderer's, while it has something to draw
         std::int32_t next = -1;         // the next entry on the same transform
         std::int32_t cell = -1;         // index in _cells, -1 loose, -2 pending
         std::int32_t slot = -1;         // index in its cell's members, or in its list
