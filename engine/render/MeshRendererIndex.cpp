@@ -286,6 +286,7 @@ void MeshRendererIndex::Sync() {
             Moved(e);
     }
     // New renderers, now that whoever made them has set them up.
+    const bool placing = !_pending.empty();
     while (!_pending.empty()) {
         const std::int32_t e = _pending.back();
         Entry& entry = _entries[static_cast<std::size_t>(e)];
@@ -295,6 +296,12 @@ void MeshRendererIndex::Sync() {
         entry.lastMoved = entry.lastEscape = _pass - kSettlePasses;
         AttachCell(e);
     }
+    // Room for renderers that move in later (a walker passing by), so a race frame does
+    // not grow a cell.
+    if (placing)
+        for (Cell& c : _cells)
+            if (c.members.capacity() < c.members.size() + c.members.size() / 4 + 8)
+                c.members.reserve(c.members.size() + c.members.size() / 4 + 8);
     // Loose renderers that kept still go back into a cell.
     for (std::size_t i = _loose.size(); i-- > 0;) {
         const std::int32_t e = _loose[i];
