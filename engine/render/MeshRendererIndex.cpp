@@ -136,6 +136,7 @@ void MeshRendererIndex::Detach(std::int32_t e) {
     std::vector<std::int32_t>* list = nullptr;
     if (entry.cell >= 0) {
         Cell& c = _cells[static_cast<std::size_t>(entry.cell)];
+        if (!c.stale) c.staleSince = _pass;
         c.stale = true;
         list = &c.members;
     } else {
@@ -429,7 +430,9 @@ int MeshRendererIndex::Query(const Frustum& frustum, Vector3 eye, float fogEnd,
         }
     }
     auto visit = [&](Cell& c) {
-        if (c.stale) UpdateBounds(c);
+        // A union too wide only costs a few more member tests: worked out again once a
+        // while, not at every member leaving.
+        if (c.stale && _pass - c.staleSince >= kSettlePasses) UpdateBounds(c);
         if (TestCell(c, frustum, eye, fogEnd2)) TestMembers(c.members, frustum, eye, fogEnd2, out);
     };
     if (scanAll) {

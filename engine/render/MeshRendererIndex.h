@@ -77,6 +77,7 @@ private:
         std::vector<std::int32_t> members;  // entry indices
         Vector3 lo, hi;                     // union of the members' binned boxes
         bool stale = false;                 // a member left: lo/hi may be too wide
+        std::uint32_t staleSince = 0;       // the pass it went stale
         std::int32_t ix = 0, iz = 0;
     };
 

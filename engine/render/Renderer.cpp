@@ -19,9 +19,8 @@ namespace {
 struct DrawItem {
     std::uint64_t material;
     Mesh* meshKey;  // the mesh drawn: the renderer's, or its coarse copy
-    // Opaque ones: the enabling order. Blended ones: far first, then in enabling order
-    // (the squared distance's bits, which order like the value for non-negative floats,
-    // inverted, over the enabling order).
+    // Blended ones: far first, then in enabling order (the squared distance's bits, which
+    // order like the value for non-negative floats, inverted, over the enabling order).
     std::uint64_t key;
     MeshRenderer* renderer;
 };
@@ -222,15 +221,11 @@ void Renderer::RenderFrame() {
                     static_cast<std::uint32_t>(r->EnableOrder());
                 blended.push_back({m.Id(), mesh, key, r});
             } else {
-                opaque.push_back({m.Id(), mesh, r->EnableOrder(), r});
+                opaque.push_back({m.Id(), mesh, 0, r});
             }
         }
-        // Within a run in enabling order, so which of two instances at one depth shows
-        // does not hang on where the index keeps them.
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& c) {
-            if (a.material != c.material) return a.material < c.material;
-            if (a.meshKey != c.meshKey) return a.meshKey < c.meshKey;
-            return a.key < c.key;
+            return a.material != c.material ? a.material < c.material : a.meshKey < c.meshKey;
         });
         // Far to near; at equal distances in the order they were enabled, so the order
         // does not hang on where the index keeps them.
