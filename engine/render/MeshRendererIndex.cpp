@@ -104,7 +104,7 @@ void MeshRendererIndex::MarkChanged(MeshRenderer* r) {
     if (entry.flags & kPending) return;  // placed at the next Sync anyway
     Detach(e);
     Refresh(e);
-    Fatten(entry, entry.margin);
+    Fatten(entry);
     AttachCell(e);
 }
 
@@ -169,8 +169,11 @@ bool MeshRendererIndex::Binnable(const Entry& entry) const {
            entry.fatHi.x - entry.fatLo.x <= 2 * half && entry.fatHi.z - entry.fatLo.z <= 2 * half;
 }
 
-void MeshRendererIndex::Fatten(Entry& entry, float margin) {
-    entry.margin = margin;
+void MeshRendererIndex::Fatten(Entry& entry) {
+    // What a renderer may move inside its cell before it is binned again: enough for a
+    // bounce or a spin in place.
+    const float margin =
+        0.1f + 0.25f * std::max({entry.extents.x, entry.extents.y, entry.extents.z});
     const Vector3 m{margin, margin, margin};
     entry.fatLo = entry.center - entry.extents - m;
     entry.fatHi = entry.center + entry.extents + m;
@@ -199,14 +202,6 @@ void MeshRendererIndex::AttachCell(std::int32_t e) {
     entry.slot = static_cast<std::int32_t>(c.members.size());
     c.members.push_back(e);
 }
-
-namespace {
-// What a renderer may move inside its cell before it is binned again: enough for a
-// bounce or a spin in place.
-float BaseMargin(Vector3 extents) {
-    return 0.1f + 0.25f * std::max({extents.x, extents.y, extents.z});
-}
-}  // namespace
 
 void MeshRendererIndex::Refresh(std::int32_t e) {
     Entry& entry = _entries[static_cast<std::size_t>(e)];
@@ -246,12 +241,16 @@ void MeshRendererIndex::Moved(std::int32_t e) {
     if (lo.x >= entry.fatLo.x && lo.y >= entry.fatLo.y && lo.z >= entry.fatLo.z &&
         hi.x <= entry.fatHi.x && hi.y <= entry.fatHi.y && hi.z <= entry.fatHi.z)
         return;  // still inside its margin
-    // Out of it: binned again, with more room if it keeps leaving.
+    // Out of it: binned again; if it left shortly before too, it is on the move (a
+    // walker) and goes loose rather than through cell after cell.
     const bool again = _pass - entry.lastEscape < kSettlePasses;
     entry.lastEscape = _pass;
     Detach(e);
-    Fatten(entry, again ? std::min(entry.margin * 2, kCellSize) : BaseMargin(entry.extents));
-    AttachCell(e);
+    Fatten(entry);
+    if (again)
+        AttachLoose(e);
+    else
+        AttachCell(e);
 }
 
 void MeshRendererIndex::RebinAll() {
@@ -267,7 +266,7 @@ void MeshRendererIndex::RebinAll() {
         entry.flags = static_cast<std::uint8_t>(entry.flags & ~kPending);
         entry.cell = kLoose;
         Refresh(e);
-        Fatten(entry, BaseMargin(entry.extents));
+        Fatten(entry);
         AttachCell(e);
     }
 }
@@ -293,7 +292,7 @@ void MeshRendererIndex::Sync() {
         Entry& entry = _entries[static_cast<std::size_t>(e)];
         Detach(e);
         Refresh(e);
-        Fatten(entry, BaseMargin(entry.extents));
+        Fatten(entry);
         entry.lastMoved = entry.lastEscape = _pass - kSettlePasses;
         AttachCell(e);
     }
@@ -308,15 +307,8 @@ void MeshRendererIndex::Sync() {
         const std::int32_t e = _loose[i];
         Entry& entry = _entries[static_cast<std::size_t>(e)];
         if (_pass - entry.lastMoved < kSettlePasses) continue;
-        const Vector3 lo = entry.fatLo, hi = entry.fatHi;
-        const float margin = entry.margin;
-        Fatten(entry, BaseMargin(entry.extents));
-        if (!Binnable(entry)) {
-            entry.fatLo = lo;
-            entry.fatHi = hi;
-            entry.margin = margin;
-            continue;
-        }
+        Fatten(entry);  // a loose one is tested on its bounds: its box is free to change
+        if (!Binnable(entry)) continue;
         Detach(e);
         AttachCell(e);
     }

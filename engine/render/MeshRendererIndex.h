@@ -6,12 +6,11 @@
 // of its members' bounds, so a pass tests a few dozen cells near the camera and then
 // only their members. A renderer is binned with a margin around its bounds: moves that
 // stay inside it (a bounce, a spin) only update its bounds; one that leaves it is binned
-// again, with twice the margin if it left shortly before, until the margin outgrows a
-// cell and the renderer goes to the loose list (tested one by one every pass), where it
-// stays until it has kept still for a while. Renderers too wide for a cell, or without
-// anything to draw, stay loose. New renderers are placed at the next Sync, once their
-// fields are set. Moves are heard
-// through the transforms' render moved list, meshes edited in place through Mesh::EditCount.
+// again, unless it left shortly before too: then it goes to the loose list (tested one
+// by one every pass), where it stays until it has kept still for a while. Renderers too wide for a
+// cell, or without anything to draw, stay loose. New renderers are placed at the next Sync, once
+// their fields are set. Moves are heard through the transforms' render moved list, meshes edited in
+// place through Mesh::EditCount.
 //
 // Add and Remove are O(1) (a renderer keeps its place in the list); the list is in no
 // particular order.
@@ -30,8 +29,8 @@ struct Frustum;
 class MeshRendererIndex {
 public:
     static constexpr float kCellSize = 16.0f;  // world units
-    /// A renderer moved again within this many passes goes loose, and stays loose until
-    /// it has kept still for as many.
+    /// A renderer leaving its margin again within this many passes goes loose, and stays
+    /// loose until it has kept still for as many.
     static constexpr std::uint32_t kSettlePasses = 30;
 
     void Add(MeshRenderer* r);
@@ -61,7 +60,6 @@ private:
     struct Entry {
         Vector3 center, extents;  // the bounds, as WorldBounds gives them
         Vector3 fatLo, fatHi;     // where it is binned: the bounds and a margin around them
-        float margin = 0;
         MeshRenderer* renderer = nullptr;
         Transform* transform = nullptr;
         const Mesh* mesh = nullptr;     // the renderer's, while it has something to draw
@@ -82,7 +80,7 @@ private:
     };
 
     void Refresh(std::int32_t e);
-    void Fatten(Entry& entry, float margin);
+    void Fatten(Entry& entry);
     bool Binnable(const Entry& entry) const;
     void Detach(std::int32_t e);
     void AttachLoose(std::int32_t e);
