@@ -7,10 +7,10 @@
 // only their members. A renderer is binned with a margin around its bounds: moves that
 // stay inside it (a bounce, a spin) only update its bounds; one that leaves it is binned
 // again, unless it left shortly before too: then it goes to the loose list (tested one
-// by one every pass), where it stays until it has kept still for a while. Renderers too wide for a
-// cell, or without anything to draw, stay loose. New renderers are placed at the next Sync, once
-// their fields are set. Moves are heard through the transforms' render moved list, meshes edited in
-// place through Mesh::EditCount.
+// by one every pass), where it stays until it has kept still for a while. Renderers too
+// wide for a cell, or without anything to draw, stay loose. New renderers are placed at
+// the next Sync, once their fields are set. Moves are heard through the transforms'
+// render moved list, meshes edited in place through Mesh::EditCount.
 //
 // Add and Remove are O(1) (a renderer keeps its place in the list); the list is in no
 // particular order.
