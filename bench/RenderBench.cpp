@@ -163,13 +163,22 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     // pointer and the HUD, as in play.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot bot(true);
-    auto frame = [gl, &bot] {
+    double renderSeconds = 0;  // the renderer's share of the timed frames
+    std::uint64_t renderAllocs = 0;
+    bool timing = false;
+    auto frame = [gl, &bot, &renderSeconds, &renderAllocs, &timing] {
         bot.BeforeFrame();
         FrameLoop::RunFrame(kFrame);
+        const auto r0 = Clock::now();
+        const std::uint64_t a0 = bench::Allocations();
         if (gl)
             Platform::Present();
         else
             Renderer::RenderFrame();
+        if (timing) {
+            renderSeconds += std::chrono::duration<double>(Clock::now() - r0).count();
+            renderAllocs += bench::Allocations() - a0;
+        }
     };
     auto ready = [&] {
         for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
@@ -188,7 +197,9 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
+        timing = true;
         frame();
+        timing = false;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         const RenderStats& r = Renderer::LastStats();
         draws += r.drawCalls;
@@ -200,6 +211,8 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     state.counters["draws"] = draws / n;
     state.counters["triangles"] = triangles / n;
     state.counters["culled"] = culled / n;
+    state.counters["render_us"] = renderSeconds * 1e6 / n;
+    state.counters["render_allocs"] = static_cast<double>(renderAllocs) / n;
     state.counters["restarts"] = static_cast<double>(restarts);
     PointerSource::Reset();
     Services::ResetAll();

@@ -24,8 +24,14 @@ public:
     std::vector<std::uint32_t> Indices;  // triangles, clockwise seen from outside (left-handed)
 
     /// Call after editing Vertices or Indices: the backend copy is rebuilt at the next draw.
-    void MarkChanged() { ++_version; }
+    void MarkChanged() {
+        ++_version;
+        ++s_edits;
+    }
     std::uint32_t Version() const { return _version; }
+    /// Counts MarkChanged calls on every mesh, so whoever keeps bounds of many meshes can
+    /// tell when any of them may have changed.
+    static std::uint32_t EditCount() { return s_edits; }
     /// Axis-aligned bounds of the vertices, local units (kept until the next MarkChanged).
     Vector3 BoundsMin() const;
     Vector3 BoundsMax() const;
@@ -48,6 +54,7 @@ private:
     std::uint32_t _version = 1;
     mutable std::uint32_t _boundsVersion = 0;
     mutable Vector3 _boundsMin, _boundsMax;
+    static inline std::uint32_t s_edits = 0;
 };
 
 /// Procedural primitives, all centred on the origin. Sizes in local units. The default

@@ -4,18 +4,9 @@
 #include <cmath>
 
 #include "engine/data/Template.h"
-#include "engine/render/Registry.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
-
-namespace {
-Registry<MeshRenderer>& Renderers() {
-    static Registry<MeshRenderer> r;
-    return r;
-}
-
-}  // namespace
 
 void MeshRenderer::Reflect(FieldList<MeshRenderer>& f) {
     f.Field("mesh", &MeshRenderer::MeshName)
@@ -46,7 +37,15 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     return _material;
 }
 
-const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
+void MeshRenderer::BoundsIn(const Matrix4& m, const Mesh& mesh, Vector3& center, Vector3& extents) {
+    const Vector3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    center = m.MultiplyPoint3x4(c);
+    for (int i = 0; i < 3; ++i)
+        extents[i] = std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+}
+
+const MeshRenderer::Pose& MeshRenderer::WorldBounds() const {
     const Mesh* mesh = GetMesh().get();
     if (!_poseTransform) _poseTransform = GetTransform();
     const Transform* t = _poseTransform;
@@ -56,28 +55,48 @@ const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
     _poseMesh = mesh;
     _poseMeshVersion = mesh->Version();
     _poseTransformVersion = t->WorldVersion();
-    const Matrix4& m = t->LocalToWorldMatrix();
-    const Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
-    _pose.center = m.MultiplyPoint3x4(c);
-    for (int i = 0; i < 3; ++i)
-        _pose.extents[i] =
-            std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
-    const Vector3 axes = m.LossyScale();
-    _pose.scale = std::max({axes.x, axes.y, axes.z});
-    _pose.instance = MeshInstance::From(m);
+    BoundsIn(t->LocalToWorldMatrix(), *mesh, _pose.center, _pose.extents);
+    _instanceStale = true;
     return _pose;
 }
 
+const MeshRenderer::Pose& MeshRenderer::WorldPose() const {
+    WorldBounds();
+    if (_instanceStale) {
+        const Matrix4& m = _poseTransform->LocalToWorldMatrix();
+        const Vector3 axes = m.LossyScale();
+        _pose.scale = std::max({axes.x, axes.y, axes.z});
+        _pose.instance = MeshInstance::From(m);
+        _instanceStale = false;
+    }
+    return _pose;
+}
+
+MeshRendererIndex& MeshRenderer::Index() {
+    // Never destroyed: renderers may still leave it during exit.
+    static auto* index = new MeshRendererIndex();
+    return *index;
+}
+
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
-    return Renderers().Items();
+    return Index().Renderers();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    _poseMesh = nullptr;
+    Index().MarkChanged(this);
 }
 
 void MeshRenderer::OnEnable() {
-    Renderers().Add(this);
+    _enableOrder = ++s_enables;
+    Index().Add(this);
 }
 void MeshRenderer::OnDisable() {
-    Renderers().Remove(this);
+    Index().Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+    if (_slot >= 0) Index().Remove(this);
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRendererIndex.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Component.h"
 
@@ -33,10 +34,7 @@ public:
         if (!_mesh) MakeMesh();
         return _mesh;
     }
-    void SetMesh(std::shared_ptr<Mesh> mesh) {
-        _mesh = std::move(mesh);
-        _poseMesh = nullptr;
-    }
+    void SetMesh(std::shared_ptr<Mesh> mesh);
     /// The material in use (shared or own copy).
     const std::shared_ptr<Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
@@ -45,7 +43,10 @@ public:
     /// Whether GetMaterial() made an own copy.
     bool HasOwnMaterial() const { return _ownMaterial; }
 
+    /// Every enabled renderer on an active object, in no particular order.
     static const std::vector<MeshRenderer*>& All();
+    /// The same renderers, kept by where they are (what a camera pass asks).
+    static MeshRendererIndex& Index();
 
     /// Where the renderer draws this frame: world bounds of its mesh (centre and half
     /// size of the axis-aligned box) and its instance data. Worked out again only after
@@ -56,20 +57,32 @@ public:
         MeshInstance instance;
     };
     const Pose& WorldPose() const;
+    /// The same bounds, without working out the scale and instance data (which may be
+    /// stale): what the culling needs of a renderer that may not be drawn.
+    const Pose& WorldBounds() const;
+    /// The world box of a mesh under a matrix, as WorldBounds works it out.
+    static void BoundsIn(const Matrix4& m, const Mesh& mesh, Vector3& center, Vector3& extents);
+    /// Grows each time a renderer is enabled: orders renderers by when they were enabled.
+    std::uint64_t EnableOrder() const { return _enableOrder; }
 
     void OnEnable() override;
     void OnDisable() override;
+    ~MeshRenderer() override;
 
 private:
+    friend class MeshRendererIndex;
     void MakeMesh() const;
     mutable std::shared_ptr<Mesh> _mesh;
     mutable const Transform* _poseTransform = nullptr;  // the object's, for life
     mutable Pose _pose;
     mutable const Mesh* _poseMesh = nullptr;
     mutable std::uint32_t _poseMeshVersion = 0, _poseTransformVersion = 0;
+    mutable bool _instanceStale = true;
     mutable std::shared_ptr<Material> _material;
     bool _ownMaterial = false;
-    int _slot = -1;
+    int _slot = -1;  // place in the index, or -1
+    std::uint64_t _enableOrder = 0;
+    static inline std::uint64_t s_enables = 0;
 };
 
 }  // namespace eng

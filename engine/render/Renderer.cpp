@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/BitCast.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshRendererIndex.h"
 #include "engine/render/Registry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
@@ -16,9 +19,13 @@ namespace {
 struct DrawItem {
     std::uint64_t material;
     Mesh* meshKey;  // the mesh drawn: the renderer's, or its coarse copy
-    float distance;
+    // Blended ones: far first, then in enabling order (the squared distance's bits, which
+    // order like the value for non-negative floats, inverted, over the enabling order).
+    std::uint64_t key;
     MeshRenderer* renderer;
 };
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Kept between frames so a steady frame allocates nothing.
 std::vector<DrawItem>& Opaque() {
@@ -31,6 +38,10 @@ std::vector<DrawItem>& Blended() {
 }
 std::vector<MeshInstance>& Instances() {
     static std::vector<MeshInstance> v;
+    return v;
+}
+std::vector<MeshRenderer*>& Seen() {
+    static std::vector<MeshRenderer*> v;
     return v;
 }
 std::vector<Camera*>& SortedCameras() {
@@ -187,30 +198,28 @@ void Renderer::RenderFrame() {
         const Frustum frustum = Frustum::FromViewProjection(pass.viewProj);
         const bool fogCull = pass.fog && std::isfinite(pass.fogEnd) && pass.fogEnd > 0;
         const int mask = cam->CullingMask;
-        const float fogEnd2 = pass.fogEnd * pass.fogEnd;
-        for (MeshRenderer* r : MeshRenderer::All()) {
+        MeshRendererIndex& index = MeshRenderer::Index();
+        index.Sync();
+        auto& seen = Seen();
+        seen.clear();
+        _stats.culled += index.Query(frustum, camPos, fogCull ? pass.fogEnd : kInfinity, seen);
+        for (MeshRenderer* r : seen) {
             if (!r->Enabled()) continue;
             if (mask != -1 && !(mask & (1 << r->GetGameObject()->Layer()))) continue;
             Mesh* mesh = r->GetMesh().get();
-            if (!mesh || mesh->Indices.empty()) continue;
             const MeshRenderer::Pose& pose = r->WorldPose();
-            if (!frustum.Intersects(pose.center, pose.extents)) {
-                ++_stats.culled;
-                continue;
-            }
-            const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
-            if (fogCull && distance2 > fogEnd2) {
-                ++_stats.culled;
-                continue;
-            }
             if (mesh->Coarse && !mesh->Coarse->Indices.empty()) {
+                const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
                 const float coarse = mesh->CoarseDistance * pose.scale;
                 if (distance2 > coarse * coarse) mesh = mesh->Coarse.get();
             }
             const Material& m = *r->SharedMaterial();
             if (m.IsBlended()) {
-                float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
-                blended.push_back({m.Id(), mesh, d, r});
+                const float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
+                const std::uint64_t key =
+                    (static_cast<std::uint64_t>(~BitCast<std::uint32_t>(d)) << 32) |
+                    static_cast<std::uint32_t>(r->EnableOrder());
+                blended.push_back({m.Id(), mesh, key, r});
             } else {
                 opaque.push_back({m.Id(), mesh, 0, r});
             }
@@ -218,8 +227,10 @@ void Renderer::RenderFrame() {
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& c) {
             return a.material != c.material ? a.material < c.material : a.meshKey < c.meshKey;
         });
+        // Far to near; at equal distances in the order they were enabled, so the order
+        // does not hang on where the index keeps them.
         std::sort(blended.begin(), blended.end(),
-                  [](const DrawItem& a, const DrawItem& c) { return a.distance > c.distance; });
+                  [](const DrawItem& a, const DrawItem& c) { return a.key < c.key; });
         DrawRuns(b, opaque, _stats);
         DrawRuns(b, blended, _stats);
 

@@ -5,7 +5,8 @@
 // meshes back to front, then the blended world geometry (lines, trails, particles).
 // Then the UI canvases, in sorting order, and the overlay.
 //
-// Meshes outside the camera's view volume, or wholly past the fog's end, are left out;
+// Meshes outside the camera's view volume, or wholly past the fog's end, are left out
+// (the pass asks MeshRenderer::Index() for what is near, so it costs what is seen);
 // renderers of one material and one mesh are drawn as one instanced draw, rebuilt every
 // frame from what is seen, so moved, recoloured or removed renderers never linger.
 //
@@ -39,7 +40,9 @@ struct RenderStats {
     int cameras = 0;
     int meshes = 0;   // mesh renderers drawn (instances)
     int batches = 0;  // instanced mesh draws
-    int culled = 0;   // mesh renderers left out: outside the frustum or past the fog's end
+    // Mesh renderers left out: outside the frustum or past the fog's end. For a camera
+    // with a culling mask, far renderers of other layers are counted here as well.
+    int culled = 0;
     int drawCalls = 0;
     int materialChanges = 0;
     std::int64_t triangles = 0;

@@ -7,43 +7,51 @@
 namespace eng {
 
 namespace {
-// Watched transforms moved since the physics world last looked; kept storage.
-std::vector<Transform*>& Moved() {
-    static std::vector<Transform*>* list = new std::vector<Transform*>();
-    return *list;
+// Watched transforms moved since each consumer last looked; kept storage.
+std::vector<Transform*>& Moved(int list) {
+    static auto* lists = new std::vector<Transform*>[Transform::kMoveLists];
+    return lists[list];
 }
 }  // namespace
 
 Transform::~Transform() {
-    if (_movedSlot >= 0) Moved()[static_cast<std::size_t>(_movedSlot)] = nullptr;
+    for (int i = 0; i < kMoveLists; ++i)
+        if (_movedSlot[i] >= 0) Moved(i)[static_cast<std::size_t>(_movedSlot[i])] = nullptr;
+}
+
+void Transform::QueueMoved(int list) {
+    if (_watchers[list] == 0 || _movedSlot[list] >= 0) return;
+    auto& moved = Moved(list);
+    _movedSlot[list] = static_cast<int>(moved.size());
+    moved.push_back(this);
 }
 
 void Transform::QueueMoved() {
-    if (_watchers == 0 || _movedSlot >= 0) return;
-    auto& list = Moved();
-    _movedSlot = static_cast<int>(list.size());
-    list.push_back(this);
+    for (int i = 0; i < kMoveLists; ++i) QueueMoved(i);
 }
 
-void Transform::Watch() {
-    ++_watchers;
-    QueueMoved();
+void Transform::Watch(MoveList list) {
+    const int i = static_cast<int>(list);
+    ++_watchers[i];
+    QueueMoved(i);
 }
 
-void Transform::Unwatch() {
-    if (_watchers > 0) --_watchers;
+void Transform::Unwatch(MoveList list) {
+    const int i = static_cast<int>(list);
+    if (_watchers[i] > 0) --_watchers[i];
 }
 
-void Transform::Touch() {
-    QueueMoved();
+void Transform::Touch(MoveList list) {
+    QueueMoved(static_cast<int>(list));
 }
 
-void Transform::TakeMoved(std::vector<Transform*>& out) {
-    auto& list = Moved();
+void Transform::TakeMoved(MoveList list, std::vector<Transform*>& out) {
+    const int i = static_cast<int>(list);
+    auto& moved = Moved(i);
     out.clear();
-    out.swap(list);
+    out.swap(moved);
     for (Transform* t : out)
-        if (t) t->_movedSlot = -1;
+        if (t) t->_movedSlot[i] = -1;
 }
 
 void Transform::Invalidate() {

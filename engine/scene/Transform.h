@@ -81,16 +81,27 @@ public:
     /// together with the pose: compare, then read the pose.
     std::uint32_t WorldVersion() const { return _worldVersion; }
 
-    // --- watchers (the physics world) ---
+    // --- watchers (the physics world, the renderer) ---
+    /// Each consumer of moves has a moved list of its own, so one taking its list does not
+    /// hide a move from the other.
+    enum class MoveList : std::uint8_t { Physics, Render };
+    static constexpr int kMoveLists = 2;
     /// A watched transform joins the moved list when its world pose changes (its own or an
-    /// ancestor's) or when Touch() is called. Watch/Unwatch nest.
-    void Watch();
-    void Unwatch();
+    /// ancestor's) or when Touch() is called. Watch/Unwatch nest. Without a list named,
+    /// the physics world's.
+    void Watch(MoveList list = MoveList::Physics);
+    void Unwatch(MoveList list = MoveList::Physics);
     /// Puts a watched transform on the moved list even if its pose did not change.
-    void Touch();
+    void Touch(MoveList list = MoveList::Physics);
     /// Hands over the watched transforms moved since the last call (destroyed ones are
-    /// null) and empties the list; `out` keeps its storage.
-    static void TakeMoved(std::vector<Transform*>& out);
+    /// null) and empties the list; `out` keeps its storage. Whoever takes a transform reads
+    /// its pose before the next move is expected to be seen.
+    static void TakeMoved(std::vector<Transform*>& out) { TakeMoved(MoveList::Physics, out); }
+    static void TakeMoved(MoveList list, std::vector<Transform*>& out);
+    /// A place the renderer's index keeps on the transform (-1: none), so a moved transform
+    /// leads straight to its renderers.
+    std::int32_t RenderSlot() const { return _renderSlot; }
+    void SetRenderSlot(std::int32_t slot) { _renderSlot = slot; }
     /// Bumped whenever any transform changes parent.
     static std::uint32_t HierarchyVersion() { return s_hierarchyVersion; }
 
@@ -112,9 +123,11 @@ private:
     mutable bool _dirty = true;
     mutable bool _rotationDirty = true;
     std::uint32_t _worldVersion = 1;
-    std::uint32_t _watchers = 0;
-    int _movedSlot = -1;  // index in the moved list, or -1
+    std::uint32_t _watchers[kMoveLists] = {};
+    int _movedSlot[kMoveLists] = {-1, -1};  // index in each moved list, or -1
+    std::int32_t _renderSlot = -1;
     void QueueMoved();
+    void QueueMoved(int list);
     static inline std::uint32_t s_hierarchyVersion = 0;
 };
 

@@ -77,6 +77,49 @@ TEST(TransformCache, WorldRotationFollowsEveryAncestor) {
     FrameLoop::ResetWorld();
 }
 
+// The physics world and the renderer each keep a moved list: one taking its list must not
+// hide a move from the other, and each hears only the transforms it watches.
+TEST(TransformMoves, EachMovedListHearsEveryMoveOfWhatItWatches) {
+    FrameLoop::ResetWorld();
+    using L = Transform::MoveList;
+    std::vector<Transform*> physics, render;
+    Transform::TakeMoved(L::Physics, physics);
+    Transform::TakeMoved(L::Render, render);
+    GameObject* parent = GameObject::Create("Parent");
+    Transform* both = GameObject::Create("Both", parent->GetTransform())->GetTransform();
+    Transform* drawn = GameObject::Create("Drawn")->GetTransform();
+    both->Watch();
+    both->Watch(L::Render);
+    drawn->Watch(L::Render);
+    Transform::TakeMoved(L::Physics, physics);
+    Transform::TakeMoved(L::Render, render);
+    EXPECT_EQ(physics, std::vector<Transform*>{both}) << "watching queues once";
+    EXPECT_EQ(render, (std::vector<Transform*>{both, drawn}));
+    (void)both->LocalToWorldMatrix();  // what a taker does: read the pose
+    (void)drawn->LocalToWorldMatrix();
+
+    parent->GetTransform()->SetPosition({1, 0, 0});  // moves `both` through its parent
+    drawn->SetPosition({2, 0, 0});
+    Transform::TakeMoved(physics);  // the physics list, as the physics world takes it
+    EXPECT_EQ(physics, std::vector<Transform*>{both});
+    Transform::TakeMoved(L::Render, render);
+    EXPECT_EQ(render, (std::vector<Transform*>{both, drawn})) << "not emptied by the physics";
+
+    drawn->SetPosition({3, 0, 0});
+    GameObject* doomed = drawn->GetGameObject();
+    Scene::DestroyImmediate(doomed);
+    Transform::TakeMoved(L::Render, render);
+    EXPECT_EQ(render, std::vector<Transform*>{nullptr}) << "a destroyed transform is left null";
+    both->Unwatch(L::Render);
+    both->SetPosition({4, 0, 0});
+    Transform::TakeMoved(L::Render, render);
+    EXPECT_TRUE(render.empty());
+    Transform::TakeMoved(L::Physics, physics);
+    EXPECT_EQ(physics, std::vector<Transform*>{both});
+    both->Unwatch();
+    FrameLoop::ResetWorld();
+}
+
 TEST(HookDetection, OnlyOverriddenHooksAreScheduled) {
     EXPECT_EQ(HooksOf<Idle>(), 0u);
     EXPECT_EQ(HooksOf<Probe>(), kHookUpdate | kHookFixedUpdate | kHookStart);
