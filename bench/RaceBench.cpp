@@ -5,7 +5,10 @@
 // restarted outside the timed frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AllocCounter.h"
@@ -115,6 +118,9 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
     };
     std::uint64_t allocs = 0;
     int framesWithAllocs = 0, firstFrame = -1, steady = 0;
+    // HOPLANE_ALLOC_TRACE=N prints the stacks of the first N allocations of steady frames.
+    const char* trace = std::getenv("HOPLANE_ALLOC_TRACE");
+    int traceLeft = trace ? std::atoi(trace) : 0;
     for (auto _ : state) {
         ready();
         for (int i = 0; i < kFrames; ++i) {
@@ -122,10 +128,16 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
                 GameController::RestartLevel();
                 ready();
             }
+            if (traceLeft > 0) {
+                std::fprintf(stderr, "=== frame %d\n", i);
+                bench::TraceAllocations(traceLeft);
+            }
             const auto a0 = bench::Allocations();
             frame();
             const auto n = bench::Allocations() - a0;
+            bench::TraceAllocations(0);
             if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
+            traceLeft -= static_cast<int>(std::min<std::uint64_t>(n, traceLeft));
             ++steady;
             if (n == 0) continue;
             allocs += n;
