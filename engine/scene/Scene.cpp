@@ -18,6 +18,7 @@ struct Scene::Impl {
     std::vector<Ref<Component>> startRunning;  // kept storage for RunStarts
     bool runningStarts = false;
     std::vector<ObjectHandle> destroyQueue;
+    std::vector<ObjectHandle> destroySpare;  // the queue's other buffer, kept with its room
     struct Delayed {
         ObjectHandle handle;
         double at;
@@ -312,7 +313,8 @@ void Scene::FlushDestroys() {
     }
     // OnDestroy handlers may destroy more; keep going until the queue is empty.
     while (!s.destroyQueue.empty()) {
-        std::vector<ObjectHandle> queue;
+        std::vector<ObjectHandle> queue = std::move(s.destroySpare);
+        queue.clear();
         queue.swap(s.destroyQueue);
         for (ObjectHandle h : queue) {
             Object* o = Object::Resolve(h);
@@ -322,6 +324,8 @@ void Scene::FlushDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyImmediate(c);
         }
+        queue.clear();
+        s.destroySpare = std::move(queue);
     }
     Compact(s.updates, s.updateHoles, &Component::_updateSlot);
     Compact(s.fixedUpdates, s.fixedHoles, &Component::_fixedSlot);

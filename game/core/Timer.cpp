@@ -26,9 +26,9 @@ void Timer::StartTimer(std::function<void()> complete, std::function<void(float)
 void Timer::OnTick(int seconds) {
     if (!_isStarted) return;
     if (_timerDuration <= static_cast<float>(_currentTime)) {
-        // Stopped before the callback: the callback may drop this timer.
+        // Stopped before the callback: the callback may drop or renew this timer. It
+        // stays on the tick, ignoring it, as a stopped timer does.
         _isStarted = false;
-        Detach();
         if (auto complete = Complete) complete();
         return;
     }
@@ -36,8 +36,10 @@ void Timer::OnTick(int seconds) {
     if (auto tick = Tick) tick(static_cast<float>(_currentTime));
 }
 
-void Timer::Detach() {
-    if (!_isSubscribed) return;
-    _tick.Reset();
-    _isSubscribed = false;
+void Timer::Renew() {
+    Complete = nullptr;
+    Tick = nullptr;
+    _timerDuration = 0.0f;
+    _currentTime = 0;
+    _isStarted = false;
 }

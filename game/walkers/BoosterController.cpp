@@ -22,6 +22,7 @@ void BoosterController::Replace(std::shared_ptr<BoosterController>& slot) {
 
 void BoosterController::Init() {
     _timer = std::make_unique<Timer>();
+    if (!_spareTimer) _spareTimer = std::make_unique<Timer>();
 }
 
 void BoosterController::AddApple() {
@@ -59,8 +60,13 @@ void BoosterController::SetTimeToEndBoost(float value) {
 
 void BoosterController::StartBoostTimer() {
     if (_timer) _timer->StopTimer();
-    // The old timer may be the one whose tick is running now; it copes with that.
-    _timer = std::make_unique<Timer>();
+    // Two timers take turns, each renewed for its run, so a boost allocates nothing. The
+    // old one may be the one whose tick is running now; it is kept, not destroyed.
+    std::swap(_timer, _spareTimer);
+    if (_timer)
+        _timer->Renew();
+    else
+        _timer = std::make_unique<Timer>();
     _timer->StartTimer([this] { TimerComplete(); }, [this](float t) { Tick(t); },
                        static_cast<float>(BoostDuration));
     Hold();

@@ -81,4 +81,5 @@ private:
     int _countApple = 0;
     float _timeToEndBoost = 0.0f;  // seconds
     std::unique_ptr<Timer> _timer;
+    std::unique_ptr<Timer> _spareTimer;  // the next run's timer, renewed when it starts
 };
