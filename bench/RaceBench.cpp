@@ -137,6 +137,7 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
             const auto n = bench::Allocations() - a0;
             bench::TraceAllocations(0);
             if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
+            if (traceLeft > 0) std::fprintf(stderr, "=== steady\n");
             traceLeft -= static_cast<int>(std::min<std::uint64_t>(n, traceLeft));
             ++steady;
             if (n == 0) continue;

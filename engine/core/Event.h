@@ -43,6 +43,7 @@ namespace detail {
 struct EventCore {
     virtual ~EventCore() = default;
     virtual void EraseSerial(std::uint64_t serial) = 0;
+    virtual bool HasSerial(std::uint64_t serial) const = 0;
 };
 }  // namespace detail
 
@@ -73,8 +74,12 @@ public:
         _event.reset();
         _serial = 0;
     }
-    /// Whether this token still holds a subscription of a live event.
-    bool Active() const { return _serial != 0 && !_event.expired(); }
+    /// Whether this token still holds a subscription of a live event (not cleared since).
+    bool Active() const {
+        if (_serial == 0) return false;
+        const auto event = _event.lock();
+        return event && event->HasSerial(_serial);
+    }
 
 private:
     std::weak_ptr<detail::EventCore> _event;
@@ -232,14 +237,21 @@ private:
                 }
             SweepIfIdle();
         }
-        void EraseSerial(std::uint64_t serial) override {
+        // The index of a live entry, or the list's size.
+        std::size_t Find(std::uint64_t serial) const {
             auto it =
                 std::lower_bound(list.begin(), list.end(), serial,
                                  [](const Entry& e, std::uint64_t s) { return e.serial < s; });
-            if (it == list.end() || it->serial != serial || it->dead) return;
-            End(static_cast<std::size_t>(it - list.begin()));
+            if (it == list.end() || it->serial != serial || it->dead) return list.size();
+            return static_cast<std::size_t>(it - list.begin());
+        }
+        void EraseSerial(std::uint64_t serial) override {
+            const std::size_t i = Find(serial);
+            if (i == list.size()) return;
+            End(i);
             SweepIfIdle();
         }
+        bool HasSerial(std::uint64_t serial) const override { return Find(serial) != list.size(); }
     };
 
     std::uint64_t Insert(EventKey key, Call call, Handler h) {

@@ -13,14 +13,17 @@ void Timer::StartTimer(std::function<void()> complete, std::function<void(float)
     Complete = std::move(complete);
     Tick = std::move(tick);
     _timerDuration = duration;
-    if (!_isSubscribed) {
-        std::weak_ptr<Timer*> self = _self;
-        _tick = GlobalTimer::Tick.Listen([self](int seconds) {
-            if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
-        });
-        _isSubscribed = true;
-    }
+    Listen();
     _isStarted = true;
+}
+
+void Timer::Listen() {
+    // Again after the tick's listeners were cleared (a reset of the services).
+    if (_tick.Active()) return;
+    std::weak_ptr<Timer*> self = _self;
+    _tick = GlobalTimer::Tick.Listen([self](int seconds) {
+        if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
+    });
 }
 
 void Timer::OnTick(int seconds) {

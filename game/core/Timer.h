@@ -28,6 +28,8 @@ public:
     /// Makes this timer as a new one (count zero, stopped, no callbacks) for its next
     /// run, keeping its place on the tick so that the run subscribes nothing.
     void Renew();
+    /// Takes its place on the tick now, not started, so that its start stores nothing.
+    void Listen();
     /// Whether the timer is counting.
     bool IsStarted() const { return _isStarted; }
     /// Whole seconds counted so far.
@@ -39,8 +41,7 @@ private:
     float _timerDuration = 0.0f;  // seconds
     int _currentTime = 0;         // whole seconds counted
     bool _isStarted = false;
-    bool _isSubscribed = false;
-    eng::Subscription _tick;  // GlobalTimer::Tick, from the first StartTimer until destroyed
+    eng::Subscription _tick;  // GlobalTimer::Tick, from Listen or the first start until destroyed
     // Lets a tick already under way skip a timer destroyed by an earlier subscriber.
     std::shared_ptr<Timer*> _self;
 };

@@ -23,6 +23,7 @@ void BoosterController::Replace(std::shared_ptr<BoosterController>& slot) {
 void BoosterController::Init() {
     _timer = std::make_unique<Timer>();
     if (!_spareTimer) _spareTimer = std::make_unique<Timer>();
+    _spareTimer->Listen();
 }
 
 void BoosterController::AddApple() {

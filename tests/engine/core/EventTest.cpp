@@ -129,6 +129,7 @@ TEST(Event, ATokenOutlivingItsEventOrAClearIsHarmless) {
     int calls = 0;
     eng::Subscription kept = e.Listen([&] { ++calls; });
     e.Clear();
+    EXPECT_FALSE(kept.Active());
     kept.Reset();
     eng::Subscription again = e.Listen([&] { ++calls; });
     e.Raise();
