@@ -153,6 +153,10 @@ void GameController::GetNewBoots() {
             _aiSneakerParents.emplace_back(walker);
         }
     }
+    // Fresh walkers for the respawns of this race, made now rather than at a death.
+    const std::size_t lanes = LevelGenerator::PlayerRoads.size() + LevelGenerator::AIRoads.size();
+    PoolObjects::PrepareFresh(typeid(SneakersParent),
+                              static_cast<int>(lanes) * kPreparedRespawnsPerLane);
     if (!PlayerBoosterController.Empty() && !_playerSneakerParents.empty())
         if (SneakersParent* first = _playerSneakerParents.front().Get())
             PlayerBoosterController.Raise(first->MyBoosterController.get());

@@ -90,6 +90,16 @@ void PoolObjects::Init() {
 }
 
 Component* PoolObjects::GetByType(std::type_index type) {
+    if (auto it = _fresh.find(type); it != _fresh.end()) {
+        ParkedQueue& queue = it->second;
+        while (!queue.Empty()) {
+            Component* fresh = queue.PopFront().Get();
+            if (!fresh) continue;
+            fresh->GetGameObject()->SetActive(true);
+            if (auto* ready = dynamic_cast<IGetInPool*>(fresh)) ready->OnGetInPool();
+            return fresh;
+        }
+    }
     if (auto it = Pool.find(type); it != Pool.end()) {
         ParkedQueue& queue = it->second;
         while (!queue.Empty()) {
@@ -103,6 +113,13 @@ Component* PoolObjects::GetByType(std::type_index type) {
 }
 
 Component* PoolObjects::CreateByType(std::type_index type) {
+    Component* poolable = MakeCopy(type);
+    if (!poolable) return nullptr;
+    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    return poolable;
+}
+
+Component* PoolObjects::MakeCopy(std::type_index type) {
     auto it = DefaultTemplatesInPool.find(type);
     if (it == DefaultTemplatesInPool.end()) {
         Log::Error("Prefab not found with type = " + NameOf(type));
@@ -121,11 +138,7 @@ Component* PoolObjects::CreateByType(std::type_index type) {
             poolable = c.get();
             break;
         }
-    if (!poolable) {
-        Log::Error("Prefab not found with type = " + NameOf(type));
-        return nullptr;
-    }
-    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    if (!poolable) Log::Error("Prefab not found with type = " + NameOf(type));
     return poolable;
 }
 
@@ -162,6 +175,17 @@ void PoolObjects::ReserveParking(std::size_t spare) {
     }
 }
 
+void PoolObjects::PrepareFresh(std::type_index type, int count) {
+    if (DefaultTemplatesInPool.find(type) == DefaultTemplatesInPool.end()) return;
+    ParkedQueue& queue = _fresh[type];
+    for (int n = queue.LiveCount(); n < count; ++n) {
+        Component* made = MakeCopy(type);
+        if (!made) return;
+        made->GetGameObject()->SetActive(false);
+        queue.PushBack(Ref<Component>(made));
+    }
+}
+
 int PoolObjects::ParkedCount(std::type_index type) {
     auto it = Pool.find(type);
     return it == Pool.end() ? 0 : it->second.LiveCount();
@@ -169,6 +193,7 @@ int PoolObjects::ParkedCount(std::type_index type) {
 
 void PoolObjects::Reset() {
     Pool.clear();
+    _fresh.clear();
     DefaultTemplatesInPool.clear();
     _objectsInPool.clear();
     _instance.Reset();

@@ -101,6 +101,11 @@ public:
     /// template are skipped.
     static void Prefill(std::type_index type, int count);
     static void ReserveParking(std::size_t spare);
+    /// At level load: at least `count` fresh copies of a type parked for objects that
+    /// are handed out but never given back (walkers, destroyed at their death). They are
+    /// made now, inactive and untouched by the pool's hooks, so each is as new when a
+    /// Get hands it out (activated, then its OnGetInPool).
+    static void PrepareFresh(std::type_index type, int count);
     /// How many objects of a type are parked.
     static int ParkedCount(std::type_index type);
     /// The readable name of a type ("Crystal").
@@ -112,6 +117,10 @@ public:
     static inline const Vector3 kPoolPosition{1000.0f, 1000.0f, 1000.0f};
 
 private:
+    static Component* MakeCopy(std::type_index type);
+
     static inline std::vector<TemplateRef> _objectsInPool;
+    /// Fresh copies parked by PrepareFresh, activated when handed out.
+    static inline std::unordered_map<std::type_index, ParkedQueue> _fresh;
     static inline Ref<PoolObjects> _instance;
 };
