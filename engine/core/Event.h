@@ -160,6 +160,12 @@ public:
     void operator()(Args... args) const { Raise(args...); }
 
     std::size_t Count() const { return _core ? _core->list.size() - _core->dead : 0; }
+    /// Room for `count` subscribers without growing (made at load, for listeners that
+    /// come mid-race).
+    void Reserve(std::size_t count) {
+        if (!_core) _core = std::make_shared<Core>();
+        if (_core->list.capacity() < count) _core->list.reserve(count);
+    }
     bool Empty() const { return Count() == 0; }
     /// Drops every subscriber; their tokens then end nothing.
     void Clear() {
@@ -259,6 +265,13 @@ private:
         const std::uint64_t serial = _core->nextSerial++;
         std::shared_ptr<const Handler> shared;
         if (!call && h) shared = std::make_shared<const Handler>(std::move(h));
+        // A full list sweeps its ended entries before it grows, so listeners that come
+        // and go (a walker's, at each respawn) reuse the room.
+        if (_core->list.size() == _core->list.capacity() && _core->dead > 0 &&
+            _core->raising == 0) {
+            std::erase_if(_core->list, [](const Entry& x) { return x.dead; });
+            _core->dead = 0;
+        }
         _core->list.push_back({key, serial, _core->clock, 0, call, std::move(shared)});
         return serial;
     }

@@ -181,6 +181,7 @@ void PoolObjects::PrepareFresh(std::type_index type, int count) {
     for (int n = queue.LiveCount(); n < count; ++n) {
         Component* made = MakeCopy(type);
         if (!made) return;
+        if (auto* prepare = dynamic_cast<IPrepareInPool*>(made)) prepare->OnPrepareInPool();
         made->GetGameObject()->SetActive(false);
         queue.PushBack(Ref<Component>(made));
     }

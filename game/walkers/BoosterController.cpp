@@ -12,12 +12,20 @@ BoosterController::BoosterController()
 std::shared_ptr<BoosterController> BoosterController::Create() {
     auto booster = std::make_shared<BoosterController>();
     booster->Init();
+    // A boost per walker, and some ending; grown here rather than at a boost.
+    if (Running().capacity() < 32) Running().reserve(32);
     return booster;
 }
 
 void BoosterController::Replace(std::shared_ptr<BoosterController>& slot) {
     if (slot) slot->Destroy();
     slot = Create();
+}
+
+void BoosterController::ReserveListeners(std::size_t count) {
+    BoostEnableChanged.Reserve(count);
+    CountAppleChanged.Reserve(count);
+    TimeToEndBoostChanged.Reserve(count);
 }
 
 void BoosterController::Init() {

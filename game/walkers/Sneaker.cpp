@@ -35,6 +35,8 @@ void Sneaker::Reflect(FieldList<Sneaker>& f) {
 
 void Sneaker::Awake() {
     GameObject* go = GetGameObject();
+    // The boost trail's storage now, not at the first boost of the race.
+    if (eng::ParticleSystem* particle = _boostParticle.Get()) particle->ReserveParticles();
     RigidBody = go->GetComponent<eng::RigidBody>();
     SpringJoint = go->GetComponent<eng::SpringJoint>();
     if (!SneakerMover) SneakerMover = go->GetComponent<::SneakerMover>();
