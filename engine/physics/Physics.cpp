@@ -6,6 +6,7 @@
 #include "engine/core/LogOnce.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/World.h"
 
 namespace eng {
@@ -122,6 +123,10 @@ void Physics::SetDebugDraw(PhysicsDebugLine draw) {
 
 void Physics::DebugDraw() {
     W().DebugDraw(W().debugDraw);
+}
+
+void Physics::ReserveForRace() {
+    detail::bullet_memory::Reserve(128, 4096);
 }
 
 void Physics::Reset() {

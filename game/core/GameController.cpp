@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/camera/Effector.h"
 #include "game/core/Advertisment.h"
@@ -157,6 +158,7 @@ void GameController::GetNewBoots() {
     const std::size_t lanes = LevelGenerator::PlayerRoads.size() + LevelGenerator::AIRoads.size();
     PoolObjects::PrepareFresh(typeid(SneakersParent),
                               static_cast<int>(lanes) * kPreparedRespawnsPerLane);
+    eng::Physics::ReserveForRace();
     if (!PlayerBoosterController.Empty() && !_playerSneakerParents.empty())
         if (SneakersParent* first = _playerSneakerParents.front().Get())
             PlayerBoosterController.Raise(first->MyBoosterController.get());

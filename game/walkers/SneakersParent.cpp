@@ -215,6 +215,12 @@ void SneakersParent::OnPrepareInPool() {
     MyBoosterController->ReserveListeners(lane + 16);
     _boosterPrepared = true;
     _inPool = true;  // parked until handed out: it draws no lines
+    // Room for the longest line it draws, kept when the count goes back.
+    if (eng::LineRenderer* line = _mainLine.Get()) {
+        const int count = line->PositionCount();
+        line->SetPositionCount(static_cast<int>(LineArray.size()));
+        line->SetPositionCount(count);
+    }
 }
 
 void SneakersParent::TieBody(eng::SpringJoint* left, eng::SpringJoint* right) {

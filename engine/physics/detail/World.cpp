@@ -467,7 +467,11 @@ void World::RemoveBody(RigidBody* b) {
     b->_angularVelocity = FromBt(s.rb->getAngularVelocity());
     // Lent storage, handed back at the end: removing a body allocates nothing.
     static std::vector<Joint*> stashJoints;
-    static std::vector<Collider*> stashRiders;
+    static std::vector<Collider*> stashRiders = [] {
+        std::vector<Collider*> v;
+        v.reserve(64);
+        return v;
+    }();
     std::vector<Joint*> joints = std::move(stashJoints);
     joints.assign(_joints.begin(), _joints.end());
     for (Joint* j : joints) {
