@@ -92,7 +92,7 @@ public:
 
     static constexpr float kFirstLevelDelay = 0.01f;  // seconds after the first frame
     /// Fresh walkers kept ready per lane for the race's respawns.
-    static constexpr int kPreparedRespawnsPerLane = 3;
+    static constexpr int kPreparedRespawnsPerLane = 8;
 
 private:
     static void GetNewBoots();

@@ -1,6 +1,7 @@
 #include "game/walkers/CollisionController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -25,6 +26,7 @@
 #include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/ShitPlatform.h"
@@ -104,7 +106,7 @@ void CollisionController::PrefillEffects() {
     // As many of each burst as a race can have playing at once (each lives about a
     // second), counted from the level: a boost change plays one on every apple holder of
     // the lane, pickups and deaths a few per walker and second.
-    int lanes = 0, holders = 0, crumbling = 0;
+    int lanes = 0, holders = 0, crumbling = 0, cannons = 0;
     if (Level* level = LevelGenerator::CurrentLevel.Get()) {
         for (const Ref<Road>& ref : level->Roads) {
             const Road* road = ref.Get();
@@ -118,6 +120,9 @@ void CollisionController::PrefillEffects() {
                 if (dynamic_cast<const CrusheblPlatform*>(platform)) ++crumbling;
             }
         }
+        std::vector<Cannon*> found;
+        level->GetGameObject()->GetComponentsInChildren(found, true);
+        cannons = static_cast<int>(found.size());
     }
     lanes = std::max(lanes, 3);
     const int perLane = 4 * lanes;
@@ -129,6 +134,8 @@ void CollisionController::PrefillEffects() {
     PoolObjects::Prefill(typeid(KeyPickupParticle), lanes);
     PoolObjects::Prefill(typeid(DeadParticle), lanes + 1);
     PoolObjects::Prefill(typeid(CrusheblPlatformEffect), std::min(2 * crumbling, perLane));
+    // A cannon's ball lands about once a second; its burst plays a little longer.
+    PoolObjects::Prefill(typeid(NucleusBoomParticle), 2 * cannons);
     // Room for every pickup of a long level to come back to the pool.
     PoolObjects::ReserveParking(512);
     // The effects' timers and the pickups' routines.
