@@ -29,6 +29,7 @@
 #include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/Nucleus.h"
 #include "game/world/ShitPlatform.h"
 
 using eng::Tweens;
@@ -136,6 +137,7 @@ void CollisionController::PrefillEffects() {
     PoolObjects::Prefill(typeid(CrusheblPlatformEffect), std::min(2 * crumbling, perLane));
     // A cannon's ball lands about once a second; its burst plays a little longer.
     PoolObjects::Prefill(typeid(NucleusBoomParticle), 2 * cannons);
+    PoolObjects::Prefill(typeid(Nucleus), 2 * cannons);
     // Room for every pickup of a long level to come back to the pool.
     PoolObjects::ReserveParking(512);
     // The effects' timers and the pickups' routines.

@@ -47,7 +47,7 @@ void Sneaker::Awake() {
         _meshStartColor =
             materials.empty() ? changer->Intensity() : materials.front()->GetColor(Intensity);
     }
-    _inside.reserve(8);
+    _inside.reserve(16);
     GetConfig();
 }
 

@@ -195,9 +195,11 @@ TEST_F(MovingPlatformsTest, ARestartMidFlightRemovesTheBallWithNoBurst) {
 }
 
 TEST_F(MovingPlatformsTest, ABallGivenBackToThePoolDropsItsFlightAndLanding) {
-    // No cannon of the level may take balls from the pool meanwhile.
+    // No cannon of the level may take balls from the pool meanwhile, and the balls the
+    // level parked ahead are taken out, so the ball given back is the next one handed out.
     GameController::DestroyLevel();
     Frames(1);
+    while (PoolObjects::ParkedCount(typeid(Nucleus)) > 0) PoolObjects::Get<Nucleus>();
     int landings = 0;
     FireData data;
     data.StartPosition = {0, 5, 0};
