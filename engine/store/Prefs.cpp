@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -19,7 +20,10 @@ constexpr int kBusyMs = 2000;  // how long a statement waits for another process
 
 struct Store {
     std::map<std::string, int, std::less<>> values;
-    std::set<std::string, std::less<>> dirty;    // keys changed since the last save
+    std::set<std::string, std::less<>> dirty;  // keys changed since the last save
+    // Nodes of saved dirty keys, kept with their strings' room: marking a key again after
+    // a save (a death, a pickup) allocates nothing.
+    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty;
     std::set<std::string, std::less<>> deleted;  // keys removed since the last save
     bool deleteAll = false;
     sqlite3* db = nullptr;
@@ -34,6 +38,24 @@ struct Store {
 Store& S() {
     static Store s;
     return s;
+}
+
+void MarkDirty(Store& s, std::string_view key) {
+    if (s.dirty.find(key) != s.dirty.end()) return;
+    if (s.spareDirty.empty()) {
+        s.dirty.emplace(key);
+        return;
+    }
+    auto node = std::move(s.spareDirty.back());
+    s.spareDirty.pop_back();
+    node.value().assign(key.data(), key.size());
+    s.dirty.insert(std::move(node));
+}
+
+void ClearDirty(Store& s) {
+    if (s.spareDirty.capacity() < s.spareDirty.size() + s.dirty.size())
+        s.spareDirty.reserve(std::max<std::size_t>(64, 2 * (s.spareDirty.size() + s.dirty.size())));
+    while (!s.dirty.empty()) s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
 }
 
 std::string UtcStamp() {
@@ -308,9 +330,13 @@ int Prefs::GetInt(std::string_view key, int fallback) {
 void Prefs::SetInt(std::string_view key, int value) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it != s.values.end() && it->second == value) return;
-    s.values[std::string(key)] = value;
-    s.dirty.insert(std::string(key));
+    if (it != s.values.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        s.values.emplace(std::string(key), value);
+    }
+    MarkDirty(s, key);
     if (auto d = s.deleted.find(key); d != s.deleted.end()) s.deleted.erase(d);
 }
 
@@ -349,7 +375,7 @@ bool SaveNow(bool wait) {
     Store& s = S();
     const bool pending = !s.dirty.empty() || !s.deleted.empty() || s.deleteAll;
     if (s.path.empty()) {  // memory stores always succeed
-        s.dirty.clear();
+        ClearDirty(s);
         s.deleted.clear();
         s.deleteAll = false;
         return true;
@@ -417,7 +443,7 @@ bool SaveNow(bool wait) {
     }
     if (s.failing) Log::Info("Progress saved to " + s.path + " again");
     s.failing = false;
-    s.dirty.clear();
+    ClearDirty(s);
     s.deleted.clear();
     s.deleteAll = false;
     if (pending) Prefs::Flushed.Raise();
