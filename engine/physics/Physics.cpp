@@ -126,7 +126,10 @@ void Physics::DebugDraw() {
 }
 
 void Physics::ReserveForRace() {
-    detail::bullet_memory::Reserve(128, 4096);
+    // Many small blocks (pairs, algorithms, manifolds), a few big ones (arrays): about
+    // 1 MiB in all, topped up at each race.
+    detail::bullet_memory::Reserve(256, 1024);
+    detail::bullet_memory::Reserve(16, 16384);
 }
 
 void Physics::Reset() {

@@ -215,6 +215,9 @@ void SneakersParent::OnPrepareInPool() {
     MyBoosterController->ReserveListeners(lane + 16);
     _boosterPrepared = true;
     _inPool = true;  // parked until handed out: it draws no lines
+    // Its sneakers come under it at a death; its children list has room for them.
+    Transform* self = GetTransform();
+    self->ReserveChildren(self->Children().size() + 4);
     // Room for the longest line it draws, kept when the count goes back.
     if (eng::LineRenderer* line = _mainLine.Get()) {
         const int count = line->PositionCount();
