@@ -102,23 +102,47 @@ void BM_EmptyFrame1000Updating(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame1000Updating);
 
+const char* const kProgressKeys[] = {"levelIndex",         "indexGenerator",
+                                     "\xD0\xA1rystal",     "SneakerSelected",
+                                     "SkinSelected",       " BonusLevelIndexGenerated",
+                                     "AnalyticsLevelIndex"};
+
+// The seven progress keys written and flushed to disk: a save's whole wall time.
 void BM_PrefsFlush7(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "hoplane-bench-prefs";
     std::filesystem::create_directories(dir);
     Prefs::Open((dir / "bench.db").string());
     int v = 0;
-    const char* keys[] = {"levelIndex",         "indexGenerator", "\xD0\xA1rystal",
-                          "SneakerSelected",    "SkinSelected",   " BonusLevelIndexGenerated",
-                          "AnalyticsLevelIndex"};
     for (auto _ : state) {
         ++v;
-        for (const char* k : keys) Prefs::SetInt(k, v);
-        Prefs::Save();
+        for (const char* k : kProgressKeys) Prefs::SetInt(k, v);
+        Prefs::Flush();
     }
     Prefs::Close();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefsFlush7)->Unit(benchmark::kMicrosecond);
+
+// The same save as the game makes it: what the frame pays (the writer commits meanwhile;
+// saves that come faster than the disk share a commit). commits/save: how many did.
+void BM_PrefsSave7MainThread(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "hoplane-bench-prefs";
+    std::filesystem::create_directories(dir);
+    Prefs::Open((dir / "bench.db").string());
+    int commits = 0;
+    Subscription counted = Prefs::Flushed.Listen([&commits] { ++commits; });
+    int v = 0;
+    for (auto _ : state) {
+        ++v;
+        for (const char* k : kProgressKeys) Prefs::SetInt(k, v);
+        Prefs::Save();
+    }
+    Prefs::Close();  // after the timed loop: the queue's tail is not the frame's
+    state.counters["commits/save"] =
+        benchmark::Counter(static_cast<double>(commits) / static_cast<double>(state.iterations()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSave7MainThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
+#include "game/config/LevelStorage.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/Services.h"
 
@@ -52,5 +53,21 @@ void BM_LevelLoad(benchmark::State& state) {
     Services::ResetAll();
 }
 BENCHMARK(BM_LevelLoad)->Arg(1000)->Arg(8000)->Arg(99990)->Unit(benchmark::kMillisecond);
+
+// A shipped level read and checked the first time the game asks for it: the cost that
+// moved from start-up to the level's first spawn. Hard12 is the largest level file.
+void BM_ShippedLevelFirstRead(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    Services::ResetAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Templates::ClearCache();
+        LevelRef ref("Hard12");
+        state.ResumeTiming();
+        if (!ref) state.SkipWithError("Hard12 refused");
+    }
+    Services::ResetAll();
+}
+BENCHMARK(BM_ShippedLevelFirstRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

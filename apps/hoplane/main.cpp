@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
@@ -139,6 +142,18 @@ int main(int argc, char** argv) {
         for (const auto& e : cl.errors) std::fprintf(stderr, "hoplane: %s\n", e.c_str());
         std::fputs(GameOptions::Usage(), stderr);
         return 2;
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Opening an X window opens an input method, which parses the locale's compose table
+    // (thousands of lines, some 10 ms of every start). The game reads no typed text, so an
+    // empty table serves, unless the player named one. Set before any thread starts.
+    if (!cl.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+    // The screens' font and the procedural sprites are drawn on workers while the window opens
+    // (most of a windowed start); the first frame that needs them waits for what is left.
+    if (!cl.headless) {
+        eng::Font::Prepare("DejaVuSans-Bold");  // the face of every screen
+        eng::Sprites::Prepare();
     }
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);

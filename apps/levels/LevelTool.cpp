@@ -372,6 +372,18 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
         number = 2;
         group = "outside the catalogue";
     }
+    if (!file) {
+        // Catalogue levels are read when first asked for: one that cannot be played is
+        // refused here, as a file would be, rather than raced as no level at all.
+        bool playable = false;
+        for (const LevelConfig& g : LevelStorage::LevelConfig())
+            for (const LevelRef& r : g.Levels) playable = playable || (r.name == name && r);
+        for (const LevelRef& r : bonus) playable = playable || (r.name == name && r);
+        if (!playable) {
+            error = name + " does not pass its checks (run hoplane-levels check on it)";
+            return false;
+        }
+    }
     stats = PlayStats{};
     stats.level = name;
     stats.group = group;
@@ -396,7 +408,7 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
             for (const LevelConfig& g : LevelStorage::LevelConfig())
                 if (!tmpl && g.LevelComplexity == complexity &&
                     generator < static_cast<int>(g.Levels.size()))
-                    tmpl = g.Levels[static_cast<std::size_t>(generator)].tmpl;
+                    tmpl = g.Levels[static_cast<std::size_t>(generator)].Get();
             LevelCasher::Levels[LevelComplexity::Easy].assign(1, LevelRef{name, tmpl});
             Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
         }

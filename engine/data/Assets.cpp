@@ -68,14 +68,14 @@ std::string Assets::PathOf(std::string_view kind, std::string_view name) {
     return Root() + "/" + std::string(kind) + "/" + std::string(name) + ".json";
 }
 
-bool Assets::ReadText(std::string_view kind, std::string_view name, std::string& text,
-                      bool quietMissing) {
+bool Assets::Locate(std::string_view kind, std::string_view name, std::string& path,
+                    bool quietMissing) {
     if (!ValidKind(kind)) {
         Log::Error("Unknown asset kind: " + std::string(kind));
         return false;
     }
     if (!CheckName(name)) return false;
-    const std::string path = PathOf(kind, name);
+    path = PathOf(kind, name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         if (!quietMissing) Log::Error("Asset not found: " + path);
@@ -86,6 +86,18 @@ bool Assets::ReadText(std::string_view kind, std::string_view name, std::string&
                    " bytes, more than " + std::to_string(kMaxAssetBytes) + "; not read");
         return false;
     }
+    return true;
+}
+
+bool Assets::Exists(std::string_view kind, std::string_view name) {
+    std::string path;
+    return Locate(kind, name, path, false);
+}
+
+bool Assets::ReadText(std::string_view kind, std::string_view name, std::string& text,
+                      bool quietMissing) {
+    std::string path;
+    if (!Locate(kind, name, path, quietMissing)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Cannot read asset: " + path);

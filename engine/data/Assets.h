@@ -27,6 +27,9 @@ public:
 
     /// Whether a name may be used as an asset name; logs an error line when not.
     static bool CheckName(std::string_view name);
+    /// Whether assets/<kind>/<name>.json is there to be read (allowed kind and name, a file
+    /// of a readable size), without reading it; false with the error line a read would give.
+    static bool Exists(std::string_view kind, std::string_view name);
     /// Reads assets/<kind>/<name>.json into text; false (with an error line unless
     /// quietMissing and the file is absent) when it cannot be read.
     static bool ReadText(std::string_view kind, std::string_view name, std::string& text,
@@ -82,6 +85,8 @@ private:
         return cache;
     }
     static void RegisterClear(void (*clear)());
+    static bool Locate(std::string_view kind, std::string_view name, std::string& path,
+                       bool quietMissing);
 };
 
 }  // namespace eng

@@ -161,7 +161,7 @@ void Platform::HandleEvent(const SDL_Event& e) {
         case SDL_APP_TERMINATING:
             // The system may end a backgrounded app without warning: keep nothing unsaved.
             WillEnterBackground.Raise();
-            if (Prefs::IsOpen()) Prefs::Save();
+            if (Prefs::IsOpen()) Prefs::Flush();  // on disk before the system may end us
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             DidEnterForeground.Raise();

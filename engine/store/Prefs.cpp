@@ -2,14 +2,17 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -18,44 +21,109 @@ namespace {
 
 constexpr int kBusyMs = 2000;  // how long a statement waits for another process's lock
 
-struct Store {
-    std::map<std::string, int, std::less<>> values;
-    std::set<std::string, std::less<>> dirty;  // keys changed since the last save
-    // Nodes of saved dirty keys, kept with their strings' room: marking a key again after
-    // a save (a death, a pickup) allocates nothing.
-    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty;
-    std::set<std::string, std::less<>> deleted;  // keys removed since the last save
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
+using Values = std::map<std::string, int, std::less<>>;
+using Keys = std::set<std::string, std::less<>>;
+
+// The changes of one or more saves, as one transaction writes them: every key first if
+// deleteAll, then the deleted keys, then the written ones (never a key in both).
+struct Changes {
+    Values puts;
+    Keys deletes;
     bool deleteAll = false;
+
+    bool Empty() const { return puts.empty() && deletes.empty() && !deleteAll; }
+    // Adds the changes of a later save on top of these.
+    void Merge(Changes&& later) {
+        if (later.deleteAll) {
+            *this = std::move(later);
+            return;
+        }
+        for (auto& key : later.deletes) {
+            if (auto p = puts.find(key); p != puts.end()) puts.erase(p);
+            deletes.insert(key);
+        }
+        for (auto& [key, value] : later.puts) {
+            if (auto d = deletes.find(key); d != deletes.end()) deletes.erase(d);
+            puts.insert_or_assign(key, value);
+        }
+    }
+    void ApplyTo(Values& values) const {
+        if (deleteAll) values.clear();
+        for (const auto& key : deletes)
+            if (auto it = values.find(key); it != values.end()) values.erase(it);
+        for (const auto& [key, value] : puts) values.insert_or_assign(key, value);
+    }
+};
+
+// A log line of the writer's, written out by the thread that saves.
+struct Note {
+    LogLevel level;
+    std::string text;
+};
+
+// What only the writer touches while its thread runs (the saving thread before it starts
+// and after it ends).
+struct Writer {
     sqlite3* db = nullptr;
+    std::string path;
+    Values all;            // every value as of the last save taken: written whole on a reconnect
+    Changes pending;       // taken but not committed yet (a failed commit keeps them here)
+    bool failing = false;  // a failure line was written; quiet until a save succeeds
+};
+
+// Between the saving thread and the writer; guarded by mutex.
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable work;  // a save was queued, or stop
+    std::condition_variable done;  // a commit ended
+    Changes queued;                // saved, not taken by the writer yet
+    std::uint64_t saved = 0;       // saves queued so far
+    std::uint64_t written = 0;     // saves the writer has ended (committed or failed)
+    bool lastOk = true;            // how the last commit ended
+    bool waitLocks = false;        // the next commit waits out another process's lock
+    bool stop = false;
+    int flushes = 0;  // commits that wrote, not yet raised as Flushed
+    std::vector<Note> notes;
+};
+
+struct Store {
+    Values values;
+    Keys dirty;    // keys changed since the last save
+    Keys deleted;  // keys removed since the last save
+    bool deleteAll = false;
     std::string path;
     bool open = false;
     // The file's values are in memory (read, or it held none), so writing it loses
     // nothing. A file that held data we could not read is never written by this run.
     bool writable = false;
-    bool failing = false;  // a failure line was written; quiet until a save succeeds
+    bool useThread = kHasThreads;
+    Writer writer;
+    Queue queue;
+    std::thread thread;
+
+    ~Store() {
+        // The program ends without closing the store: what is queued still goes to disk.
+        if (thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(queue.mutex);
+                queue.stop = true;
+            }
+            queue.work.notify_one();
+            thread.join();
+        }
+        if (writer.db) sqlite3_close_v2(writer.db);
+    }
 };
 
 Store& S() {
     static Store s;
     return s;
-}
-
-void MarkDirty(Store& s, std::string_view key) {
-    if (s.dirty.find(key) != s.dirty.end()) return;
-    if (s.spareDirty.empty()) {
-        s.dirty.emplace(key);
-        return;
-    }
-    auto node = std::move(s.spareDirty.back());
-    s.spareDirty.pop_back();
-    node.value().assign(key.data(), key.size());
-    s.dirty.insert(std::move(node));
-}
-
-void ClearDirty(Store& s) {
-    if (s.spareDirty.capacity() < s.spareDirty.size() + s.dirty.size())
-        s.spareDirty.reserve(std::max<std::size_t>(64, 2 * (s.spareDirty.size() + s.dirty.size())));
-    while (!s.dirty.empty()) s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
 }
 
 std::string UtcStamp() {
@@ -74,10 +142,9 @@ std::string Printable(std::string_view key) {
     return key.size() > 80 ? out + "..." : out;
 }
 
-void CloseDb() {
-    Store& s = S();
-    if (s.db) sqlite3_close_v2(s.db);
-    s.db = nullptr;
+void CloseDb(Writer& w) {
+    if (w.db) sqlite3_close_v2(w.db);
+    w.db = nullptr;
 }
 
 // Whether the file ever held data: it exists and has a byte other than zero.
@@ -121,8 +188,9 @@ struct Statement {
 };
 
 // Opens the file and reads every value into values. On Ok the connection is left in *out.
-Outcome Connect(const std::string& path, int busyMs,
-                std::map<std::string, int, std::less<>>& values, sqlite3** out, std::string& why) {
+// Lines about dropped values go to notes (the writer may be the one connecting).
+Outcome Connect(const std::string& path, int busyMs, Values& values, sqlite3** out,
+                std::string& why, std::vector<Note>& notes) {
     *out = nullptr;
     sqlite3* db = nullptr;
     int rc =
@@ -166,7 +234,7 @@ Outcome Connect(const std::string& path, int busyMs,
         return fail(Outcome::Corrupt);
     }
     if (rc != SQLITE_OK) return fail(Classify(rc));
-    std::map<std::string, int, std::less<>> loaded;
+    Values loaded;
     while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
         const unsigned char* k = sqlite3_column_text(read.st, 0);
         if (!k) continue;  // NOT NULL: unreachable but for a hand-edited file
@@ -181,8 +249,9 @@ Outcome Connect(const std::string& path, int busyMs,
                           : v < INT32_MIN || v > INT32_MAX ? "a number out of 32-bit range"
                                                            : nullptr;
         if (bad) {
-            Log::Error("The save file " + path + " holds " + bad + " under the key \"" +
-                       Printable(key) + "\"; the value is dropped and the default used");
+            notes.push_back({LogLevel::Error, "The save file " + path + " holds " + bad +
+                                                  " under the key \"" + Printable(key) +
+                                                  "\"; the value is dropped and the default used"});
             continue;
         }
         loaded[key] = static_cast<int>(v);
@@ -226,13 +295,180 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool SaveNow(bool wait);
+void Emit(std::vector<Note>& notes) {
+    for (const Note& n : notes) Log::Write(n.level, n.text);
+    notes.clear();
+}
 
-}  // namespace
+// Writes w.pending in one transaction: on the writer's thread, or the saving one where
+// there is none. wrote: the file took changes.
+bool Commit(Writer& w, bool waitLocks, std::vector<Note>& notes, bool& wrote) {
+    wrote = false;
+    if (w.pending.Empty() && w.db) return true;
+    // After a failure, tries do not wait on another process's lock (no stall per save),
+    // but the last save before closing does.
+    const int busyMs = waitLocks || !w.failing ? kBusyMs : 0;
+    std::string why;
+    auto failed = [&] {
+        if (!w.failing)
+            notes.push_back({LogLevel::Error, "Saving progress to " + w.path + " failed (" + why +
+                                                  "); will retry on the next save"});
+        w.failing = true;
+        return false;
+    };
+    if (!w.db) {
+        // The file could not be opened or written before: open it again, then write
+        // everything this run holds.
+        Values stored;
+        if (Connect(w.path, busyMs, stored, &w.db, why, notes) != Outcome::Ok) return failed();
+        for (const auto& [key, value] : w.all) w.pending.puts.insert_or_assign(key, value);
+    }
+    sqlite3* db = w.db;
+    const Changes& c = w.pending;
+    sqlite3_busy_timeout(db, busyMs);
+    bool ok = Exec(db, "BEGIN IMMEDIATE");
+    if (ok && c.deleteAll) ok = Exec(db, "DELETE FROM prefs");
+    Statement del;
+    if (ok && !c.deletes.empty()) {
+        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del.st, nullptr) ==
+             SQLITE_OK;
+        for (auto it = c.deletes.begin(); ok && it != c.deletes.end(); ++it) {
+            sqlite3_bind_text(del.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+            ok = sqlite3_step(del.st) == SQLITE_DONE;
+            sqlite3_reset(del.st);
+        }
+    }
+    Statement put;
+    if (ok && !c.puts.empty()) {
+        ok = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &put.st, nullptr) == SQLITE_OK;
+        for (auto it = c.puts.begin(); ok && it != c.puts.end(); ++it) {
+            const std::string& key = it->first;
+            sqlite3_bind_text(put.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(put.st, 2, it->second);
+            ok = sqlite3_step(put.st) == SQLITE_DONE;
+            sqlite3_reset(put.st);
+        }
+    }
+    if (ok) ok = Exec(db, "COMMIT");
+    if (!ok) {
+        why = sqlite3_errmsg(db);
+        const int rc = sqlite3_extended_errcode(db);
+        Exec(db, "ROLLBACK");
+        // The changes stay pending: the next save tries again, on a fresh connection when
+        // this one can no longer write.
+        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) CloseDb(w);
+        return failed();
+    }
+    if (w.failing) notes.push_back({LogLevel::Info, "Progress saved to " + w.path + " again"});
+    w.failing = false;
+    wrote = !c.Empty();
+    w.pending = Changes{};
+    return true;
+}
 
-bool Prefs::Open(const std::string& path) {
-    Close();
-    Store& s = S();
+// Takes saved changes into the writer's own state.
+void Take(Writer& w, Changes&& batch) {
+    batch.ApplyTo(w.all);
+    w.pending.Merge(std::move(batch));
+}
+
+// Commits what each save queued, in order, until told to stop with nothing left.
+void WriterLoop(Store& s) {
+    Queue& q = s.queue;
+    std::unique_lock<std::mutex> lock(q.mutex);
+    for (;;) {
+        q.work.wait(lock, [&q] { return q.stop || q.written != q.saved; });
+        if (q.written == q.saved) return;
+        const std::uint64_t upTo = q.saved;
+        const bool waitLocks = q.waitLocks;
+        q.waitLocks = false;
+        Changes batch = std::move(q.queued);
+        q.queued = Changes{};
+        lock.unlock();
+        Take(s.writer, std::move(batch));
+        std::vector<Note> notes;
+        bool wrote = false;
+        const bool ok = Commit(s.writer, waitLocks, notes, wrote);
+        lock.lock();
+        q.written = upTo;
+        q.lastOk = ok;
+        if (wrote) ++q.flushes;
+        for (Note& n : notes) q.notes.push_back(std::move(n));
+        q.done.notify_all();
+    }
+}
+
+// The writer's log lines and Flushed for its commits, on the saving thread.
+void Deliver(Store& s) {
+    std::vector<Note> notes;
+    int flushes = 0;
+    {
+        std::lock_guard<std::mutex> lock(s.queue.mutex);
+        notes.swap(s.queue.notes);
+        std::swap(flushes, s.queue.flushes);
+    }
+    Emit(notes);
+    for (int i = 0; i < flushes; ++i) Prefs::Flushed.Raise();
+}
+
+// The changes since the last save, taken out of the store's bookkeeping.
+Changes TakeChanges(Store& s) {
+    Changes c;
+    for (const std::string& key : s.dirty)
+        if (auto it = s.values.find(key); it != s.values.end()) c.puts.emplace(key, it->second);
+    c.deletes = std::move(s.deleted);
+    c.deleteAll = s.deleteAll;
+    s.dirty.clear();
+    s.deleted.clear();
+    s.deleteAll = false;
+    return c;
+}
+
+// Hands the changes to the writer (or writes them now, without one); returns the number
+// of the save to wait for.
+std::uint64_t QueueSave(Store& s, bool waitLocks) {
+    Changes c = TakeChanges(s);
+    Queue& q = s.queue;
+    if (!s.thread.joinable()) {
+        Take(s.writer, std::move(c));
+        std::vector<Note> notes;
+        bool wrote = false;
+        const bool ok = Commit(s.writer, waitLocks, notes, wrote);
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.written = ++q.saved;
+        q.lastOk = ok;
+        if (wrote) ++q.flushes;
+        for (Note& n : notes) q.notes.push_back(std::move(n));
+        return q.saved;
+    }
+    std::uint64_t save = 0;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        // Nothing new and nothing to retry: the writer need not wake.
+        if (c.Empty() && q.written == q.saved && q.lastOk) return q.saved;
+        q.queued.Merge(std::move(c));
+        q.waitLocks = q.waitLocks || waitLocks;
+        save = ++q.saved;
+    }
+    q.work.notify_one();
+    return save;
+}
+
+// Ends the writer once it has committed everything queued.
+void StopWriter(Store& s) {
+    if (!s.thread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(s.queue.mutex);
+        s.queue.stop = true;
+    }
+    s.queue.work.notify_one();
+    s.thread.join();
+}
+
+bool OpenFile(Store& s, const std::string& path) {
     s.path = path;
     s.open = true;
     std::error_code ec;
@@ -240,12 +476,16 @@ bool Prefs::Open(const std::string& path) {
         std::filesystem::create_directories(dir, ec);
     bool held = HoldsData(path);
     std::string why;
-    Outcome o = Connect(path, kBusyMs, s.values, &s.db, why);
+    std::vector<Note> notes;
+    sqlite3** db = &s.writer.db;
+    Outcome o = Connect(path, kBusyMs, s.values, db, why, notes);
+    Emit(notes);
     if (o == Outcome::Corrupt && !held) {
         Log::Info("The save file " + path + " held no data (" + why + "); starting a new one");
         RemoveEmpty(path);
         why.clear();
-        o = Connect(path, kBusyMs, s.values, &s.db, why);
+        o = Connect(path, kBusyMs, s.values, db, why, notes);
+        Emit(notes);
     } else if (o == Outcome::Corrupt) {
         // Keep the bad copy for inspection; never overwrite the only copy.
         std::string aside;
@@ -254,14 +494,15 @@ bool Prefs::Open(const std::string& path) {
                        ") and could not be moved aside: " + ec.message() +
                        "; playing from defaults without saving");
             s.values.clear();
-            s.failing = true;
+            s.writer.failing = true;
             return false;
         }
         Log::Error("The save file " + path + " is unreadable (" + why + "); moved aside as " +
                    aside + ", playing from defaults");
         held = false;
         why.clear();
-        o = Connect(path, kBusyMs, s.values, &s.db, why);
+        o = Connect(path, kBusyMs, s.values, db, why, notes);
+        Emit(notes);
     }
     switch (o) {
         case Outcome::Ok:
@@ -270,7 +511,7 @@ bool Prefs::Open(const std::string& path) {
         case Outcome::ReadOnly:
             // Read, but not writable now: play on, and every save tries again.
             s.writable = true;
-            s.failing = true;
+            s.writer.failing = true;
             Log::Error("The save file " + path + " cannot be written (" + why +
                        "); progress is kept in memory and saved once the file can be written");
             return false;
@@ -279,7 +520,7 @@ bool Prefs::Open(const std::string& path) {
             break;
     }
     s.values.clear();
-    s.failing = true;
+    s.writer.failing = true;
     if (held) {
         // Its data is the player's progress: never moved, never overwritten by this run.
         s.writable = false;
@@ -294,6 +535,27 @@ bool Prefs::Open(const std::string& path) {
     return false;
 }
 
+}  // namespace
+
+bool Prefs::Open(const std::string& path) {
+    Close();
+    Store& s = S();
+    const bool ok = OpenFile(s, path);
+    s.writer.path = path;
+    s.writer.all = s.values;
+    s.queue.lastOk = s.writer.db != nullptr;
+    // A connection may move to another thread only with a thread-safe SQLite.
+    if (s.writable && s.useThread && sqlite3_threadsafe() != 0) {
+        try {
+            s.thread = std::thread([&s] { WriterLoop(s); });
+        } catch (const std::system_error& e) {
+            Log::Warning(std::string("The save writer could not be started (") + e.what() +
+                         "); saves are written as they are made");
+        }
+    }
+    return ok;
+}
+
 void Prefs::OpenInMemory() {
     Close();
     S().open = true;
@@ -302,15 +564,26 @@ void Prefs::OpenInMemory() {
 
 void Prefs::Close() {
     Store& s = S();
-    if (!s.path.empty()) SaveNow(true);
-    CloseDb();
+    if (!s.path.empty() && s.writable) QueueSave(s, true);
+    StopWriter(s);
+    Deliver(s);
+    CloseDb(s.writer);
+    s.writer = Writer{};
+    {
+        std::lock_guard<std::mutex> lock(s.queue.mutex);
+        s.queue.queued = Changes{};
+        s.queue.saved = s.queue.written = 0;
+        s.queue.lastOk = true;
+        s.queue.waitLocks = s.queue.stop = false;
+        s.queue.flushes = 0;
+        s.queue.notes.clear();
+    }
     s.values.clear();
     s.dirty.clear();
     s.deleted.clear();
     s.deleteAll = false;
     s.open = false;
     s.writable = false;
-    s.failing = false;
     s.path.clear();
 }
 
@@ -330,13 +603,9 @@ int Prefs::GetInt(std::string_view key, int fallback) {
 void Prefs::SetInt(std::string_view key, int value) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it != s.values.end()) {
-        if (it->second == value) return;
-        it->second = value;
-    } else {
-        s.values.emplace(std::string(key), value);
-    }
-    MarkDirty(s, key);
+    if (it != s.values.end() && it->second == value) return;
+    s.values.insert_or_assign(std::string(key), value);
+    if (s.dirty.find(key) == s.dirty.end()) s.dirty.insert(std::string(key));
     if (auto d = s.deleted.find(key); d != s.deleted.end()) s.deleted.erase(d);
 }
 
@@ -365,91 +634,53 @@ std::vector<std::pair<std::string, int>> Prefs::All() {
     return {S().values.begin(), S().values.end()};
 }
 
-bool Prefs::Save() {
-    return SaveNow(false);
+void Prefs::Save() {
+    Store& s = S();
+    Deliver(s);
+    if (s.path.empty()) {  // a memory store keeps no record of changes
+        TakeChanges(s);
+        return;
+    }
+    if (!s.writable) return;  // the file's data was never read: leave it alone
+    QueueSave(s, false);
+    Deliver(s);
 }
 
-namespace {
-
-bool SaveNow(bool wait) {
+bool Prefs::Flush() {
     Store& s = S();
-    const bool pending = !s.dirty.empty() || !s.deleted.empty() || s.deleteAll;
-    if (s.path.empty()) {  // memory stores always succeed
-        ClearDirty(s);
-        s.deleted.clear();
-        s.deleteAll = false;
+    if (s.path.empty()) {
+        TakeChanges(s);
         return true;
     }
-    if (!s.writable) return false;  // the file's data was never read: leave it alone
-    if (!pending && s.db) return true;
-    // After a failure, tries do not wait on another process's lock (no stall per save),
-    // but the last save before closing does.
-    const int busyMs = wait || !s.failing ? kBusyMs : 0;
-    std::string why;
-    if (!s.db) {
-        // The file could not be opened or written before: open it again, then write
-        // everything this run holds.
-        std::map<std::string, int, std::less<>> stored;
-        const Outcome o = Connect(s.path, busyMs, stored, &s.db, why);
-        if (o != Outcome::Ok) {
-            if (!s.failing)
-                Log::Error("Saving progress to " + s.path + " failed (" + why +
-                           "); will retry on the next save");
-            s.failing = true;
-            return false;
-        }
-        for (const auto& [key, value] : s.values) s.dirty.insert(key);
+    Deliver(s);
+    if (!s.writable) return false;
+    const std::uint64_t save = QueueSave(s, false);
+    bool ok = false;
+    {
+        std::unique_lock<std::mutex> lock(s.queue.mutex);
+        s.queue.done.wait(lock, [&s, save] { return s.queue.written >= save; });
+        // A later commit holds every earlier change, so the last one answers for all.
+        ok = s.queue.lastOk;
     }
-    sqlite3* db = s.db;
-    sqlite3_busy_timeout(db, busyMs);
-    bool ok = Exec(db, "BEGIN IMMEDIATE");
-    if (ok && s.deleteAll) ok = Exec(db, "DELETE FROM prefs");
-    Statement del;
-    if (ok && !s.deleted.empty()) {
-        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del.st, nullptr) ==
-             SQLITE_OK;
-        for (auto it = s.deleted.begin(); ok && it != s.deleted.end(); ++it) {
-            sqlite3_bind_text(del.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-            ok = sqlite3_step(del.st) == SQLITE_DONE;
-            sqlite3_reset(del.st);
-        }
-    }
-    Statement put;
-    if (ok && !s.dirty.empty()) {
-        ok = sqlite3_prepare_v2(db,
-                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &put.st, nullptr) == SQLITE_OK;
-        for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-            sqlite3_bind_text(put.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-            sqlite3_bind_int(put.st, 2, s.values[*it]);
-            ok = sqlite3_step(put.st) == SQLITE_DONE;
-            sqlite3_reset(put.st);
-        }
-    }
-    if (ok) ok = Exec(db, "COMMIT");
-    if (!ok) {
-        why = sqlite3_errmsg(db);
-        const int rc = sqlite3_extended_errcode(db);
-        Exec(db, "ROLLBACK");
-        // The changes stay pending: the next save tries again, on a fresh connection when
-        // this one can no longer write.
-        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) CloseDb();
-        if (!s.failing)
-            Log::Error("Saving progress to " + s.path + " failed (" + why +
-                       "); will retry on the next save");
-        s.failing = true;
-        return false;
-    }
-    if (s.failing) Log::Info("Progress saved to " + s.path + " again");
-    s.failing = false;
-    ClearDirty(s);
-    s.deleted.clear();
-    s.deleteAll = false;
-    if (pending) Prefs::Flushed.Raise();
-    return true;
+    Deliver(s);
+    return ok;
 }
 
-}  // namespace
+void Prefs::WaitForWriter() {
+    Store& s = S();
+    {
+        std::unique_lock<std::mutex> lock(s.queue.mutex);
+        s.queue.done.wait(lock, [&s] { return s.queue.written >= s.queue.saved; });
+    }
+    Deliver(s);
+}
+
+void Prefs::UseWriterThread(bool on) {
+    S().useThread = on && kHasThreads;
+}
+
+bool Prefs::UsesWriterThread() {
+    return S().useThread;
+}
 
 }  // namespace eng

@@ -1,8 +1,15 @@
 #pragma once
 // Prefs: the persistent store of 32-bit integers by UTF-8 key. Values live in
-// memory; Save() writes the changed keys in one transaction. The file is one SQLite
-// database (rollback journal, synchronous FULL: a saved value survives a crash or a
-// power cut).
+// memory; Save() hands the changed keys to the store's writer, which commits them in one
+// transaction. The file is one SQLite database (rollback journal, synchronous FULL: a
+// committed value survives a crash or a power cut).
+// - Writing happens on a thread of the store's own, so a save never holds up a frame on
+//   the disk: Save() takes a copy of the changes and returns. Reads see the latest
+//   writes at once (they come from memory). The writer commits the saves in the order
+//   they were made, each whole; saves that queue up behind a slow commit go in one
+//   transaction (the state as of the last of them). Flush() waits until everything saved
+//   so far is on disk; Close() does too. Where there are no threads (the web build) every
+//   save is written before Save() returns.
 // - A damaged file (not a database, or failing its integrity check) is moved aside as
 //   <file>.corrupt-<UTC timestamp> with one error line, and play starts from defaults;
 //   a file that never held data is simply replaced.
@@ -11,7 +18,9 @@
 //   one error line, play goes on from memory, and this run never writes over it; the
 //   next start reads it again.
 // - A failed write (or a file that could not be created) keeps the last good file, logs
-//   one line, and every later Save retries until one succeeds.
+//   one line, and every later Save retries until one succeeds; the changes stay queued.
+//   The writer's log lines and Flushed are delivered on the calling thread at the next
+//   Save, Flush or Close after the commit.
 // - A stored value that is not a 32-bit integer is dropped with one line naming its key.
 #include <string>
 #include <string_view>
@@ -29,6 +38,7 @@ public:
     static bool Open(const std::string& path);
     /// An in-memory store (tests).
     static void OpenInMemory();
+    /// Writes what is still unsaved and waits for the writer, then closes the file.
     static void Close();
     static bool IsOpen();
     static const std::string& Path();
@@ -40,11 +50,25 @@ public:
     static void DeleteAll();
     /// Every stored key and its value, in key order (a record of the progress at a moment).
     static std::vector<std::pair<std::string, int>> All();
-    /// Writes every change since the last save; false when the write failed.
-    static bool Save();
+    /// Hands every change since the last save to the writer and returns without waiting
+    /// for the disk. Whether it reached the file is Flush()'s answer.
+    static void Save();
+    /// Saves, then waits until the writer has committed everything saved so far: true
+    /// when all of it is on disk (an in-memory store: always), false when the write failed
+    /// (it stays queued and the next Save retries it) or the file may not be written.
+    /// For the moments the program may end: going to the background, quitting.
+    static bool Flush();
+    /// Waits until the writer has ended every save made so far, saving nothing new (tests
+    /// and tools that look at the file while the store is open).
+    static void WaitForWriter();
 
-    /// Raised after a save has written changes to the file (the web build copies the
-    /// file to the browser's storage then).
+    /// Whether saves are written by the store's own thread (the default where threads
+    /// exist) or before Save returns (the web build's way). Takes effect at the next Open.
+    static void UseWriterThread(bool on);
+    static bool UsesWriterThread();
+
+    /// Raised after a commit has written changes to the file (the web build copies the
+    /// file to the browser's storage then); always on the thread that saves.
     static inline Event<> Flushed;
 };
 

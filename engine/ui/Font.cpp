@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -21,9 +22,14 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    // In one read: a face is most of a megabyte, and byte by byte costs milliseconds at start.
+    const std::streamoff size = f.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(out.data()), size)) out.clear();
     return !out.empty();
 }
 
@@ -290,52 +296,104 @@ std::uint32_t Font::NextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+namespace {
+
+// A font read and baked without touching the log or any cache, so it may run on a worker.
+struct Baked {
+    bool found = false;
+    std::shared_ptr<Font> font;
+    std::string error;  // why the face could not be used
+};
+
+// Started by Prepare, taken by Get; only the main thread touches the map.
+std::map<std::string, std::future<Baked>, std::less<>>& Pending() {
+    static std::map<std::string, std::future<Baked>, std::less<>> p;
+    return p;
+}
+
+Baked ReadAndBake(const std::string& name, const std::vector<std::string>& paths) {
+    Baked out;
+    std::vector<unsigned char> ttf;
+    for (const auto& p : paths)
+        if (ReadFile(p, ttf)) {
+            out.found = true;
+            break;
+        }
+    if (out.found) out.font = Font::Bake(name, ttf, out.error);
+    return out;
+}
+
+std::vector<std::string> PathsOf(const std::string& name) {
+    return {Assets::Root() + "/fonts/" + name + ".ttf",
+            "/usr/share/fonts/truetype/dejavu/" + name + ".ttf"};
+}
+
+}  // namespace
+
+void Font::Prepare(std::string_view name) {
+#if !defined(__EMSCRIPTEN__)
+    if (Cache().count(name) || Pending().count(name) || !Assets::CheckName(name)) return;
+    const std::string n(name);
+    Pending().emplace(n, std::async(std::launch::async, ReadAndBake, n, PathsOf(n)));
+#else
+    (void)name;
+#endif
+}
+
 std::shared_ptr<Font> Font::Get(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
     if (Assets::CheckName(name)) {
-        std::vector<unsigned char> ttf;
         const std::string n(name);
-        const std::string paths[] = {Assets::Root() + "/fonts/" + n + ".ttf",
-                                     "/usr/share/fonts/truetype/dejavu/" + n + ".ttf"};
-        bool found = false;
-        for (const auto& p : paths)
-            if (ReadFile(p, ttf)) {
-                found = true;
-                break;
-            }
-        if (!found) {
+        Baked baked;
+        if (auto job = Pending().find(name); job != Pending().end()) {
+            baked = job->second.get();
+            Pending().erase(job);
+        } else {
+            baked = ReadAndBake(n, PathsOf(n));
+        }
+        if (!baked.found)
             Log::Error("Font not found: " + n +
                        " (looked in assets/fonts and the system DejaVu folder)");
-        } else {
-            font = FromBytes(n, ttf);
-        }
+        else if (!baked.font)
+            Log::Error("Font could not be read: " + n + baked.error);
+        font = std::move(baked.font);
     }
     cache.emplace(std::string(name), font);
     return font;
 }
 
-std::shared_ptr<Font> Font::FromBytes(std::string_view name,
-                                      const std::vector<unsigned char>& ttf) {
+std::shared_ptr<Font> Font::Bake(std::string_view name, const std::vector<unsigned char>& ttf,
+                                 std::string& error) {
     std::vector<int> codepoints{'?'};
     for (const Range& r : kRanges)
         for (int k = 0; k < r.count; ++k) codepoints.push_back(r.first + k);
     std::string why;
     if (!FaceCheck(ttf).Usable(codepoints.data(), codepoints.size(), why)) {
-        Log::Error("Font could not be read: " + std::string(name) + ": " + why);
+        error = ": " + why;
         return nullptr;
     }
     auto font = std::make_shared<Font>();
     font->_name = std::string(name);
     if (!font->Load(ttf)) {
-        Log::Error("Font could not be read: " + std::string(name));
+        error.clear();
         return nullptr;
     }
     return font;
 }
 
+std::shared_ptr<Font> Font::FromBytes(std::string_view name,
+                                      const std::vector<unsigned char>& ttf) {
+    std::string error;
+    auto font = Bake(name, ttf, error);
+    if (!font) Log::Error("Font could not be read: " + std::string(name) + error);
+    return font;
+}
+
 void Font::ClearCache() {
+    for (auto& [name, job] : Pending()) job.wait();
+    Pending().clear();
     Cache().clear();
 }
 

@@ -28,11 +28,19 @@ public:
     static std::shared_ptr<Font> Get(std::string_view name);
     /// The default UI font.
     static std::shared_ptr<Font> Default() { return Get("DejaVuSans"); }
+    /// Starts reading and baking the font on a worker thread (start-up: it overlaps opening
+    /// the window); the next Get of that name waits for it and reports as Get would. Main
+    /// thread only; does nothing where there are no threads or the font is loaded already.
+    static void Prepare(std::string_view name);
     static void ClearCache();
     /// A font from the bytes of a TrueType file; null (one error line) when they are not a
     /// usable face. The file is checked before the glyph reader sees it.
     static std::shared_ptr<Font> FromBytes(std::string_view name,
                                            const std::vector<unsigned char>& ttf);
+
+    /// FromBytes without the error line: the reason goes to error (": why", or empty).
+    static std::shared_ptr<Font> Bake(std::string_view name, const std::vector<unsigned char>& ttf,
+                                      std::string& error);
 
     const std::string& Name() const { return _name; }
     /// The glyph of a codepoint, or of '?' when the atlas lacks it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -135,8 +136,9 @@ Cache& C() {
     return c;
 }
 
-void BuildAtlas() {
-    Cache& c = C();
+// Touches nothing shared (the shapes are built once, thread-safely), so it may run on a worker.
+Cache DrawAtlas() {
+    Cache c;
     auto tex = std::make_shared<Texture>();
     tex->Name = "SpriteAtlas";
     tex->Width = tex->Height = kAtlas;
@@ -168,12 +170,33 @@ void BuildAtlas() {
         c.sprites.emplace(s->Name, std::move(s));
     }
     c.atlas = std::move(tex);
+    return c;
+}
+
+std::future<Cache>& Pending() {
+    static std::future<Cache> p;
+    return p;
 }
 }  // namespace
 
+void Sprites::Prepare() {
+#if !defined(__EMSCRIPTEN__)
+    if (C().atlas || Pending().valid()) return;
+    // The shapes are made here, before the job's slot: statics end in reverse order, so a
+    // program leaving early waits for the job before the shapes it reads are gone.
+    Shapes();
+    Pending() = std::async(std::launch::async, DrawAtlas);
+#endif
+}
+
 const std::shared_ptr<Texture>& Sprites::Atlas() {
-    if (!C().atlas) BuildAtlas();
-    return C().atlas;
+    Cache& c = C();
+    if (!c.atlas) {
+        Cache drawn = Pending().valid() ? Pending().get() : DrawAtlas();
+        c.atlas = std::move(drawn.atlas);
+        c.sprites.insert(drawn.sprites.begin(), drawn.sprites.end());
+    }
+    return c.atlas;
 }
 
 std::shared_ptr<const Sprite> Sprites::Get(std::string_view name) {
@@ -193,6 +216,8 @@ std::shared_ptr<const Sprite> Sprites::Get(std::string_view name) {
 }
 
 void Sprites::ClearCache() {
+    if (Pending().valid()) Pending().wait();
+    Pending() = {};
     Cache& c = C();
     c.sprites.clear();
     c.atlas.reset();

@@ -31,6 +31,10 @@ public:
     static std::shared_ptr<const Sprite> Get(std::string_view name);
     /// The texture holding the procedural sprites.
     static const std::shared_ptr<Texture>& Atlas();
+    /// Starts drawing the procedural sprites on a worker thread (start-up: it overlaps opening
+    /// the window); the first Get or Atlas waits for it. Main thread only; does nothing where
+    /// there are no threads or the atlas stands already.
+    static void Prepare();
     /// Forgets loaded PNG sprites (tests).
     static void ClearCache();
 };

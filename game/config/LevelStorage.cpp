@@ -24,18 +24,40 @@ bool Usable(const std::shared_ptr<const Template>& tmpl) {
 }
 }  // namespace
 
+struct LevelRef::Slot {
+    bool read = false;
+    std::shared_ptr<const Template> tmpl;  // null once read: the level cannot be played
+};
+
+LevelRef::LevelRef(std::string levelName)
+    : name(std::move(levelName)), _slot(std::make_shared<Slot>()) {}
+
+LevelRef::LevelRef(std::string levelName, std::shared_ptr<const Template> loaded)
+    : name(std::move(levelName)), _slot(std::make_shared<Slot>()) {
+    _slot->read = true;
+    _slot->tmpl = std::move(loaded);
+}
+
+const std::shared_ptr<const Template>& LevelRef::Get() const {
+    static const std::shared_ptr<const Template> kNone;
+    if (!_slot) return kNone;
+    if (!_slot->read) {
+        _slot->read = true;
+        // A failed read is remembered by the template cache and here: one error line.
+        auto tmpl = Templates::LoadLevel(name);  // logs why when it cannot be read
+        if (tmpl && Usable(tmpl)) _slot->tmpl = std::move(tmpl);
+    }
+    return _slot->tmpl;
+}
+
+bool LevelRef::Read() const {
+    return _slot && _slot->read;
+}
+
 bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx) {
     if (!j.IsString()) return false;
-    std::string name = j.AsString();
-    out.name = name;
-    out.tmpl = nullptr;
-    // An unusable level is kept as an empty entry and dropped from its list after
-    // loading, so its one error line is the only one.
-    auto tmpl = Templates::LoadLevel(name);  // logs why when it cannot be read
-    if (!tmpl) return true;
-    if (!Usable(tmpl)) return true;
-    out.tmpl = std::move(tmpl);
     (void)ctx;
+    out = LevelRef(j.AsString());
     return true;
 }
 
@@ -55,8 +77,15 @@ bool ReadValue(const Json& j, BonusPeriod& out, eng::ReadContext& ctx) {
 const LevelStorage& LevelStorage::Instance() {
     LevelStorage& storage = Assets::Load<LevelStorage>("LevelStorage");
     if (!storage._checked) {
-        auto drop = [](std::vector<LevelRef>& list) {
-            std::erase_if(list, [](const LevelRef& r) { return !r; });
+        // A refused name or a missing file is known without reading the level: such an
+        // entry leaves its lists now, with one error line however often it is listed.
+        std::map<std::string, bool> there;
+        auto drop = [&there](std::vector<LevelRef>& list) {
+            std::erase_if(list, [&there](const LevelRef& r) {
+                auto [it, fresh] = there.try_emplace(r.name, false);
+                if (fresh) it->second = Assets::Exists("levels", r.name);
+                return !it->second;
+            });
         };
         for (::LevelConfig& config : storage._levelConfig) drop(config.Levels);
         drop(storage._bonusLevels);

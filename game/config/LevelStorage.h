@@ -3,8 +3,11 @@
 //   { "_levelConfig": [ { "LevelComplexity": "Easy", "Levels": ["Easy01", "Easy02"] } ],
 //     "_bonusLevels": ["Bonus01"], "_xBonusLevel": 5, "_complexity": "Easy",
 //     "_levelIndexRegenerated": 1 }
-// Level names are files of assets/levels/. A level that cannot be loaded, or that
-// fails its checks, is left out of its list with one error line naming the file.
+// Level names are files of assets/levels/. A name that is refused, or whose file is not
+// there, is left out of its list at once with one error line. The file itself is read and
+// checked only when the level is first asked for: a level that cannot be read or fails its
+// checks is reported then, once, with one error line naming the file, and the game moves
+// on to the next level of its list.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +15,27 @@
 #include "game/core/EngineTypes.h"
 #include "game/core/LevelComplexity.h"
 
-/// A level template by name, loaded and checked when read.
+/// A level template by name, read and checked the first time it is asked for. Copies share
+/// that one reading, so a level listed twice, or a list copied, costs one read and one report.
 struct LevelRef {
     std::string name;
-    std::shared_ptr<const Template> tmpl;
-    explicit operator bool() const { return tmpl != nullptr; }
+
+    LevelRef() = default;
+    /// A level of the catalogue, read when first asked for.
+    explicit LevelRef(std::string levelName);
+    /// A level read already (tools): it is used as given.
+    LevelRef(std::string levelName, std::shared_ptr<const Template> loaded);
+
+    /// The checked template; null when the level cannot be played (reported the first time).
+    const std::shared_ptr<const Template>& Get() const;
+    /// Whether the level can be played; reads it when it has not been read.
+    explicit operator bool() const { return Get() != nullptr; }
+    /// Whether the level has been read and checked yet.
+    bool Read() const;
+
+private:
+    struct Slot;
+    std::shared_ptr<Slot> _slot;
 };
 /// Reads a level name; false (with the reason logged) when the level is unusable.
 bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx);
@@ -60,5 +79,5 @@ private:
     BonusPeriod _xBonusLevel;
     ::LevelComplexity _complexity = ::LevelComplexity::Easy;
     int _levelIndexRegenerated = 1;
-    bool _checked = false;  // unusable levels dropped
+    bool _checked = false;  // refused and missing names dropped
 };

@@ -22,6 +22,22 @@ const std::vector<LevelRef>& LevelCasher::GetLevels(LevelComplexity complexity) 
     return kNone;
 }
 
+const LevelRef* LevelCasher::Playable(const std::vector<LevelRef>& list, int (*place)(),
+                                      void (*moveTo)(int)) {
+    // The place wraps as the progress store keeps it, so the list is walked at most once.
+    for (std::size_t tries = 0; tries < list.size(); ++tries) {
+        const int at = place();
+        if (at < 0 || at >= static_cast<int>(list.size())) return nullptr;
+        const LevelRef& ref = list[static_cast<std::size_t>(at)];
+        if (ref) return &ref;
+        moveTo(at + 1);
+    }
+    if (!list.empty())
+        Log::Error("None of the " + std::to_string(list.size()) +
+                   " levels of the list can be played, nothing spawned");
+    return nullptr;
+}
+
 void LevelCasher::Reset() {
     Levels.clear();
     _isInit = false;

@@ -15,6 +15,12 @@ public:
     static void Init();
     /// The list of a difficulty; the Easy list (and an error) when it has none.
     static const std::vector<LevelRef>& GetLevels(LevelComplexity complexity);
+    /// The level at the player's place in list (place()), or, when that level cannot be
+    /// played (reported once, when first asked for), the next one that can: the place is
+    /// moved on past it with moveTo, as finishing the level would. Null (and an error) when
+    /// no level of the list can be played, or the place lies outside the list.
+    static const LevelRef* Playable(const std::vector<LevelRef>& list, int (*place)(),
+                                    void (*moveTo)(int));
     /// Forgets the catalogue (tests).
     static void Reset();
 

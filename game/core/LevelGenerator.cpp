@@ -32,7 +32,8 @@ const LevelRef* LevelGenerator::GetNextLevel() {
                        std::to_string(_bonusLevels.size()) + ", nothing spawned");
             return nullptr;
         }
-        return &_bonusLevels[static_cast<std::size_t>(index)];
+        return LevelCasher::Playable(_bonusLevels, &PlayerData::BonusLevelIndexGenerated,
+                                     &PlayerData::SetBonusLevelIndexGenerated);
     }
     IsBonusLevelSpawned = false;
     const std::vector<LevelRef>& levels = LevelCasher::GetLevels(LevelComplexity);
@@ -42,7 +43,8 @@ const LevelRef* LevelGenerator::GetNextLevel() {
                    " of " + std::to_string(levels.size()) + ", nothing spawned");
         return nullptr;
     }
-    return &levels[static_cast<std::size_t>(index)];
+    return LevelCasher::Playable(levels, &PlayerData::CurrentLevelIndexGenerator,
+                                 &PlayerData::SetCurrentLevelIndexGenerator);
 }
 
 void LevelGenerator::Generate(Transform* levelContainer) {
@@ -59,8 +61,8 @@ void LevelGenerator::SpawnLevel() {
     PlayerRoads.clear();
     AIRoads.clear();
     const LevelRef* next = GetNextLevel();
-    if (!next || !next->tmpl) return;
-    GameObject* copy = Templates::Instantiate(next->tmpl, nullptr);
+    if (!next || !next->Get()) return;
+    GameObject* copy = Templates::Instantiate(next->Get(), nullptr);
     if (!copy) return;
     Level* level = copy->GetComponent<Level>();
     if (!level) {

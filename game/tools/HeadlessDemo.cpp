@@ -59,7 +59,7 @@ std::vector<DemoLaneResult> HeadlessDemo::Run(const std::string& levelName, bool
                                               std::int64_t frameBudget) {
     const LevelRef* ref = FindLevel(levelName);
     // Showcase levels are level files outside the catalogue.
-    std::shared_ptr<const Template> tmpl = ref ? ref->tmpl : nullptr;
+    std::shared_ptr<const Template> tmpl = ref ? ref->Get() : nullptr;
     if (!ref && eng::Assets::CheckName(levelName) &&
         std::filesystem::exists(eng::Assets::PathOf("levels", levelName))) {
         tmpl = Templates::LoadLevel(levelName);

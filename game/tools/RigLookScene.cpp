@@ -33,7 +33,7 @@ void Build() {
     const auto& levels = LevelCasher::GetLevels(LevelComplexity::Easy);
     if (levels.empty()) return;
     GameObject* copy =
-        Templates::Instantiate(levels.front().tmpl, ApplicationObserver::LevelContainer());
+        Templates::Instantiate(levels.front().Get(), ApplicationObserver::LevelContainer());
     _level = copy ? copy->GetComponent<Level>() : nullptr;
     preview::AddLookCamera({-9.0f, 4.5f, 0.0f}, {2.0f, 0.5f, 0.0f}, 70);
 }

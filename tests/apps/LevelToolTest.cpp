@@ -200,4 +200,21 @@ TEST_F(LevelToolTest, PlayPrintsTheFiguresAndCountsDeathsPerObstacle) {
     EXPECT_NE(why.find("not in the catalogue"), std::string::npos) << why;
 }
 
+TEST_F(LevelToolTest, PlayRefusesACatalogueLevelThatCannotBeRead) {
+    // The catalogue names its levels without reading them: a broken one is refused when
+    // asked for, not raced as no level at all.
+    fs::create_directories(_dir / "assets" / "configs");
+    fs::create_directories(_dir / "assets" / "levels");
+    std::ofstream(_dir / "assets" / "configs" / "LevelStorage.json")
+        << R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["Broken"]}]})";
+    std::ofstream(_dir / "assets" / "levels" / "Broken.json") << "{\"name\": ";
+    eng::Assets::SetRoot((_dir / "assets").string());
+    leveltool::PlayOptions o;
+    o.races = 1;
+    leveltool::PlayStats s;
+    std::string why;
+    EXPECT_FALSE(leveltool::Play("Broken", o, s, why));
+    EXPECT_NE(why.find("Broken does not pass its checks"), std::string::npos) << why;
+}
+
 }  // namespace

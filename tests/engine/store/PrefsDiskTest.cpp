@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsDiskTest : public ::testing::Test {
+// Every case runs with the store's writer thread and without it (the web build's way).
+class PrefsDiskTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        Prefs::UseWriterThread(GetParam());
         mnt = fs::temp_directory_path() / ("hoplane-disk-" + std::to_string(::getpid()));
         fs::create_directories(mnt);
         if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -35,6 +37,7 @@ protected:
     }
     void TearDown() override {
         Prefs::OpenInMemory();
+        Prefs::UseWriterThread(true);
         Log::SetConsole(true);
         if (mounted) ::umount2(mnt.c_str(), MNT_DETACH);
         std::error_code ec;
@@ -76,7 +79,7 @@ int ReadLevel(const std::string& path) {
 
 }  // namespace
 
-TEST_F(PrefsDiskTest, AFullDiskWithNoSaveYetKeepsNothingAsideAndSavesOnceThereIsRoom) {
+TEST_P(PrefsDiskTest, AFullDiskWithNoSaveYetKeepsNothingAsideAndSavesOnceThereIsRoom) {
     Fill();
     for (int start = 0; start < 3; ++start) {
         LogCapture cap;
@@ -84,24 +87,24 @@ TEST_F(PrefsDiskTest, AFullDiskWithNoSaveYetKeepsNothingAsideAndSavesOnceThereIs
         EXPECT_EQ(cap.Count(LogLevel::Error), 1);
         EXPECT_EQ(cap.Count(LogLevel::Error, "moved aside"), 0);
         Prefs::SetInt("levelIndex", 5 + start);
-        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Flush());
         EXPECT_EQ(Prefs::GetInt("levelIndex"), 5 + start);  // play goes on from memory
-        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Flush());
         EXPECT_EQ(cap.Count(LogLevel::Error), 1);  // one line while the disk stays full
         if (start < 2) Prefs::Close();
     }
     EXPECT_EQ(Copies(), 0);
     Free();
-    EXPECT_TRUE(Prefs::Save());  // the same run: the save goes through once there is room
+    EXPECT_TRUE(Prefs::Flush());  // the same run: the save goes through once there is room
     Prefs::Close();
     EXPECT_EQ(ReadLevel(path), 7);
     EXPECT_EQ(Copies(), 0);
 }
 
-TEST_F(PrefsDiskTest, ASaveOnAFullDiskKeepsTheLastGoodStoreAndRetries) {
+TEST_P(PrefsDiskTest, ASaveOnAFullDiskKeepsTheLastGoodStoreAndRetries) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", 9);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Close();
     Fill();
     {
@@ -110,13 +113,13 @@ TEST_F(PrefsDiskTest, ASaveOnAFullDiskKeepsTheLastGoodStoreAndRetries) {
         EXPECT_EQ(Prefs::GetInt("levelIndex"), 9);
         for (int level = 10; level < 14; ++level) {
             Prefs::SetInt("levelIndex", level);
-            EXPECT_FALSE(Prefs::Save());
+            EXPECT_FALSE(Prefs::Flush());
         }
         EXPECT_EQ(cap.Count(LogLevel::Error), 1);
         EXPECT_EQ(cap.Count(LogLevel::Error, "will retry"), 1);
         Free();
         Prefs::SetInt("other", 1);
-        EXPECT_TRUE(Prefs::Save());
+        EXPECT_TRUE(Prefs::Flush());
         EXPECT_EQ(cap.Count(LogLevel::Info, "saved to"), 1);
     }
     Prefs::Close();
@@ -124,10 +127,10 @@ TEST_F(PrefsDiskTest, ASaveOnAFullDiskKeepsTheLastGoodStoreAndRetries) {
     EXPECT_EQ(Copies(), 0);
 }
 
-TEST_F(PrefsDiskTest, AReadOnlyStoreWithAJournalToRollBackIsKept) {
+TEST_P(PrefsDiskTest, AReadOnlyStoreWithAJournalToRollBackIsKept) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", 21);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Close();
     // A hot journal: the one of a transaction whose process died before its commit.
     {
@@ -149,7 +152,7 @@ TEST_F(PrefsDiskTest, AReadOnlyStoreWithAJournalToRollBackIsKept) {
         EXPECT_EQ(cap.Count(LogLevel::Error, "kept as it is"), 1)
             << ::testing::PrintToString(cap.Errors());
         Prefs::SetInt("levelIndex", 1);
-        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Flush());
         Prefs::Close();
     }
     EXPECT_EQ(Copies(), 0);
@@ -158,39 +161,44 @@ TEST_F(PrefsDiskTest, AReadOnlyStoreWithAJournalToRollBackIsKept) {
     EXPECT_EQ(Copies(), 0);
 }
 
-TEST_F(PrefsDiskTest, AReadOnlyStoreIsReadAndSavedOnceItCanBeWritten) {
+TEST_P(PrefsDiskTest, AReadOnlyStoreIsReadAndSavedOnceItCanBeWritten) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", 30);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Close();
     ASSERT_TRUE(Remount(MS_RDONLY));
     LogCapture cap;
     EXPECT_FALSE(Prefs::Open(path));
     EXPECT_EQ(Prefs::GetInt("levelIndex"), 30);
     Prefs::SetInt("levelIndex", 31);
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Flush());
     EXPECT_EQ(cap.Count(LogLevel::Error), 1);
     ASSERT_TRUE(Remount(0));
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     Prefs::Close();
     EXPECT_EQ(ReadLevel(path), 31);
 }
 
 // A save that fails writes nothing: nothing is copied on; the retry that succeeds is.
-TEST_F(PrefsDiskTest, FlushedIsNotRaisedForAFailedSaveButIsForItsRetry) {
+TEST_P(PrefsDiskTest, FlushedIsNotRaisedForAFailedSaveButIsForItsRetry) {
     int flushes = 0;
     Subscription sub = Prefs::Flushed.Listen([&flushes] { ++flushes; });
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", 1);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     ASSERT_EQ(flushes, 1);
     Fill();
     Prefs::SetInt("levelIndex", 2);
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Flush());
     EXPECT_EQ(flushes, 1);
     Free();
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(flushes, 2);
     Prefs::Close();
     EXPECT_EQ(ReadLevel(path), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writer, PrefsDiskTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Thread" : "Inline";
+                         });

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -12,9 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsTest : public ::testing::Test {
+// Every case runs with the store's writer thread and without it (the web build's way).
+class PrefsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        Prefs::UseWriterThread(GetParam());
         dir = fs::temp_directory_path() / ("hoplane-prefs-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -23,6 +31,7 @@ protected:
     }
     void TearDown() override {
         Prefs::OpenInMemory();
+        Prefs::UseWriterThread(true);
         Log::SetConsole(true);
         fs::remove_all(dir);
     }
@@ -40,15 +49,15 @@ protected:
 
 }  // namespace
 
-TEST_F(PrefsTest, SavedValuesSurviveAReopenUnsavedOnesDoNot) {
+TEST_P(PrefsTest, SavedValuesSurviveAReopenUnsavedOnesDoNot) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", 12);
     Prefs::SetInt("\xD0\xA1rystal", -7);  // UTF-8 keys
     Prefs::SetInt(" BonusLevelIndexGenerated", 2147483647);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::SetInt("levelIndex", 13);
     Prefs::DeleteKey(" BonusLevelIndexGenerated");
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_EQ(Prefs::GetInt("levelIndex"), 13);
     EXPECT_EQ(Prefs::GetInt("\xD0\xA1rystal"), -7);
@@ -78,7 +87,7 @@ std::string DamagedPageStore(const std::string& path) {
     return bytes;
 }
 
-TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
+TEST_P(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -100,7 +109,7 @@ TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
         Prefs::Open(path);
         EXPECT_EQ(Prefs::GetInt("key7", 0), 0);
         Prefs::SetInt("levelIndex", 3);
-        EXPECT_TRUE(Prefs::Save());
+        EXPECT_TRUE(Prefs::Flush());
         Prefs::Close();
         if (c.why) ++expectedCopies;
         EXPECT_EQ(CorruptCopies(), expectedCopies);
@@ -120,7 +129,7 @@ TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOnFromDefaults) {
     }
 }
 
-TEST_F(PrefsTest, ValuesThatAreNotIntegersAreDroppedWithALineNamingTheKey) {
+TEST_P(PrefsTest, ValuesThatAreNotIntegersAreDroppedWithALineNamingTheKey) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("good", 4);
     Prefs::Save();
@@ -148,10 +157,10 @@ TEST_F(PrefsTest, ValuesThatAreNotIntegersAreDroppedWithALineNamingTheKey) {
     EXPECT_EQ(CorruptCopies(), 0);
 }
 
-TEST_F(PrefsTest, AFailedWriteKeepsTheLastGoodStoreAndRetries) {
+TEST_P(PrefsTest, AFailedWriteKeepsTheLastGoodStoreAndRetries) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("a", 1);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     // Another connection holds the write lock: our save cannot commit.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -159,13 +168,13 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheLastGoodStoreAndRetries) {
     Prefs::SetInt("a", 2);
     {
         LogCapture cap;
-        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Flush());
         EXPECT_EQ(cap.Count(LogLevel::Error, "will retry"), 1);
     }
     EXPECT_EQ(Prefs::GetInt("a"), 2);  // the game goes on with the new value
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_EQ(Prefs::GetInt("a"), 2);
@@ -178,7 +187,7 @@ void SaveProgress(const std::string& path, int level) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("levelIndex", level);
     Prefs::SetInt("\xD0\xA1rystal", 90);
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Close();
 }
 
@@ -205,7 +214,7 @@ int StoredLevel(const std::string& path) {
 }  // namespace
 
 // Another process holds the lock for longer than the store waits (2 s).
-TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
+TEST_P(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
     struct Case {
         const char* lock;
         bool readable;  // a write lock lets the store be read; an exclusive one does not
@@ -221,9 +230,9 @@ TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
             EXPECT_EQ(Prefs::Open(path), c.readable);
             EXPECT_EQ(Prefs::GetInt("levelIndex", 1), c.readable ? 41 : 1);
             Prefs::SetInt("levelIndex", c.readable ? 42 : 2);
-            EXPECT_FALSE(Prefs::Save());
+            EXPECT_FALSE(Prefs::Flush());
             Prefs::SetInt("levelIndex", c.readable ? 43 : 3);
-            EXPECT_FALSE(Prefs::Save());  // no second line, no second 2 s wait
+            EXPECT_FALSE(Prefs::Flush());  // no second line, no second 2 s wait
             EXPECT_EQ(cap.Count(LogLevel::Error), 1) << ::testing::PrintToString(cap.Errors());
             EXPECT_EQ(cap.Count(LogLevel::Error, "moved aside"), 0);
             EXPECT_EQ(CorruptCopies(), 0);
@@ -231,7 +240,7 @@ TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
             sqlite3_close(other);
             // The lock has passed: a read store writes this run's progress; an unread one
             // is left for the next start.
-            EXPECT_EQ(Prefs::Save(), c.readable);
+            EXPECT_EQ(Prefs::Flush(), c.readable);
             EXPECT_EQ(StoredLevel(path), c.readable ? 43 : 41);
             if (c.readable) {
                 EXPECT_EQ(cap.Count(LogLevel::Info, "saved to"), 1);
@@ -250,21 +259,189 @@ TEST_F(PrefsTest, ALockedStoreIsKeptAndNeverOverwrittenWithDefaults) {
 
 // The web build copies the file to the browser's storage when Flushed is raised: it
 // must hear every save that wrote, and no save that wrote nothing.
-TEST_F(PrefsTest, FlushedIsRaisedOnceForEachSaveThatWroteChanges) {
+TEST_P(PrefsTest, FlushedIsRaisedOnceForEachSaveThatWroteChanges) {
     int flushes = 0;
-    Subscription sub = Prefs::Flushed.Listen([&flushes] { ++flushes; });
+    const auto saver = std::this_thread::get_id();
+    Subscription sub = Prefs::Flushed.Listen([&flushes, saver] {
+        EXPECT_EQ(std::this_thread::get_id(), saver);  // listeners need no locks
+        ++flushes;
+    });
     ASSERT_TRUE(Prefs::Open(path));
-    EXPECT_TRUE(Prefs::Save());  // nothing changed
+    EXPECT_TRUE(Prefs::Flush());  // nothing changed
     EXPECT_EQ(flushes, 0);
     Prefs::SetInt("levelIndex", 3);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(flushes, 1);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(flushes, 1);
     Prefs::DeleteKey("levelIndex");
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(flushes, 2);
     Prefs::SetInt("levelIndex", 4);
     Prefs::Close();  // the last save on closing is a flush too
     EXPECT_EQ(flushes, 3);
 }
+
+namespace {
+
+// Every row of the file, read on a connection of its own.
+std::vector<std::pair<std::string, int>> FileRows(const std::string& path) {
+    std::vector<std::pair<std::string, int>> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &st, nullptr) ==
+            SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+// Another process holds the write lock: the writer waits on it, the game does not.
+TEST_P(PrefsTest, ASaveNeverWaitsForTheDiskAndLandsOnceTheLockPasses) {
+    if (!GetParam()) GTEST_SKIP() << "without a writer thread every save waits for the disk";
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("levelIndex", 1);
+    ASSERT_TRUE(Prefs::Flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture cap;
+    Prefs::SetInt("levelIndex", 2);
+    const auto t0 = std::chrono::steady_clock::now();
+    Prefs::Save();
+    Prefs::SetInt("\xD0\xA1rystal", 5);
+    Prefs::Save();  // queued behind the first
+    const auto took = std::chrono::steady_clock::now() - t0;
+    const auto saved = Prefs::All();
+    EXPECT_LT(took, std::chrono::milliseconds(200));  // the lock is waited for up to 2 s
+    EXPECT_EQ(Prefs::GetInt("levelIndex"), 2);        // reads see the save at once
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(StoredLevel(path), 1);  // still waiting on the lock
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Prefs::SetInt("unsaved", 1);
+    Prefs::WaitForWriter();
+    EXPECT_EQ(FileRows(path), saved);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(FileRows(path), Prefs::All());
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+}
+
+// Saves that fail and queue up behind one another reach the file whole: the last state of
+// every key, deleted keys gone, nothing older coming back.
+TEST_P(PrefsTest, SavesQueuedBehindAFailureLandAsTheLatestStateOfEveryKey) {
+    ASSERT_TRUE(Prefs::Open(path));
+    for (const char* key : {"a", "b", "c", "d"}) Prefs::SetInt(key, 1);
+    ASSERT_TRUE(Prefs::Flush());
+    // Each round runs its steps while another process holds the lock, then lets it go.
+    using Step = void (*)();
+    const std::vector<std::vector<Step>> rounds = {
+        {[] { Prefs::SetInt("a", 2); }, [] { Prefs::DeleteKey("b"); },
+         [] { Prefs::SetInt("e", 5); },  // new, then deleted before any commit
+         [] { Prefs::DeleteKey("e"); }, [] { Prefs::SetInt("b", 3); },  // back after a delete
+         [] { Prefs::DeleteKey("c"); }, [] { Prefs::SetInt("a", 4); }},
+        {[] { Prefs::SetInt("f", 6); }, [] { Prefs::DeleteAll(); }, [] { Prefs::SetInt("g", 7); },
+         [] { Prefs::SetInt("a", 8); }},
+    };
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        SCOPED_TRACE(r);
+        const auto before = FileRows(path);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            LogCapture cap;
+            rounds[r].front()();
+            EXPECT_FALSE(Prefs::Flush());
+            for (std::size_t i = 1; i < rounds[r].size(); ++i) {
+                rounds[r][i]();
+                Prefs::Save();
+            }
+            EXPECT_FALSE(Prefs::Flush());
+            EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(FileRows(path), before);  // a failed save left the last good file
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(FileRows(path), Prefs::All());
+    }
+    EXPECT_EQ(Prefs::All(), (std::vector<std::pair<std::string, int>>{{"a", 8}, {"g", 7}}));
+}
+
+// Saves made faster than the disk takes them; closing writes what is still queued.
+TEST_P(PrefsTest, ClosingWritesEverySaveMadeBeforeIt) {
+    int flushes = 0;
+    Subscription sub = Prefs::Flushed.Listen([&flushes] { ++flushes; });
+    ASSERT_TRUE(Prefs::Open(path));
+    constexpr int kSaves = 300;
+    for (int i = 0; i < kSaves; ++i) {
+        Prefs::SetInt("levelIndex", i);
+        Prefs::SetInt("key" + std::to_string(i % 13), i);
+        if (i % 7 == 0) Prefs::DeleteKey("key" + std::to_string((i + 5) % 13));
+        Prefs::Save();
+    }
+    const auto last = Prefs::All();
+    Prefs::Close();
+    EXPECT_EQ(FileRows(path), last);
+    EXPECT_GE(flushes, 1);
+    EXPECT_LE(flushes, kSaves);
+    if (!GetParam()) {
+        EXPECT_EQ(flushes, kSaves);  // without a writer each save is its own commit
+    }
+}
+
+// kill -9 at any moment: every save Flush reported on disk is there, whole (two keys written
+// by each save always agree), and the file opens as it is.
+TEST_P(PrefsTest, ASaveReportedOnDiskSurvivesAKill) {
+    for (const int reports : {1, 6, 25}) {
+        SCOPED_TRACE(reports);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {  // the game: saves as fast as it can, and tells each flush
+            ::close(fds[0]);
+            Prefs::Open(path);
+            for (int i = 1; i < 1000000; ++i) {
+                Prefs::SetInt("levelIndex", i);
+                Prefs::SetInt("check", -i);
+                Prefs::Save();
+                if (i % 5 == 0 && Prefs::Flush() && ::write(fds[1], &i, sizeof i) != sizeof i)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        int last = 0, got = 0, n = 0;
+        while (got < reports && ::read(fds[0], &n, sizeof n) == sizeof n) {
+            last = n;
+            ++got;
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(fds[0], &n, sizeof n) == sizeof n) last = n;  // told before the kill
+        ::close(fds[0]);
+        ASSERT_EQ(got, reports);
+        LogCapture cap;
+        ASSERT_TRUE(Prefs::Open(path));  // rolls back a commit the kill cut short
+        const int level = Prefs::GetInt("levelIndex");
+        EXPECT_GE(level, last);
+        EXPECT_EQ(Prefs::GetInt("check"), -level);
+        Prefs::Close();
+        EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+        EXPECT_EQ(CorruptCopies(), 0);
+        EXPECT_EQ(StoredLevel(path), level);  // and it passes an integrity check
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, PrefsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Thread" : "Inline";
+                         });

@@ -166,6 +166,7 @@ TEST_F(AnalyticsTest, TheDeathCountersSurviveARestartOfTheStore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         c.act();
+        eng::Prefs::WaitForWriter();  // the saves made so far have landed
         std::filesystem::copy_file(file, crashed,
                                    std::filesystem::copy_options::overwrite_existing);
         eng::Prefs::Close();

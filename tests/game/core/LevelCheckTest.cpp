@@ -27,12 +27,13 @@ LaneSpec Kinds(std::vector<std::string> kinds, std::vector<std::string> eats = {
 
 class LevelCheckTest : public gametest::GameTest {};
 
-TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
+TEST_F(LevelCheckTest, AnUnusableLevelIsReportedOnceWithOneLineNamingFileAndPlace) {
     const std::string good = LevelJson({Lane("Player", 2), Lane("AI", 2)});
     struct Case {
         const char* what;
         std::string text;  // empty: no file at all
         std::string fragment;
+        bool atLoad = false;  // known without reading the file: dropped from its lists
     } cases[] = {
         {"unknown platform kind",
          LevelJson({Kinds({"StartPlatform", "SlidingPlatform", "FinishPlatform"})}),
@@ -63,7 +64,7 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
         {"no Level component", R"({"name":"Level","children":[]})",
          "Level: no Level component on the root"},
         {"malformed", "{\"name\": ", "Malformed JSON in"},
-        {"missing", "", "Asset not found"},
+        {"missing", "", "Asset not found", true},
     };
     for (const Case& c : cases) {
         Put("levels", "Good", good);
@@ -77,9 +78,21 @@ TEST_F(LevelCheckTest, AnUnusableLevelIsSkippedWithOneLineNamingFileAndPlace) {
         LevelCasher::Reset();
         LogCapture log;
         const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
-        ASSERT_EQ(easy.size(), 1u) << c.what;
-        EXPECT_EQ(easy[0].name, "Good") << c.what;
-        EXPECT_TRUE(LevelStorage::BonusLevels().empty()) << c.what;
+        const auto& bonus = LevelStorage::BonusLevels();
+        if (c.atLoad) {
+            ASSERT_EQ(easy.size(), 1u) << c.what;
+            EXPECT_EQ(easy[0].name, "Good") << c.what;
+            EXPECT_TRUE(bonus.empty()) << c.what;
+        } else {
+            // The catalogue names the level without reading it; the first ask reads it.
+            ASSERT_EQ(easy.size(), 2u) << c.what;
+            ASSERT_EQ(bonus.size(), 1u) << c.what;
+            EXPECT_TRUE(log.Errors().empty()) << c.what << ": " << log.Errors()[0];
+            EXPECT_FALSE(easy[0].Read()) << c.what;
+            EXPECT_FALSE(easy[0]) << c.what;
+            EXPECT_FALSE(bonus[0]) << c.what;  // listed twice, reported once
+            EXPECT_TRUE(easy[1]) << c.what;
+        }
         ASSERT_EQ(log.Errors().size(), 1u) << c.what << "\n"
                                            << (log.Errors().empty() ? "" : log.Errors()[0]);
         EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos)

@@ -264,3 +264,74 @@ TEST_F(LevelTest, RestartLevelOnlyRaisesTheEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTest, StartUpReadsNoLevelFileAndASpawnReadsOnlyItsOwn) {
+    Storage();
+    StartHub();  // the whole start-up order, the progress store's index checks included
+    const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
+    const auto& bonus = LevelStorage::BonusLevels();
+    ASSERT_EQ(easy.size(), 2u);
+    ASSERT_EQ(bonus.size(), 2u);
+    for (const auto* list : {&easy, &bonus})
+        for (const LevelRef& ref : *list) EXPECT_FALSE(ref.Read()) << ref.name;
+    LevelGenerator::Generate(nullptr);
+    EXPECT_EQ(Spawned(), "N0");
+    EXPECT_TRUE(easy[0].Read());
+    EXPECT_FALSE(easy[1].Read());
+    EXPECT_FALSE(bonus[0].Read());
+    EXPECT_FALSE(bonus[1].Read());
+}
+
+TEST_F(LevelTest, AnUnplayableLevelIsReportedOnceAndPlayMovesOnToTheNext) {
+    Put("levels", "Bad", "{\"name\": ");
+    struct Case {
+        const char* easy;  // the Easy list
+        int index;         // the stored place in it
+        const char* spawned;
+        int placeAfter;  // where the stored place stands after the spawn
+    } cases[] = {
+        {R"(["N0","Bad","N1"])", 1, "N1", 2},
+        {R"(["N0","Bad","Bad","N1"])", 1, "N1", 3},
+        {R"(["N1","N0","Bad"])", 2, "N1", 0},  // past the end: the replay place (0 here)
+        {R"(["Bad"])", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        gametest::ResetGame();
+        PutSlotEdibles();
+        Put("configs", "LevelStorage",
+            std::string(R"({"_levelConfig":[{"LevelComplexity":"Easy",)") + R"("Levels":)" +
+                c.easy + R"(}],"_bonusLevels":["B0"],"_levelIndexRegenerated":0})");
+        Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, c.index);
+        StartHub();
+        LogCapture log;
+        LevelGenerator::Generate(nullptr);
+        EXPECT_EQ(Spawned(), c.spawned) << c.easy;
+        EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), c.placeAfter) << c.easy;
+        EXPECT_EQ(Prefs::GetInt(PlayerData::KeyCurrentLevelIndexGenerator), c.placeAfter) << c.easy;
+        // One line for the file, however often it is listed; one more when nothing is left.
+        const std::size_t lines = c.spawned[0] ? 1u : 2u;
+        ASSERT_EQ(log.Errors().size(), lines) << c.easy;
+        EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos) << log.Errors()[0];
+        LevelGenerator::Generate(nullptr);  // the same place again: no new line
+        EXPECT_EQ(log.Errors().size(), c.spawned[0] ? lines : lines + 1) << c.easy;
+    }
+}
+
+TEST_F(LevelTest, AnUnplayableBonusLevelGivesWayToTheNextBonusLevel) {
+    Put("levels", "Bad", R"({"name":"Level","children":[]})");
+    Put("configs", "LevelStorage",
+        R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0"]}],"_bonusLevels":["Bad","B1"]})");
+    Prefs::SetInt("levelIndex", 5);
+    StartHub();
+    LogCapture log;
+    LevelGenerator::Generate(nullptr);
+    EXPECT_TRUE(LevelGenerator::IsBonusLevelSpawned);
+    EXPECT_EQ(Spawned(), "B1");
+    EXPECT_EQ(PlayerData::BonusLevelIndexGenerated(), 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("no Level component"), std::string::npos) << log.Errors()[0];
+}
+
+}  // namespace

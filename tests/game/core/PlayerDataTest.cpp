@@ -187,6 +187,7 @@ TEST_F(PlayerDataTest, EveryChangeIsOnDiskAtOnce) {
     PlayerData::SetCurrentLevel(9);
     // A copy taken now, before any close, already holds both values.
     const std::string copy = (_root / "copy.db").string();
+    Prefs::WaitForWriter();  // the saves made so far have landed
     std::filesystem::copy_file(file, copy);
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(copy));

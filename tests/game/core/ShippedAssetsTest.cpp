@@ -57,7 +57,7 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevel
     ASSERT_EQ(easy.size(), 30u);
     int previous = 0;
     for (const LevelRef& level : easy) {
-        const auto lanes = Lanes(*level.tmpl);
+        const auto lanes = Lanes(*level.Get());
         ASSERT_EQ(lanes.size(), 3u) << level.name;
         EXPECT_EQ(lanes[0].type, "Player") << level.name;
         EXPECT_EQ(lanes[1].type, "AI") << level.name;
@@ -74,7 +74,7 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevel
     EXPECT_EQ(previous, 78);
     ASSERT_EQ(LevelStorage::BonusLevels().size(), 4u);
     for (const LevelRef& bonus : LevelStorage::BonusLevels()) {
-        const auto lanes = Lanes(*bonus.tmpl);
+        const auto lanes = Lanes(*bonus.Get());
         ASSERT_EQ(lanes.size(), 3u) << bonus.name;
         EXPECT_GE(lanes[0].crystals * 2, lanes[0].platforms) << bonus.name;  // at least half
     }

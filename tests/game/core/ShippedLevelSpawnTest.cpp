@@ -24,7 +24,7 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
     ASSERT_GE(all.size(), 54u);
     for (const LevelRef& ref : all) {
         LogCapture log;  // every component type and field of the templates resolves
-        GameObject* copy = Templates::Instantiate(ref.tmpl);
+        GameObject* copy = Templates::Instantiate(ref.Get());
         ASSERT_NE(copy, nullptr) << ref.name;
         Level* level = copy->GetComponent<Level>();
         ASSERT_NE(level, nullptr) << ref.name;

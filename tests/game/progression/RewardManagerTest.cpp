@@ -211,6 +211,7 @@ TEST_F(RewardManagerTest, AnUnlockSurvivesAStoreThatWasNeverClosed) {
     Start();
     RewardManager::UnlockReward(RewardKey::Boots2);
     // Copied while open: only what was flushed is in it.
+    Prefs::WaitForWriter();  // the saves made so far have landed
     std::filesystem::copy_file(file, copy);
     Prefs::Close();
     RewardManager::Reset();
@@ -231,6 +232,7 @@ TEST_F(RewardManagerTest, AFirstStartCommitsEveryRewardTogether) {
     const auto copy = _root / "copy.db";
     ASSERT_TRUE(Prefs::Open(file.string()));
     Start();
+    Prefs::WaitForWriter();  // the saves made so far have landed
     std::filesystem::copy_file(file, copy);
     Prefs::Close();
     RewardManager::Reset();

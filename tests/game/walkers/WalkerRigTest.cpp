@@ -28,7 +28,7 @@ protected:
         GameController::StandDown();  // the test lays out its own level and walkers
         SneakersParent::Model = ModelEnum::Gouse;
         const LevelRef& ref = LevelCasher::GetLevels(LevelComplexity::Easy).front();
-        GameObject* copy = Templates::Instantiate(ref.tmpl, ApplicationObserver::LevelContainer());
+        GameObject* copy = Templates::Instantiate(ref.Get(), ApplicationObserver::LevelContainer());
         ASSERT_NE(copy, nullptr);
         _level = copy->GetComponent<Level>();
         ASSERT_TRUE(_level);

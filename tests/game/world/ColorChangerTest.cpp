@@ -365,7 +365,7 @@ TEST_F(ShippedThemeTest, TheShippedAssetHoldsEnoughDistinctThemesAndAFixedStart)
     std::vector<LevelRef> all = LevelCasher::GetLevels(LevelComplexity::Easy);
     for (const LevelRef& b : LevelStorage::BonusLevels()) all.push_back(b);
     for (const LevelRef& ref : all) {
-        GameObject* copy = Templates::Instantiate(ref.tmpl);
+        GameObject* copy = Templates::Instantiate(ref.Get());
         ASSERT_NE(copy, nullptr) << ref.name;
         mostComputerLanes = std::max(
             mostComputerLanes, copy->GetComponent<Level>()->GetRoadWithType(RoadType::AI).size());
