@@ -99,10 +99,10 @@ struct SteadyLevel {
     int number;  // the level number: a multiple of five is a bonus level
 };
 constexpr SteadyLevel kSteadyLevels[] = {
-    {"Easy10", LevelComplexity::Easy, 9, 2},    // the benchmarks' level
-    {"Easy30", LevelComplexity::Easy, 29, 3},   // long, with every kind of obstacle
-    {"Hard12", LevelComplexity::Hard, 11, 4},   // the longest hard level
-    {"Bonus01", LevelComplexity::Easy, 0, 5},   // crystals, and the revive screen at a death
+    {"Easy10", LevelComplexity::Easy, 9, 2},   // the benchmarks' level
+    {"Easy30", LevelComplexity::Easy, 29, 3},  // long, with every kind of obstacle
+    {"Hard12", LevelComplexity::Hard, 11, 4},  // the longest hard level
+    {"Bonus01", LevelComplexity::Easy, 0, 5},  // crystals, and the revive screen at a death
 };
 
 void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
