@@ -1,15 +1,24 @@
 // Level load against its size: parsing, the catalogue's level check and building one copy
 // of a one-lane level of about 1 000, 8 000 and 100 000 nodes in the shipped format.
-// Each platform is five nodes with four references into its own children.
+// Each platform is five nodes with four references into its own children. Then a level
+// change in the game against level length: a generated level of 80 to 5 120 platforms a
+// lane replaced by a fresh copy of itself (the old copy's teardown included).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
+#include "bench/LongLevel.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
+#include "game/core/ApplicationObserver.h"
 #include "game/core/LevelCheck.h"
+#include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/Services.h"
 
 namespace {
@@ -69,5 +78,61 @@ void BM_ShippedLevelFirstRead(benchmark::State& state) {
     Services::ResetAll();
 }
 BENCHMARK(BM_ShippedLevelFirstRead)->Unit(benchmark::kMillisecond);
+
+// A generated level of `platforms` a lane, spawned once in a game with its hub, from a
+// temporary copy of the assets; taken down with the game when it goes.
+class LongLevelGame {
+public:
+    explicit LongLevelGame(int platforms)
+        : _savedRoot(eng::Assets::Root()),
+          _root(bench::LongLevelAssets("Long" + std::to_string(platforms), platforms)) {
+        eng::Log::SetConsole(false);
+        eng::Assets::SetRoot(_root.string());
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
+        Services::ResetAll();
+        eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 0);
+        eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
+        GameObject::Create("Hub")->AddComponent<ApplicationObserver>();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        LevelGenerator::Generate(nullptr);  // the template parsed and the pools grown, once
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    ~LongLevelGame() {
+        Services::ResetAll();
+        eng::Assets::SetRoot(_savedRoot);
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
+        std::filesystem::remove_all(_root);
+    }
+    LongLevelGame(const LongLevelGame&) = delete;
+    LongLevelGame& operator=(const LongLevelGame&) = delete;
+
+private:
+    std::string _savedRoot;
+    std::filesystem::path _root;
+};
+
+// One level change as the game makes it: the next copy spawned, then the frame in which
+// its platforms take their edibles and the old copy is torn down.
+void BM_LevelSpawn(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LevelGenerator::Generate(nullptr);
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    state.counters["objects"] = eng::Scene::ObjectCount();
+}
+BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
+
+// A restart in place: every slot gives its edible back and takes one again, then a frame.
+void BM_LevelRestart(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LevelGenerator::RestartLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelRestart)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

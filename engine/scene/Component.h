@@ -38,6 +38,17 @@ public:
     /// Which physics component this is (found by the physics world without a cast).
     enum class PhysicsKind : std::uint8_t { None, Collider, RigidBody };
     PhysicsKind GetPhysicsKind() const { return _physicsKind; }
+    /// Which UI part this is (found by the UI's per-frame walk without a cast).
+    enum class UiKind : std::uint8_t {
+        None,
+        RectTransform,
+        Canvas,
+        CanvasGroup,
+        RectMask,
+        Graphic,
+        ShinyEffect
+    };
+    UiKind GetUiKind() const { return _uiKind; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -64,12 +75,15 @@ public:
 protected:
     Component() = default;
     PhysicsKind _physicsKind = PhysicsKind::None;
+    UiKind _uiKind = UiKind::None;
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend struct RoutineOwnerCount;
 
     GameObject* _gameObject = nullptr;
+    std::uint32_t _routines = 0;  // routines it owns that are live: stopping none is free
     std::uint32_t _hooks = 0;
     bool _enabled = true;
     bool _awoken = false;

@@ -33,6 +33,8 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() { _handle = {}; }
+    /// The handle held, live or not.
+    ObjectHandle Handle() const { return _handle; }
 
 private:
     ObjectHandle _handle;

@@ -111,6 +111,16 @@ Routine::~Routine() {
     if (_h) _h.destroy();
 }
 
+// Each owner counts its live routines, so stopping those of a component that has none
+// (most of a level being torn down) does not walk the routine table.
+struct RoutineOwnerCount {
+    static void Add(Component* c) { ++c->_routines; }
+    static void Drop(Component* c) {
+        if (c->_routines > 0) --c->_routines;
+    }
+    static bool Any(const Component* c) { return c->_routines > 0; }
+};
+
 namespace {
 
 struct Entry {
@@ -156,6 +166,7 @@ void Free(std::uint32_t index) {
     Entry& e = s.entries[index];
     if (e.h) e.h.destroy();
     e.h = {};
+    if (Component* owner = e.owner.Get()) RoutineOwnerCount::Drop(owner);
     e.owner.Reset();
     e.live = false;
     e.stopRequested = false;
@@ -219,6 +230,7 @@ RoutineHandle Routines::Start(Routine routine, Component* owner) {
     e.h = h;
     e.owner = owner;
     e.hasOwner = owner != nullptr;
+    if (owner) RoutineOwnerCount::Add(owner);
     e.live = true;
     ++s.running;
     RoutineHandle id{index, e.generation};
@@ -243,7 +255,7 @@ bool Routines::IsRunning(RoutineHandle handle) {
 
 void Routines::StopAll(const Component* owner) {
     Scheduler& s = S();
-    if (s.running == 0) return;
+    if (s.running == 0 || (owner && !RoutineOwnerCount::Any(owner))) return;
     for (std::uint32_t i = 1; i < s.entries.size(); ++i) {
         Entry& e = s.entries[i];
         if (!e.live || !e.hasOwner) continue;

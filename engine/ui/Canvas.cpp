@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Registry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiParts.h"
 
 namespace eng {
 
@@ -51,15 +52,16 @@ Vector2 Canvas::Size() const {
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = GetTransform()->Parent(); t; t = t->Parent())
-        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = FindUiPart<Canvas>(t->GetGameObject(), UiKind::Canvas)) root = c;
     return root;
 }
 
 int Canvas::EffectiveOrder() const {
     for (const Canvas* c = this; c;) {
         if (c->OverrideSorting || c->RootCanvas() == c) return c->SortingOrder;
-        Transform* p = c->GetTransform()->Parent();
-        c = p ? p->GetGameObject()->GetComponentInParent<Canvas>() : nullptr;
+        Transform* t = c->GetTransform()->Parent();
+        c = nullptr;
+        for (; t && !c; t = t->Parent()) c = FindUiPart<Canvas>(t->GetGameObject(), UiKind::Canvas);
     }
     return SortingOrder;
 }

@@ -18,6 +18,7 @@ namespace eng {
 
 class Canvas final : public Component {
 public:
+    Canvas() { _uiKind = UiKind::Canvas; }
     const char* TypeName() const override { return "Canvas"; }
     static void Reflect(FieldList<Canvas>& f);
 
@@ -46,6 +47,7 @@ public:
 
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() { _uiKind = UiKind::CanvasGroup; }
     const char* TypeName() const override { return "CanvasGroup"; }
     static void Reflect(FieldList<CanvasGroup>& f);
 

@@ -451,6 +451,8 @@ bool Font::Load(const std::vector<unsigned char>& ttf) {
               [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
     for (std::size_t i = 0; i < _glyphs.size(); ++i)
         if (_glyphs[i].codepoint == '?') _fallback = i;
+    for (std::uint32_t c = 0; c < _ascii.size(); ++c)
+        _ascii[c] = static_cast<std::uint32_t>(Find(c));
 
     _atlas = std::make_shared<Texture>();
     _atlas->Name = _name + " atlas";
@@ -470,11 +472,18 @@ bool Font::HasGlyph(std::uint32_t codepoint) const {
     return it != _glyphs.end() && it->codepoint == codepoint;
 }
 
-const Glyph& Font::GetGlyph(std::uint32_t codepoint) const {
+std::size_t Font::Find(std::uint32_t codepoint) const {
     auto it = std::lower_bound(_glyphs.begin(), _glyphs.end(), codepoint,
                                [](const Glyph& g, std::uint32_t c) { return g.codepoint < c; });
-    if (it != _glyphs.end() && it->codepoint == codepoint) return *it;
-    return _glyphs[_fallback];
+    if (it != _glyphs.end() && it->codepoint == codepoint)
+        return static_cast<std::size_t>(it - _glyphs.begin());
+    return _fallback;
+}
+
+const Glyph& Font::GetGlyph(std::uint32_t codepoint) const {
+    // Labels are mostly ASCII and every drawn frame lays them out: index those directly.
+    if (codepoint < _ascii.size()) return _glyphs[_ascii[codepoint]];
+    return _glyphs[Find(codepoint)];
 }
 
 float Font::LineWidth(std::string_view utf8, float size) const {

@@ -3,6 +3,7 @@
 // Latin, Latin-1, Cyrillic and common punctuation. Text is UTF-8; a character the atlas
 // lacks draws as '?'. Sizes are in the caller's units (canvas units for UI text):
 // glyph metrics scale linearly from the atlas size.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,12 +65,15 @@ public:
 
 private:
     bool Load(const std::vector<unsigned char>& ttf);
+    /// Index of a codepoint's glyph, or of the fallback.
+    std::size_t Find(std::uint32_t codepoint) const;
 
     std::string _name;
     float _atlasSize = 56;
     float _ascent = 0, _descent = 0, _lineGap = 0;  // atlas pixels
     std::vector<Glyph> _glyphs;                     // sorted by codepoint
     std::size_t _fallback = 0;
+    std::array<std::uint32_t, 128> _ascii{};  // index in _glyphs of each ASCII codepoint
     std::shared_ptr<Texture> _atlas;
 };
 

@@ -72,6 +72,8 @@ public:
     virtual bool Draws() const { return true; }
 
 protected:
+    Graphic() { _uiKind = UiKind::Graphic; }
+
     template <class T>
     static void ReflectGraphic(FieldList<T>& f) {
         f.template Setter<eng::Color>("color", [](T& o, const eng::Color& c) { o.Color = c; });

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Template.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiParts.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -20,7 +21,7 @@ RectTransform* PageView::ContentRect() const {
     if (RectTransform* c = Content.Get()) return c;
     Transform* t = GetTransform();
     if (t->ChildCount() == 0) return nullptr;
-    return t->GetChild(0)->GetGameObject()->GetComponent<RectTransform>();
+    return FindUiPart<RectTransform>(t->GetChild(0)->GetGameObject(), UiKind::RectTransform);
 }
 
 int PageView::PageCount() const {
@@ -45,7 +46,8 @@ void PageView::Layout() {
     c->SizeDelta = {w * static_cast<float>(n), 0};
     c->AnchoredPosition = {-_scroll, 0};
     for (int i = 0; i < n; ++i) {
-        auto* page = c->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>();
+        auto* page = FindUiPart<RectTransform>(c->GetTransform()->GetChild(i)->GetGameObject(),
+                                               UiKind::RectTransform);
         if (!page) continue;
         page->AnchorMin = {0, 0};
         page->AnchorMax = {0, 1};

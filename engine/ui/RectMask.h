@@ -9,6 +9,7 @@ namespace eng {
 
 class RectMask final : public Component {
 public:
+    RectMask() { _uiKind = UiKind::RectMask; }
     const char* TypeName() const override { return "RectMask"; }
     static void Reflect(FieldList<RectMask>&) {}
 };

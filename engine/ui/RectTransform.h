@@ -16,6 +16,7 @@ namespace eng {
 
 class RectTransform final : public Component {
 public:
+    RectTransform() { _uiKind = UiKind::RectTransform; }
     const char* TypeName() const override { return "RectTransform"; }
     static void Reflect(FieldList<RectTransform>& f);
 

@@ -11,6 +11,7 @@ namespace eng {
 
 class ShinyEffect final : public Component {
 public:
+    ShinyEffect() { _uiKind = UiKind::ShinyEffect; }
     const char* TypeName() const override { return "ShinyEffect"; }
     static void Reflect(FieldList<ShinyEffect>& f);
 

@@ -16,7 +16,7 @@ void Text::Reflect(FieldList<Text>& f) {
         .Field("font", &Text::FontName);
 }
 
-std::shared_ptr<Font> Text::GetFont() const {
+const std::shared_ptr<Font>& Text::GetFont() const {
     if (!_font || _fontLoaded != FontName) {
         _font = Font::Get(FontName);
         if (!_font) _font = Font::Default();
@@ -73,7 +73,7 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
     eng::Color c = Color;
     c.a *= e.alpha;
     if (c.a <= 0.0f || Value.empty()) return;
-    auto font = GetFont();
+    const Font* font = GetFont().get();
     if (!font) return;
     const UiRect r = e.rect;
     BreakLines(*font, r.width);

@@ -44,7 +44,7 @@ public:
 
     const std::string& GetText() const { return Value; }
     void SetText(std::string_view text) { Value.assign(text.data(), text.size()); }
-    std::shared_ptr<Font> GetFont() const;
+    const std::shared_ptr<Font>& GetFont() const;
     /// The size the text takes when laid out in a rect of this width (canvas units);
     /// width <= 0 means no wrapping.
     Vector2 PreferredSize(float width = 0) const;

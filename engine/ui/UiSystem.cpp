@@ -12,6 +12,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShinyEffect.h"
+#include "engine/ui/UiParts.h"
 
 namespace eng {
 
@@ -53,12 +54,12 @@ Vector2 Flat(Vector3 v) {
     return {v.x, v.y};
 }
 
-// Layout of one node inside its parent's placement (see RectTransform.h).
-UiElement Place(const GameObject* go, const UiElement& parent) {
+// Layout of one node inside its parent's placement (see RectTransform.h); rt is its
+// RectTransform, or null.
+UiElement Place(const GameObject* go, const RectTransform* rt, const UiElement& parent) {
     const UiRect pr = parent.rect;
     const Vector2 psize{pr.width, pr.height};
     const Transform* t = go->GetTransform();
-    const RectTransform* rt = go->GetComponent<RectTransform>();
     Vector2 size = psize, pivot{0.5f, 0.5f}, pivotPos = pr.Center();
     if (rt) {
         size = rt->SizeIn(psize);
@@ -70,7 +71,10 @@ UiElement Place(const GameObject* go, const UiElement& parent) {
     }
     pivotPos += Flat(t->LocalPosition());
     const Vector3 s = t->LocalScale();
-    float rz = t->LocalEulerAngles().z;
+    // Most elements are not rotated: skip the angle's trigonometry for them (an
+    // unrotated quaternion gives exactly 0).
+    const Quaternion q = t->LocalRotation();
+    const float rz = (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) ? 0.0f : q.EulerAngles().z;
     Affine2 local = Affine2::Translate(pivotPos);
     if (rz != 0.0f) local = local * Affine2::Rotate(rz);
     local = local * Affine2::Scale({s.x, s.y});
@@ -91,9 +95,8 @@ UiElement CanvasRootElement(const Canvas& c) {
     return e;
 }
 
-// Narrows the clip to a mask on go: the screen-aligned bounds of its rect.
-void ApplyMask(const GameObject* go, UiNodeState& s) {
-    const RectMask* m = go->GetComponent<RectMask>();
+// Narrows the clip to a mask: the screen-aligned bounds of its object's rect.
+void ApplyMask(const RectMask* m, UiNodeState& s) {
     if (!m || !m->Enabled()) return;
     const UiRect r = s.element.rect;
     const Vector2 c[4] = {s.element.toScreen.Apply({r.x, r.y}),
@@ -117,9 +120,8 @@ void ApplyMask(const GameObject* go, UiNodeState& s) {
     s.clip = {ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
 }
 
-// Applies a group on go to the running state.
-void ApplyGroup(const GameObject* go, UiNodeState& s) {
-    const CanvasGroup* g = go->GetComponent<CanvasGroup>();
+// Applies an object's group (or null) to the running state.
+void ApplyGroup(const CanvasGroup* g, UiNodeState& s) {
     if (!g || !g->Enabled()) return;
     const float a = g->ClampedAlpha();
     if (g->IgnoreParentGroups) {
@@ -135,33 +137,32 @@ void ApplyGroup(const GameObject* go, UiNodeState& s) {
     if (a <= 0.0f) s.hidden = true;
 }
 
-void Walk(GameObject* go, UiNodeState s, int order, bool isRoot) {
+// Lays out go under its parent's state (the root's state is its own) and adds its
+// graphics, then its subtree.
+void Walk(GameObject* go, const UiNodeState& parent, int order, bool isRoot) {
     if (!go->ActiveInHierarchy()) return;
-    if (!isRoot) {
-        if (Canvas* c = go->GetComponent<Canvas>()) {
-            if (!c->Enabled()) return;       // a disabled nested canvas draws nothing
-            if (c->OverrideSorting) return;  // drawn with its own order
-        }
+    const UiParts parts(go);
+    if (!isRoot && parts.canvas) {
+        if (!parts.canvas->Enabled()) return;       // a disabled nested canvas draws nothing
+        if (parts.canvas->OverrideSorting) return;  // drawn with its own order
     }
-    ApplyGroup(go, s);
+    UiNodeState s = parent;
+    if (!isRoot) s.element = Place(go, parts.rect, parent.element);
+    ApplyGroup(parts.group, s);
     if (s.hidden) return;
     // The mask's own graphic is not clipped by it; what lies below is.
-    const bool clippedBefore = s.clipped;
-    const ClipRect clipBefore = s.clip;
-    for (const auto& comp : go->Components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->Enabled() || g->IsPendingDestroy()) continue;
-        S().items.push_back(
-            {g, s.element, s.interactable, s.blocksRaycasts, order, clippedBefore, clipBefore});
+    if (parts.graphics) {
+        for (const auto& comp : go->Components()) {
+            if (comp->GetUiKind() != Component::UiKind::Graphic) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
+            if (!g->Enabled() || g->IsPendingDestroy()) continue;
+            S().items.push_back(
+                {g, s.element, s.interactable, s.blocksRaycasts, order, s.clipped, s.clip});
+        }
     }
-    ApplyMask(go, s);
-    for (Transform* child : go->GetTransform()->Children()) {
-        GameObject* cg = child->GetGameObject();
-        if (!cg->ActiveInHierarchy()) continue;
-        UiNodeState cs = s;
-        cs.element = Place(cg, s.element);
-        Walk(cg, cs, order, false);
-    }
+    ApplyMask(parts.mask, s);
+    for (Transform* child : go->GetTransform()->Children())
+        Walk(child->GetGameObject(), s, order, false);
 }
 
 template <class H>
@@ -295,7 +296,7 @@ bool UiSystem::StateOf(const GameObject* go, UiNodeState& out) {
     std::size_t rootIndex = 0;
     for (Transform* t = go->GetTransform(); t; t = t->Parent()) {
         chain.push_back(t->GetGameObject());
-        if (Canvas* c = t->GetGameObject()->GetComponent<Canvas>()) {
+        if (Canvas* c = FindUiPart<Canvas>(t->GetGameObject(), Component::UiKind::Canvas)) {
             root = c;
             rootIndex = chain.size() - 1;
         }
@@ -307,11 +308,11 @@ bool UiSystem::StateOf(const GameObject* go, UiNodeState& out) {
     s.hidden = !root->Enabled() || !root->GetGameObject()->ActiveInHierarchy();
     for (std::size_t i = rootIndex + 1; i-- > 0;) {
         GameObject* node = chain[i];
-        if (i != rootIndex) s.element = Place(node, s.element);
-        if (Canvas* c = node->GetComponent<Canvas>(); c && i != rootIndex && !c->Enabled())
-            s.hidden = true;
-        ApplyGroup(node, s);
-        if (i != 0) ApplyMask(node, s);  // masks above go clip it
+        const UiParts parts(node);
+        if (i != rootIndex) s.element = Place(node, parts.rect, s.element);
+        if (parts.canvas && i != rootIndex && !parts.canvas->Enabled()) s.hidden = true;
+        ApplyGroup(parts.group, s);
+        if (i != 0) ApplyMask(parts.mask, s);  // masks above go clip it
     }
     out = s;
     return true;
@@ -421,9 +422,11 @@ void UiSystem::Draw(RenderBackend& backend) {
         if (!it.graphic->Draws()) continue;
         st.mesh.SetClip(it.clipped ? &it.clip : nullptr);
         it.graphic->Populate(st.mesh, it.element);
-        if (auto* image = dynamic_cast<Image*>(it.graphic))
-            if (auto* shine = image->GetGameObject()->GetComponent<ShinyEffect>();
-                shine && shine->Enabled())
+        // Few graphics shine: look for the effect before asking whether it is an image.
+        if (auto* shine = FindUiPart<ShinyEffect>(it.graphic->GetGameObject(),
+                                                  Component::UiKind::ShinyEffect);
+            shine && shine->Enabled())
+            if (auto* image = dynamic_cast<Image*>(it.graphic))
                 shine->Populate(st.mesh, it.element, *image);
     }
     const auto& v = st.mesh.Vertices();

@@ -25,10 +25,55 @@ std::optional<std::type_index> KeyOf(const eng::TemplateNode& node) {
     return std::nullopt;
 }
 
+void Apply(Transform* t, const PoolPlacement& place) {
+    if (place.reparent) t->SetParent(place.parent, true);
+    if (place.localPosition) t->SetLocalPosition(*place.localPosition);
+    if (place.position) t->SetPosition(*place.position);
+    if (place.rotation) t->SetRotation(*place.rotation);
+    if (place.localScale) t->SetLocalScale(*place.localScale);
+}
+
+// Put in place before the hand-out unless that would park it under an inactive parent:
+// then it wakes where it is, as it always did, and moves after.
+bool PlaceFirst(const PoolPlacement& place) {
+    return !place.reparent || !place.parent || place.parent->GetGameObject()->ActiveInHierarchy();
+}
+
+// Which queue holds each parked object, by handle slot: the generation of the parked
+// object and the queue's id (0: none). Grows with the handle table, then stays.
+struct ParkedMark {
+    std::uint32_t generation = 0;
+    std::uint32_t queue = 0;
+};
+std::vector<ParkedMark>& Marks() {
+    static std::vector<ParkedMark> marks;
+    return marks;
+}
+std::uint32_t NextQueueId() {
+    static std::uint32_t next = 0;
+    return ++next;
+}
+
 }  // namespace
+
+ParkedQueue::ParkedQueue() : _id(NextQueueId()) {}
+
+void ParkedQueue::CoverHandles(std::size_t count) {
+    if (Marks().size() < count) Marks().resize(count);
+}
+
+void ParkedQueue::PushBack(Ref<Component> item) {
+    const eng::ObjectHandle h = item.Handle();
+    std::vector<ParkedMark>& marks = Marks();
+    if (h.index >= marks.size()) marks.resize(std::max<std::size_t>(h.index + 1, marks.size() * 2));
+    marks[h.index] = {h.generation, _id};
+    _items.push_back(item);
+}
 
 Ref<Component> ParkedQueue::PopFront() {
     Ref<Component> item = _items[_head++];
+    const eng::ObjectHandle h = item.Handle();
+    if (ParkedMark& m = Marks()[h.index]; m.generation == h.generation && m.queue == _id) m = {};
     if (_head == _items.size()) {
         _items.clear();  // keeps the capacity
         _head = 0;
@@ -41,8 +86,11 @@ Ref<Component> ParkedQueue::PopFront() {
 }
 
 bool ParkedQueue::Contains(const Ref<Component>& item) const {
-    return std::find(_items.begin() + static_cast<std::ptrdiff_t>(_head), _items.end(), item) !=
-           _items.end();
+    const eng::ObjectHandle h = item.Handle();
+    const std::vector<ParkedMark>& marks = Marks();
+    if (h.generation == 0 || h.index >= marks.size()) return false;
+    const ParkedMark& m = marks[h.index];
+    return m.generation == h.generation && m.queue == _id;
 }
 
 int ParkedQueue::LiveCount() const {
@@ -89,14 +137,17 @@ void PoolObjects::Init() {
     }
 }
 
-Component* PoolObjects::GetByType(std::type_index type) {
+Component* PoolObjects::GetByType(std::type_index type, const PoolPlacement& place) {
     if (auto it = _fresh.find(type); it != _fresh.end()) {
         ParkedQueue& queue = it->second;
         while (!queue.Empty()) {
             Component* fresh = queue.PopFront().Get();
             if (!fresh) continue;
+            const bool first = PlaceFirst(place);
+            if (first) Apply(fresh->GetTransform(), place);
             fresh->GetGameObject()->SetActive(true);
             if (auto* ready = dynamic_cast<IGetInPool*>(fresh)) ready->OnGetInPool();
+            if (!first) Apply(fresh->GetTransform(), place);
             return fresh;
         }
     }
@@ -105,21 +156,26 @@ Component* PoolObjects::GetByType(std::type_index type) {
         while (!queue.Empty()) {
             Component* parked = queue.PopFront().Get();
             if (!parked) continue;  // destroyed while parked: simply gone
+            const bool first = PlaceFirst(place);
+            if (first) Apply(parked->GetTransform(), place);
             if (auto* ready = dynamic_cast<IGetInPool*>(parked)) ready->OnGetInPool();
+            if (!first) Apply(parked->GetTransform(), place);
             return parked;
         }
     }
-    return CreateByType(type);
+    return CreateByType(type, place);
 }
 
-Component* PoolObjects::CreateByType(std::type_index type) {
-    Component* poolable = MakeCopy(type);
+Component* PoolObjects::CreateByType(std::type_index type, const PoolPlacement& place) {
+    const bool first = PlaceFirst(place);
+    Component* poolable = MakeCopy(type, first ? &place : nullptr);
     if (!poolable) return nullptr;
     if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    if (!first) Apply(poolable->GetTransform(), place);
     return poolable;
 }
 
-Component* PoolObjects::MakeCopy(std::type_index type) {
+Component* PoolObjects::MakeCopy(std::type_index type, const PoolPlacement* place) {
     auto it = DefaultTemplatesInPool.find(type);
     if (it == DefaultTemplatesInPool.end()) {
         Log::Error("Prefab not found with type = " + NameOf(type));
@@ -129,7 +185,10 @@ Component* PoolObjects::MakeCopy(std::type_index type) {
     // The pose is set before the copy's creation hooks run, as a copy made in place.
     Scene::BeginCreationBatch();
     GameObject* copy = Templates::Instantiate(it->second, pool);
-    if (copy) copy->GetTransform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+    if (copy) {
+        copy->GetTransform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+        if (place) Apply(copy->GetTransform(), *place);
+    }
     Scene::EndCreationBatch();
     if (!copy) return nullptr;
     Component* poolable = nullptr;
@@ -178,13 +237,17 @@ void PoolObjects::ReserveParking(std::size_t spare) {
 void PoolObjects::PrepareFresh(std::type_index type, int count) {
     if (DefaultTemplatesInPool.find(type) == DefaultTemplatesInPool.end()) return;
     ParkedQueue& queue = _fresh[type];
+    std::size_t highest = 0;
     for (int n = queue.LiveCount(); n < count; ++n) {
-        Component* made = MakeCopy(type);
-        if (!made) return;
+        Component* made = MakeCopy(type, nullptr);
+        if (!made) break;
         if (auto* prepare = dynamic_cast<IPrepareInPool*>(made)) prepare->OnPrepareInPool();
         made->GetGameObject()->SetActive(false);
         queue.PushBack(Ref<Component>(made));
+        highest = std::max<std::size_t>(highest, made->Handle().index);
     }
+    // The copies' parts are the newest objects: parking any object later finds its mark.
+    if (highest > 0) ParkedQueue::CoverHandles(2 * (highest + 64));
 }
 
 int PoolObjects::ParkedCount(std::type_index type) {

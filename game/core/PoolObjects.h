@@ -3,7 +3,9 @@
 // parked Crystal (oldest first) or a fresh copy of the Crystal template; Release
 // parks it under the pool object at (1000, 1000, 1000). The pool never destroys
 // objects and has no size limit.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -13,18 +15,23 @@
 #include "game/core/PoolInterfaces.h"
 
 /// A first-in-first-out queue of parked objects that reuses its storage, so parking and
-/// handing out in a steady race allocate nothing.
+/// handing out in a steady race allocate nothing. Whether an object is parked is one
+/// look-up, so a level's worth of returns costs time linear in their number.
 class ParkedQueue {
 public:
+    ParkedQueue();
     bool Empty() const { return _head == _items.size(); }
     std::size_t Size() const { return _items.size() - _head; }
     /// The oldest entry, removed.
     Ref<Component> PopFront();
-    void PushBack(Ref<Component> item) { _items.push_back(item); }
+    void PushBack(Ref<Component> item);
     /// Entries that can be parked before the storage grows.
     std::size_t Spare() const { return _items.capacity() - _items.size(); }
     /// Room for `count` more parked entries without growing.
     void Reserve(std::size_t count) { _items.reserve(_items.size() + count); }
+    /// Room in the parked marks for objects of handle slots below `count` (at level load),
+    /// so that parking one later grows nothing.
+    static void CoverHandles(std::size_t count);
     bool Contains(const Ref<Component>& item) const;
     /// Entries whose object still exists.
     int LiveCount() const;
@@ -32,6 +39,40 @@ public:
 private:
     std::vector<Ref<Component>> _items;
     std::size_t _head = 0;
+    std::uint32_t _id;  // names this queue in the parked marks
+};
+
+/// Where a handed-out object is put, in this order: under parent keeping its world pose
+/// (Under; null is the scene root), at a local position, at a world position, at a world
+/// rotation, at a local scale. The pool puts it there before handing it out
+/// (OnGetInPool) and, for a fresh copy, before its creation hooks, so its colliders enter
+/// the physics world in place rather than all at one point.
+struct PoolPlacement {
+    bool reparent = false;
+    Transform* parent = nullptr;
+    std::optional<Vector3> localPosition;
+    std::optional<Vector3> position;
+    std::optional<Quaternion> rotation;
+    std::optional<Vector3> localScale;
+
+    static PoolPlacement Under(Transform* parent) {
+        PoolPlacement p;
+        p.reparent = true;
+        p.parent = parent;
+        return p;
+    }
+    PoolPlacement AtLocal(Vector3 v) const { return With(&PoolPlacement::localPosition, v); }
+    PoolPlacement At(Vector3 v) const { return With(&PoolPlacement::position, v); }
+    PoolPlacement Rotated(Quaternion q) const { return With(&PoolPlacement::rotation, q); }
+    PoolPlacement ScaledLocal(Vector3 v) const { return With(&PoolPlacement::localScale, v); }
+
+private:
+    template <class V>
+    PoolPlacement With(std::optional<V> PoolPlacement::*field, V v) const {
+        PoolPlacement p = *this;
+        p.*field = v;
+        return p;
+    }
 };
 
 class PoolObjects final : public Component {
@@ -54,33 +95,30 @@ public:
     static T* Get() {
         return dynamic_cast<T*>(GetByType(typeid(T)));
     }
-    /// Get, then under parent keeping the world position.
+    /// A parked T or a fresh copy, put in place first.
+    template <class T>
+    static T* Get(const PoolPlacement& place) {
+        return dynamic_cast<T*>(GetByType(typeid(T), place));
+    }
+    /// Get, under parent keeping the world position.
     template <class T>
     static T* Get(Transform* parent) {
-        T* t = Get<T>();
-        if (t) t->GetTransform()->SetParent(parent, true);
-        return t;
+        return Get<T>(PoolPlacement::Under(parent));
     }
-    /// Get, then under parent (null: the scene root), then at localPosition.
+    /// Get, under parent (null: the scene root), at localPosition.
     template <class T>
     static T* Get(Transform* parent, Vector3 localPosition) {
-        T* t = Get<T>(parent);
-        if (t) t->GetTransform()->SetLocalPosition(localPosition);
-        return t;
+        return Get<T>(PoolPlacement::Under(parent).AtLocal(localPosition));
     }
     /// As above, then the world rotation.
     template <class T>
     static T* Get(Transform* parent, Vector3 localPosition, Quaternion rotation) {
-        T* t = Get<T>(parent, localPosition);
-        if (t) t->GetTransform()->SetRotation(rotation);
-        return t;
+        return Get<T>(PoolPlacement::Under(parent).AtLocal(localPosition).Rotated(rotation));
     }
-    /// Get, then at a world position; the parent stays as it is.
+    /// Get, at a world position; the parent stays as it is.
     template <class T>
     static T* Get(Vector3 position) {
-        T* t = Get<T>();
-        if (t) t->GetTransform()->SetPosition(position);
-        return t;
+        return Get<T>(PoolPlacement().At(position));
     }
     /// Always a fresh copy of T's template, at the world origin under the pool.
     template <class T>
@@ -93,8 +131,8 @@ public:
         ReleaseComponent(object, changeScale);
     }
 
-    static Component* GetByType(std::type_index type);
-    static Component* CreateByType(std::type_index type);
+    static Component* GetByType(std::type_index type, const PoolPlacement& place = {});
+    static Component* CreateByType(std::type_index type, const PoolPlacement& place = {});
     static void ReleaseComponent(Component* object, bool changeScale);
     /// At level load: at least `count` objects of a type parked (made now, not in the
     /// race), and room in every type's queue for `spare` more returns. Types without a
@@ -117,7 +155,9 @@ public:
     static inline const Vector3 kPoolPosition{1000.0f, 1000.0f, 1000.0f};
 
 private:
-    static Component* MakeCopy(std::type_index type);
+    // A new copy of type's template under the pool (placed before its creation hooks
+    // when `place` is given), its OnGetInPool not yet called.
+    static Component* MakeCopy(std::type_index type, const PoolPlacement* place);
 
     static inline std::vector<TemplateRef> _objectsInPool;
     /// Fresh copies parked by PrepareFresh, activated when handed out.

@@ -35,13 +35,12 @@ Vector3 Platform::SlotPoint() const {
 }
 
 namespace {
+// Put on its slot before it is handed out: its trigger enters the physics world there.
 template <class T>
 T* TakeEdible(Vector3 at) {
-    T* edible = PoolObjects::Get<T>(ApplicationObserver::EatContainer());
-    if (!edible) return nullptr;
-    edible->GetTransform()->SetPosition(at);
-    edible->GetTransform()->SetLocalScale(Vector3::One());
-    return edible;
+    return PoolObjects::Get<T>(PoolPlacement::Under(ApplicationObserver::EatContainer())
+                                   .At(at)
+                                   .ScaledLocal(Vector3::One()));
 }
 }  // namespace
 

@@ -53,16 +53,16 @@ void ShitPlatform::SpawnEat() {
     const Vector3 at = lift->Position();
     if (_appleChanger || _shit) DestroyEat();
     Transform* edible = nullptr;
+    const PoolPlacement place = PoolPlacement::Under(ApplicationObserver::EatContainer()).At(at);
     if (_eat == Eat::Shit) {
-        _shit = PoolObjects::Get<Shit>(ApplicationObserver::EatContainer());
+        _shit = PoolObjects::Get<Shit>(place);
         if (Shit* shit = _shit.Get()) edible = shit->GetTransform();
     } else if (_eat == Eat::Apple) {
         // Not subscribed to a booster here: the next booster change of the platform does it.
-        _appleChanger = PoolObjects::Get<AppleChanger>(ApplicationObserver::EatContainer());
+        _appleChanger = PoolObjects::Get<AppleChanger>(place);
         if (AppleChanger* apple = _appleChanger.Get()) edible = apple->GetTransform();
     }
     if (!edible) return;
-    edible->SetPosition(at);
     edible->SetParent(lift, true);
 }
 

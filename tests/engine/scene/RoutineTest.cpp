@@ -113,3 +113,25 @@ TEST_F(RoutineTest, DelayedJobsAndSelfStop) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Routines::RunningCount(), 0);
 }
+
+// Stopping an owner's routines reaches the ones it started after earlier ones ended (by
+// finishing, by a stop, by a stop from inside), and none of another owner's.
+TEST_F(RoutineTest, StopAllReachesLaterRoutinesOfAnOwnerOnly) {
+    std::int64_t done = -1, later = -1, kept = -1;
+    double t;
+    host->StartRoutine(WaitThenMark(0.0f, &done, &t));
+    RoutineHandle stopped = host->StartRoutine(WaitThenMark(1.0f, &later, &t));
+    Routines::Stop(stopped);
+    RoutineHandle self;
+    self = Routines::Delay(host, 0.0f, [&] { Routines::Stop(self); });
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_GT(done, 0);
+    Host* other = GameObject::Create("Other")->AddComponent<Host>();
+    other->StartRoutine(WaitThenMark(0.1f, &kept, &t));
+    host->StartRoutine(WaitThenMark(0.1f, &later, &t));
+    host->StopAllRoutines();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(later, -1);
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(Routines::RunningCount(), 0);
+}

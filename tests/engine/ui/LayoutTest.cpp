@@ -353,6 +353,11 @@ TEST_F(LayoutTest, TextMeasuresCyrillicAndLatin) {
     EXPECT_EQ(Font::NextCodepoint(broken, i), 0xFFFDu);
     EXPECT_EQ(i, broken.size());
     EXPECT_NEAR(font->LineWidth("\xFF", 10), font->LineWidth("?", 10), 1e-4f);
+    // Every ASCII codepoint finds its own glyph, or '?' where the atlas has none (controls).
+    EXPECT_FALSE(font->HasGlyph('\t'));
+    for (std::uint32_t cp = 0; cp < 128; ++cp)
+        EXPECT_EQ(font->GetGlyph(cp).codepoint, font->HasGlyph(cp) ? cp : '?') << cp;
+    EXPECT_EQ(font->GetGlyph(0x10FFFF).codepoint, static_cast<std::uint32_t>('?'));
 }
 
 TEST_F(LayoutTest, TextWrapsAtSpacesToTheRectWidth) {

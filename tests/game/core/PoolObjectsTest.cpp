@@ -1,5 +1,6 @@
 #include "game/core/PoolObjects.h"
 
+#include <functional>
 #include <vector>
 
 #include "tests/game/GameTestEnv.h"
@@ -12,9 +13,13 @@ class PoolTestGem final : public Component,
 public:
     const char* TypeName() const override { return "PoolTestGem"; }
     void Awake() override { awakePosition = GetTransform()->Position(); }
-    void OnGetInPool() override { ++gets; }
+    void OnGetInPool() override {
+        ++gets;
+        getPosition = GetTransform()->Position();
+    }
     void OnReturnToPool() override { ++returns; }
     Vector3 awakePosition{-1, -1, -1};
+    Vector3 getPosition{-1, -1, -1};  // where it stood when handed out
     int gets = 0, returns = 0;
 };
 HOPLANE_REGISTER_COMPONENT(PoolTestGem)
@@ -165,6 +170,78 @@ TEST_F(PoolObjectsTest, PositioningOverloads) {
     ExpectNear(top->GetTransform()->Position(), {4, 5, 6});
 }
 
+// Handed out already in place, so its colliders enter the physics world where it stands;
+// under an inactive parent it is handed out where it was and moved after, as before.
+TEST_F(PoolObjectsTest, HandsOutAlreadyInPlace) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->GetTransform()->SetPosition({-10, 0, 0});
+    hidden->SetActive(false);
+    Transform* p = parent->GetTransform();
+    const PoolPlacement slot = PoolPlacement::Under(p).At({3, 2, 1}).ScaledLocal({2, 2, 2});
+    struct Case {
+        const char* what;
+        bool parked;
+        std::function<PoolTestGem*()> get;
+        V at, handedOutAt;
+    } cases[] = {
+        {"fresh, local",
+         false,
+         [&] {
+             return PoolObjects::Get<PoolTestGem>(p, V{0, 1, 0});
+         },
+         {10, 1, 0},
+         {10, 1, 0}},
+        {"parked, local",
+         true,
+         [&] {
+             return PoolObjects::Get<PoolTestGem>(p, V{0, 1, 0});
+         },
+         {10, 1, 0},
+         {10, 1, 0}},
+        {"parked, world",
+         true,
+         [&] {
+             return PoolObjects::Get<PoolTestGem>(V{1, 2, 3});
+         },
+         {1, 2, 3},
+         {1, 2, 3}},
+        {"fresh, slot",
+         false,
+         [&] { return PoolObjects::Get<PoolTestGem>(slot); },
+         {3, 2, 1},
+         {3, 2, 1}},
+        {"parked, slot",
+         true,
+         [&] { return PoolObjects::Get<PoolTestGem>(slot); },
+         {3, 2, 1},
+         {3, 2, 1}},
+        {"parked, inactive parent",
+         true,
+         [&] {
+             return PoolObjects::Get<PoolTestGem>(hidden->GetTransform(), V{0, 1, 0});
+         },
+         {-10, 1, 0},
+         {1000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.parked) PoolObjects::Release(PoolObjects::Create<PoolTestGem>(), true);
+        const int parked = PoolObjects::ParkedCount(typeid(PoolTestGem));
+        PoolTestGem* gem = c.get();
+        ASSERT_NE(gem, nullptr);
+        EXPECT_EQ(PoolObjects::ParkedCount(typeid(PoolTestGem)), c.parked ? parked - 1 : 0);
+        ExpectNear(gem->GetTransform()->Position(), c.at);
+        ExpectNear(gem->getPosition, c.handedOutAt);
+        if (!c.parked) ExpectNear(gem->awakePosition, c.at);  // its creation hooks too
+        EXPECT_EQ(gem->gets, c.parked ? 2 : 1);
+        Scene::DestroyImmediate(gem->GetGameObject());
+    }
+    PoolTestGem* scaled = PoolObjects::Get<PoolTestGem>(slot);
+    ExpectNear(scaled->GetTransform()->LocalScale(), {2, 2, 2});
+}
+
 TEST_F(PoolObjectsTest, UnknownTypeLogsAndYieldsNothing) {
     LogCapture log;
     EXPECT_EQ(PoolObjects::Get<PoolTestUnlisted>(), nullptr);
@@ -209,5 +286,33 @@ TEST(ParkedQueueTest, FifoAcrossStorageReuse) {
     while (!q.Empty()) EXPECT_EQ(q.PopFront().Get(), objs[expect++]->GetTransform());
     EXPECT_EQ(expect, 100);
     EXPECT_FALSE(q.Contains(objs[5]->GetTransform()));
+    gametest::ResetGame();
+}
+
+// Whether an object is parked is asked of one queue: another queue's entries, entries
+// handed out, and a new object in the handle slot of a destroyed parked one, are not in it.
+TEST(ParkedQueueTest, ContainsOnlyWhatThisQueueHolds) {
+    gametest::ResetGame();
+    ParkedQueue a, b;
+    Transform* x = GameObject::Create("X")->GetTransform();
+    Transform* y = GameObject::Create("Y")->GetTransform();
+    a.PushBack(x);
+    b.PushBack(y);
+    EXPECT_TRUE(a.Contains(x));
+    EXPECT_FALSE(a.Contains(y));
+    EXPECT_FALSE(b.Contains(x));
+    EXPECT_TRUE(b.Contains(y));
+    EXPECT_FALSE(a.Contains(Ref<Component>()));
+    EXPECT_EQ(a.PopFront().Get(), x);
+    EXPECT_FALSE(a.Contains(x));
+    EXPECT_TRUE(b.Contains(y));
+
+    a.PushBack(x);
+    Scene::DestroyImmediate(x->GetGameObject());
+    Transform* z = GameObject::Create("Z")->GetTransform();  // may take x's handle slot
+    EXPECT_FALSE(a.Contains(z));
+    EXPECT_EQ(a.LiveCount(), 0);
+    EXPECT_EQ(a.PopFront().Get(), nullptr);
+    EXPECT_TRUE(a.Empty());
     gametest::ResetGame();
 }

@@ -2,7 +2,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/core/Road.h"
+#include "game/walkers/Apple.h"
+#include "game/walkers/AppleChanger.h"
+#include "game/walkers/Crystal.h"
+#include "game/walkers/Key.h"
+#include "game/walkers/Shit.h"
+#include "game/walkers/VisibleController.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/StartPlatform.h"
 #include "tests/game/GameTestEnv.h"
@@ -54,6 +61,96 @@ TEST_F(ShippedLevelSpawnTest, EveryLevelSpawnsWithItsReferencesResolved) {
                 EXPECT_NE(p->GetGameObject()->GetComponent<eng::BoxCollider>(), nullptr)
                     << ref.name;
         Scene::DestroyImmediate(copy);
+    }
+}
+
+// What a spawned level holds: objects in the scene and the edibles on its slots.
+struct Spawned {
+    int objects = 0, slots = 0, apples = 0, shits = 0, crystals = 0, keys = 0;
+    std::size_t animated = 0;  // edibles the shared animation drives
+    bool operator==(const Spawned&) const = default;
+};
+
+// Counts the slots of the current level, checking that each holds the edible it names,
+// standing on the platform's top face.
+Spawned CountSpawned() {
+    Spawned n;
+    n.objects = Scene::ObjectCount();
+    n.animated = VisibleController::ApplesCount() + VisibleController::ShitsCount() +
+                 VisibleController::CrystalsCount() + VisibleController::KeysCount();
+    Level* level = LevelGenerator::CurrentLevel.Get();
+    if (!level) return n;
+    Transform* eat = ApplicationObserver::EatContainer();
+    for (const Ref<Road>& road : level->Roads)
+        for (const Ref<Platform>& ref : road->Platforms) {
+            const Platform* p = ref.Get();
+            Component* held = p->_appleChanger ? static_cast<Component*>(p->_appleChanger.Get())
+                              : p->_shit       ? static_cast<Component*>(p->_shit.Get())
+                              : p->_crystal    ? static_cast<Component*>(p->_crystal.Get())
+                                               : static_cast<Component*>(p->_key.Get());
+            const char* name = p->GetGameObject()->Name().c_str();
+            switch (p->GetEat()) {
+                case Eat::Apple:
+                    ++n.apples;
+                    EXPECT_TRUE(p->_appleChanger) << name;
+                    break;
+                case Eat::Shit:
+                    ++n.shits;
+                    EXPECT_TRUE(p->_shit) << name;
+                    break;
+                case Eat::Crystal:
+                    ++n.crystals;
+                    EXPECT_TRUE(p->_crystal) << name;
+                    break;
+                case Eat::Key:
+                    ++n.keys;
+                    EXPECT_TRUE(p->_key) << name;
+                    break;
+                default:
+                    EXPECT_EQ(held, nullptr) << name;
+                    continue;
+            }
+            if (!held) continue;
+            ++n.slots;
+            EXPECT_TRUE(held->GetGameObject()->ActiveInHierarchy()) << name;
+            if (held->GetTransform()->Parent() != eat) continue;  // carried by a lift
+            const Vector3 at = held->GetTransform()->Position(), want = p->SlotPoint();
+            EXPECT_NEAR(at.x, want.x, 1e-4f) << name;
+            EXPECT_NEAR(at.y, want.y, 1e-4f) << name;
+            EXPECT_NEAR(at.z, want.z, 1e-4f) << name;
+            if (const AppleChanger* holder = p->_appleChanger.Get()) {
+                const Apple* apple = holder->GetGameObject()->GetComponentInChildren<Apple>();
+                EXPECT_NE(apple, nullptr) << name;
+                if (!apple) continue;
+                const Vector3 a = apple->GetTransform()->Position();
+                EXPECT_NEAR(a.x, want.x, 1e-4f) << name;
+                EXPECT_NEAR(a.y, want.y, 1e-4f) << name;
+            }
+        }
+    return n;
+}
+
+// A level change builds the same level again within its first frame, every edible on its
+// slot, and the old copy with its edibles leaves nothing behind in the scene.
+TEST_F(ShippedLevelSpawnTest, ALevelChangeRebuildsTheLevelAndLeavesNothingBehind) {
+    eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
+    ASSERT_NE(Templates::Instantiate(Templates::Load("Hub")), nullptr);
+    gametest::Frames(3);  // the hub's game flow spawns the level of the store
+    ASSERT_TRUE(LevelGenerator::CurrentLevel);
+    const Spawned first = CountSpawned();
+    // Easy10's slots, as its file names them.
+    EXPECT_EQ(first.apples, 33);
+    EXPECT_EQ(first.shits, 3);
+    EXPECT_EQ(first.crystals, 9);
+    EXPECT_EQ(first.keys, 0);
+    EXPECT_EQ(first.slots, 45);
+    EXPECT_GE(first.animated, static_cast<std::size_t>(first.slots));
+    for (int change = 0; change < 2; ++change) {
+        LevelGenerator::Generate(ApplicationObserver::LevelContainer());
+        gametest::Frames(1);
+        EXPECT_EQ(CountSpawned(), first) << "change " << change;
     }
 }
 

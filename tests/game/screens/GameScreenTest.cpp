@@ -4,9 +4,12 @@
 // way back from a won or lost race to the waiting screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/ButtonScript.h"
@@ -380,6 +383,97 @@ TEST_F(GameScreenTest, ABonusLevelDeathOffersRevivalWhoseButtonsReviveOrLose) {
             EXPECT_FALSE(ApplicationObserver::LockInput) << "the race goes on under the finger";
         }
     }
+}
+
+// The layout is made afresh for every frame: whatever a script changes on a widget of
+// the HUD shows in the next drawn frame, whether it moved, was recoloured, took another
+// sprite or text, or went away and came back.
+TEST_F(GameScreenTest, EveryWidgetChangeShowsInTheNextDrawnFrame) {
+    Catalogue({LevelJson({Lane("Player", 5)}, true)});
+    StartScene();
+    Frames(2);
+    // One drawn frame: the vertices of the UI, as the backend gets them.
+    auto drawn = [] {
+        Frames(1);
+        eng::Renderer::RenderFrame();
+        return eng::UiSystem::Mesh().Vertices();
+    };
+    auto count = [](const std::vector<eng::ColorVertex>& v, auto pred) {
+        return std::count_if(v.begin(), v.end(), pred);
+    };
+    auto drawsUnder = [](const GameObject* root) {
+        for (const eng::UiDrawItem& it : eng::UiSystem::Items())
+            for (Transform* t = it.graphic->GetTransform(); t; t = t->Parent())
+                if (t->GetGameObject() == root) return true;
+        return false;
+    };
+    auto* gem = FindComponent<eng::RectTransform>("GamePage/CountCrystals/Group/Gem");
+    eng::Image* fill = BarFill();
+    GameObject* hint = Hint();
+    ASSERT_TRUE(gem && fill && hint);
+
+    // A rect moved: its graphic is placed there, as the rect's own corners say.
+    drawn();
+    const Vector2 before = CentreOf(gem->GetGameObject());
+    gem->AnchoredPosition += Vector2{-120, -80};
+    drawn();
+    Vector2 corners[4];
+    gem->GetScreenCorners(corners);
+    const Vector2 after = (corners[0] + corners[2]) * 0.5f;
+    const float scale = eng::Screen::Width() / 1080.0f;
+    EXPECT_NEAR(after.x - before.x, -120 * scale, 0.01f);
+    EXPECT_NEAR(after.y - before.y, -80 * scale, 0.01f);
+    const auto itemOf = [](const eng::Graphic* g) -> const eng::UiDrawItem* {
+        for (const eng::UiDrawItem& it : eng::UiSystem::Items())
+            if (it.graphic == g) return &it;
+        return nullptr;
+    };
+    const eng::UiDrawItem* gemItem = itemOf(gem->GetGameObject()->GetComponent<eng::Image>());
+    ASSERT_NE(gemItem, nullptr);
+    const eng::UiRect r = gemItem->element.rect;
+    const Vector2 placed = gemItem->element.toScreen.Apply(r.Center());
+    EXPECT_NEAR(placed.x, after.x, 0.01f);
+    EXPECT_NEAR(placed.y, after.y, 0.01f);
+
+    // A colour and a sprite: the bar's fill is drawn in them.
+    const eng::Color tint{0.2f, 0.4f, 0.6f, 1};
+    const std::uint32_t rgb = eng::ColorVertex::Pack(tint) & 0xFFFFFFu;
+    auto tinted = [&](const eng::ColorVertex& v) { return (v.color & 0xFFFFFFu) == rgb; };
+    EXPECT_EQ(count(drawn(), tinted), 0);
+    fill->Color = tint;
+    EXPECT_GT(count(drawn(), tinted), 0);
+    auto star = eng::Sprites::Get("Star");
+    ASSERT_NE(star, nullptr);
+    auto onStar = [&](const eng::ColorVertex& v) {
+        return tinted(v) && v.uv.x >= star->U0 && v.uv.x <= star->U1 && v.uv.y >= star->V0 &&
+               v.uv.y <= star->V1;
+    };
+    EXPECT_EQ(count(drawn(), onStar), 0);
+    fill->SetSprite(star);
+    EXPECT_GT(count(drawn(), onStar), 0);
+
+    // A text: seven digits for one, seven times the glyphs.
+    auto* digits = FindComponent<eng::Text>("GamePage/CountCrystals/Group/Count/Text");
+    ASSERT_NE(digits, nullptr);
+    const eng::Color ink{0.9f, 0.1f, 0.3f, 1};
+    const std::uint32_t inkRgb = eng::ColorVertex::Pack(ink) & 0xFFFFFFu;
+    auto inked = [&](const eng::ColorVertex& v) { return (v.color & 0xFFFFFFu) == inkRgb; };
+    digits->Color = ink;
+    PlayerData::SetCountСrystals(8);
+    const auto one = count(drawn(), inked);
+    ASSERT_GT(one, 0);
+    PlayerData::SetCountСrystals(8888888);
+    EXPECT_EQ(count(drawn(), inked), 7 * one);
+
+    // An object switched off and on.
+    drawn();
+    ASSERT_TRUE(drawsUnder(hint));
+    hint->SetActive(false);
+    drawn();
+    EXPECT_FALSE(drawsUnder(hint));
+    hint->SetActive(true);
+    drawn();
+    EXPECT_TRUE(drawsUnder(hint));
 }
 
 }  // namespace
