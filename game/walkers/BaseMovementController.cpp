@@ -18,13 +18,15 @@ struct KeptBlock {
     std::size_t size;
     void* memory;
 };
+// Never destroyed: controllers may be dropped during static destruction, and the kept
+// blocks stay reachable to the end.
 std::vector<KeptBlock>& Kept() {
-    static std::vector<KeptBlock> kept = [] {
-        std::vector<KeptBlock> v;
-        v.reserve(32);
+    static auto* kept = [] {
+        auto* v = new std::vector<KeptBlock>;
+        v->reserve(32);
         return v;
     }();
-    return kept;
+    return *kept;
 }
 }  // namespace
 
