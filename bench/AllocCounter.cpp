@@ -1,6 +1,8 @@
 #include "AllocCounter.h"
 
+#include <execinfo.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -20,9 +22,27 @@ void __libc_free(void* p);
 
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<int> gTraceLeft{0};
+thread_local bool tTracing = false;
+
+// Writes the caller's stack to stderr without touching the heap (backtrace was warmed up
+// when tracing was armed); addresses are resolved afterwards with addr2line.
+void Trace() {
+    if (tTracing) return;
+    tTracing = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static const char kHead[] = "--- heap allocation\n";
+    [[maybe_unused]] auto w = write(2, kHead, sizeof kHead - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    tTracing = false;
+}
 
 inline void Count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTraceLeft.load(std::memory_order_relaxed) > 0 &&
+        gTraceLeft.fetch_sub(1, std::memory_order_relaxed) > 0)
+        Trace();
 }
 
 void* AlignedNew(std::size_t n, std::align_val_t al) {
@@ -36,6 +56,14 @@ void* AlignedNew(std::size_t n, std::align_val_t al) {
 
 std::uint64_t bench::Allocations() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+void bench::TraceAllocations(int count) {
+    if (count > 0) {
+        void* warm[2];
+        backtrace(warm, 2);  // loads the unwinder now, not inside a traced allocation
+    }
+    gTraceLeft.store(count, std::memory_order_relaxed);
 }
 
 extern "C" {

@@ -6,4 +6,7 @@
 
 namespace bench {
 std::uint64_t Allocations();
-}
+// Prints the stack of each of the next `count` allocations to stderr (0 stops), to find
+// where a frame allocates.
+void TraceAllocations(int count);
+}  // namespace bench

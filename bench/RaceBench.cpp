@@ -5,7 +5,10 @@
 // restarted outside the timed frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AllocCounter.h"
@@ -84,20 +87,35 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The steady-frame allocation check (run by ctest): seeded races on Easy10, 2,000 frames
-// after the warm-up, fail on any heap allocation in a steady frame. Pools and lists grow
-// while the level loads and the race warms up, as on a phone. Steady frames are those of
-// a race under way: from the first walker's finish (the finish show, the saves, the result
-// screens) to the next start is not.
-void BM_RaceSteadyAllocs(benchmark::State& state) {
+// The steady-frame allocation check (run by ctest): seeded races on a shipped level,
+// 2,000 frames after the warm-up, fail on any heap allocation in a steady frame. Pools and
+// lists grow while the level loads and the race warms up, as on a phone. Steady frames are
+// those of a race under way: from the first walker's finish (the finish show, the saves,
+// the result screens) to the next start is not.
+struct SteadyLevel {
+    const char* name;
+    LevelComplexity complexity;
+    int index;   // in the complexity's list
+    int number;  // the level number: a multiple of five is a bonus level
+};
+constexpr SteadyLevel kSteadyLevels[] = {
+    {"Easy10", LevelComplexity::Easy, 9, 2},   // the benchmarks' level
+    {"Easy30", LevelComplexity::Easy, 29, 3},  // long, with every kind of obstacle
+    {"Hard12", LevelComplexity::Hard, 11, 4},  // the longest hard level
+    {"Bonus01", LevelComplexity::Easy, 0, 5},  // crystals, and the revive screen at a death
+};
+
+void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
     constexpr int kFrames = 2000;
     eng::Log::SetConsole(false);
     Services::ResetAll();
     eng::Random::InitState(20260101);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, level.index);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, level.number);
+    eng::Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, level.index);
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    LevelGenerator::LevelComplexity = level.complexity;  // before the first level starts
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot bot(true);
     auto frame = [&bot] {
@@ -115,6 +133,9 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
     };
     std::uint64_t allocs = 0;
     int framesWithAllocs = 0, firstFrame = -1, steady = 0;
+    // HOPLANE_ALLOC_TRACE=N prints the stacks of the first N allocations of steady frames.
+    const char* trace = std::getenv("HOPLANE_ALLOC_TRACE");
+    int traceLeft = trace ? std::atoi(trace) : 0;
     for (auto _ : state) {
         ready();
         for (int i = 0; i < kFrames; ++i) {
@@ -122,10 +143,17 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
                 GameController::RestartLevel();
                 ready();
             }
+            if (traceLeft > 0) {
+                std::fprintf(stderr, "=== frame %d\n", i);
+                bench::TraceAllocations(traceLeft);
+            }
             const auto a0 = bench::Allocations();
             frame();
             const auto n = bench::Allocations() - a0;
+            bench::TraceAllocations(0);
             if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
+            if (traceLeft > 0) std::fprintf(stderr, "=== steady\n");
+            traceLeft -= static_cast<int>(std::min<std::uint64_t>(n, traceLeft));
             ++steady;
             if (n == 0) continue;
             allocs += n;
@@ -143,6 +171,13 @@ void BM_RaceSteadyAllocs(benchmark::State& state) {
     aiDone.Reset();
     Services::ResetAll();
 }
-BENCHMARK(BM_RaceSteadyAllocs)->Iterations(1)->Unit(benchmark::kMillisecond);
+const bool kSteadyRegistered = [] {
+    for (const SteadyLevel& level : kSteadyLevels)
+        benchmark::RegisterBenchmark((std::string("BM_RaceSteadyAllocs/") + level.name).c_str(),
+                                     BM_RaceSteadyAllocs, level)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

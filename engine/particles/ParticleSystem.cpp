@@ -193,11 +193,28 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+namespace {
+std::size_t gSystemsMade = 0;  // live systems, each of which may be enabled at once
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    // Room on the enabled list for every system that exists, made with the system.
+    Systems().Reserve(++gSystemsMade);
+}
+
+ParticleSystem::~ParticleSystem() {
+    --gSystemsMade;
+}
+
+void ParticleSystem::ReserveParticles() {
+    if (!_particles.capacity())
+        _particles.reserve(static_cast<std::size_t>(std::max(MaxParticles, 0)));
+}
+
 void ParticleSystem::OnEnable() {
     Systems().Add(this);
     // The particle storage is made when the system joins the scene, not at its first play.
-    if (!_particles.capacity())
-        _particles.reserve(static_cast<std::size_t>(std::max(MaxParticles, 0)));
+    ReserveParticles();
     if (PlayOnAwake) Play(false);
 }
 

@@ -83,6 +83,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Makes the particle storage now (at load) instead of when the system is first enabled.
+    void ReserveParticles();
+
+    ParticleSystem();
+    ~ParticleSystem() override;
 
 private:
     float Rand01();

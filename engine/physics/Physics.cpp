@@ -6,6 +6,7 @@
 #include "engine/core/LogOnce.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/World.h"
 
 namespace eng {
@@ -122,6 +123,13 @@ void Physics::SetDebugDraw(PhysicsDebugLine draw) {
 
 void Physics::DebugDraw() {
     W().DebugDraw(W().debugDraw);
+}
+
+void Physics::ReserveForRace() {
+    // Many small blocks (pairs, algorithms, manifolds), a few big ones (arrays): about
+    // 1 MiB in all, topped up at each race.
+    detail::bullet_memory::Reserve(256, 1024);
+    detail::bullet_memory::Reserve(16, 16384);
 }
 
 void Physics::Reset() {

@@ -80,6 +80,10 @@ public:
     /// Emits the world's collider boxes to the debug-draw hook.
     static void DebugDraw();
 
+    /// Spare memory for the collision pairs and contacts a race meets, made now (as a race
+    /// is set up) so that a running race allocates none.
+    static void ReserveForRace();
+
     /// Empties the world and restores the default settings (tests).
     static void Reset();
     /// Bodies and colliders in the world (tests, tools).

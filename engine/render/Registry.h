@@ -18,6 +18,10 @@ public:
         if (it != _items.end()) _items.erase(it);
     }
     const std::vector<T*>& Items() const { return _items; }
+    /// Room for `count` listed instances, so enabling one mid-frame does not grow the list.
+    void Reserve(std::size_t count) {
+        if (_items.capacity() < count) _items.reserve(std::max(count, _items.capacity() * 2));
+    }
 
 private:
     std::vector<T*> _items;

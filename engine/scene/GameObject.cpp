@@ -87,7 +87,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     // Children follow; copy the list, hooks may re-parent. One kept list per depth.
     static std::deque<std::vector<Ref<GameObject>>> lists;
     static std::size_t depth = 0;
-    if (lists.size() <= depth) lists.emplace_back();
+    if (lists.size() <= depth) lists.emplace_back().reserve(64);  // room for a wide object
     std::vector<Ref<GameObject>>& kids = lists[depth];
     kids.clear();
     for (Transform* t : _transform->Children()) kids.emplace_back(t->GetGameObject());

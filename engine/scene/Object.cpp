@@ -33,6 +33,8 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        // Room for every slot to come free, so destroying objects never allocates.
+        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     }
     t.slots[index].object = this;
     _handle = {index, t.slots[index].generation};

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,11 @@ struct Scene::Impl {
     std::vector<Ref<Component>> startRunning;  // kept storage for RunStarts
     bool runningStarts = false;
     std::vector<ObjectHandle> destroyQueue;
+    std::vector<ObjectHandle> destroySpare;  // the queue's other buffer, kept with its room
+    Impl() {
+        destroyQueue.reserve(256);
+        destroySpare.reserve(256);
+    }
     struct Delayed {
         ObjectHandle handle;
         double at;
@@ -179,11 +185,39 @@ void Scene::AwakeComponent(Component* c) {
 }
 
 namespace {
+// A list of handles lent for one call and kept with its room for the next, one per
+// nesting depth (the hooks run over a list may walk another tree).
+class ScratchOrder {
+public:
+    ScratchOrder() {
+        if (Lists().size() <= Depth()) Lists().emplace_back();
+        _list = &Lists()[Depth()++];
+        _list->clear();
+    }
+    ~ScratchOrder() {
+        _list->clear();
+        --Depth();
+    }
+    ScratchOrder(const ScratchOrder&) = delete;
+    ScratchOrder& operator=(const ScratchOrder&) = delete;
+    std::vector<Ref<GameObject>>& List() { return *_list; }
+
+private:
+    static std::deque<std::vector<Ref<GameObject>>>& Lists() {
+        static std::deque<std::vector<Ref<GameObject>>> lists;
+        return lists;
+    }
+    static std::size_t& Depth() {
+        static std::size_t depth = 0;
+        return depth;
+    }
+    std::vector<Ref<GameObject>>* _list;
+};
+
 // The subtree below root in pre-order (parents before children, siblings in order).
 void CollectSubtree(GameObject* root, std::vector<Ref<GameObject>>& out) {
-    std::vector<GameObject*> stack;
-    out.reserve(32);
-    stack.reserve(16);
+    static std::vector<GameObject*> stack;  // no hook runs while it is in use
+    stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -198,7 +232,8 @@ void CollectSubtree(GameObject* root, std::vector<Ref<GameObject>>& out) {
 void Scene::AwakeTree(GameObject* root) {
     if (!root->ActiveInHierarchy()) return;
     // Walk by handles: a hook may destroy or re-parent parts of the tree.
-    std::vector<Ref<GameObject>> order;
+    ScratchOrder scratch;
+    std::vector<Ref<GameObject>>& order = scratch.List();
     CollectSubtree(root, order);
     for (auto& ref : order) {
         GameObject* g = ref.Get();
@@ -312,7 +347,8 @@ void Scene::FlushDestroys() {
     }
     // OnDestroy handlers may destroy more; keep going until the queue is empty.
     while (!s.destroyQueue.empty()) {
-        std::vector<ObjectHandle> queue;
+        std::vector<ObjectHandle> queue = std::move(s.destroySpare);
+        queue.clear();
         queue.swap(s.destroyQueue);
         for (ObjectHandle h : queue) {
             Object* o = Object::Resolve(h);
@@ -322,6 +358,8 @@ void Scene::FlushDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyImmediate(c);
         }
+        queue.clear();
+        s.destroySpare = std::move(queue);
     }
     Compact(s.updates, s.updateHoles, &Component::_updateSlot);
     Compact(s.fixedUpdates, s.fixedHoles, &Component::_fixedSlot);
@@ -378,7 +416,8 @@ void Scene::DestroyImmediate(GameObject* obj) {
     if (!obj) return;
     MarkPending(obj);
     // Collect the subtree pre-order, then run the hooks by handle.
-    std::vector<Ref<GameObject>> order;
+    ScratchOrder scratch;
+    std::vector<Ref<GameObject>>& order = scratch.List();
     CollectSubtree(obj, order);
     for (auto& ref : order)
         if (GameObject* g = ref.Get())

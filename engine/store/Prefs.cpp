@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -94,7 +95,10 @@ struct Queue {
 
 struct Store {
     Values values;
-    Keys dirty;    // keys changed since the last save
+    Keys dirty;  // keys changed since the last save
+    // Nodes of saved dirty keys, kept with their strings' room: marking a key again after
+    // a save (a death, a pickup) allocates nothing.
+    std::vector<Keys::node_type> spareDirty;
     Keys deleted;  // keys removed since the last save
     bool deleteAll = false;
     std::string path;
@@ -415,13 +419,38 @@ void Deliver(Store& s) {
 }
 
 // The changes since the last save, taken out of the store's bookkeeping.
+void MarkDirty(Store& s, std::string_view key) {
+    if (s.dirty.find(key) != s.dirty.end()) return;
+    if (s.spareDirty.empty()) {
+        s.dirty.emplace(key);
+        return;
+    }
+    auto node = std::move(s.spareDirty.back());
+    s.spareDirty.pop_back();
+    node.value().assign(key.data(), key.size());
+    s.dirty.insert(std::move(node));
+}
+
+void ClearDirty(Store& s) {
+    if (s.spareDirty.capacity() < s.spareDirty.size() + s.dirty.size())
+        s.spareDirty.reserve(std::max<std::size_t>(64, 2 * (s.spareDirty.size() + s.dirty.size())));
+    while (!s.dirty.empty()) s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
+}
+
+// A memory store's save: the changes are dropped, their room kept.
+void ForgetChanges(Store& s) {
+    ClearDirty(s);
+    s.deleted.clear();
+    s.deleteAll = false;
+}
+
 Changes TakeChanges(Store& s) {
     Changes c;
     for (const std::string& key : s.dirty)
         if (auto it = s.values.find(key); it != s.values.end()) c.puts.emplace(key, it->second);
     c.deletes = std::move(s.deleted);
     c.deleteAll = s.deleteAll;
-    s.dirty.clear();
+    ClearDirty(s);
     s.deleted.clear();
     s.deleteAll = false;
     return c;
@@ -603,9 +632,13 @@ int Prefs::GetInt(std::string_view key, int fallback) {
 void Prefs::SetInt(std::string_view key, int value) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it != s.values.end() && it->second == value) return;
-    s.values.insert_or_assign(std::string(key), value);
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.insert(std::string(key));
+    if (it != s.values.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else {
+        s.values.emplace(std::string(key), value);
+    }
+    MarkDirty(s, key);
     if (auto d = s.deleted.find(key); d != s.deleted.end()) s.deleted.erase(d);
 }
 
@@ -638,7 +671,7 @@ void Prefs::Save() {
     Store& s = S();
     Deliver(s);
     if (s.path.empty()) {  // a memory store keeps no record of changes
-        TakeChanges(s);
+        ForgetChanges(s);
         return;
     }
     if (!s.writable) return;  // the file's data was never read: leave it alone
@@ -649,7 +682,7 @@ void Prefs::Save() {
 bool Prefs::Flush() {
     Store& s = S();
     if (s.path.empty()) {
-        TakeChanges(s);
+        ForgetChanges(s);
         return true;
     }
     Deliver(s);

@@ -256,6 +256,8 @@ void UiSystem::BuildFrame() {
     State& st = S();
     st.items.clear();
     st.roots.clear();
+    // Room for every canvas there may be, made at the first frame, not when one opens mid-race.
+    st.roots.reserve(std::max<std::size_t>(Canvas::All().size(), 64));
     for (Canvas* c : Canvas::All())
         if (c->Enabled() && c->IsSortingRoot()) st.roots.push_back(c);
     // Draw order: sorting order, then enabling order.

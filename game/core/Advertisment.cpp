@@ -9,8 +9,12 @@
 namespace {
 
 // One app event: its name and exactly one parameter, the level number.
+// One map for every report, made at start-up, so a death's report builds none mid-race.
+std::map<std::string, int> gParameters{{Advertisment::ParamLevelIndex, 0}};
+
 void Report(const char* name, int levelIndex) {
-    eng::Analytics::Sink().LogEvent(name, {{Advertisment::ParamLevelIndex, levelIndex}});
+    gParameters.begin()->second = levelIndex;
+    eng::Analytics::Sink().LogEvent(name, gParameters);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@ using eng::Prefs;
 void AnalyticsEvents::Init() {
     _countDeadsLevelFailed = Prefs::GetInt(KeyCountDeadsLevelFailed, 0);
     _countDeadsLevelComplete = Prefs::GetInt(KeyCountDeadsLevelComplete, 0);
+    // Both keys held from start-up (an absent key reads as 0 all the same), so counting
+    // the first death of a run does not grow the store mid-race.
+    if (!Prefs::HasKey(KeyCountDeadsLevelFailed)) Prefs::SetInt(KeyCountDeadsLevelFailed, 0);
+    if (!Prefs::HasKey(KeyCountDeadsLevelComplete)) Prefs::SetInt(KeyCountDeadsLevelComplete, 0);
 }
 
 void AnalyticsEvents::PlayerDead() {

@@ -23,16 +23,31 @@ void FinishController::RegisterAll() {
     for (const Ref<SneakersParent>& w : GameController::AiSneakerParents()) BootsSpawned(w.Get());
     for (const Ref<SneakersParent>& w : GameController::PlayerSneakerParents())
         BootsSpawned(w.Get());
+    if (_spareLists.capacity() < _finishedBoots.size() + 8)
+        _spareLists.reserve(_finishedBoots.size() + 8);
 }
 
 void FinishController::BootsSpawned(SneakersParent* parent) {
     if (!parent || Find(parent)) return;
-    _finishedBoots.push_back({Ref<SneakersParent>(parent), {}});
-    _finishedBoots.back().second.reserve(2);  // both sneakers: a walker finishing allocates nothing
+    // Both sneakers' room, reused from a dead walker's: a walker finishing or respawning
+    // allocates nothing.
+    std::vector<Ref<Sneaker>> inside;
+    if (!_spareLists.empty()) {
+        inside = std::move(_spareLists.back());
+        _spareLists.pop_back();
+    }
+    inside.clear();
+    inside.reserve(2);
+    _finishedBoots.push_back({Ref<SneakersParent>(parent), std::move(inside)});
 }
 
 void FinishController::BootsDead(SneakersParent* parent) {
-    std::erase_if(_finishedBoots, [parent](const Entry& e) { return e.first.Get() == parent; });
+    for (auto it = _finishedBoots.begin(); it != _finishedBoots.end(); ++it)
+        if (it->first.Get() == parent) {
+            _spareLists.push_back(std::move(it->second));
+            _finishedBoots.erase(it);
+            return;
+        }
 }
 
 void FinishController::OnFinishEnter(Sneaker* sneaker) {
@@ -67,6 +82,7 @@ bool FinishController::IsFinished(const Sneaker* sneaker) {
 
 void FinishController::Reset() {
     _finishedBoots.clear();
+    _spareLists.clear();
     GameFinished.Clear();
     AIFinished.Clear();
 }

@@ -42,5 +42,6 @@ public:
 private:
     using Entry = std::pair<Ref<SneakersParent>, std::vector<Ref<Sneaker>>>;
     static Entry* Find(const SneakersParent* parent);
-    static inline std::vector<Entry> _finishedBoots;  // registration order
+    static inline std::vector<Entry> _finishedBoots;                   // registration order
+    static inline std::vector<std::vector<Ref<Sneaker>>> _spareLists;  // dead walkers' rooms
 };

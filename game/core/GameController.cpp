@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/camera/Effector.h"
 #include "game/core/Advertisment.h"
@@ -153,6 +154,11 @@ void GameController::GetNewBoots() {
             _aiSneakerParents.emplace_back(walker);
         }
     }
+    // Fresh walkers for the respawns of this race, made now rather than at a death.
+    const std::size_t lanes = LevelGenerator::PlayerRoads.size() + LevelGenerator::AIRoads.size();
+    PoolObjects::PrepareFresh(typeid(SneakersParent),
+                              static_cast<int>(lanes) * kPreparedRespawnsPerLane);
+    eng::Physics::ReserveForRace();
     if (!PlayerBoosterController.Empty() && !_playerSneakerParents.empty())
         if (SneakersParent* first = _playerSneakerParents.front().Get())
             PlayerBoosterController.Raise(first->MyBoosterController.get());

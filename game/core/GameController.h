@@ -91,6 +91,8 @@ public:
     void OnDestroy() override;
 
     static constexpr float kFirstLevelDelay = 0.01f;  // seconds after the first frame
+    /// Fresh walkers kept ready per lane for the race's respawns.
+    static constexpr int kPreparedRespawnsPerLane = 8;
 
 private:
     static void GetNewBoots();

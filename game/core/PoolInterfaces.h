@@ -25,3 +25,11 @@ public:
     /// Hide, stop animations and effects, unregister.
     virtual void OnReturnToPool() = 0;
 };
+
+/// Called once on a fresh copy that PoolObjects::PrepareFresh parks ahead of its use,
+/// before it is hidden: make now what handing it out would make.
+class IPrepareInPool {
+public:
+    virtual ~IPrepareInPool() = default;
+    virtual void OnPrepareInPool() = 0;
+};

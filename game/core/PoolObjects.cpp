@@ -58,6 +58,10 @@ std::uint32_t NextQueueId() {
 
 ParkedQueue::ParkedQueue() : _id(NextQueueId()) {}
 
+void ParkedQueue::CoverHandles(std::size_t count) {
+    if (Marks().size() < count) Marks().resize(count);
+}
+
 void ParkedQueue::PushBack(Ref<Component> item) {
     const eng::ObjectHandle h = item.Handle();
     std::vector<ParkedMark>& marks = Marks();
@@ -134,6 +138,19 @@ void PoolObjects::Init() {
 }
 
 Component* PoolObjects::GetByType(std::type_index type, const PoolPlacement& place) {
+    if (auto it = _fresh.find(type); it != _fresh.end()) {
+        ParkedQueue& queue = it->second;
+        while (!queue.Empty()) {
+            Component* fresh = queue.PopFront().Get();
+            if (!fresh) continue;
+            const bool first = PlaceFirst(place);
+            if (first) Apply(fresh->GetTransform(), place);
+            fresh->GetGameObject()->SetActive(true);
+            if (auto* ready = dynamic_cast<IGetInPool*>(fresh)) ready->OnGetInPool();
+            if (!first) Apply(fresh->GetTransform(), place);
+            return fresh;
+        }
+    }
     if (auto it = Pool.find(type); it != Pool.end()) {
         ParkedQueue& queue = it->second;
         while (!queue.Empty()) {
@@ -150,6 +167,15 @@ Component* PoolObjects::GetByType(std::type_index type, const PoolPlacement& pla
 }
 
 Component* PoolObjects::CreateByType(std::type_index type, const PoolPlacement& place) {
+    const bool first = PlaceFirst(place);
+    Component* poolable = MakeCopy(type, first ? &place : nullptr);
+    if (!poolable) return nullptr;
+    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
+    if (!first) Apply(poolable->GetTransform(), place);
+    return poolable;
+}
+
+Component* PoolObjects::MakeCopy(std::type_index type, const PoolPlacement* place) {
     auto it = DefaultTemplatesInPool.find(type);
     if (it == DefaultTemplatesInPool.end()) {
         Log::Error("Prefab not found with type = " + NameOf(type));
@@ -157,12 +183,11 @@ Component* PoolObjects::CreateByType(std::type_index type, const PoolPlacement& 
     }
     Transform* pool = Instance()->GetTransform();
     // The pose is set before the copy's creation hooks run, as a copy made in place.
-    const bool first = PlaceFirst(place);
     Scene::BeginCreationBatch();
     GameObject* copy = Templates::Instantiate(it->second, pool);
     if (copy) {
         copy->GetTransform()->SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
-        if (first) Apply(copy->GetTransform(), place);
+        if (place) Apply(copy->GetTransform(), *place);
     }
     Scene::EndCreationBatch();
     if (!copy) return nullptr;
@@ -172,12 +197,7 @@ Component* PoolObjects::CreateByType(std::type_index type, const PoolPlacement& 
             poolable = c.get();
             break;
         }
-    if (!poolable) {
-        Log::Error("Prefab not found with type = " + NameOf(type));
-        return nullptr;
-    }
-    if (auto* ready = dynamic_cast<IGetInPool*>(poolable)) ready->OnGetInPool();
-    if (!first) Apply(poolable->GetTransform(), place);
+    if (!poolable) Log::Error("Prefab not found with type = " + NameOf(type));
     return poolable;
 }
 
@@ -214,6 +234,22 @@ void PoolObjects::ReserveParking(std::size_t spare) {
     }
 }
 
+void PoolObjects::PrepareFresh(std::type_index type, int count) {
+    if (DefaultTemplatesInPool.find(type) == DefaultTemplatesInPool.end()) return;
+    ParkedQueue& queue = _fresh[type];
+    std::size_t highest = 0;
+    for (int n = queue.LiveCount(); n < count; ++n) {
+        Component* made = MakeCopy(type, nullptr);
+        if (!made) break;
+        if (auto* prepare = dynamic_cast<IPrepareInPool*>(made)) prepare->OnPrepareInPool();
+        made->GetGameObject()->SetActive(false);
+        queue.PushBack(Ref<Component>(made));
+        highest = std::max<std::size_t>(highest, made->Handle().index);
+    }
+    // The copies' parts are the newest objects: parking any object later finds its mark.
+    if (highest > 0) ParkedQueue::CoverHandles(2 * (highest + 64));
+}
+
 int PoolObjects::ParkedCount(std::type_index type) {
     auto it = Pool.find(type);
     return it == Pool.end() ? 0 : it->second.LiveCount();
@@ -221,6 +257,7 @@ int PoolObjects::ParkedCount(std::type_index type) {
 
 void PoolObjects::Reset() {
     Pool.clear();
+    _fresh.clear();
     DefaultTemplatesInPool.clear();
     _objectsInPool.clear();
     _instance.Reset();

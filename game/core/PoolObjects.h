@@ -29,6 +29,9 @@ public:
     std::size_t Spare() const { return _items.capacity() - _items.size(); }
     /// Room for `count` more parked entries without growing.
     void Reserve(std::size_t count) { _items.reserve(_items.size() + count); }
+    /// Room in the parked marks for objects of handle slots below `count` (at level load),
+    /// so that parking one later grows nothing.
+    static void CoverHandles(std::size_t count);
     bool Contains(const Ref<Component>& item) const;
     /// Entries whose object still exists.
     int LiveCount() const;
@@ -136,6 +139,11 @@ public:
     /// template are skipped.
     static void Prefill(std::type_index type, int count);
     static void ReserveParking(std::size_t spare);
+    /// At level load: at least `count` fresh copies of a type parked for objects that
+    /// are handed out but never given back (walkers, destroyed at their death). They are
+    /// made now, inactive and untouched by the pool's hooks, so each is as new when a
+    /// Get hands it out (activated, then its OnGetInPool).
+    static void PrepareFresh(std::type_index type, int count);
     /// How many objects of a type are parked.
     static int ParkedCount(std::type_index type);
     /// The readable name of a type ("Crystal").
@@ -147,6 +155,12 @@ public:
     static inline const Vector3 kPoolPosition{1000.0f, 1000.0f, 1000.0f};
 
 private:
+    // A new copy of type's template under the pool (placed before its creation hooks
+    // when `place` is given), its OnGetInPool not yet called.
+    static Component* MakeCopy(std::type_index type, const PoolPlacement* place);
+
     static inline std::vector<TemplateRef> _objectsInPool;
+    /// Fresh copies parked by PrepareFresh, activated when handed out.
+    static inline std::unordered_map<std::type_index, ParkedQueue> _fresh;
     static inline Ref<PoolObjects> _instance;
 };

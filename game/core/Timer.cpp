@@ -13,22 +13,25 @@ void Timer::StartTimer(std::function<void()> complete, std::function<void(float)
     Complete = std::move(complete);
     Tick = std::move(tick);
     _timerDuration = duration;
-    if (!_isSubscribed) {
-        std::weak_ptr<Timer*> self = _self;
-        _tick = GlobalTimer::Tick.Listen([self](int seconds) {
-            if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
-        });
-        _isSubscribed = true;
-    }
+    Listen();
     _isStarted = true;
+}
+
+void Timer::Listen() {
+    // Again after the tick's listeners were cleared (a reset of the services).
+    if (_tick.Active()) return;
+    std::weak_ptr<Timer*> self = _self;
+    _tick = GlobalTimer::Tick.Listen([self](int seconds) {
+        if (auto alive = self.lock(); alive && *alive) (*alive)->OnTick(seconds);
+    });
 }
 
 void Timer::OnTick(int seconds) {
     if (!_isStarted) return;
     if (_timerDuration <= static_cast<float>(_currentTime)) {
-        // Stopped before the callback: the callback may drop this timer.
+        // Stopped before the callback: the callback may drop or renew this timer. It
+        // stays on the tick, ignoring it, as a stopped timer does.
         _isStarted = false;
-        Detach();
         if (auto complete = Complete) complete();
         return;
     }
@@ -36,8 +39,10 @@ void Timer::OnTick(int seconds) {
     if (auto tick = Tick) tick(static_cast<float>(_currentTime));
 }
 
-void Timer::Detach() {
-    if (!_isSubscribed) return;
-    _tick.Reset();
-    _isSubscribed = false;
+void Timer::Renew() {
+    Complete = nullptr;
+    Tick = nullptr;
+    _timerDuration = 0.0f;
+    _currentTime = 0;
+    _isStarted = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A one-run countdown on the one-second tick. Each run takes a new Timer:
+// A one-run countdown on the one-second tick. Each run takes a new Timer (or one
+// renewed, which is the same as new):
 //   duration 5 reports 1, 2, 3, 4, 5 and completes on the sixth tick;
 //   duration 0 completes on the first tick without reporting.
 #include <functional>
@@ -24,6 +25,11 @@ public:
                     float duration);
     /// Ignores every later tick.
     void StopTimer() { _isStarted = false; }
+    /// Makes this timer as a new one (count zero, stopped, no callbacks) for its next
+    /// run, keeping its place on the tick so that the run subscribes nothing.
+    void Renew();
+    /// Takes its place on the tick now, not started, so that its start stores nothing.
+    void Listen();
     /// Whether the timer is counting.
     bool IsStarted() const { return _isStarted; }
     /// Whole seconds counted so far.
@@ -31,13 +37,11 @@ public:
 
 private:
     void OnTick(int seconds);
-    void Detach();
 
     float _timerDuration = 0.0f;  // seconds
     int _currentTime = 0;         // whole seconds counted
     bool _isStarted = false;
-    bool _isSubscribed = false;
-    eng::Subscription _tick;  // GlobalTimer::Tick, from StartTimer until complete or destroyed
+    eng::Subscription _tick;  // GlobalTimer::Tick, from Listen or the first start until destroyed
     // Lets a tick already under way skip a timer destroyed by an earlier subscriber.
     std::shared_ptr<Timer*> _self;
 };

@@ -22,6 +22,9 @@ void ChestRoomController::Init() {
     _subscriptions.push_back(LevelGenerator::LevelRestart.Listen(&TakeBackRaceKeys));
     // Loaded as stored, even out of range: the first change clamps it.
     _countKeys = Prefs::GetInt(KeyCount, 0);
+    // Held in the store from start-up (absent reads as 0 all the same), so the first key
+    // of a run does not grow the store mid-race.
+    if (!Prefs::HasKey(KeyCount)) Prefs::SetInt(KeyCount, 0);
     CountKeysChanged.Raise(_countKeys);
     UpdateState();
 }

@@ -279,6 +279,8 @@ void FinishPage::DoColorChange() {
 }
 
 void FinishPage::Close() {
+    // A reveal still pending would play over the next race.
+    KillTweens();
     for (ShowHide* s : {_levelIndicator.Get(), _ribonNotReward.Get(), _ribonReward.Get()})
         if (s) s->Hide();
     if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();

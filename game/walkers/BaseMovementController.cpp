@@ -1,5 +1,7 @@
 #include "game/walkers/BaseMovementController.h"
 
+#include <vector>
+
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/InputController.h"
@@ -10,6 +12,44 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/Platform.h"
+
+namespace {
+struct KeptBlock {
+    std::size_t size;
+    void* memory;
+};
+// Never destroyed: controllers may be dropped during static destruction, and the kept
+// blocks stay reachable to the end.
+std::vector<KeptBlock>& Kept() {
+    static auto* kept = [] {
+        auto* v = new std::vector<KeptBlock>;
+        v->reserve(32);
+        return v;
+    }();
+    return *kept;
+}
+}  // namespace
+
+void* BaseMovementController::operator new(std::size_t size) {
+    std::vector<KeptBlock>& kept = Kept();
+    for (std::size_t i = kept.size(); i-- > 0;)
+        if (kept[i].size == size) {
+            void* p = kept[i].memory;
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            return p;
+        }
+    return ::operator new(size);
+}
+
+void BaseMovementController::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    std::vector<KeptBlock>& kept = Kept();
+    if (kept.size() < kept.capacity()) {
+        kept.push_back({size, p});
+        return;
+    }
+    ::operator delete(p, size);
+}
 
 BaseMovementController::BaseMovementController(Sneaker* left, Sneaker* right,
                                                std::shared_ptr<BoosterController> booster) {

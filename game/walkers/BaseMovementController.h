@@ -25,6 +25,10 @@ public:
     BaseMovementController& operator=(const BaseMovementController&) = delete;
     /// Ends every subscription still held.
     virtual ~BaseMovementController();
+    // A walker takes a new controller at every spawn: the memory of dropped controllers
+    // is kept and reused, so a respawn allocates none.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     /// The press signal of the player (empty for a computer walker).
     virtual void PlayerMoveIsClick(bool isClick) = 0;

@@ -12,6 +12,8 @@ BoosterController::BoosterController()
 std::shared_ptr<BoosterController> BoosterController::Create() {
     auto booster = std::make_shared<BoosterController>();
     booster->Init();
+    // A boost per walker, and some ending; grown here rather than at a boost.
+    if (Running().capacity() < 32) Running().reserve(32);
     return booster;
 }
 
@@ -20,8 +22,16 @@ void BoosterController::Replace(std::shared_ptr<BoosterController>& slot) {
     slot = Create();
 }
 
+void BoosterController::ReserveListeners(std::size_t count) {
+    BoostEnableChanged.Reserve(count);
+    CountAppleChanged.Reserve(count);
+    TimeToEndBoostChanged.Reserve(count);
+}
+
 void BoosterController::Init() {
     _timer = std::make_unique<Timer>();
+    if (!_spareTimer) _spareTimer = std::make_unique<Timer>();
+    _spareTimer->Listen();
 }
 
 void BoosterController::AddApple() {
@@ -59,8 +69,13 @@ void BoosterController::SetTimeToEndBoost(float value) {
 
 void BoosterController::StartBoostTimer() {
     if (_timer) _timer->StopTimer();
-    // The old timer may be the one whose tick is running now; it copes with that.
-    _timer = std::make_unique<Timer>();
+    // Two timers take turns, each renewed for its run, so a boost allocates nothing. The
+    // old one may be the one whose tick is running now; it is kept, not destroyed.
+    std::swap(_timer, _spareTimer);
+    if (_timer)
+        _timer->Renew();
+    else
+        _timer = std::make_unique<Timer>();
     _timer->StartTimer([this] { TimerComplete(); }, [this](float t) { Tick(t); },
                        static_cast<float>(BoostDuration));
     Hold();

@@ -36,6 +36,9 @@ public:
 
     /// A walker's new booster: constructed and initialised.
     static std::shared_ptr<BoosterController> Create();
+    /// Room on its events for `count` listeners each (a lane's apple holders come and go
+    /// with the walkers), made before the race.
+    void ReserveListeners(std::size_t count);
     /// What a walker does when it takes a road: destroys the booster in slot, if
     /// any, and puts a new initialised one there.
     static void Replace(std::shared_ptr<BoosterController>& slot);
@@ -81,4 +84,5 @@ private:
     int _countApple = 0;
     float _timeToEndBoost = 0.0f;  // seconds
     std::unique_ptr<Timer> _timer;
+    std::unique_ptr<Timer> _spareTimer;  // the next run's timer, renewed when it starts
 };

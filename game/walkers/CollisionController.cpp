@@ -1,5 +1,8 @@
 #include "game/walkers/CollisionController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
@@ -10,6 +13,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Road.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
@@ -22,7 +26,11 @@
 #include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
+#include "game/world/CrusheblPlatform.h"
+#include "game/world/Nucleus.h"
+#include "game/world/ShitPlatform.h"
 
 using eng::Tweens;
 
@@ -96,12 +104,40 @@ void CollisionController::FinishTriggerEnter(Sneaker* sneaker) {
 }
 
 void CollisionController::PrefillEffects() {
-    // A few of each at once: three walkers, each effect living a little over a second.
-    constexpr int kEach = 4;
-    PoolObjects::Prefill(typeid(AppleParticle), kEach);
-    PoolObjects::Prefill(typeid(ShitParticle), kEach);
-    PoolObjects::Prefill(typeid(ShitCrashEffect), kEach);
-    PoolObjects::Prefill(typeid(CrystalParticle), kEach);
+    // As many of each burst as a race can have playing at once (each lives about a
+    // second), counted from the level: a boost change plays one on every apple holder of
+    // the lane, pickups and deaths a few per walker and second.
+    int lanes = 0, holders = 0, crumbling = 0, cannons = 0;
+    if (Level* level = LevelGenerator::CurrentLevel.Get()) {
+        for (const Ref<Road>& ref : level->Roads) {
+            const Road* road = ref.Get();
+            if (!road) continue;
+            ++lanes;
+            for (const Ref<Platform>& p : road->Platforms) {
+                const Platform* platform = p.Get();
+                if (!platform) continue;
+                if (platform->GetEat() == Eat::Apple || dynamic_cast<const ShitPlatform*>(platform))
+                    ++holders;
+                if (dynamic_cast<const CrusheblPlatform*>(platform)) ++crumbling;
+            }
+        }
+        std::vector<Cannon*> found;
+        level->GetGameObject()->GetComponentsInChildren(found, true);
+        cannons = static_cast<int>(found.size());
+    }
+    lanes = std::max(lanes, 3);
+    const int perLane = 4 * lanes;
+    PoolObjects::Prefill(typeid(AppleParticle), perLane);
+    PoolObjects::Prefill(typeid(CrystalParticle), perLane);
+    PoolObjects::Prefill(typeid(AppleChangedParticle), holders + 1);
+    PoolObjects::Prefill(typeid(ShitParticle), lanes + 1);
+    PoolObjects::Prefill(typeid(ShitCrashEffect), lanes + 1);
+    PoolObjects::Prefill(typeid(KeyPickupParticle), lanes);
+    PoolObjects::Prefill(typeid(DeadParticle), lanes + 1);
+    PoolObjects::Prefill(typeid(CrusheblPlatformEffect), std::min(2 * crumbling, perLane));
+    // A cannon's ball lands about once a second; its burst plays a little longer.
+    PoolObjects::Prefill(typeid(NucleusBoomParticle), 2 * cannons);
+    PoolObjects::Prefill(typeid(Nucleus), 2 * cannons);
     // Room for every pickup of a long level to come back to the pool.
     PoolObjects::ReserveParking(512);
     // The effects' timers and the pickups' routines.

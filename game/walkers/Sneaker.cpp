@@ -35,6 +35,8 @@ void Sneaker::Reflect(FieldList<Sneaker>& f) {
 
 void Sneaker::Awake() {
     GameObject* go = GetGameObject();
+    // The boost trail's storage now, not at the first boost of the race.
+    if (eng::ParticleSystem* particle = _boostParticle.Get()) particle->ReserveParticles();
     RigidBody = go->GetComponent<eng::RigidBody>();
     SpringJoint = go->GetComponent<eng::SpringJoint>();
     if (!SneakerMover) SneakerMover = go->GetComponent<::SneakerMover>();
@@ -45,7 +47,7 @@ void Sneaker::Awake() {
         _meshStartColor =
             materials.empty() ? changer->Intensity() : materials.front()->GetColor(Intensity);
     }
-    _inside.reserve(8);
+    _inside.reserve(16);
     GetConfig();
 }
 

@@ -1,7 +1,10 @@
 #include "game/walkers/SneakersParent.h"
 
+#include <algorithm>
+
 #include "engine/physics/BoxCollider.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
@@ -166,16 +169,14 @@ void SneakersParent::OnGetInPool() {
         }
     }
     _inPool = false;
-    if (_leftToGouse)
-        if (GameObject* go = Templates::Instantiate(_leftToGouse.tmpl, self))
-            _spawnedLeftLine = go->GetComponent<Line>();
-    if (_rightToGouse)
-        if (GameObject* go = Templates::Instantiate(_rightToGouse.tmpl, self))
-            _spawnedRightLine = go->GetComponent<Line>();
+    SpawnLines();
     _sneakerToStep = left;
     StopBoots();
-    if (MyBoosterController) MyBoosterController->Destroy();
-    MyBoosterController = BoosterController::Create();
+    if (!_boosterPrepared) {
+        if (MyBoosterController) MyBoosterController->Destroy();
+        MyBoosterController = BoosterController::Create();
+    }
+    _boosterPrepared = false;
     if (right) right->ChangeParent(this);
     if (left) left->ChangeParent(this);
     for (Sneaker* s : {left, right})
@@ -190,6 +191,39 @@ void SneakersParent::OnGetInPool() {
     CheckConfig();
     for (Sneaker* s : {left, right})
         if (s && s->SneakerMover) s->SneakerMover->IsJumping = false;
+}
+
+void SneakersParent::SpawnLines() {
+    // A copy prepared ahead has its lines already.
+    Transform* self = GetTransform();
+    if (_leftToGouse && !_spawnedLeftLine)
+        if (GameObject* go = Templates::Instantiate(_leftToGouse.tmpl, self))
+            _spawnedLeftLine = go->GetComponent<Line>();
+    if (_rightToGouse && !_spawnedRightLine)
+        if (GameObject* go = Templates::Instantiate(_rightToGouse.tmpl, self))
+            _spawnedRightLine = go->GetComponent<Line>();
+}
+
+void SneakersParent::OnPrepareInPool() {
+    SpawnLines();
+    MyBoosterController = BoosterController::Create();
+    // Its listeners: the sneakers, the step controller and every apple holder of a lane.
+    std::size_t lane = 0;
+    for (const auto* roads : {&LevelGenerator::PlayerRoads, &LevelGenerator::AIRoads})
+        for (const Ref<Road>& r : *roads)
+            if (const Road* road = r.Get()) lane = std::max(lane, road->Platforms.size());
+    MyBoosterController->ReserveListeners(lane + 16);
+    _boosterPrepared = true;
+    _inPool = true;  // parked until handed out: it draws no lines
+    // Its sneakers come under it at a death; its children list has room for them.
+    Transform* self = GetTransform();
+    self->ReserveChildren(self->Children().size() + 4);
+    // Room for the longest line it draws, kept when the count goes back.
+    if (eng::LineRenderer* line = _mainLine.Get()) {
+        const int count = line->PositionCount();
+        line->SetPositionCount(static_cast<int>(LineArray.size()));
+        line->SetPositionCount(count);
+    }
 }
 
 void SneakersParent::TieBody(eng::SpringJoint* left, eng::SpringJoint* right) {

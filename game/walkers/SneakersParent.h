@@ -33,7 +33,8 @@ class Line;
 class SneakersParent final : public Component,
                              public IPoolable,
                              public IGetInPool,
-                             public IReturnToPool {
+                             public IReturnToPool,
+                             public IPrepareInPool {
 public:
     const char* TypeName() const override { return "SneakersParent"; }
     static void Reflect(FieldList<SneakersParent>& f);
@@ -63,6 +64,8 @@ public:
 
     void OnGetInPool() override;
     void OnReturnToPool() override;
+    /// A fresh copy kept ready for a respawn: its lines and booster made now.
+    void OnPrepareInPool() override;
 
     /// Binds the walker to road: platforms, colours, controller, sneaker model, movers.
     void InitMyRoad(Road* road);
@@ -134,6 +137,8 @@ private:
     Ref<Transform> _boyLine;
     Ref<eng::MeshRenderer> _leftHand, _rightHand;
     Ref<eng::LineRenderer> _leftLine, _rightLine;
+    void SpawnLines();
+
     TemplateRef _leftToGouse, _rightToGouse;
     Ref<eng::LineRenderer> _mainLine;
     Ref<eng::RigidBody> _startLineLeft, _endLineLeft, _startLineRight, _endLineRight;
@@ -142,6 +147,7 @@ private:
     bool _inPool = false;
     bool _plain = false;  // built by SpawnPlain: its sneakers are its own
     Ref<Line> _spawnedLeftLine, _spawnedRightLine;
+    bool _boosterPrepared = false;  // MyBoosterController made ahead, not yet handed out
     std::shared_ptr<eng::Material> _gouseMaterial, _boyMaterial;
     Ref<Sneaker> _sneakerToStep;
     // MonoUpdate for the walker's life; SelectedSneakerChanged while IsSubscribe;

@@ -30,6 +30,8 @@ void Cannon::Reflect(FieldList<Cannon>& f) {
 }
 
 void Cannon::Awake() {
+    // The muzzle flash's storage now, not at the first shot of the race.
+    if (eng::ParticleSystem* flash = _cannonFireParticle.Get()) flash->ReserveParticles();
     designer::Seconds(*this, "_startOffset", _startOffset, 1.0f);
     designer::Seconds(*this, "_timetoShake", _timetoShake, 0.5f);
     designer::Seconds(*this, "_shakeDuration", _shakeDuration, 0.5f);

@@ -32,6 +32,8 @@ void MovementPlatform::Awake() {
     designer::Seconds(*this, "_startOffset", _startOffset, 0.1f);
     _startPosition = _transform->Position();
     _finishPosition = _startPosition;
+    // Room for the sneakers it carries (two walkers' worth), so boarding allocates nothing.
+    _transform->ReserveChildren(_transform->Children().size() + 4);
     if (Transform* marker = _finishTransform.Get()) {
         _finishPosition = marker->Position();
         // Only the marker's look goes; the marker stays where the designer put it.

@@ -91,6 +91,24 @@ void Install() {
     btAlignedAllocSetCustomAligned(&Allocate, &Free);
 }
 
+void Reserve(std::size_t perClass, std::size_t upTo) {
+    for (int c = 0; c < kClasses && (kSmallest << c) <= upTo; ++c) {
+        // Take perClass blocks (the spare ones first, then new ones), then give all back.
+        FreeBlock* taken = nullptr;
+        for (std::size_t n = 0; n < perClass; ++n) {
+            auto* b = static_cast<FreeBlock*>(Allocate(kSmallest << c, 16));
+            if (!b) break;
+            b->next = taken;
+            taken = b;
+        }
+        while (taken) {
+            FreeBlock* next = taken->next;
+            Free(taken);
+            taken = next;
+        }
+    }
+}
+
 std::size_t BlocksMade() {
     return g_made;
 }

@@ -11,6 +11,10 @@ namespace eng::detail::bullet_memory {
 /// file linked in).
 void Install();
 
+/// At least `perClass` spare blocks on each free list of blocks up to `upTo` bytes, made
+/// now (when a world is made) rather than when a race first meets a new pair.
+void Reserve(std::size_t perClass, std::size_t upTo);
+
 /// Blocks made since start-up (the free lists' growth).
 std::size_t BlocksMade();
 

@@ -444,7 +444,10 @@ void World::AddBody(RigidBody* b) {
     _world->addRigidBody(s.rb.get());
     ++_treeChanges;
     // Colliders below that now belong to this body move over to it.
-    std::vector<Collider*> below;
+    static std::vector<Collider*>
+        stashBelow;  // lent storage: a body added at a respawn allocates nothing
+    std::vector<Collider*> below = std::move(stashBelow);
+    below.clear();
     b->GetGameObject()->GetComponentsInChildren(below);
     for (Collider* c : below) {
         if (!c->_state || !c->_state->inWorld || c->_state->attached == b) continue;
@@ -453,6 +456,8 @@ void World::AddBody(RigidBody* b) {
         PurgePairs(c);
         AttachCollider(c);
     }
+    below.clear();
+    stashBelow = std::move(below);
     RebuildBody(b);
     ++syncStamp;
 }
@@ -462,10 +467,21 @@ void World::RemoveBody(RigidBody* b) {
     if (!s.inWorld) return;
     b->_velocity = FromBt(s.rb->getLinearVelocity());
     b->_angularVelocity = FromBt(s.rb->getAngularVelocity());
-    for (Joint* j : std::vector<Joint*>(_joints)) {
+    // Lent storage, handed back at the end: removing a body allocates nothing.
+    static std::vector<Joint*> stashJoints;
+    static std::vector<Collider*> stashRiders = [] {
+        std::vector<Collider*> v;
+        v.reserve(64);
+        return v;
+    }();
+    std::vector<Joint*> joints = std::move(stashJoints);
+    joints.assign(_joints.begin(), _joints.end());
+    for (Joint* j : joints) {
         JointState& js = *j->_state;
         if (js.bodyA == b || js.bodyB == b) TearDownJoint(j);
     }
+    joints.clear();
+    stashJoints = std::move(joints);
     _world->removeRigidBody(s.rb.get());
     const std::size_t i = static_cast<std::size_t>(s.worldIndex);
     _bodies[i] = _bodies.back();
@@ -476,7 +492,8 @@ void World::RemoveBody(RigidBody* b) {
     if (Transform* t = b->GetTransform()) t->Unwatch();
     s.rb->setCollisionShape(&s.empty);
     s.compound.reset();
-    std::vector<Collider*> riders = s.solids;
+    std::vector<Collider*> riders = std::move(stashRiders);
+    riders.assign(s.solids.begin(), s.solids.end());
     riders.insert(riders.end(), s.triggers.begin(), s.triggers.end());
     s.solids.clear();
     s.triggers.clear();
@@ -486,6 +503,8 @@ void World::RemoveBody(RigidBody* b) {
         PurgePairs(c);
         AttachCollider(c);
     }
+    riders.clear();
+    stashRiders = std::move(riders);
     s.hasMovePos = s.hasMoveRot = false;
     ++syncStamp;
 }

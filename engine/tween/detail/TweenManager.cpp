@@ -114,6 +114,8 @@ void BumpGeneration(Node& n) {
     if (++n.generation == 0) n.generation = 1;
 }
 
+constexpr std::size_t kPathRoom = 64;  // polyline points
+
 void Grow(NodeKind kind, int count) {
     State& s = S();
     std::vector<std::uint32_t>& list =
@@ -128,6 +130,12 @@ void Grow(NodeKind kind, int count) {
             // Room for a usual shake or punch (ReserveWaypoints), so one starts on any node
             // without touching the heap.
             if (kind == NodeKind::Tweener) chunk[i].points.reserve(16);
+            // And for a usual path's polyline (a few waypoints, subdivided), so obstacles
+            // starting their paths mid-race allocate nothing.
+            if (kind == NodeKind::Tweener) {
+                chunk[i].poly.reserve(kPathRoom);
+                chunk[i].lengths.reserve(kPathRoom);
+            }
         }
         s.chunks.push_back(std::move(chunk));
         s.nodeCount += kChunk;

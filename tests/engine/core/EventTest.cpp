@@ -129,6 +129,7 @@ TEST(Event, ATokenOutlivingItsEventOrAClearIsHarmless) {
     int calls = 0;
     eng::Subscription kept = e.Listen([&] { ++calls; });
     e.Clear();
+    EXPECT_FALSE(kept.Active());
     kept.Reset();
     eng::Subscription again = e.Listen([&] { ++calls; });
     e.Raise();
@@ -190,4 +191,41 @@ TEST(Event, ManyTokensEndedInAnyOrderLeaveTheRestInOrder) {
     e.Raise(2);
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(log == std::vector<std::string>{"k1"});
+}
+
+TEST(Event, ANestedRaiseSeesTheListAsItStoodWhenItBegan) {
+    Event<int> e;
+    std::vector<std::string> log;
+    std::vector<Listener> many(64, Listener{&log, "m"});
+    std::vector<eng::Subscription> tokens;
+    eng::Subscription removed;
+    eng::Subscription first = e.Listen([&](int depth) {
+        log.push_back("first" + std::to_string(depth));
+        if (depth > 0) return;
+        // The list grows well past its storage while this handler runs.
+        for (Listener& l : many) tokens.push_back(e.Listen(&l, &Listener::OnValue));
+        removed.Reset();
+        e.Raise(1);
+    });
+    removed = e.Listen([&](int depth) { log.push_back("removed" + std::to_string(depth)); });
+    e.Raise(0);
+    // The outer raise still calls what it began with; the nested one sees the changes.
+    std::vector<std::string> want{"first0", "first1"};
+    want.insert(want.end(), 64, "m1");
+    want.push_back("removed0");
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(e.Count(), 65u);
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItIsCalledFrom) {
+    auto e = std::make_unique<Event<>>();
+    std::vector<std::string> log;
+    e->Add(&log, 1, [&] {
+        log.push_back("first");
+        e.reset();
+    });
+    e->Add(&log, 2, [&] { log.push_back("second"); });
+    e->Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(e, nullptr);
 }

@@ -9,9 +9,11 @@
 class PoolTestGem final : public Component,
                           public IPoolable,
                           public IGetInPool,
-                          public IReturnToPool {
+                          public IReturnToPool,
+                          public IPrepareInPool {
 public:
     const char* TypeName() const override { return "PoolTestGem"; }
+    void OnPrepareInPool() override { ++prepares; }
     void Awake() override { awakePosition = GetTransform()->Position(); }
     void OnGetInPool() override {
         ++gets;
@@ -20,7 +22,7 @@ public:
     void OnReturnToPool() override { ++returns; }
     Vector3 awakePosition{-1, -1, -1};
     Vector3 getPosition{-1, -1, -1};  // where it stood when handed out
-    int gets = 0, returns = 0;
+    int gets = 0, returns = 0, prepares = 0;
 };
 HOPLANE_REGISTER_COMPONENT(PoolTestGem)
 
@@ -104,6 +106,32 @@ TEST_F(PoolObjectsTest, FirstGetCopiesAtOriginThenRecyclesFromThePool) {
     EXPECT_EQ(Scene::ObjectCount(), objects);  // no copy made
     EXPECT_EQ(gem->gets, 2);
     ExpectNear(gem->GetTransform()->Position(), {1000, 1000, 1000});
+}
+
+// Copies made ahead (walkers for a race's respawns): made and prepared now, hidden and
+// untouched by the hand-out hook until a Get hands each out, in place, as new.
+TEST_F(PoolObjectsTest, FreshCopiesPreparedAheadAreHandedOutAsNew) {
+    PoolObjects::PrepareFresh(typeid(PoolTestGem), 2);
+    const int objects = Scene::ObjectCount();
+    PoolObjects::PrepareFresh(typeid(PoolTestGem), 2);  // topped up, not added to
+    EXPECT_EQ(Scene::ObjectCount(), objects);
+    std::vector<PoolTestGem*> handed;
+    for (int i = 0; i < 2; ++i) {
+        PoolTestGem* gem = PoolObjects::Get<PoolTestGem>(V{1, 2, 3});
+        ASSERT_NE(gem, nullptr);
+        EXPECT_TRUE(gem->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(gem->prepares, 1);
+        EXPECT_EQ(gem->gets, 1);
+        EXPECT_EQ(gem->returns, 0);
+        ExpectNear(gem->getPosition, {1, 2, 3});
+        handed.push_back(gem);
+    }
+    EXPECT_NE(handed[0], handed[1]);
+    EXPECT_EQ(Scene::ObjectCount(), objects) << "both came from the prepared ones";
+    PoolTestGem* third = PoolObjects::Get<PoolTestGem>();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->prepares, 0) << "with none left, a copy is made at once";
+    EXPECT_EQ(Scene::ObjectCount(), objects + 1);
 }
 
 TEST_F(PoolObjectsTest, CreateAlwaysCopies) {

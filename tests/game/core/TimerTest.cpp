@@ -121,3 +121,34 @@ TEST_F(TimerTest, NoTickBeforeStartTimer) {
 }
 
 }  // namespace
+
+namespace {
+// A renewed timer runs as a new one: counts from zero, and the old run's callbacks are gone.
+TEST_F(TimerTest, ARenewedTimerRunsAsANewOne) {
+    Timer timer;
+    std::vector<float> reports, oldReports;
+    int completions = 0, oldCompletions = 0;
+    timer.StartTimer([&] { ++oldCompletions; }, [&](float s) { oldReports.push_back(s); }, 5);
+    Ticks(2);
+    timer.Renew();
+    EXPECT_FALSE(timer.IsStarted());
+    Ticks(2);  // a renewed timer waits for its start
+    timer.StartTimer([&] { ++completions; }, [&](float s) { reports.push_back(s); }, 3);
+    Ticks(4);
+    EXPECT_EQ(oldReports, (std::vector<float>{1, 2}));
+    EXPECT_EQ(oldCompletions, 0);
+    EXPECT_EQ(reports, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(completions, 1);
+    // Renewed from its own completion, it runs once more.
+    timer.Renew();
+    timer.StartTimer(
+        [&] {
+            ++completions;
+            timer.Renew();
+            timer.StartTimer([&] { ++completions; }, nullptr, 0);
+        },
+        nullptr, 1);
+    Ticks(4);
+    EXPECT_EQ(completions, 3);
+}
+}  // namespace

@@ -239,3 +239,20 @@ TEST_F(FinishScreensTest, WithEveryBoxRewardOwnedOnlyTheNextLevelButtonComes) {
 }
 
 }  // namespace
+
+namespace {
+// A race restarted while the finish screen still plays its reveal: none of the reveal
+// (ribbons, bar, next-level button) may come up over the next race.
+TEST_F(FinishScreensTest, AClosedFinishScreenRevealsNothingInTheNextRace) {
+    StartScene();
+    WinRace();
+    Frames(5);
+    GameController::RestartLevel();
+    ASSERT_NE(OpenPage(), "FinishPage");
+    Frames(8 * 60);
+    EXPECT_FALSE(Finish()->RibonNotReward()->IsShow);
+    EXPECT_FALSE(Finish()->RibonReward()->IsShow);
+    EXPECT_FALSE(Shown(Finish()->NextLevelButton()));
+    EXPECT_EQ(Counter(), "0/30");
+}
+}  // namespace

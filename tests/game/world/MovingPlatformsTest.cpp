@@ -31,6 +31,20 @@ constexpr std::size_t kMoving = 3, kCrumbling = 5, kDoor = 7;
 
 class MovingPlatformsTest : public gametest::RaceTest {
 protected:
+    /// Whether a landing burst is handed out within `frames` frames (the level parks some
+    /// ahead, so one playing shows as one fewer parked, or as a new one).
+    static bool BurstWithin(int frames) {
+        const int parked = PoolObjects::ParkedCount(typeid(NucleusBoomParticle));
+        const bool existed = Scene::Find("NucleusBoomParticle") != nullptr;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            if (PoolObjects::ParkedCount(typeid(NucleusBoomParticle)) < parked) return true;
+            if (!existed && Scene::Find("NucleusBoomParticle")) return true;
+        }
+        return false;
+    }
+
+protected:
     void SetUp() override {
         RaceTest::SetUp();
         Catalogue({ShowLevel()});
@@ -163,7 +177,6 @@ TEST_F(MovingPlatformsTest, ARestartMidFlightRemovesTheBallWithNoBurst) {
                 400,
                 [&] { return cannon->CurrentNucleus() && cannon->CurrentNucleus()->IsFlying(); }),
             0);
-        ASSERT_EQ(Scene::Find("NucleusBoomParticle"), nullptr);
         Nucleus* ball = cannon->CurrentNucleus();
         ASSERT_TRUE(cannon->Cross()->ActiveSelf());
         Frames(20);
@@ -174,19 +187,19 @@ TEST_F(MovingPlatformsTest, ARestartMidFlightRemovesTheBallWithNoBurst) {
             EXPECT_FALSE(ball->DeadChecker()->ActiveSelf());
             EXPECT_FALSE(cannon->Cross()->ActiveSelf());  // at once, no shrink
             EXPECT_EQ(cannon->CurrentNucleus(), nullptr);
-            Frames(60);
-            EXPECT_EQ(Scene::Find("NucleusBoomParticle"), nullptr);
+            EXPECT_FALSE(BurstWithin(60));
         } else {
-            Frames(60);
-            EXPECT_NE(Scene::Find("NucleusBoomParticle"), nullptr);
+            EXPECT_TRUE(BurstWithin(60));
         }
     }
 }
 
 TEST_F(MovingPlatformsTest, ABallGivenBackToThePoolDropsItsFlightAndLanding) {
-    // No cannon of the level may take balls from the pool meanwhile.
+    // No cannon of the level may take balls from the pool meanwhile, and the balls the
+    // level parked ahead are taken out, so the ball given back is the next one handed out.
     GameController::DestroyLevel();
     Frames(1);
+    while (PoolObjects::ParkedCount(typeid(Nucleus)) > 0) PoolObjects::Get<Nucleus>();
     int landings = 0;
     FireData data;
     data.StartPosition = {0, 5, 0};
