@@ -596,10 +596,7 @@ void World::Sync() {
     syncedStamp = syncStamp;
     // Trees grown one insert at a time (a level spawning) query slowly: rebuild them.
     if (_treeChanges > 64) {
-        // Top-down all the way to small groups: the default hands groups of up to 128
-        // leaves to a bottom-up pass that is quadratic in the group.
-        auto* dbvt = static_cast<btDbvtBroadphase*>(_broadphase.get());
-        for (btDbvt& set : dbvt->m_sets) set.optimizeTopDown(8);
+        static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
         _treeChanges = 0;
     }
     // Only colliders whose transform moved (or whose layer or shape changed) are looked at.
