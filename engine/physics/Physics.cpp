@@ -130,6 +130,7 @@ void Physics::ReserveForRace() {
     // 1 MiB in all, topped up at each race.
     detail::bullet_memory::Reserve(256, 1024);
     detail::bullet_memory::Reserve(16, 16384);
+    W().ReserveForMoves();
 }
 
 void Physics::Reset() {

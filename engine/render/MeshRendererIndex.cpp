@@ -53,6 +53,13 @@ void MeshRendererIndex::Add(MeshRenderer* r) {
     _pending.push_back(e);
     t->SetRenderSlot(e);
     t->Watch(Transform::MoveList::Render);
+    // Room for a frame that moves every renderer there is: grown here, as a level is
+    // built, never in a frame of play.
+    if (_moved.capacity() < _renderers.size()) {
+        const std::size_t room = 2 * _renderers.size();
+        _moved.reserve(room);
+        Transform::ReserveMoved(Transform::MoveList::Render, room);
+    }
 }
 
 void MeshRendererIndex::Remove(MeshRenderer* r) {

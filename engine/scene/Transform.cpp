@@ -45,6 +45,10 @@ void Transform::Touch(MoveList list) {
     QueueMoved(static_cast<int>(list));
 }
 
+void Transform::ReserveMoved(MoveList list, std::size_t count) {
+    Moved(static_cast<int>(list)).reserve(count);
+}
+
 void Transform::TakeMoved(MoveList list, std::vector<Transform*>& out) {
     const int i = static_cast<int>(list);
     auto& moved = Moved(i);

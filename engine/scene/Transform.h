@@ -98,6 +98,9 @@ public:
     /// its pose before the next move is expected to be seen.
     static void TakeMoved(std::vector<Transform*>& out) { TakeMoved(MoveList::Physics, out); }
     static void TakeMoved(MoveList list, std::vector<Transform*>& out);
+    /// Room in a moved list for `count` transforms, so that a frame moving more of them
+    /// than any frame before allocates nothing (its consumer reserves its own list too).
+    static void ReserveMoved(MoveList list, std::size_t count);
     /// A place the renderer's index keeps on the transform (-1: none), so a moved transform
     /// leads straight to its renderers.
     std::int32_t RenderSlot() const { return _renderSlot; }

@@ -142,6 +142,18 @@ void RayTree::LimitsChanged() {
         _rebuild = true;
 }
 
+void RayTree::Reserve(std::size_t items) {
+    _items.reserve(items);
+    _fat.reserve(items);
+    _hot.reserve(items);
+    _cold.reserve(items);
+    _leafOf.reserve(items);
+    _queued.reserve(items);
+    _queue.reserve(items);
+    _nodes.reserve(2 * items);
+    _parentOf.reserve(2 * items);
+}
+
 int RayTree::Add(const Item& item) {
     const std::size_t k = _items.size();
     _items.push_back(item);

@@ -44,6 +44,8 @@ public:
 
     /// Adds a box; returns its index, kept until the next rebuild.
     int Add(const Item& item);
+    /// Room for `items` items and their moves, rebuilds and branches, made now.
+    void Reserve(std::size_t items);
     /// Blanks the box at index: rays no longer see it.
     void Remove(int index);
     /// Puts a box back into the blank slot it left (a collider switched off and on again),

@@ -771,6 +771,15 @@ void World::FillRayItem(RayTree::Item& it) {
     it.aligned = b[0][0] > 1 - 1e-6f && b[1][1] > 1 - 1e-6f && b[2][2] > 1 - 1e-6f;
 }
 
+void World::ReserveForMoves() {
+    const std::size_t n = _colliders.size() + _colliders.size() / 2 + 256;
+    _rayTree.Reserve(n);
+    _rayItems.reserve(n);
+    _rayAdded.reserve(n);
+    _moved.reserve(n);
+    Transform::ReserveMoved(Transform::MoveList::Physics, n);
+}
+
 void World::RayAdd(Collider* c) {
     ColliderState& s = *c->_state;
     if (s.rayPending || s.rayItem >= 0) return;

@@ -124,6 +124,8 @@ public:
 
     // --- component hooks ---
     void AddCollider(Collider* c);
+    /// Room for the moves and ray-tree upkeep of the colliders there are now, and some.
+    void ReserveForMoves();
     void RemoveCollider(Collider* c);
     void ColliderChanged(Collider* c);  // trigger flag, size or centre changed
     void AddBody(RigidBody* b);

@@ -188,7 +188,9 @@ TEST_F(VisibleControllerTest, EdiblesThatMayMoveAreFollowedWhereverTheyGo) {
         VisibleController::AddCrystal(crystal);
         t->SetLocalRotation(Quaternion::Identity());
         VisibleController::MonoFixedUpdate(0.02f);
-        if (std::isfinite(c.placedAt)) EXPECT_TRUE(Unposed(t)) << c.what;
+        if (std::isfinite(c.placedAt)) {
+            EXPECT_TRUE(Unposed(t)) << c.what;
+        }
         (c.onLift ? lift->GetTransform() : t)->SetPosition({4, 0.5f, 0});
         Frames(12);
         VisibleController::MonoFixedUpdate(0.02f);
