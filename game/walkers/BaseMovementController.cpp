@@ -48,7 +48,7 @@ void BaseMovementController::operator delete(void* p, std::size_t size) noexcept
         kept.push_back({size, p});
         return;
     }
-    ::operator delete(p, size);
+    ::operator delete(p);
 }
 
 BaseMovementController::BaseMovementController(Sneaker* left, Sneaker* right,
