@@ -190,6 +190,7 @@ void World::Reset() {
     for (auto& row : layerMatrix) row = kAllLayers;
     debugDraw = nullptr;
     syncedStamp = ~0ull;
+    _treeChanges = 0;  // a fresh world's tree is rebuilt on its own history only
     CreateWorld();
 }
 
@@ -596,7 +597,10 @@ void World::Sync() {
     syncedStamp = syncStamp;
     // Trees grown one insert at a time (a level spawning) query slowly: rebuild them.
     if (_treeChanges > 64) {
-        static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
+        // Top-down all the way to small groups: the default hands groups of up to 128
+        // leaves to a bottom-up pass that is quadratic in the group.
+        auto* dbvt = static_cast<btDbvtBroadphase*>(_broadphase.get());
+        for (btDbvt& set : dbvt->m_sets) set.optimizeTopDown(8);
         _treeChanges = 0;
     }
     // Only colliders whose transform moved (or whose layer or shape changed) are looked at.

@@ -237,6 +237,10 @@ std::uint64_t SteppedSceneHash() {
 
 TEST_F(CollisionTest, SteppedSceneIsDeterministic) {
     const std::uint64_t first = SteppedSceneHash();
+    // A world that came before (more colliders than one tree rebuild's worth, never
+    // stepped) must leave nothing behind that changes the next one.
+    for (int i = 0; i < 50; ++i)
+        MakeBox("Before" + std::to_string(i), {.position = {i * 2.0f, 0, 0}});
     const std::uint64_t second = SteppedSceneHash();
     EXPECT_EQ(first, second);
     // Pinned on this toolchain and Bullet build; a change here means the simulation changed.
