@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "AllocCounter.h"
+#include "RaceSetup.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -82,7 +83,6 @@ std::filesystem::path ShowcaseAssets() {
 }
 
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_RaceFramePlatforms(benchmark::State& state) {
     eng::Log::SetConsole(false);
@@ -91,20 +91,10 @@ void BM_RaceFramePlatforms(benchmark::State& state) {
     eng::Assets::SetRoot(root.string());
     ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
-    GameScene::Register();
-    eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    // The screen bot taps the game screen and holds, through the engine's pointer.
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    ScreenBot bot(true);
-    auto frame = [&bot] {
-        bot.BeforeFrame();
-        eng::FrameLoop::RunFrame(kFrame);
-    };
-    auto ready = [&] {
-        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
-        // Past the first cycle of every kind: each moving, door and cannon cycle has run.
-        for (int i = 0; i < 240; ++i) frame();
-    };
+    bench::ScreenRace race;
+    auto frame = [&race] { race.Frame(); };
+    // Past the first cycle of every kind: each moving, door and cannon cycle has run.
+    auto ready = [&] { bench::ScreenRace::WaitForStart(frame, 240); };
     ready();
 
     // The walkers on the lanes: a frame that changes them (a respawn) copies a walker.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "RaceSetup.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,27 +41,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_RaceFrame(benchmark::State& state) {
     eng::Log::SetConsole(false);
     Services::ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
-    GameScene::Register();
-    eng::Scene::LoadSceneImmediate(GameScene::kMain);
-    // The screen bot taps the game screen's tap area and holds, through the engine's
-    // pointer and the HUD, as in play.
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    ScreenBot bot(true);
-    auto frame = [&bot] {
-        bot.BeforeFrame();
-        eng::FrameLoop::RunFrame(kFrame);
-    };
-    auto ready = [&] {
-        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
-        for (int i = 0; i < 60; ++i) frame();  // warm up
-    };
+    bench::ScreenRace race;
+    auto frame = [&race] { race.Frame(); };
+    auto ready = [&] { bench::ScreenRace::WaitForStart(frame, 60); };
     ready();
 
     std::uint64_t allocs = 0;
@@ -113,22 +102,15 @@ void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, level.index);
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, level.number);
     eng::Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, level.index);
-    GameScene::Register();
-    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    bench::ScreenRace race;
     LevelGenerator::LevelComplexity = level.complexity;  // before the first level starts
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    ScreenBot bot(true);
-    auto frame = [&bot] {
-        bot.BeforeFrame();
-        eng::FrameLoop::RunFrame(kFrame);
-    };
+    auto frame = [&race] { race.Frame(); };
     bool finished = false;
     auto onFinish = [&finished](SneakersParent*) { finished = true; };
     eng::Subscription playerDone = FinishController::GameFinished.Listen(onFinish);
     eng::Subscription aiDone = FinishController::AIFinished.Listen(onFinish);
     auto ready = [&] {
-        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
-        for (int i = 0; i < 120; ++i) frame();  // warm up
+        bench::ScreenRace::WaitForStart(frame, 120);
         finished = false;
     };
     std::uint64_t allocs = 0;

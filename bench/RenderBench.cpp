@@ -15,6 +15,7 @@
 #include "apps/hoplane/LookCheck.h"
 #include "bench/AllocCounter.h"
 #include "bench/LongLevel.h"
+#include "bench/RaceSetup.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -132,7 +133,6 @@ BENCHMARK(BM_Particles1000)->Unit(benchmark::kMicrosecond);
 // generated level of longPlatforms a lane from a temporary copy of the assets.
 void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     using Clock = std::chrono::steady_clock;
-    constexpr float kFrame = 1.0f / 60.0f;
     eng::Log::SetConsole(false);
     if (gl) {
         PlatformOptions o;
@@ -157,18 +157,12 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
     Services::ResetAll();
     Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, longPlatforms > 0 ? 0 : 9);
     Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
-    GameScene::Register();
-    Scene::LoadSceneImmediate(GameScene::kMain);
-    // The screen bot taps the game screen's tap area and holds, through the engine's
-    // pointer and the HUD, as in play.
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    ScreenBot bot(true);
+    bench::ScreenRace race;
     double renderSeconds = 0;  // the renderer's share of the timed frames
     std::uint64_t renderAllocs = 0;
     bool timing = false;
-    auto frame = [gl, &bot, &renderSeconds, &renderAllocs, &timing] {
-        bot.BeforeFrame();
-        FrameLoop::RunFrame(kFrame);
+    auto frame = [gl, &race, &renderSeconds, &renderAllocs, &timing] {
+        race.Frame();
         const auto r0 = Clock::now();
         const std::uint64_t a0 = bench::Allocations();
         if (gl)
@@ -180,10 +174,7 @@ void RaceFrame(benchmark::State& state, bool gl, int longPlatforms) {
             renderAllocs += bench::Allocations() - a0;
         }
     };
-    auto ready = [&] {
-        for (int i = 0; i < 120 && !GameController::IsGameStarted(); ++i) frame();
-        for (int i = 0; i < 60; ++i) frame();  // warm up
-    };
+    auto ready = [&] { bench::ScreenRace::WaitForStart(frame, 60); };
     ready();
 
     double draws = 0, triangles = 0, culled = 0;
