@@ -19,6 +19,7 @@
 #include "game/core/InputController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -27,25 +28,6 @@
 
 namespace {
 
-void ResetAll() {
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    InputController::Reset();
-    GlobalTimer::Reset();
-    GameController::Reset();
-    PoolObjects::Reset();
-    LevelGenerator::Reset();
-    FinishController::Reset();
-    BoosterController::Reset();
-    Reviver::Reset();
-    CheckPointController::Reset();
-    CollisionController::Reset();
-    VisibleController::Reset();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Prefs::OpenInMemory();
-}
-
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -53,7 +35,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Easy02 (26 platforms a lane, none).
 void BM_ObstacleFrame(benchmark::State& state) {
     eng::Log::SetConsole(false);
-    ResetAll();
+    Services::ResetAll();
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
     GameController::StandDown();
@@ -74,7 +56,7 @@ void BM_ObstacleFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
     state.counters["tweens"] = benchmark::Counter(eng::Tweens::Count());
     state.SetLabel(name);
-    ResetAll();
+    Services::ResetAll();
 }
 BENCHMARK(BM_ObstacleFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -32,6 +32,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
+#include "game/core/Services.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
@@ -41,28 +42,6 @@
 #include "game/walkers/VisibleController.h"
 
 namespace {
-
-void ResetAll() {
-    eng::FrameLoop::ResetWorld();
-    ApplicationObserver::Reset();
-    InputController::Reset();
-    GlobalTimer::Reset();
-    GameController::Reset();
-    PoolObjects::Reset();
-    LevelCasher::Reset();
-    LevelGenerator::Reset();
-    FinishController::Reset();
-    BoosterController::Reset();
-    Reviver::Reset();
-    CheckPointController::Reset();
-    CollisionController::Reset();
-    VisibleController::Reset();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Assets::ClearCache();
-    eng::Templates::ClearCache();
-    eng::Prefs::OpenInMemory();
-}
 
 // assets/ with a level list of the showcase alone; returns the folder.
 std::filesystem::path ShowcaseAssets() {
@@ -89,7 +68,7 @@ void BM_RaceFramePlatforms(benchmark::State& state) {
     const std::string savedRoot = eng::Assets::Root();
     const std::filesystem::path root = ShowcaseAssets();
     eng::Assets::SetRoot(root.string());
-    ResetAll();
+    Services::ResetAll();
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);  // not a bonus level
     bench::ScreenRace race;
     auto frame = [&race] { race.Frame(); };
@@ -134,7 +113,7 @@ void BM_RaceFramePlatforms(benchmark::State& state) {
         static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames ? steadyFrames : 1));
     state.counters["restarts"] = benchmark::Counter(static_cast<double>(restarts));
     PointerSource::Reset();
-    ResetAll();
+    Services::ResetAll();
     eng::Assets::SetRoot(savedRoot);
     std::filesystem::remove_all(root);
 }
