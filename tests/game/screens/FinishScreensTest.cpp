@@ -18,7 +18,7 @@
 #include "game/screens/FinishPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/RewardPage.h"
-#include "tests/game/RaceFixture.h"
+#include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;
 using gametest::Lane;
@@ -26,45 +26,15 @@ using gametest::LevelJson;
 
 namespace {
 
-class FinishScreensTest : public gametest::RaceTest {
+class FinishScreensTest : public gametest::ScreenRaceTest {
 protected:
     void SetUp() override {
-        RaceTest::SetUp();
-        _screens = true;
-        eng::Renderer::UseNullBackend();
-        eng::Screen::Reset();
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        ScreenRaceTest::SetUp();
         Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true),
                    LevelJson({Lane("Player", 5), Lane("AI", 5)}, true)});
     }
-    void TearDown() override {
-        eng::Input::Reset();
-        eng::UiSystem::Reset();
-        RaceTest::TearDown();
-    }
 
-    static GameObject* Find(const std::string& path) {
-        GameObject* root = Scene::Find("Screens");
-        Transform* t = root ? root->GetTransform()->Find(path) : nullptr;
-        return t ? t->GetGameObject() : nullptr;
-    }
-    static void Finger(bool down, Vector2 at) {
-        eng::Input::InjectMove(at);
-        eng::Input::InjectPointer(down, at, true);
-        Frames(1);
-    }
-    /// A tap (press, then release on the next frame) at the centre of an element.
-    static void Tap(const GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        eng::UiSystem::BuildFrame();
-        Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
-        const Vector2 at = (c[0] + c[2]) * 0.5f;
-        Finger(true, at);
-        Finger(false, at);
-    }
+    using ScreenRaceTest::Tap;
     static void Tap(const ButtonScript* b) { Tap(b ? b->GetGameObject() : nullptr); }
     /// Taps to start the race on the waiting screen and wins it at once.
     void WinRace() {
