@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/GlWarmup.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
     // empty table serves, unless the player named one. Set before any thread starts.
     if (!cl.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
+    // The GL driver starts on a worker while the data directory is opened and the window
+    // system reached (the window's context would otherwise start it, on the main thread).
+    if (!cl.headless) eng::GlWarmup::Start();
     // The screens' font and the procedural sprites are drawn on workers while the window opens
     // (most of a windowed start); the first frame that needs them waits for what is left.
     if (!cl.headless) {

@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/GlWarmup.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
@@ -108,6 +109,7 @@ bool Platform::Init(const PlatformOptions& o) {
             return false;
         }
     }
+    GlWarmup::Finish();  // the context holds the driver now
     SDL_GL_MakeCurrent(g_window, g_context);
     _vsync = false;
     if (o.vsync)
@@ -129,6 +131,7 @@ bool Platform::Init(const PlatformOptions& o) {
 
 void Platform::Shutdown() {
     _initialised = false;        // no frame is drawn from here on
+    GlWarmup::Finish();          // a window that never opened leaves no worker behind
     Renderer::UseNullBackend();  // GL objects go while the context still exists
     if (g_context) SDL_GL_DeleteContext(g_context);
     if (g_window) SDL_DestroyWindow(g_window);
