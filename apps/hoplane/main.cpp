@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/GlWarmup.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
@@ -213,6 +214,9 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    // The physics world is made here rather than in the first frame: the window cannot open
+    // before the GL driver has loaded on its worker, so this costs the first frame nothing.
+    if (!cl.headless) eng::Physics::BodyCount();
     eng::PlatformOptions platform;
     platform.headless = cl.headless;
     platform.vsync = !cl.uncapped;
