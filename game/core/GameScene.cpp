@@ -1,5 +1,7 @@
 #include "game/core/GameScene.h"
 
+#include <iterator>
+
 #include "engine/data/Template.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
@@ -8,13 +10,15 @@
 
 namespace {
 
+// The game scene's templates, in the order it builds them: the camera first (the hub's
+// start-up may aim it), then the hub, then the screens (the page manager opens the game
+// screen on its first frame).
+constexpr const char* kMainTemplates[] = {"MainCamera", "Hub", "Screens"};
+
 void BuildMain() {
     GameScene::ApplySceneLook();  // sky, fog, first theme until the colour themes recolour them
-    // The camera first: the hub's start-up may aim it.
-    if (auto camera = eng::Templates::Load("MainCamera")) eng::Templates::Instantiate(camera);
-    if (auto hub = eng::Templates::Load("Hub")) eng::Templates::Instantiate(hub);
-    // The screens: the page manager opens the game screen on its first frame.
-    if (auto screens = eng::Templates::Load("Screens")) eng::Templates::Instantiate(screens);
+    for (const char* name : kMainTemplates)
+        if (auto t = eng::Templates::Load(name)) eng::Templates::Instantiate(t);
 }
 
 void BuildIntro() {
@@ -29,6 +33,12 @@ void BuildIntro() {
 void GameScene::Register() {
     eng::Scene::RegisterScene(kIntro, BuildIntro);
     eng::Scene::RegisterScene(kMain, BuildMain);
+}
+
+bool GameScene::PreloadTemplate(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kMainTemplates))) return false;
+    eng::Templates::Load(kMainTemplates[index]);  // a failure logs once, as the load would
+    return true;
 }
 
 void GameScene::ApplySceneLook() {

@@ -1,5 +1,7 @@
 #include "game/core/IntroController.h"
 
+#include "game/core/GameScene.h"
+
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/QuillConfigLoader.h"
@@ -16,6 +18,7 @@ void IntroController::Start() {
     QuillConfigLoader::Init();
     QuillConfigLoader::LoadDefaultValue();
     StartRoutine(IntroSequence());
+    StartRoutine(PreloadGameScene());
     GameObject* loader = GameObject::Create(QuillsetConfigLoader::kObjectName);
     Scene::DontDestroyOnLoad(loader);
     loader->AddComponent<QuillsetConfigLoader>();
@@ -41,6 +44,15 @@ bool IntroController::StartFade(float alpha) {
                 alpha, kFadeDuration)
                 .SetTarget(image);
     return _fade.IsValid();
+}
+
+Routine IntroController::PreloadGameScene() {
+    // Not in the first frame (the one a player waits for), then one template a frame: the
+    // splash shows still meanwhile, and the intro's own timing is left as it is.
+    for (int i = 0;; ++i) {
+        co_await NextFrame{};
+        if (!GameScene::PreloadTemplate(i)) break;
+    }
 }
 
 Routine IntroController::IntroSequence() {

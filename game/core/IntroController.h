@@ -2,7 +2,8 @@
 // The intro scene, the first scene of the program: it applies the game's settings,
 // starts the settings loader, reveals the splash by fading the full-screen fade image
 // out, holds it, fades it back in and then loads the game scene "Main" once the
-// loader has reported (or after three checks, whatever the loader did).
+// loader has reported (or after three checks, whatever the loader did). Meanwhile it
+// parses the game scene's templates, one a frame from the second frame on.
 #include "engine/tween/Tween.h"
 #include "game/core/EngineTypes.h"
 
@@ -29,6 +30,8 @@ public:
 
 private:
     Routine IntroSequence();
+    /// Parses the game scene's templates while the splash shows, one a frame.
+    Routine PreloadGameScene();
     /// Starts fading the image's alpha; false when there is no image to fade.
     bool StartFade(float alpha);
 

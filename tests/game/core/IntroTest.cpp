@@ -1,6 +1,8 @@
 // The intro scene: the splash fade, the wait for the settings loader and the load of
 // the game scene, on the shipped assets; and the loader's report reaching the camera.
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
@@ -175,6 +177,36 @@ TEST_F(IntroWithoutTemplateTest, TheGameSceneLoadsAtOnce) {
     Frames(1);
     EXPECT_EQ(eng::Scene::ActiveSceneName(), GameScene::kMain);
     EXPECT_TRUE(log.HasError("Intro"));
+}
+
+// The intro parses the game scene's templates while its splash shows, from its second frame
+// on: once it has, the game scene is built from them even if their files are gone.
+class IntroPreloadTest : public gametest::GameTest {};
+
+TEST_F(IntroPreloadTest, TheGameScenesTemplatesAreParsedFromTheSecondFrame) {
+    const struct {
+        int framesBeforeRemoval;
+        bool built;
+    } cases[] = {{1, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.framesBeforeRemoval);
+        gametest::ResetGame();
+        std::filesystem::copy(HOPLANE_SOURCE_DIR "/assets", _root,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        GameScene::Register();
+        ASSERT_TRUE(eng::Scene::LoadSceneImmediate(GameScene::kIntro));
+        Frames(c.framesBeforeRemoval);
+        for (const char* name : {"MainCamera", "Hub", "Screens"})
+            std::filesystem::remove(_root / "templates" / (std::string(name) + ".json"));
+        eng::LogCapture log;
+        for (int i = 0; i < 600 && eng::Scene::ActiveSceneName() != GameScene::kMain; ++i)
+            Frames(1);
+        ASSERT_EQ(eng::Scene::ActiveSceneName(), GameScene::kMain);
+        for (const char* object : {"Main Camera", "ApplicationObserver", "Screens"})
+            EXPECT_EQ(Scene::Find(object) != nullptr, c.built) << object;
+        EXPECT_EQ(log.HasError("Screens"), !c.built);
+    }
 }
 
 }  // namespace
