@@ -53,13 +53,16 @@ struct Worker {
     bool released = false;
     std::thread thread;
 
-    void Stop() {
-        if (!thread.joinable()) return;
+    void Release() {
         {
             std::lock_guard lock(m);
             released = true;
         }
         cv.notify_all();
+    }
+    void Stop() {
+        if (!thread.joinable()) return;
+        Release();
         thread.join();
     }
     ~Worker() { Stop(); }  // a run that never opened its window still ends the worker
@@ -79,6 +82,10 @@ void Start() {
     w.released = false;
     w.thread = std::thread(Warm, std::ref(w.m), std::ref(w.cv), std::cref(w.released));
 #endif
+}
+
+void Release() {
+    if (TheWorker().thread.joinable()) TheWorker().Release();
 }
 
 void Finish() {

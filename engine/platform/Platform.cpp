@@ -109,7 +109,7 @@ bool Platform::Init(const PlatformOptions& o) {
             return false;
         }
     }
-    GlWarmup::Finish();  // the context holds the driver now
+    GlWarmup::Release();  // the context holds the driver now
     SDL_GL_MakeCurrent(g_window, g_context);
     _vsync = false;
     if (o.vsync)
@@ -131,7 +131,7 @@ bool Platform::Init(const PlatformOptions& o) {
 
 void Platform::Shutdown() {
     _initialised = false;        // no frame is drawn from here on
-    GlWarmup::Finish();          // a window that never opened leaves no worker behind
+    GlWarmup::Finish();          // the driver's worker has ended before the window goes
     Renderer::UseNullBackend();  // GL objects go while the context still exists
     if (g_context) SDL_GL_DeleteContext(g_context);
     if (g_window) SDL_DestroyWindow(g_window);

@@ -9,11 +9,15 @@ namespace {
 
 // The worker must always end: a std::thread still running at exit ends the process.
 TEST(GlWarmup, StartsOnceEndsOnFinishAndStartsAgain) {
-    GlWarmup::Finish();  // nothing started: nothing to wait for
+    GlWarmup::Release();  // nothing started: nothing to release or wait for
+    GlWarmup::Finish();
     EXPECT_FALSE(GlWarmup::Running());
 #if defined(__linux__) && !defined(__ANDROID__)
     GlWarmup::Start();
     GlWarmup::Start();  // a second start keeps the one worker
+    EXPECT_TRUE(GlWarmup::Running());
+    GlWarmup::Release();  // lets go without waiting: the worker is still to be joined
+    GlWarmup::Release();
     EXPECT_TRUE(GlWarmup::Running());
     GlWarmup::Finish();
     EXPECT_FALSE(GlWarmup::Running());
