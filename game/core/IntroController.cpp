@@ -18,7 +18,6 @@ void IntroController::Start() {
     QuillConfigLoader::Init();
     QuillConfigLoader::LoadDefaultValue();
     StartRoutine(IntroSequence());
-    StartRoutine(PreloadGameScene());
     GameObject* loader = GameObject::Create(QuillsetConfigLoader::kObjectName);
     Scene::DontDestroyOnLoad(loader);
     loader->AddComponent<QuillsetConfigLoader>();
@@ -47,12 +46,9 @@ bool IntroController::StartFade(float alpha) {
 }
 
 Routine IntroController::PreloadGameScene() {
-    // Not in the first frame (the one a player waits for), then one template a frame: the
-    // splash shows still meanwhile, and the intro's own timing is left as it is.
-    for (int i = 0;; ++i) {
-        co_await NextFrame{};
-        if (!GameScene::PreloadTemplate(i)) break;
-    }
+    // One template a frame while the splash holds still (a longer frame there shows
+    // nothing); the intro's own timing is left as it is.
+    for (int i = 0; GameScene::PreloadTemplate(i); ++i) co_await NextFrame{};
 }
 
 Routine IntroController::IntroSequence() {
@@ -62,6 +58,7 @@ Routine IntroController::IntroSequence() {
         while (_fade.IsValid()) co_await NextFrame{};
     else
         co_await WaitSeconds{kFadeDuration};
+    StartRoutine(PreloadGameScene());  // alongside the hold
     co_await WaitSeconds{kHold};
     if (StartFade(1.0f))
         while (_fade.IsValid()) co_await NextFrame{};

@@ -2,8 +2,8 @@
 // The intro scene, the first scene of the program: it applies the game's settings,
 // starts the settings loader, reveals the splash by fading the full-screen fade image
 // out, holds it, fades it back in and then loads the game scene "Main" once the
-// loader has reported (or after three checks, whatever the loader did). Meanwhile it
-// parses the game scene's templates, one a frame from the second frame on.
+// loader has reported (or after three checks, whatever the loader did). While the splash
+// holds it parses the game scene's templates, one a frame.
 #include "engine/tween/Tween.h"
 #include "game/core/EngineTypes.h"
 
@@ -30,7 +30,7 @@ public:
 
 private:
     Routine IntroSequence();
-    /// Parses the game scene's templates while the splash shows, one a frame.
+    /// Parses the game scene's templates, one a frame (started when the hold starts).
     Routine PreloadGameScene();
     /// Starts fading the image's alpha; false when there is no image to fade.
     bool StartFade(float alpha);

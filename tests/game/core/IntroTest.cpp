@@ -179,15 +179,16 @@ TEST_F(IntroWithoutTemplateTest, TheGameSceneLoadsAtOnce) {
     EXPECT_TRUE(log.HasError("Intro"));
 }
 
-// The intro parses the game scene's templates while its splash shows, from its second frame
-// on: once it has, the game scene is built from them even if their files are gone.
+// The intro parses the game scene's templates while its splash holds (from half a second
+// in, after the fade): once it has, the game scene is built from them even if their files
+// are gone; before, nothing of them is parsed (the first frames are left alone).
 class IntroPreloadTest : public gametest::GameTest {};
 
-TEST_F(IntroPreloadTest, TheGameScenesTemplatesAreParsedFromTheSecondFrame) {
+TEST_F(IntroPreloadTest, TheGameScenesTemplatesAreParsedWhileTheSplashHolds) {
     const struct {
         int framesBeforeRemoval;
         bool built;
-    } cases[] = {{1, false}, {5, true}};
+    } cases[] = {{1, false}, {28, false}, {40, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.framesBeforeRemoval);
         gametest::ResetGame();
