@@ -52,6 +52,7 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
     }
     m_islandManager = &_islands;
     m_ownsIslandManager = false;
+    _rigid.reserve(256);
     _bodies.reserve(256);
 }
 
@@ -61,9 +62,8 @@ StepWorld::~StepWorld() {
 
 void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-    if (btRigidBody::upcast(o)) {
-        // A static rigid body is not in the bodies' list: Bullet's walk would still see it.
-        if (o->isStaticObject()) _odd = true;
+    if (btRigidBody* body = btRigidBody::upcast(o)) {
+        _rigid.push_back(body);
         return;
     }
     if (!o->isStaticOrKinematicObject() || o->isActive()) _odd = true;
@@ -73,17 +73,33 @@ void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     o->setHitFraction(btScalar(1));
 }
 
+void StepWorld::removeCollisionObject(btCollisionObject* o) {
+    Forget(o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+    Forget(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void StepWorld::Forget(btCollisionObject* o) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (!body) return;
+    const auto it = std::find(_rigid.begin(), _rigid.end(), body);
+    if (it == _rigid.end()) return;
+    *it = _rigid.back();
+    _rigid.pop_back();
+}
+
 void StepWorld::internalSingleStepSimulation(btScalar dt) {
     if (StockPasses()) {
         _islands.bodies = nullptr;
         btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
         return;
     }
-    // Every rigid body of ours is non-static, so this list holds them all; removals
-    // reorder it, the object array's order is what Bullet walks.
-    _bodies.clear();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        _bodies.push_back(m_nonStaticRigidBodies[i]);
+    // Removals reorder the list; the object array's order is what Bullet walks.
+    _bodies.assign(_rigid.begin(), _rigid.end());
     std::sort(_bodies.begin(), _bodies.end(),
               [](const btCollisionObject* a, const btCollisionObject* b) {
                   return a->getWorldArrayIndex() < b->getWorldArrayIndex();
@@ -98,8 +114,7 @@ void StepWorld::saveKinematicState(btScalar dt) {
         btDiscreteDynamicsWorld::saveKinematicState(dt);
         return;
     }
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
+    for (btRigidBody* body : _rigid) {
         if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
             body->saveKinematicState(dt);
     }

@@ -36,6 +36,8 @@ public:
     ~StepWorld() override;
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void removeRigidBody(btRigidBody* body) override;
 
     /// Bullet's own passes over every object (tests compare the two).
     void UseStockPasses(bool stock) { _stock = stock; }
@@ -48,7 +50,12 @@ protected:
     void updateAabbs() override;
 
 private:
+    void Forget(btCollisionObject* o);
+
     BodyIslands _islands;
+    // Every rigid body in the world (kinematic ones included: Bullet files those as static
+    // when their mass is zero, so its non-static list misses them).
+    std::vector<btRigidBody*> _rigid;
     std::vector<btCollisionObject*> _bodies;  // this step's bodies, in object-array order
     bool _stock = false;
     bool _odd = false;
