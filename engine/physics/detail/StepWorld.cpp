@@ -42,9 +42,9 @@ void BodyIslands::storeIslandActivationState(btCollisionWorld* world) {
     }
 }
 
-StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+StepWorld::StepWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
                      btConstraintSolver* solver, btCollisionConfiguration* config)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), _dbvt(broadphase) {
     // Ours in place of the one Bullet made.
     if (m_ownsIslandManager) {
         m_islandManager->~btSimulationIslandManager();
@@ -53,6 +53,10 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
     m_islandManager = &_islands;
     m_ownsIslandManager = false;
     _rigid.reserve(256);
+    // One re-insert a step in the fixed tree rather than a hundredth of it: the tree is
+    // built whole when a level's boxes arrive (below), and re-inserting its leaves one
+    // by one only unbuilds it, at the cost of a walk from the root each.
+    broadphase->m_fupdates = 0;
     _bodies.reserve(256);
 }
 
@@ -129,6 +133,22 @@ void StepWorld::updateAabbs() {
     }
     for (btCollisionObject* o : _bodies)
         if (o->isActive()) updateSingleAabb(o);
+}
+
+// The broadphase moves boxes that stayed put for two steps into its fixed tree, one
+// insert at a time. A level's thousands of platforms arrive there together, in the
+// order they were made: along a lane, insert by insert, that makes a chain hundreds of
+// levels deep, and every moving box's query walks it. When the fixed tree has grown
+// by a good share since it was last built, it is rebuilt top-down; the boxes and the
+// pairs they make stay the same, only the tree over them changes.
+void StepWorld::computeOverlappingPairs() {
+    btDiscreteDynamicsWorld::computeOverlappingPairs();
+    btDbvt& fixed = _dbvt->m_sets[1];
+    _fixedLow = std::min(_fixedLow, fixed.m_leaves);
+    if (fixed.m_leaves - _fixedLow > std::max(64, _fixedLow / 8)) {
+        fixed.optimizeTopDown(8);
+        _fixedLow = fixed.m_leaves;
+    }
 }
 
 }  // namespace eng::detail

@@ -31,8 +31,8 @@ public:
 
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
-    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-              btConstraintSolver* solver, btCollisionConfiguration* config);
+    StepWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config);
     ~StepWorld() override;
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
@@ -48,10 +48,13 @@ protected:
     void internalSingleStepSimulation(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;
     void updateAabbs() override;
+    void computeOverlappingPairs() override;
 
 private:
     void Forget(btCollisionObject* o);
 
+    btDbvtBroadphase* _dbvt;
+    int _fixedLow = 0;  // fewest boxes in the fixed tree since it was last rebuilt
     BodyIslands _islands;
     // Every rigid body in the world (kinematic ones included: Bullet files those as static
     // when their mass is zero, so its non-static list misses them).
