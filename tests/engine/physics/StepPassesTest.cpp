@@ -144,6 +144,34 @@ TEST_F(StepPassesTest, AKinematicCarrierReportsItsTravelSpeedAndNoneOnceStopped)
             << "step " << c.step;
 }
 
+TEST_F(StepPassesTest, ALongLanesBoxesSettleIntoAShallowFixedTree) {
+    // Boxes made one after another along a lane: inserted one by one into the fixed
+    // tree, they made a chain about as deep as there were boxes.
+    std::vector<GameObject*> lane;
+    for (int i = 0; i < 3000; ++i)
+        lane.push_back(
+            MakeBox("P" + std::to_string(i),
+                    {.position = {0, 0, 1.1f * static_cast<float>(i)}, .size = {3, 0.5f, 1}}));
+    GameObject* runner =
+        MakeBox("Runner", {.position = {0, 1, 0}, .size = {0.5f, 0.5f, 0.5f}, .body = true});
+    auto* body = runner->GetComponent<RigidBody>();
+    const auto& fixed = static_cast<btDbvtBroadphase*>(Stepper().getBroadphase())->m_sets[1];
+    Steps(3);
+    ASSERT_GE(fixed.m_leaves, 3000);
+    EXPECT_LE(btDbvt::maxdepth(fixed.m_root), 24) << "as the lane settled";
+    // A body bouncing along, boxes moved now and then: leaves come and go.
+    for (int step = 0; step < 600; ++step) {
+        if (step % 40 == 0) body->SetVelocity({0, 4, 6});
+        if (step % 25 == 0) {
+            Transform* t = lane[static_cast<std::size_t>(step)]->GetTransform();
+            t->SetPosition(t->Position() + Vector3{0, 0.01f, 0});
+        }
+        Steps(1);
+    }
+    EXPECT_GT(runner->GetTransform()->Position().z, 50.0f) << "the runner should have travelled";
+    EXPECT_LE(btDbvt::maxdepth(fixed.m_root), 32) << "after the lane's boxes came and went";
+}
+
 TEST_F(StepPassesTest, AnObjectThatBreaksTheRuleFallsBackToBulletsOwnPasses) {
     ASSERT_FALSE(Stepper().StockPasses());
     // A plain object Bullet would simulate (neither static nor kinematic, awake).
