@@ -138,10 +138,13 @@ void StepWorld::updateAabbs() {
 // The broadphase moves boxes that stayed put for two steps into its fixed tree, one
 // insert at a time. A level's thousands of platforms arrive there together, in the
 // order they were made: along a lane, insert by insert, that makes a chain hundreds of
-// levels deep, and every moving box's query walks it. When the fixed tree has grown
-// by a good share since it was last built, it is rebuilt top-down; the boxes and the
-// pairs they make stay the same, only the tree over them changes.
+// levels deep (20 ms of inserts on the step it happens, and every moving box's query
+// walks the chain after). A crowd like that is moved here instead, in an order that
+// keeps the inserts shallow, and the fixed tree is rebuilt top-down once it has grown by
+// a good share. The boxes and the pairs they make stay the same; only the trees over
+// them change.
 void StepWorld::computeOverlappingPairs() {
+    SettleInBulk();
     btDiscreteDynamicsWorld::computeOverlappingPairs();
     btDbvt& fixed = _dbvt->m_sets[1];
     _fixedLow = std::min(_fixedLow, fixed.m_leaves);
@@ -149,6 +152,46 @@ void StepWorld::computeOverlappingPairs() {
         fixed.optimizeTopDown(8);
         _fixedLow = fixed.m_leaves;
     }
+}
+
+// What the broadphase's collide does with the stage it is about to settle, for a stage of
+// many boxes: each leaves the moving tree for the fixed one and the fixed list. Only
+// the order of the inserts differs (bit-reversed, so each lands in a tree already
+// spread over the lane).
+void StepWorld::SettleInBulk() {
+    constexpr int kBulk = 256;
+    const int stage = (_dbvt->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy*& list = _dbvt->m_stageRoots[stage];
+    int n = 0;
+    for (btDbvtProxy* p = list; p && n < kBulk; p = p->links[1]) ++n;
+    if (n < kBulk) return;
+    _settling.clear();
+    btDbvtProxy*& fixedList = _dbvt->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    for (btDbvtProxy* p = list; p;) {
+        btDbvtProxy* next = p->links[1];
+        _settling.push_back(p);
+        p->links[0] = nullptr;
+        p->links[1] = fixedList;
+        if (fixedList) fixedList->links[0] = p;
+        fixedList = p;
+        p->stage = btDbvtBroadphase::STAGECOUNT;
+        p = next;
+    }
+    list = nullptr;
+    const auto count = static_cast<unsigned>(_settling.size());
+    unsigned bits = 0;
+    while ((1u << bits) < count) ++bits;
+    for (unsigned i = 0; i < (1u << bits); ++i) {
+        unsigned r = 0;
+        for (unsigned b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (r >= count) continue;
+        btDbvtProxy* p = _settling[r];
+        _dbvt->m_sets[0].remove(p->leaf);
+        p->leaf = _dbvt->m_sets[1].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+    }
+    _settling.clear();
+    _dbvt->m_fixedleft = _dbvt->m_sets[1].m_leaves;
+    _dbvt->m_needcleanup = true;
 }
 
 }  // namespace eng::detail

@@ -52,9 +52,11 @@ protected:
 
 private:
     void Forget(btCollisionObject* o);
+    void SettleInBulk();
 
     btDbvtBroadphase* _dbvt;
     int _fixedLow = 0;  // fewest boxes in the fixed tree since it was last rebuilt
+    std::vector<btDbvtProxy*> _settling;  // boxes moving into the fixed tree together
     BodyIslands _islands;
     // Every rigid body in the world (kinematic ones included: Bullet files those as static
     // when their mass is zero, so its non-static list misses them).
