@@ -143,7 +143,16 @@ void StepWorld::updateAabbs() {
 // keeps the inserts shallow, and the fixed tree is rebuilt top-down once it has grown by
 // a good share. The boxes and the pairs they make stay the same; only the trees over
 // them change.
+void StepWorld::UseStockBroadphase(bool stock) {
+    _stockBroadphase = stock;
+    _dbvt->m_fupdates = stock ? 1 : 0;
+}
+
 void StepWorld::computeOverlappingPairs() {
+    if (_stockBroadphase) {
+        btDiscreteDynamicsWorld::computeOverlappingPairs();
+        return;
+    }
     SettleInBulk();
     btDiscreteDynamicsWorld::computeOverlappingPairs();
     btDbvt& fixed = _dbvt->m_sets[1];

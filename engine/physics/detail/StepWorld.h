@@ -41,6 +41,8 @@ public:
 
     /// Bullet's own passes over every object (tests compare the two).
     void UseStockPasses(bool stock) { _stock = stock; }
+    /// The broadphase's own upkeep of its fixed tree (tests compare the two).
+    void UseStockBroadphase(bool stock);
     /// Whether steps walk every object: asked for, or an object broke the rule above.
     bool StockPasses() const { return _stock || _odd; }
 
@@ -63,6 +65,7 @@ private:
     std::vector<btRigidBody*> _rigid;
     std::vector<btCollisionObject*> _bodies;  // this step's bodies, in object-array order
     bool _stock = false;
+    bool _stockBroadphase = false;
     bool _odd = false;
 };
 

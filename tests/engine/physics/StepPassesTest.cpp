@@ -3,6 +3,7 @@
 // riding a kinematic carrier that starts and stops, joined by a spring, switched between
 // kinematic and dynamic, and objects made and destroyed on the way (which reorders
 // Bullet's object array).
+#include <cmath>
 #include <cstring>
 
 #include "PhysicsFixture.h"
@@ -170,6 +171,46 @@ TEST_F(StepPassesTest, ALongLanesBoxesSettleIntoAShallowFixedTree) {
     }
     EXPECT_GT(runner->GetTransform()->Position().z, 50.0f) << "the runner should have travelled";
     EXPECT_LE(btDbvt::maxdepth(fixed.m_root), 32) << "after the lane's boxes came and went";
+}
+
+// A kinematic box with a trigger riding on it sweeps a lane of boxes and triggers: what it
+// meets, step by step.
+Lines SweepLane(bool stockBroadphase) {
+    FrameLoop::ResetWorld();
+    Physics::Reset();
+    Stepper().UseStockBroadphase(stockBroadphase);
+    for (int i = 0; i < 1500; ++i) {
+        const float z = 1.1f * static_cast<float>(i);
+        MakeBox("P" + std::to_string(i), {.position = {0, 0, z}, .size = {3, 0.5f, 1}});
+        MakeBox("E" + std::to_string(i),
+                {.position = {0.7f * static_cast<float>(i % 3 - 1), 1, z + 0.4f},
+                 .size = {0.4f, 0.4f, 0.4f},
+                 .trigger = true});
+    }
+    GameObject* sweeper = MakeBox(
+        "Sweeper",
+        {.position = {0, 0.9f, 0}, .size = {0.8f, 0.5f, 0.8f}, .body = true, .kinematic = true});
+    MakeBox("Reach", {.position = {0, 0, 0}, .size = {2.5f, 0.4f, 0.6f}, .trigger = true},
+            sweeper->GetTransform());
+    auto* log = sweeper->AddComponent<Recorder>();
+    auto* body = sweeper->GetComponent<RigidBody>();
+    Lines out;
+    for (int step = 0; step < 500; ++step) {
+        const float s = static_cast<float>(step);
+        body->MovePosition(
+            {0.9f * std::sin(0.05f * s), 0.9f + 0.2f * std::sin(0.11f * s), 0.12f * s});
+        FrameLoop::RunFrame(0.02f);
+        for (const std::string& line : Take(log)) out.push_back(std::to_string(step) + " " + line);
+    }
+    Stepper().UseStockBroadphase(false);
+    return out;
+}
+
+TEST_F(StepPassesTest, TheFixedTreesUpkeepFindsTheSamePairsAsBulletsOwn) {
+    const Lines stock = SweepLane(true);
+    const Lines ours = SweepLane(false);
+    EXPECT_GT(ours.size(), 100u) << "the sweep should meet many triggers";
+    EXPECT_EQ(stock, ours);
 }
 
 TEST_F(StepPassesTest, AnObjectThatBreaksTheRuleFallsBackToBulletsOwnPasses) {
