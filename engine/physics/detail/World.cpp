@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/Convert.h"
+#include "engine/physics/detail/StepWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng::detail {
@@ -152,8 +153,9 @@ void World::CreateWorld() {
     _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _config.get());
+    _world = std::make_unique<StepWorld>(_dispatcher.get(),
+                                         static_cast<btDbvtBroadphase*>(_broadphase.get()),
+                                         _solver.get(), _config.get());
     _filter = std::make_unique<Filter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(gravity));
