@@ -61,6 +61,8 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     raw->_transform = t.get();
     t->_gameObject = raw;
     t->_awoken = true;
+    // Room for the Transform and a few components: most objects never grow it.
+    raw->_components.reserve(4);
     raw->_components.push_back(std::move(t));
     OnRootAdded(raw);
     if (s.batchDepth > 0) {
