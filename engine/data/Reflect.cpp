@@ -184,8 +184,7 @@ bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx) {
     return true;
 }
 
-bool ReadNodeRef(const Json& j, std::string_view& path, std::string_view& typeName,
-                 ReadContext&) {
+bool ReadNodeRef(const Json& j, std::string_view& path, std::string_view& typeName, ReadContext&) {
     if (!j.IsString()) return false;
     std::string_view s = j.AsStringView();
     if (s.empty() || s[0] != '#') return false;

@@ -370,18 +370,19 @@ bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx) {
         ctx.Error("node references only work inside templates");
         return false;
     }
-    ctx.fixups->push_back({path, typeName, &out, [](void* slot, GameObject* node, Component* typed) {
-                               Ref<T>& ref = *static_cast<Ref<T>*>(slot);
-                               if constexpr (std::is_same_v<T, GameObject>) {
-                                   ref = node;
-                               } else if constexpr (std::is_same_v<T, Transform>) {
-                                   ref = node ? node->GetTransform() : nullptr;
-                               } else {
-                                   T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
-                                   if (!typed && node) t = node->GetComponent<T>();
-                                   ref = t;
-                               }
-                           }});
+    ctx.fixups->push_back(
+        {path, typeName, &out, [](void* slot, GameObject* node, Component* typed) {
+             Ref<T>& ref = *static_cast<Ref<T>*>(slot);
+             if constexpr (std::is_same_v<T, GameObject>) {
+                 ref = node;
+             } else if constexpr (std::is_same_v<T, Transform>) {
+                 ref = node ? node->GetTransform() : nullptr;
+             } else {
+                 T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
+                 if (!typed && node) t = node->GetComponent<T>();
+                 ref = t;
+             }
+         }});
     return true;
 }
 
