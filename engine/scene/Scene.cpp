@@ -416,11 +416,15 @@ void Scene::DestroyImmediate(Component* c) {
 
 void Scene::DestroyImmediate(GameObject* obj) {
     if (!obj) return;
-    MarkPending(obj);
-    // Collect the subtree pre-order, then run the hooks by handle.
+    // Collect the subtree pre-order and mark it, then run the hooks by handle.
     ScratchOrder scratch;
     std::vector<Ref<GameObject>>& order = scratch.List();
     CollectSubtree(obj, order);
+    for (auto& ref : order) {
+        GameObject* g = ref.Get();
+        g->_pendingDestroy = true;
+        for (const auto& c : g->_components) c->_pendingDestroy = true;
+    }
     for (auto& ref : order)
         if (GameObject* g = ref.Get())
             for (std::size_t i = 0; i < g->_components.size(); ++i)
