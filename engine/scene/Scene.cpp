@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -93,9 +94,10 @@ void Scene::OnRootAdded(GameObject* go) {
 }
 
 void Scene::OnRootRemoved(GameObject* go) {
+    // From the back: an object made under a parent is a root only for a moment, the last.
     auto& r = I().roots;
-    auto it = std::find(r.begin(), r.end(), go);
-    if (it != r.end()) r.erase(it);
+    auto it = std::find(r.rbegin(), r.rend(), go);
+    if (it != r.rend()) r.erase(std::next(it).base());
 }
 
 const std::vector<GameObject*>& Scene::Roots() {
