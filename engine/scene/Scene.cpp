@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -12,7 +11,10 @@ namespace eng {
 
 struct Scene::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
+    // Roots in order; a root that leaves is a hole (null) until the next compaction, so
+    // thousands of edibles moving in and out of the root cost no search and no shifting.
     std::vector<GameObject*> roots;
+    std::size_t rootHoles = 0;
     // Hook lists in enable order; holes are null until compacted.
     std::vector<Component*> updates, fixedUpdates;
     int updateHoles = 0, fixedHoles = 0;
@@ -90,17 +92,41 @@ void Scene::FinishConstruction(GameObject* root) {
 }
 
 void Scene::OnRootAdded(GameObject* go) {
-    I().roots.push_back(go);
+    Impl& s = I();
+    // Holes make room before the list would grow.
+    if (s.rootHoles > 0 && s.roots.size() == s.roots.capacity()) CompactRoots();
+    go->_rootSlot = s.roots.size();
+    s.roots.push_back(go);
 }
 
 void Scene::OnRootRemoved(GameObject* go) {
-    // From the back: an object made under a parent is a root only for a moment, the last.
-    auto& r = I().roots;
-    auto it = std::find(r.rbegin(), r.rend(), go);
-    if (it != r.rend()) r.erase(std::next(it).base());
+    Impl& s = I();
+    const std::size_t slot = go->_rootSlot;
+    if (slot >= s.roots.size() || s.roots[slot] != go) return;
+    go->_rootSlot = static_cast<std::size_t>(-1);
+    if (slot + 1 == s.roots.size()) {
+        s.roots.pop_back();
+    } else {
+        s.roots[slot] = nullptr;
+        ++s.rootHoles;
+    }
+}
+
+void Scene::CompactRoots() {
+    Impl& s = I();
+    if (s.rootHoles == 0) return;
+    std::size_t w = 0;
+    for (GameObject* g : s.roots) {
+        if (!g) continue;
+        g->_rootSlot = w;
+        s.roots[w++] = g;
+    }
+    s.roots.resize(w);
+    s.rootHoles = 0;
 }
 
 const std::vector<GameObject*>& Scene::Roots() {
+    CompactRoots();
     return I().roots;
 }
 int Scene::ObjectCount() {
@@ -121,14 +147,16 @@ GameObject* FindIn(GameObject* go, Pred& pred) {
 GameObject* Scene::Find(std::string_view name) {
     auto pred = [&](GameObject* g) { return g->Name() == name; };
     for (GameObject* r : I().roots)
-        if (GameObject* f = FindIn(r, pred)) return f;
+        if (r)
+            if (GameObject* f = FindIn(r, pred)) return f;
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) {
     auto pred = [&](GameObject* g) { return g->CompareTag(tag); };
     for (GameObject* r : I().roots)
-        if (GameObject* f = FindIn(r, pred)) return f;
+        if (r)
+            if (GameObject* f = FindIn(r, pred)) return f;
     return nullptr;
 }
 
@@ -511,7 +539,7 @@ bool Scene::LoadSceneImmediate(const std::string& name) {
     }
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* r : s.roots)
-        if (!r->_dontDestroyOnLoad) doomed.emplace_back(r);
+        if (r && !r->_dontDestroyOnLoad) doomed.emplace_back(r);
     for (auto& r : doomed)
         if (GameObject* g = r.Get()) DestroyImmediate(g);
     s.activeScene = name;
@@ -528,7 +556,8 @@ const std::string& Scene::ActiveSceneName() {
 void Scene::Reset() {
     Impl& s = I();
     s.pendingLoad.clear();
-    while (!s.roots.empty()) DestroyImmediate(s.roots.back());
+    for (CompactRoots(); !s.roots.empty(); CompactRoots()) DestroyImmediate(s.roots.back());
+    s.rootHoles = 0;
     s.objects.clear();
     s.updates.clear();
     s.fixedUpdates.clear();
