@@ -184,19 +184,27 @@ bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx) {
     return true;
 }
 
-bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadContext&) {
+bool ReadNodeRef(const Json& j, std::string_view& path, std::string_view& typeName, ReadContext&) {
     if (!j.IsString()) return false;
-    std::string s = j.AsString();
+    std::string_view s = j.AsStringView();
     if (s.empty() || s[0] != '#') return false;
-    s.erase(0, 1);
-    std::size_t colon = s.find(':');
-    if (colon != std::string::npos) {
+    s.remove_prefix(1);
+    const std::size_t colon = s.find(':');
+    if (colon != std::string_view::npos) {
         typeName = s.substr(colon + 1);
-        s.resize(colon);
+        s = s.substr(0, colon);
     } else {
-        typeName.clear();
+        typeName = {};
     }
     path = s;
+    return true;
+}
+
+bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadContext& ctx) {
+    std::string_view p, t;
+    if (!ReadNodeRef(j, p, t, ctx)) return false;
+    path = std::string(p);
+    typeName = std::string(t);
     return true;
 }
 

@@ -17,6 +17,7 @@
 // these, records with their own Reflect, Ref<T> to nodes of the same template
 // ("#path" or "#path:Type"), and TemplateRef (the name of another template).
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -35,10 +36,19 @@ struct Template;
 struct TemplateNode;
 
 /// A deferred node reference, resolved once the whole template tree exists.
+/// The texts are views into the template's document, which outlives the copy being made.
 struct NodeFixup {
-    std::string path;      // node path below the template root ("" is the root)
-    std::string typeName;  // component type name after ':' (may be empty)
-    std::function<void(GameObject* node, Component* typed)> assign;
+    std::string_view path;      // node path below the template root ("" is the root)
+    std::string_view typeName;  // component type name after ':' (may be empty)
+    void* slot;                 // the field to fill
+    void (*assign)(void* slot, GameObject* node, Component* typed);
+};
+
+/// A field of a component type given in a template: which of the type's fields (its
+/// place in the type's field list) and the value. Found once as the template loads.
+struct PlannedField {
+    std::uint32_t entry;
+    Json value;
 };
 
 /// What a reader needs while filling fields: where it is, for error lines.
@@ -91,6 +101,9 @@ bool ReadValue(const Json& j, Color& out, ReadContext& ctx);
 bool ReadValue(const Json& j, TemplateRef& out, ReadContext& ctx);
 /// Parses "#path" or "#path:Type" into a fixup; false when the text is not a reference.
 bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadContext& ctx);
+/// The same, as views into the document j belongs to.
+bool ReadNodeRef(const Json& j, std::string_view& path, std::string_view& typeName,
+                 ReadContext& ctx);
 bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext& ctx);
 
 template <class T>
@@ -204,6 +217,32 @@ public:
             ctx.field = e.name.c_str();
             ctx.index = -1;
             if (!e.read(obj, v, ctx)) ctx.Refused(v);
+        }
+        ctx.field = outerField;
+        ctx.index = outerIndex;
+    }
+
+    /// The fields of T that j gives (not null), in field-list order: what Apply would read.
+    static void Plan(const Json& j, std::vector<PlannedField>& out) {
+        out.clear();
+        if (!j.IsObject()) return;
+        const std::vector<Entry>& entries = Of().Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Json v = j[entries[i].name];
+            if (!v.IsNull()) out.push_back({static_cast<std::uint32_t>(i), v});
+        }
+    }
+
+    /// Apply, for fields found by Plan: the same reads in the same order, no look-ups.
+    static void ApplyPlanned(T& obj, const std::vector<PlannedField>& plan, ReadContext& ctx) {
+        const char* outerField = ctx.field;
+        const int outerIndex = ctx.index;
+        const std::vector<Entry>& entries = Of().Entries();
+        for (const PlannedField& p : plan) {
+            const Entry& e = entries[p.entry];
+            ctx.field = e.name.c_str();
+            ctx.index = -1;
+            if (!e.read(obj, p.value, ctx)) ctx.Refused(p.value);
         }
         ctx.field = outerField;
         ctx.index = outerIndex;
@@ -325,24 +364,25 @@ bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx) {
         out.Reset();
         return true;
     }
-    std::string path, typeName;
+    std::string_view path, typeName;
     if (!ReadNodeRef(j, path, typeName, ctx)) return false;
     if (!ctx.fixups) {
         ctx.Error("node references only work inside templates");
         return false;
     }
-    Ref<T>* slot = &out;
-    ctx.fixups->push_back({path, typeName, [slot](GameObject* node, Component* typed) {
-                               if constexpr (std::is_same_v<T, GameObject>) {
-                                   *slot = node;
-                               } else if constexpr (std::is_same_v<T, Transform>) {
-                                   *slot = node ? node->GetTransform() : nullptr;
-                               } else {
-                                   T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
-                                   if (!typed && node) t = node->GetComponent<T>();
-                                   *slot = t;
-                               }
-                           }});
+    ctx.fixups->push_back(
+        {path, typeName, &out, [](void* slot, GameObject* node, Component* typed) {
+             Ref<T>& ref = *static_cast<Ref<T>*>(slot);
+             if constexpr (std::is_same_v<T, GameObject>) {
+                 ref = node;
+             } else if constexpr (std::is_same_v<T, Transform>) {
+                 ref = node ? node->GetTransform() : nullptr;
+             } else {
+                 T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
+                 if (!typed && node) t = node->GetComponent<T>();
+                 ref = t;
+             }
+         }});
     return true;
 }
 

@@ -16,36 +16,41 @@ namespace eng {
 // ---------------------------------------------------------------- registry
 
 namespace {
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> f;
-    return f;
-}
-std::map<std::string, ComponentRegistry::KeyCheck, std::less<>>& KeyChecks() {
-    static std::map<std::string, ComponentRegistry::KeyCheck, std::less<>> c;
-    return c;
+// Entries are never erased: a type's entry stays where it is for the run.
+std::map<std::string, ComponentType, std::less<>>& Types() {
+    static std::map<std::string, ComponentType, std::less<>> t;
+    return t;
 }
 }  // namespace
 
-void ComponentRegistry::Add(const std::string& name, Factory factory, KeyCheck check) {
-    Factories()[name] = std::move(factory);
-    KeyChecks()[name] = check;
+void ComponentRegistry::Add(const std::string& name, Factory factory, KeyCheck check,
+                            Planner planner, Maker maker) {
+    ComponentType& t = Types()[name];
+    t.factory = std::move(factory);
+    t.check = check;
+    t.planner = planner && maker ? planner : nullptr;
+    t.maker = planner && maker ? maker : nullptr;
+}
+
+const ComponentType* ComponentRegistry::FindType(std::string_view name) {
+    auto& t = Types();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : &it->second;
 }
 
 ComponentRegistry::KeyCheck ComponentRegistry::FindKeyCheck(std::string_view name) {
-    auto& c = KeyChecks();
-    auto it = c.find(name);
-    return it == c.end() ? nullptr : it->second;
+    const ComponentType* t = FindType(name);
+    return t ? t->check : nullptr;
 }
 
 const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) {
-    auto& f = Factories();
-    auto it = f.find(name);
-    return it == f.end() ? nullptr : &it->second;
+    const ComponentType* t = FindType(name);
+    return t ? &t->factory : nullptr;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (auto& [k, v] : Factories()) out.push_back(k);
+    for (auto& [k, v] : Types()) out.push_back(k);
     return out;
 }
 
@@ -169,9 +174,13 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
             st.ok = false;
             return false;
         } else {
+            node.compiled.resize(comps.Size());
             for (std::size_t i = 0; i < comps.Size(); ++i) {
                 Json c = comps.At(i);
+                TemplateComponent& tc = node.compiled[i];
+                tc.fields = c;
                 if (!c.IsObject() || !c["type"].IsString()) {
+                    // Kept, typeless: each copy reports it as an unknown type, as before.
                     ctx.where = path + ".components[" + std::to_string(i) + "]";
                     ctx.Error("a component needs a \"type\" string");
                     ctx.where = path;
@@ -180,7 +189,14 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
                 // Checked once here, as the template loads, not at every copy made of it;
                 // unknown types are reported when a copy is made.
                 std::string_view type = c["type"].AsStringView();
-                if (ComponentRegistry::KeyCheck check = ComponentRegistry::FindKeyCheck(type)) {
+                tc.type = type;
+                if (Json enabled = c["enabled"]; enabled.IsBool()) tc.enabled = enabled.AsBool();
+                tc.kind = ComponentRegistry::FindType(type);
+                if (tc.kind && tc.kind->planner) {
+                    tc.kind->planner(c, tc.plan);
+                    tc.plannedWith = tc.kind->planner;
+                }
+                if (ComponentRegistry::KeyCheck check = tc.kind ? tc.kind->check : nullptr) {
                     ctx.where = path + ":" + std::string(type);
                     check(c, ctx);
                     ctx.where = path;
@@ -381,8 +397,10 @@ struct Builder {
     std::string file;
     ReadContext ctx;  // reused for every component: no strings made unless an error is logged
 
-    GameObject* Node(const std::shared_ptr<const TemplateNode>& nodePtr, Transform* parent,
-                     std::vector<NodeFixup>& fixups, const std::string& path) {
+    // path: the node's path from the template root, for error lines; children append to
+    // it and take their part off again, so one buffer serves the whole tree.
+    GameObject* Node(std::shared_ptr<const TemplateNode> nodePtr, Transform* parent,
+                     std::vector<NodeFixup>& fixups, std::string& path) {
         const TemplateNode& node = *nodePtr;
         GameObject* go;
         if (node.nested && node.nested->root) {
@@ -390,13 +408,15 @@ struct Builder {
             std::shared_ptr<const TemplateNode> inner(node.nested, node.nested->root.get());
             std::vector<NodeFixup> innerFixups;
             Builder nestedBuilder{node.nested->file, {}};
-            go = nestedBuilder.Node(inner, parent, innerFixups, node.nested->name);
+            std::string innerPath = node.nested->name;
+            go = nestedBuilder.Node(std::move(inner), parent, innerFixups, innerPath);
             nestedBuilder.Resolve(go, innerFixups);
             if (node.hasName) go->SetName(node.name);
         } else {
             go = GameObject::Create(node.name, parent);
         }
-        go->SetSource(nodePtr);
+        go->SetSource(std::move(nodePtr));
+        const std::shared_ptr<const TemplateNode>& source = go->Source();
         if (node.hasTag || !node.nested) go->SetTag(node.tag);
         if (node.hasLayer || !node.nested) go->SetLayer(node.layer);
         Transform* t = go->GetTransform();
@@ -404,10 +424,14 @@ struct Builder {
         if (node.hasRotation || !node.nested) t->SetLocalRotation(node.rotation);
         if (node.hasScale || !node.nested) t->SetLocalScale(node.scale);
         AddComponents(go, node, fixups, path);
+        if (!node.children.empty()) t->ReserveChildren(t->ChildCount() + node.children.size());
         for (const auto& child : node.children) {
-            std::shared_ptr<const TemplateNode> c(nodePtr, child.get());
             // Error lines name the node by its path from the template root.
-            Node(c, t, fixups, path + "/" + BuiltName(*child));
+            const std::size_t mark = path.size();
+            path += '/';
+            path += BuiltName(*child);
+            Node(std::shared_ptr<const TemplateNode>(source, child.get()), t, fixups, path);
+            path.resize(mark);
         }
         if (node.hasActive || !node.nested) go->SetActive(node.active);
         return go;
@@ -415,25 +439,28 @@ struct Builder {
 
     void AddComponents(GameObject* go, const TemplateNode& node, std::vector<NodeFixup>& fixups,
                        const std::string& path) {
-        const Json& comps = node.components;
-        if (comps.Size() == 0) return;
+        if (node.compiled.empty()) return;
         if (ctx.file.empty()) ctx.file = file;
         ctx.fixups = &fixups;
-        for (std::size_t i = 0; i < comps.Size(); ++i) {
-            Json c = comps.At(i);
-            std::string_view type = c["type"].AsStringView();
+        for (const TemplateComponent& tc : node.compiled) {
             ctx.where = path;
             ctx.where += ':';
-            ctx.where += type;
+            ctx.where += tc.type;
             ctx.field = nullptr;
             ctx.index = -1;
-            const ComponentRegistry::Factory* f = ComponentRegistry::Find(type);
-            if (!f) {
-                ctx.Error("unknown component type, skipped");
-                continue;
+            Component* made;
+            if (tc.kind && tc.kind->maker && tc.kind->planner == tc.plannedWith) {
+                made = tc.kind->maker(*go, tc.plan, ctx);
+            } else {
+                // Not known as the template loaded (or made only through a factory).
+                const ComponentRegistry::Factory* f = ComponentRegistry::Find(tc.type);
+                if (!f) {
+                    ctx.Error("unknown component type, skipped");
+                    continue;
+                }
+                made = (*f)(*go, tc.fields, ctx);
             }
-            Component* made = (*f)(*go, c, ctx);
-            if (made && c["enabled"].IsBool()) made->SetEnabled(c["enabled"].AsBool());
+            if (made && tc.enabled >= 0) made->SetEnabled(tc.enabled == 1);
         }
     }
 
@@ -444,7 +471,7 @@ struct Builder {
         for (NodeFixup& fx : fixups) {
             Transform* t = index.Find(root->GetTransform(), fx.path);
             if (!t) {
-                ctx.Error("reference not found: #" + fx.path);
+                ctx.Error("reference not found: #" + std::string(fx.path));
                 continue;
             }
             Component* typed = nullptr;
@@ -463,11 +490,12 @@ struct Builder {
                         break;
                     }
                 if (!typed) {
-                    ctx.Error("no component " + fx.typeName + " on #" + fx.path);
+                    ctx.Error("no component " + std::string(fx.typeName) + " on #" +
+                              std::string(fx.path));
                     continue;
                 }
             }
-            fx.assign(t->GetGameObject(), typed);
+            fx.assign(fx.slot, t->GetGameObject(), typed);
         }
     }
 };
@@ -480,7 +508,8 @@ GameObject* Templates::InstantiateNode(const std::shared_ptr<const TemplateNode>
     Builder b{node->owner ? node->owner->file : std::string("<template>"), {}};
     std::vector<NodeFixup> fixups;
     Scene::BeginCreationBatch();
-    GameObject* go = b.Node(node, parent, fixups, node->name);
+    std::string path = node->name;
+    GameObject* go = b.Node(node, parent, fixups, path);
     b.Resolve(go, fixups);
     Scene::EndCreationBatch();
     return go;

@@ -28,6 +28,19 @@ namespace eng {
 
 class JsonDocument;
 
+struct ComponentType;
+
+/// One component of a node as the template loaded it: its type looked up and the fields
+/// it gives found once, so each copy reads them without searching.
+struct TemplateComponent {
+    std::string_view type;  // a view into the template's document ("" when not a string)
+    Json fields;            // the component's object
+    int enabled = -1;       // "enabled": -1 when not given, else 0 or 1
+    const ComponentType* kind = nullptr;  // null: unknown as it loaded, looked up at each copy
+    std::vector<PlannedField> plan;       // kind's fields given here, in its field order
+    void (*plannedWith)(const Json&, std::vector<PlannedField>&) = nullptr;  // who made plan
+};
+
 struct TemplateNode {
     std::string name = "GameObject";
     std::string tag = "Untagged";
@@ -39,6 +52,7 @@ struct TemplateNode {
     bool hasPosition = false, hasRotation = false, hasScale = false;
     bool hasName = false, hasTag = false, hasLayer = false, hasActive = false;
     Json components;  // array of component objects (a view into the owning template)
+    std::vector<TemplateComponent> compiled;  // each element of components, in order
     std::vector<std::unique_ptr<TemplateNode>> children;
     std::shared_ptr<const Template> nested;  // "template": another template's root
     const Template* owner = nullptr;
@@ -66,6 +80,11 @@ public:
     using Factory = std::function<Component*(GameObject& go, const Json& fields, ReadContext& ctx)>;
     /// Reports the keys of a component object that name none of its type's fields.
     using KeyCheck = void (*)(const Json& fields, ReadContext& ctx);
+    /// Finds the fields of the type a component object gives (FieldList::Plan).
+    using Planner = void (*)(const Json& fields, std::vector<PlannedField>& out);
+    /// Makes the type on go and fills it from a plan its planner made.
+    using Maker = Component* (*)(GameObject& go, const std::vector<PlannedField>& plan,
+                                 ReadContext& ctx);
 
     /// Registers T under name: made with its code defaults, then filled by T::Reflect fields.
     template <class T>
@@ -79,13 +98,30 @@ public:
             },
             [](const Json& fields, ReadContext& ctx) {
                 FieldList<T>::CheckKeys(fields, ctx, {"type", "enabled"});
+            },
+            &FieldList<T>::Plan,
+            [](GameObject& go, const std::vector<PlannedField>& plan,
+               ReadContext& ctx) -> Component* {
+                T* c = go.AddComponent<T>();
+                FieldList<T>::ApplyPlanned(*c, plan, ctx);
+                return c;
             });
     }
-    static void Add(const std::string& name, Factory factory, KeyCheck check = nullptr);
+    static void Add(const std::string& name, Factory factory, KeyCheck check = nullptr,
+                    Planner planner = nullptr, Maker maker = nullptr);
     static const Factory* Find(std::string_view name);
+    /// Everything registered under a name; null for unknown names. Stays valid for the run.
+    static const ComponentType* FindType(std::string_view name);
     /// The key check of a registered type; null for unknown types and types without one.
     static KeyCheck FindKeyCheck(std::string_view name);
     static std::vector<std::string> Names();
+};
+
+struct ComponentType {
+    ComponentRegistry::Factory factory;
+    ComponentRegistry::KeyCheck check = nullptr;
+    ComponentRegistry::Planner planner = nullptr;  // null: made through the factory
+    ComponentRegistry::Maker maker = nullptr;
 };
 
 /// Registers a component type at static-initialisation time, from its .cpp file:

@@ -83,7 +83,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
             }
         }
     }
-    if (!self) return;
+    if (!self || _transform->Children().empty()) return;
     // Children follow; copy the list, hooks may re-parent. One kept list per depth.
     static std::deque<std::vector<Ref<GameObject>>> lists;
     static std::size_t depth = 0;

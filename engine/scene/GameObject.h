@@ -103,6 +103,7 @@ private:
     bool _dontDestroyOnLoad = false;
     bool _constructing = false;  // inside Instantiate: hooks wait for the whole tree
     std::size_t _objectIndex = 0;
+    std::size_t _rootSlot = static_cast<std::size_t>(-1);  // place in the scene's root list
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::shared_ptr<const TemplateNode> _source;

@@ -11,7 +11,10 @@ namespace eng {
 
 struct Scene::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
+    // Roots in order; a root that leaves is a hole (null) until the next compaction, so
+    // thousands of edibles moving in and out of the root cost no search and no shifting.
     std::vector<GameObject*> roots;
+    std::size_t rootHoles = 0;
     // Hook lists in enable order; holes are null until compacted.
     std::vector<Component*> updates, fixedUpdates;
     int updateHoles = 0, fixedHoles = 0;
@@ -61,6 +64,8 @@ GameObject* Scene::NewObject(std::string name, Transform* parent) {
     raw->_transform = t.get();
     t->_gameObject = raw;
     t->_awoken = true;
+    // Room for the Transform and a few components: most objects never grow it.
+    raw->_components.reserve(4);
     raw->_components.push_back(std::move(t));
     OnRootAdded(raw);
     if (s.batchDepth > 0) {
@@ -87,16 +92,41 @@ void Scene::FinishConstruction(GameObject* root) {
 }
 
 void Scene::OnRootAdded(GameObject* go) {
-    I().roots.push_back(go);
+    Impl& s = I();
+    // Holes make room before the list would grow.
+    if (s.rootHoles > 0 && s.roots.size() == s.roots.capacity()) CompactRoots();
+    go->_rootSlot = s.roots.size();
+    s.roots.push_back(go);
 }
 
 void Scene::OnRootRemoved(GameObject* go) {
-    auto& r = I().roots;
-    auto it = std::find(r.begin(), r.end(), go);
-    if (it != r.end()) r.erase(it);
+    Impl& s = I();
+    const std::size_t slot = go->_rootSlot;
+    if (slot >= s.roots.size() || s.roots[slot] != go) return;
+    go->_rootSlot = static_cast<std::size_t>(-1);
+    if (slot + 1 == s.roots.size()) {
+        s.roots.pop_back();
+    } else {
+        s.roots[slot] = nullptr;
+        ++s.rootHoles;
+    }
+}
+
+void Scene::CompactRoots() {
+    Impl& s = I();
+    if (s.rootHoles == 0) return;
+    std::size_t w = 0;
+    for (GameObject* g : s.roots) {
+        if (!g) continue;
+        g->_rootSlot = w;
+        s.roots[w++] = g;
+    }
+    s.roots.resize(w);
+    s.rootHoles = 0;
 }
 
 const std::vector<GameObject*>& Scene::Roots() {
+    CompactRoots();
     return I().roots;
 }
 int Scene::ObjectCount() {
@@ -117,14 +147,16 @@ GameObject* FindIn(GameObject* go, Pred& pred) {
 GameObject* Scene::Find(std::string_view name) {
     auto pred = [&](GameObject* g) { return g->Name() == name; };
     for (GameObject* r : I().roots)
-        if (GameObject* f = FindIn(r, pred)) return f;
+        if (r)
+            if (GameObject* f = FindIn(r, pred)) return f;
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) {
     auto pred = [&](GameObject* g) { return g->CompareTag(tag); };
     for (GameObject* r : I().roots)
-        if (GameObject* f = FindIn(r, pred)) return f;
+        if (r)
+            if (GameObject* f = FindIn(r, pred)) return f;
     return nullptr;
 }
 
@@ -414,11 +446,15 @@ void Scene::DestroyImmediate(Component* c) {
 
 void Scene::DestroyImmediate(GameObject* obj) {
     if (!obj) return;
-    MarkPending(obj);
-    // Collect the subtree pre-order, then run the hooks by handle.
+    // Collect the subtree pre-order and mark it, then run the hooks by handle.
     ScratchOrder scratch;
     std::vector<Ref<GameObject>>& order = scratch.List();
     CollectSubtree(obj, order);
+    for (auto& ref : order) {
+        GameObject* g = ref.Get();
+        g->_pendingDestroy = true;
+        for (const auto& c : g->_components) c->_pendingDestroy = true;
+    }
     for (auto& ref : order)
         if (GameObject* g = ref.Get())
             for (std::size_t i = 0; i < g->_components.size(); ++i)
@@ -503,7 +539,7 @@ bool Scene::LoadSceneImmediate(const std::string& name) {
     }
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* r : s.roots)
-        if (!r->_dontDestroyOnLoad) doomed.emplace_back(r);
+        if (r && !r->_dontDestroyOnLoad) doomed.emplace_back(r);
     for (auto& r : doomed)
         if (GameObject* g = r.Get()) DestroyImmediate(g);
     s.activeScene = name;
@@ -520,7 +556,8 @@ const std::string& Scene::ActiveSceneName() {
 void Scene::Reset() {
     Impl& s = I();
     s.pendingLoad.clear();
-    while (!s.roots.empty()) DestroyImmediate(s.roots.back());
+    for (CompactRoots(); !s.roots.empty(); CompactRoots()) DestroyImmediate(s.roots.back());
+    s.rootHoles = 0;
     s.objects.clear();
     s.updates.clear();
     s.fixedUpdates.clear();

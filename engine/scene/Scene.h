@@ -67,6 +67,7 @@ private:
     static void DisableComponent(Component* c);
     static void OnRootAdded(GameObject* go);
     static void OnRootRemoved(GameObject* go);
+    static void CompactRoots();
     static void DeleteTree(GameObject* obj);
     static void MarkPending(GameObject* g);
     static void SetConstructing(GameObject* g, bool on);

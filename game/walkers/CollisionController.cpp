@@ -121,9 +121,7 @@ void CollisionController::PrefillEffects() {
                 if (dynamic_cast<const CrusheblPlatform*>(platform)) ++crumbling;
             }
         }
-        std::vector<Cannon*> found;
-        level->GetGameObject()->GetComponentsInChildren(found, true);
-        cannons = static_cast<int>(found.size());
+        cannons = Cannon::CountUnder(level->GetTransform());
     }
     lanes = std::max(lanes, 3);
     const int perLane = 4 * lanes;

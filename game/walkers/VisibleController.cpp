@@ -40,6 +40,30 @@ constexpr std::size_t kMaxSpans = 32;
 
 // ---------------------------------------------------------------- registries
 
+namespace {
+constexpr std::uint32_t kNotListed = 0xffffffffu;
+
+// Where each registered edible of a kind sits in its registry, by handle slot, so that
+// a level's hundreds of edibles register and leave in constant time each. An entry is
+// only a hint: it counts when the registry holds that very handle there.
+template <class T>
+std::vector<std::uint32_t>& PlacesOf() {
+    static std::vector<std::uint32_t> places;
+    return places;
+}
+
+template <class List, class T>
+std::size_t IndexIn(const List& list, const T* item) {
+    const eng::ObjectHandle h = static_cast<const eng::Object*>(item)->Handle();
+    const std::vector<std::uint32_t>& places = PlacesOf<T>();
+    if (h.index >= places.size()) return kNotListed;
+    const std::uint32_t i = places[h.index];
+    if (i >= list.size()) return kNotListed;
+    const eng::ObjectHandle there = list[i].edible.Handle();
+    return there.index == h.index && there.generation == h.generation ? i : kNotListed;
+}
+}  // namespace
+
 std::vector<VisibleController::Entry>& VisibleController::Holder(int cell) {
     if (cell == kUnplaced) return _unplaced;
     if (cell == kMover) return _movers;
@@ -124,8 +148,12 @@ void VisibleController::File(const Entry& e, int cell) {
 template <class T>
 void VisibleController::Register(std::vector<Registered<T>>& list, Kind kind, T* item) {
     if (!item) return;
-    for (const Registered<T>& r : list)
-        if (r.edible.Get() == item) return;
+    if (IndexIn(list, item) != kNotListed) return;
+    const eng::ObjectHandle h = static_cast<const eng::Object*>(item)->Handle();
+    std::vector<std::uint32_t>& places = PlacesOf<T>();
+    if (h.index >= places.size())
+        places.resize(std::max<std::size_t>(h.index + 1, places.size() * 2), kNotListed);
+    places[h.index] = static_cast<std::uint32_t>(list.size());
     list.push_back({Ref<T>(item), kUnplaced, -1});
     // Filed by its position at the next step: the slot places it after taking it.
     File({kind, static_cast<int>(list.size() - 1)}, kUnplaced);
@@ -133,23 +161,24 @@ void VisibleController::Register(std::vector<Registered<T>>& list, Kind kind, T*
 
 template <class T>
 void VisibleController::Unregister(std::vector<Registered<T>>& list, T* item) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].edible.Get() != item) continue;
-        const Kind kind = std::is_same_v<T, Apple>     ? Kind::Apple
-                          : std::is_same_v<T, Shit>    ? Kind::Shit
-                          : std::is_same_v<T, Crystal> ? Kind::Crystal
-                                                       : Kind::Key;
-        Detach({kind, static_cast<int>(i)});
-        const std::size_t last = list.size() - 1;
-        if (i != last) {
-            list[i] = std::move(list[last]);
-            // The moved edible's entry follows it to its new index.
-            Holder(list[i].cell)[static_cast<std::size_t>(list[i].slot)].index =
-                static_cast<int>(i);
-        }
-        list.pop_back();
-        return;
+    if (!item) return;
+    const std::size_t i = IndexIn(list, item);
+    if (i == kNotListed) return;
+    const Kind kind = std::is_same_v<T, Apple>     ? Kind::Apple
+                      : std::is_same_v<T, Shit>    ? Kind::Shit
+                      : std::is_same_v<T, Crystal> ? Kind::Crystal
+                                                   : Kind::Key;
+    Detach({kind, static_cast<int>(i)});
+    const std::size_t last = list.size() - 1;
+    if (i != last) {
+        list[i] = std::move(list[last]);
+        // The moved edible's entry follows it to its new index.
+        Holder(list[i].cell)[static_cast<std::size_t>(list[i].slot)].index = static_cast<int>(i);
+        const eng::ObjectHandle moved = list[i].edible.Handle();
+        if (moved.index < PlacesOf<T>().size())
+            PlacesOf<T>()[moved.index] = static_cast<std::uint32_t>(i);
     }
+    list.pop_back();
 }
 
 void VisibleController::AddedApple(Apple* apple) {

@@ -12,6 +12,31 @@ HOPLANE_REGISTER_COMPONENT(Cannon)
 
 namespace {
 constexpr int kMaxSubdivisions = 64;
+
+// Every cannon that exists, in no particular order: a level has a handful.
+std::vector<Cannon*>& LiveCannons() {
+    static std::vector<Cannon*> live;
+    return live;
+}
+}  // namespace
+
+Cannon::Cannon() {
+    _liveSlot = LiveCannons().size();
+    LiveCannons().push_back(this);
+}
+
+Cannon::~Cannon() {
+    std::vector<Cannon*>& live = LiveCannons();
+    live[_liveSlot] = live.back();
+    live[_liveSlot]->_liveSlot = _liveSlot;
+    live.pop_back();
+}
+
+int Cannon::CountUnder(const Transform* root) {
+    int n = 0;
+    for (const Cannon* c : LiveCannons())
+        if (c->GetTransform() && c->GetTransform()->IsChildOf(root)) ++n;
+    return n;
 }
 
 void Cannon::Reflect(FieldList<Cannon>& f) {

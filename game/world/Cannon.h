@@ -16,6 +16,14 @@ public:
     const char* TypeName() const override { return "Cannon"; }
     static void Reflect(FieldList<Cannon>& f);
 
+    Cannon();
+    ~Cannon() override;
+    Cannon(const Cannon&) = delete;
+    Cannon& operator=(const Cannon&) = delete;
+    /// Cannons below root (root's own included), active or not: what a level needs balls
+    /// for, found without walking the level's whole tree.
+    static int CountUnder(const Transform* root);
+
     /// Seconds the cross takes to grow or shrink.
     static constexpr float kCrossTime = 0.1f;
 
@@ -63,4 +71,5 @@ private:
     eng::Tween _crossStateChanger;
     FireData _fireData;  // kept: its waypoint list is refilled, not rebuilt, at every shot
     Subscription _restart;
+    std::size_t _liveSlot = 0;  // index in the list of live cannons
 };

@@ -233,3 +233,59 @@ TEST_F(TemplateTest, AnIndexPicksTheNthComponentOfAType) {
     EXPECT_FALSE(one->GetComponent<Marker>()->Peer);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
+
+namespace {
+// Registered only once a template naming it has loaded (see below).
+class LateMarker : public Component {
+public:
+    const char* TypeName() const override { return "LateMarker"; }
+    int Count = 1;
+    Ref<Transform> Target;
+    static void Reflect(FieldList<LateMarker>& f) {
+        f.Field("Count", &LateMarker::Count).Field("Target", &LateMarker::Target);
+    }
+};
+}  // namespace
+
+// A template keeps what it found as it loaded; every copy of it must still come out as
+// one made by reading the file afresh: the same fields, the same error lines, each copy.
+TEST_F(TemplateTest, EveryCopyReadsTheComponentsAsTheFileGivesThem) {
+    Log::SetConsole(false);
+    LogCapture cap;
+    auto t = Templates::Parse(R"({"name": "Kit", "components": [
+          { "type": "Marker", "enabled": false, "Speed": "fast", "Count": 9, "Target": "#Far/Away/Tip" },
+          { "Count": 2 },
+          { "type": "LateMarker", "Count": 4, "Target": "#Far" } ],
+        "children": [ { "name": "Far", "children": [ { "name": "Away",
+          "children": [ { "name": "Tip" } ] } ] } ] })",
+                              "kit.json");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(cap.Errors().size(), 1u);  // the typeless component, as it loads
+    ComponentRegistry::Register<LateMarker>("LateMarker");
+    for (int copy = 0; copy < 2; ++copy) {
+        LogCapture each;
+        GameObject* g = Templates::Instantiate(t);
+        ASSERT_NE(g, nullptr);
+        const auto* m = g->GetComponent<Marker>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->Enabled());
+        EXPECT_EQ(m->Speed, 1.5f);  // refused, the default kept
+        EXPECT_EQ(m->Count, 9);
+        EXPECT_EQ(m->Target.Get(), g->GetTransform()->Find("Far/Away/Tip"));
+        // A type unknown as the template loaded is found when a copy is made.
+        const auto* late = g->GetComponent<LateMarker>();
+        ASSERT_NE(late, nullptr) << "copy " << copy;
+        EXPECT_EQ(late->Count, 4);
+        EXPECT_EQ(late->Target.Get(), g->GetTransform()->Find("Far"));
+        // Per copy, as before: the refused value and the typeless component.
+        const std::vector<std::string> errors = each.Errors();
+        ASSERT_EQ(errors.size(), 2u) << "copy " << copy;
+        EXPECT_NE(errors[0].find("kit.json: Kit:Marker.Speed: bad value, default kept"),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[1].find("kit.json: Kit:: unknown component type, skipped"),
+                  std::string::npos)
+            << errors[1];
+    }
+    Log::SetConsole(true);
+}

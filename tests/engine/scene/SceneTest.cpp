@@ -270,3 +270,38 @@ TEST_F(SceneTest, ScenesLoadByNameAndKeepSurvivors) {
     EXPECT_NE(Scene::Find("Keeper"), nullptr);
     EXPECT_EQ(Scene::ActiveSceneName(), "Two");
 }
+
+TEST_F(SceneTest, RootsKeepTheirOrderAsObjectsComeAndGoAnywhereInTheList) {
+    // Roots leaving from the middle, objects made under a parent (a root for a moment)
+    // and a root re-parented and back: the list reads in order, each knows its place.
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(GameObject::Create("R" + std::to_string(i)));
+    GameObject* keeper = made[0];
+    made[2]->GetTransform()->SetParent(keeper->GetTransform());
+    Scene::DestroyImmediate(made[4]);
+    GameObject::Create("Child", made[1]->GetTransform());
+    made[3]->GetTransform()->SetParent(keeper->GetTransform());
+    made[3]->GetTransform()->SetParent(nullptr);  // back, at the end
+    EXPECT_EQ(Scene::Find("R3"), made[3]);
+    std::vector<std::string> names;
+    for (GameObject* r : Scene::Roots()) names.push_back(r->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"R0", "R1", "R5", "R3"}));
+    EXPECT_EQ(made[5]->GetTransform()->GetSiblingIndex(), 2);
+    EXPECT_EQ(made[3]->GetTransform()->GetSiblingIndex(), 3);
+    // Many more in and out than the list has room for: still in order, nothing lost.
+    for (int round = 0; round < 3000; ++round) {
+        GameObject* g = GameObject::Create("Temp");
+        g->GetTransform()->SetParent(keeper->GetTransform());
+        g->GetTransform()->SetParent(nullptr);
+        if (round % 2 == 0) g->GetTransform()->SetParent(keeper->GetTransform());
+        made[1]->GetTransform()->SetParent(keeper->GetTransform());
+        made[1]->GetTransform()->SetParent(nullptr);
+    }
+    EXPECT_EQ(Scene::Roots().size(), 4u + 1500u);
+    EXPECT_EQ(Scene::Roots()[0], keeper);
+    EXPECT_EQ(Scene::Roots()[1], made[5]);
+    EXPECT_EQ(Scene::Roots()[2], made[3]);
+    EXPECT_EQ(Scene::Roots().back(), made[1]);
+    FrameLoop::ResetWorld();
+    EXPECT_TRUE(Scene::Roots().empty());
+}

@@ -224,6 +224,26 @@ TEST_F(VisibleControllerTest, RegistriesStayConsistentThroughRemovalsInAnyOrder)
     EXPECT_TRUE(HasSharedPose(shit->GetTransform(), 1));
 }
 
+TEST_F(VisibleControllerTest, AnEdibleMadeInADestroyedOnesPlaceIsNotTakenForIt) {
+    // An edible destroyed while registered leaves an empty entry; whatever object takes
+    // its place in the handle table next is a stranger to the registry.
+    const std::size_t apples = VisibleController::ApplesCount();
+    GameObject* first = GameObject::Create("Gone");
+    Apple* gone = first->AddComponent<Apple>();
+    VisibleController::AddedApple(gone);
+    ASSERT_EQ(VisibleController::ApplesCount(), apples + 1);
+    eng::Scene::DestroyImmediate(first);
+    GameObject* second = GameObject::Create("New");
+    Apple* made = second->AddComponent<Apple>();
+    VisibleController::RemoveApple(made);  // not registered: nothing leaves
+    EXPECT_EQ(VisibleController::ApplesCount(), apples + 1);
+    VisibleController::AddedApple(made);
+    EXPECT_EQ(VisibleController::ApplesCount(), apples + 2);
+    VisibleController::RemoveApple(made);
+    EXPECT_EQ(VisibleController::ApplesCount(), apples + 1);
+    Frames(2);  // the empty entry is harmless to a step
+}
+
 // A seeded headless race of the shipped game, once with only the edibles in reach
 // animated and once with all of them: every pick-up comes at the same frame, the walkers
 // end where they end, and the edibles in view look the same in every frame.

@@ -5,6 +5,8 @@
 
 #include "engine/render/TrailRenderer.h"
 #include "game/camera/ParticleEffects.h"
+#include "game/core/Level.h"
+#include "game/core/LevelGenerator.h"
 #include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/Crystal.h"
@@ -229,3 +231,20 @@ TEST_F(MovingPlatformsTest, ABallGivenBackToThePoolDropsItsFlightAndLanding) {
 }
 
 }  // namespace
+
+TEST_F(MovingPlatformsTest, ALevelsCannonsAreCountedActiveOrNotAndOnlyItsOwn) {
+    // The balls a level needs are counted from its cannons, asleep ones included.
+    Level* level = LevelGenerator::CurrentLevel.Get();
+    ASSERT_NE(level, nullptr);
+    std::vector<Cannon*> found;
+    level->GetGameObject()->GetComponentsInChildren(found, true);
+    ASSERT_FALSE(found.empty());
+    LaneCannon(0)->GetGameObject()->SetActive(false);
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    elsewhere->SetActive(false);
+    elsewhere->AddComponent<Cannon>();
+    EXPECT_EQ(Cannon::CountUnder(level->GetTransform()), static_cast<int>(found.size()));
+    EXPECT_EQ(Cannon::CountUnder(elsewhere->GetTransform()), 1);
+    eng::Scene::DestroyImmediate(elsewhere);
+    EXPECT_EQ(Cannon::CountUnder(level->GetTransform()), static_cast<int>(found.size()));
+}
