@@ -7,6 +7,7 @@
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
 
 HOPLANE_REGISTER_COMPONENT(Road)
@@ -32,6 +33,24 @@ void Road::Awake() {
 void Road::OnDestroy() {
     CheckPointController::RoadDelete(this);
     DestroyEat();
+}
+
+int Road::IndexOf(const Platform* platform) const {
+    if (!platform) return -1;
+    // The place it was found at last, if it still holds it. Platforms is filled when the
+    // level is made and only read after, so the first place found stays the first.
+    const int hint = platform->_indexInRoad;
+    if (platform->_indexRoad == this && hint >= 0 &&
+        static_cast<std::size_t>(hint) < Platforms.size() &&
+        Platforms[static_cast<std::size_t>(hint)].Get() == platform)
+        return hint;
+    for (std::size_t i = 0; i < Platforms.size(); ++i)
+        if (Platforms[i].Get() == platform) {
+            platform->_indexRoad = this;
+            platform->_indexInRoad = static_cast<int>(i);
+            return static_cast<int>(i);
+        }
+    return -1;
 }
 
 ::StartPlatform* Road::StartPlatform() const {
