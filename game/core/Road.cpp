@@ -71,14 +71,35 @@ void Road::DestroyEat() {
         if (p) p->DestroyEat();
 }
 
+namespace {
+// Whether a slot names this live edible: the same handle (a live object has one), read
+// without looking the slot's target up, so a lane is one look-up a platform.
+template <class T>
+bool Names(const Ref<T>& slot, const T* edible) {
+    const eng::ObjectHandle h = slot.Handle(), e = edible->Handle();
+    return h.generation != 0 && h.index == e.index && h.generation == e.generation;
+}
+}  // namespace
+
 void Road::AppleChanged(AppleChanger* appleChanger) {
-    for (const Ref<Platform>& p : Platforms)
-        if (p && p->_appleChanger == appleChanger) p->_appleChanger.Reset();
+    if (!appleChanger) {  // a null holder matches every empty or stale slot
+        for (const Ref<Platform>& p : Platforms)
+            if (p && p->_appleChanger == appleChanger) p->_appleChanger.Reset();
+        return;
+    }
+    for (const Ref<Platform>& ref : Platforms)
+        if (Platform* p = ref.Get(); p && Names(p->_appleChanger, appleChanger))
+            p->_appleChanger.Reset();
 }
 
 void Road::ShitChanged(Shit* shit) {
-    for (const Ref<Platform>& p : Platforms)
-        if (p && p->_shit == shit) p->_shit.Reset();
+    if (!shit) {
+        for (const Ref<Platform>& p : Platforms)
+            if (p && p->_shit == shit) p->_shit.Reset();
+        return;
+    }
+    for (const Ref<Platform>& ref : Platforms)
+        if (Platform* p = ref.Get(); p && Names(p->_shit, shit)) p->_shit.Reset();
 }
 
 void Road::ResetStateCrushblPlatform() {
