@@ -8,7 +8,6 @@
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Registry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -24,11 +23,13 @@ struct EnumNames<ParticleShape> {
 };
 
 namespace {
-Registry<ParticleSystem>& Systems() {
-    static Registry<ParticleSystem> r;
-    return r;
+// The enabled systems, in no particular order: a level enables thousands of one-shot
+// systems, so joining and leaving are O(1) (each keeps its place on the list).
+std::vector<ParticleSystem*>& Systems() {
+    static std::vector<ParticleSystem*> v;
+    return v;
 }
-// The enabled systems that are alive, in enabling order (a subsequence of Systems()).
+// The enabled systems that are alive, in enabling order.
 std::vector<ParticleSystem*>& RunningList() {
     static std::vector<ParticleSystem*> v;
     return v;
@@ -235,9 +236,10 @@ std::size_t gSystemsMade = 0;  // live systems, each of which may be enabled at 
 ParticleSystem::ParticleSystem() {
     // Room on the enabled and running lists for every system that exists, made with the
     // system.
-    Systems().Reserve(++gSystemsMade);
-    auto& run = RunningList();
-    if (run.capacity() < gSystemsMade) run.reserve(std::max(gSystemsMade, run.capacity() * 2));
+    ++gSystemsMade;
+    for (auto* list : {&Systems(), &RunningList()})
+        if (list->capacity() < gSystemsMade)
+            list->reserve(std::max(gSystemsMade, list->capacity() * 2));
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -250,7 +252,10 @@ void ParticleSystem::ReserveParticles() {
 }
 
 void ParticleSystem::OnEnable() {
-    Systems().Add(this);
+    if (_systemSlot < 0) {
+        _systemSlot = static_cast<int>(Systems().size());
+        Systems().push_back(this);
+    }
     _enableOrder = ++gEnableCount;
     _paused = _stepped = false;
     // The particle storage is made when the system joins the scene, not at its first play.
@@ -260,7 +265,14 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    Systems().Remove(this);
+    if (_systemSlot >= 0) {
+        auto& all = Systems();
+        const auto slot = static_cast<std::size_t>(_systemSlot);
+        all[slot] = all.back();
+        all[slot]->_systemSlot = _systemSlot;
+        all.pop_back();
+        _systemSlot = -1;
+    }
     if (_running) {
         auto& run = RunningList();
         run.erase(std::find(run.begin(), run.end(), this));
@@ -273,7 +285,9 @@ void ParticleSystem::OnDisable() {
 // --- the frame loop's hooks (FrameLoop.cpp wires them) ------------------------------
 
 namespace {
-// Where a camera stands and how far it shows: its far plane, or the fog's end if nearer.
+// Where a camera stands and how far from it anything is drawn: the far corners of its
+// view (the far plane is a depth, its corners lie farther out), or the fog's end if
+// nearer (measured from the camera, as the fog and the mesh culling measure it).
 struct Sight {
     Vector3 at;
     float depth;
@@ -289,7 +303,10 @@ bool GatherSights(std::array<Sight, kMaxSights>& sights, std::size_t& count) {
     for (const Camera* c : Camera::AllCameras()) {
         if (!c->Enabled()) continue;
         if (count == sights.size()) return false;
-        float depth = c->FarClipPlane;
+        const float fov =
+            std::isfinite(c->FieldOfView) ? std::clamp(c->FieldOfView, 0.1f, 179.0f) : 179.0f;
+        const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad), aspect = c->Aspect();
+        float depth = c->FarClipPlane * std::sqrt(1 + t * t * (1 + aspect * aspect));
         if (fog && !(depth <= fogEnd)) depth = fogEnd;
         const Vector3 at = c->GetTransform()->Position();
         if (!std::isfinite(depth) || !(depth > 0) || !std::isfinite(at.x) || !std::isfinite(at.y) ||
@@ -357,7 +374,7 @@ const std::vector<ParticleSystem*>& Particles::Running() {
 }
 
 const std::vector<ParticleSystem*>& Particles::All() {
-    return Systems().Items();
+    return Systems();
 }
 
 void Particles::DrawAll(const RenderContext& ctx) {

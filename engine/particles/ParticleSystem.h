@@ -118,6 +118,7 @@ private:
     bool _emitting = false;
     std::uint32_t _rng = 0;
     std::uint64_t _enableOrder = 0;  // when it was enabled (0: not enabled)
+    int _systemSlot = -1;            // index on the enabled list, -1 when not on it
     bool _running = false;           // on the running list
     bool _paused = false;
     bool _stepped = false;  // _stepAt holds the emitter's position at the last step
@@ -131,6 +132,7 @@ public:
     /// loop calls it after the Update hooks, before the tweens).
     static void Step(float dt);
     static void DrawAll(const RenderContext& ctx);
+    /// Every enabled system, in no particular order.
     static const std::vector<ParticleSystem*>& All();
     /// The enabled systems that are alive (playing or holding particles), in enabling
     /// order: the ones a step simulates and a pass draws.

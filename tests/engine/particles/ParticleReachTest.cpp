@@ -2,6 +2,7 @@
 // pauses and resumes where it was; one-shot and visible systems play as they always did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/particles/ParticleSystem.h"
@@ -88,7 +89,11 @@ TEST_F(ParticleReachTest, IdleSystemsLeaveTheRunningListAndComeBackInEnablingOrd
     EXPECT_EQ(Particles::Running(), (std::vector<ParticleSystem*>{second, third}));
     first->GetGameObject()->SetActive(true);  // plays on awake
     EXPECT_EQ(Particles::Running(), (std::vector<ParticleSystem*>{second, third, first}));
-    EXPECT_EQ(Particles::All(), Particles::Running());
+    std::vector<ParticleSystem*> all = Particles::All();
+    std::sort(all.begin(), all.end());
+    std::vector<ParticleSystem*> running = Particles::Running();
+    std::sort(running.begin(), running.end());
+    EXPECT_EQ(all, running);
 
     // A one-shot burst runs its course and drops off.
     first->Stop(false, ParticleStop::StopEmittingAndClear);
@@ -141,7 +146,7 @@ TEST_F(ParticleReachTest, InSightMovingOneShotAndUncertainSystemsPlayAsStepped) 
         const char* what;
         Vector3 at;
         bool looping, moves, worldSpace;
-        float speed, fogEnd;
+        float speed, fogEnd, farPlane = kInf;
     };
     const Case cases[] = {
         {"looping in sight", {0, 0, 30}, true, false, true, 2, 55},
@@ -162,11 +167,21 @@ TEST_F(ParticleReachTest, InSightMovingOneShotAndUncertainSystemsPlayAsStepped) 
          55},
         {"fast particles thrown from far away", {0, 0, 400}, true, false, true, 400, 55},
         {"fog's end not finite", {0, 0, 400}, true, false, true, 2, kInf},
+        // 119 units out along a corner of the view: past the far plane's 100 as a distance,
+        // yet inside the view.
+        {"beyond the far plane's distance in a corner of the view",
+         {32.2f, 57.2f, 99},
+         true,
+         false,
+         true,
+         2,
+         kInf,
+         100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RenderSettings::FogEndDistance = c.fogEnd;
-        cam->FarClipPlane = kInf;
+        cam->FarClipPlane = c.farPlane;
         ParticleSystem* ps = Looper(c.at, 11);
         ps->Looping = c.looping;
         ps->WorldSpace = c.worldSpace;
