@@ -10,9 +10,11 @@
 // Only live systems cost a frame: one that is neither playing nor holding particles is
 // off the running list until it is played or emits again. A looping system whose
 // particles cannot reach any camera's sight (its emitter still, or its particles in its
-// own space, and everything it can throw farther than the fog's end or far plane of
-// every enabled camera) pauses, and resumes where it was when a camera comes near;
-// paused, it is not drawn (it lies past the fog's end, where no mesh is drawn either).
+// own space, and everything it can throw, with a margin, farther from every enabled
+// camera than the fog's end or the far corners of its view) pauses, and resumes where it
+// was when a camera comes near; paused, it is not drawn (it lies past the fog's end,
+// where no mesh is drawn either). Without a camera, or with one that sees without end,
+// nothing pauses.
 // One-shot systems always play. Each system draws from its own random stream, so
 // pausing one never shifts another's draws or the game's.
 //
