@@ -267,7 +267,8 @@ void MeshRendererIndex::LoadMaterial(const MeshRenderer& r) {
     // level), not in the race frame that first shows it. A level's renderers share a few
     // materials: only a name not among the last few is looked up.
     if (r._material) return;
-    const std::string_view name = r.MaterialName.empty() ? "Default" : r.MaterialName;
+    const std::string_view name =
+        r.MaterialName.empty() ? std::string_view("Default") : std::string_view(r.MaterialName);
     for (const std::string& known : _lastMaterials)
         if (name == known) return;
     (void)Materials::Get(name);
