@@ -236,6 +236,13 @@ void BM_RaceFrameWithDrawPrepEasy10(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameWithDrawPrepEasy10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The generated level at Easy10's length: its edibles sit denser than Easy10's, so this,
+// not Easy10, shows what length alone costs the longer ones.
+void BM_RaceFrameWithDrawPrepLong80(benchmark::State& state) {
+    RaceFrame(state, false, 80);
+}
+BENCHMARK(BM_RaceFrameWithDrawPrepLong80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_RaceFrameWithDrawPrepLong320(benchmark::State& state) {
     RaceFrame(state, false, 320);
 }

@@ -1,11 +1,14 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/data/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Registry.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
@@ -20,10 +23,18 @@ struct EnumNames<ParticleShape> {
 };
 
 namespace {
-Registry<ParticleSystem>& Systems() {
-    static Registry<ParticleSystem> r;
-    return r;
+// The enabled systems, in no particular order: a level enables thousands of one-shot
+// systems, so joining and leaving are O(1) (each keeps its place on the list).
+std::vector<ParticleSystem*>& Systems() {
+    static std::vector<ParticleSystem*> v;
+    return v;
 }
+// The enabled systems that are alive, in enabling order.
+std::vector<ParticleSystem*>& RunningList() {
+    static std::vector<ParticleSystem*> v;
+    return v;
+}
+std::uint64_t gEnableCount = 0;
 std::vector<ColorVertex>& Scratch(int which) {
     static std::vector<ColorVertex> v[2];
     return v[which];
@@ -88,6 +99,7 @@ void ParticleSystem::Play(bool withChildren) {
         p._playing = p._emitting = true;
         p._time = 0;
         p._emitCarry = 0;
+        p.Wake();
     });
 }
 
@@ -108,6 +120,30 @@ void ParticleSystem::Emit(int count) {
         _rng = Seed ? static_cast<std::uint32_t>(Seed)
                     : static_cast<std::uint32_t>(InstanceId() * 2654435761u) | 1u;
     for (int i = 0; i < count; ++i) SpawnOne();
+    Wake();
+}
+
+void ParticleSystem::Wake() {
+    if (_running || !_enableOrder || !IsAlive()) return;
+    // Most wake-ups are the newest system, at the back; the list is short either way.
+    auto& run = RunningList();
+    auto at = run.end();
+    while (at != run.begin() && (*(at - 1))->_enableOrder > _enableOrder) --at;
+    run.insert(at, this);
+    _running = true;
+}
+
+float ParticleSystem::Reach() const {
+    // The farthest a particle gets: the shape's radius, its start speed over its whole
+    // life, the fall (a little more than the exact half g t^2, for the stepping), and its
+    // size. Not finite (a bad value): never paused.
+    const float life = std::max({StartLifetime.x, StartLifetime.y, 1e-3f});
+    const float speed = std::max(std::fabs(StartSpeed.x), std::fabs(StartSpeed.y));
+    const float fall = kGravity * std::fabs(GravityModifier) * life * life;
+    const float size = std::max(std::fabs(StartSize.x), std::fabs(StartSize.y)) *
+                       std::max(1.0f, std::fabs(EndSizeFactor));
+    const float reach = std::fabs(ShapeRadius) + speed * life + fall + size;
+    return std::isfinite(reach) ? reach : std::numeric_limits<float>::infinity();
 }
 
 void ParticleSystem::SpawnOne() {
@@ -198,8 +234,12 @@ std::size_t gSystemsMade = 0;  // live systems, each of which may be enabled at 
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-    // Room on the enabled list for every system that exists, made with the system.
-    Systems().Reserve(++gSystemsMade);
+    // Room on the enabled and running lists for every system that exists, made with the
+    // system.
+    ++gSystemsMade;
+    for (auto* list : {&Systems(), &RunningList()})
+        if (list->capacity() < gSystemsMade)
+            list->reserve(std::max(gSystemsMade, list->capacity() * 2));
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -212,25 +252,129 @@ void ParticleSystem::ReserveParticles() {
 }
 
 void ParticleSystem::OnEnable() {
-    Systems().Add(this);
+    if (_systemSlot < 0) {
+        _systemSlot = static_cast<int>(Systems().size());
+        Systems().push_back(this);
+    }
+    _enableOrder = ++gEnableCount;
+    _paused = _stepped = false;
     // The particle storage is made when the system joins the scene, not at its first play.
     ReserveParticles();
     if (PlayOnAwake) Play(false);
+    Wake();  // still alive from before it was disabled
 }
 
 void ParticleSystem::OnDisable() {
-    Systems().Remove(this);
+    if (_systemSlot >= 0) {
+        auto& all = Systems();
+        const auto slot = static_cast<std::size_t>(_systemSlot);
+        all[slot] = all.back();
+        all[slot]->_systemSlot = _systemSlot;
+        all.pop_back();
+        _systemSlot = -1;
+    }
+    if (_running) {
+        auto& run = RunningList();
+        run.erase(std::find(run.begin(), run.end(), this));
+        _running = false;
+    }
+    _enableOrder = 0;
+    _paused = false;
 }
 
 // --- the frame loop's hooks (FrameLoop.cpp wires them) ------------------------------
 
+namespace {
+// Where a camera stands and how far from it anything is drawn: the far corners of its
+// view (the far plane is a depth, its corners lie farther out), or the fog's end if
+// nearer (measured from the camera, as the fog and the mesh culling measure it).
+struct Sight {
+    Vector3 at;
+    float depth;
+};
+constexpr std::size_t kMaxSights = 8;
+
+// The enabled cameras' sights; false when a pause cannot be judged (no camera, too many,
+// one without a finite depth or position), so nothing pauses.
+bool GatherSights(std::array<Sight, kMaxSights>& sights, std::size_t& count) {
+    count = 0;
+    const float fogEnd = RenderSettings::FogEndDistance;
+    const bool fog = RenderSettings::Fog && std::isfinite(fogEnd) && fogEnd > 0;
+    for (const Camera* c : Camera::AllCameras()) {
+        if (!c->Enabled()) continue;
+        if (count == sights.size()) return false;
+        const float fov =
+            std::isfinite(c->FieldOfView) ? std::clamp(c->FieldOfView, 0.1f, 179.0f) : 179.0f;
+        const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad), aspect = c->Aspect();
+        float depth = c->FarClipPlane * std::sqrt(1 + t * t * (1 + aspect * aspect));
+        if (fog && !(depth <= fogEnd)) depth = fogEnd;
+        const Vector3 at = c->GetTransform()->Position();
+        if (!std::isfinite(depth) || !(depth > 0) || !std::isfinite(at.x) || !std::isfinite(at.y) ||
+            !std::isfinite(at.z))
+            return false;
+        sights[count++] = {at, depth};
+    }
+    return count > 0;
+}
+}  // namespace
+
 void Particles::Step(float dt) {
-    for (ParticleSystem* p : Systems().Items()) p->Simulate(dt);
+    std::array<Sight, kMaxSights> sights;
+    std::size_t sightCount = 0;
+    bool sightsRead = false, canPause = false;
+    // Systems that die go off the running list; the survivors keep their order.
+    auto& run = RunningList();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        ParticleSystem* p = run[i];
+        bool pause = false;
+        if (p->Looping && p->_emitting && dt > 0) {
+            if (!sightsRead) {
+                canPause = GatherSights(sights, sightCount);
+                sightsRead = true;
+            }
+            // A world-space system's particles stay where they were thrown: its emitter must
+            // have stood still for a whole lifetime (or hold none), so they are all within
+            // reach of it.
+            const Transform* t = p->GetTransform();
+            const Vector3 at = t->Position();
+            const float life = std::max({p->StartLifetime.x, p->StartLifetime.y, 1e-3f});
+            if (!p->_stepped || at.x != p->_stepAt.x || at.y != p->_stepAt.y ||
+                at.z != p->_stepAt.z)
+                p->_stillFor = 0;
+            const bool still = !p->WorldSpace || p->_stillFor >= life || p->_particles.empty();
+            p->_stepAt = at;
+            p->_stepped = true;
+            if (canPause && still) {
+                const Vector3 s = t->LossyScale();
+                const float scale =
+                    std::max({1.0f, std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+                const float reach = p->Reach() * scale + kViewMargin;
+                pause = true;
+                for (std::size_t k = 0; k < sightCount && pause; ++k)
+                    pause = (at - sights[k].at).Magnitude() > sights[k].depth + reach;
+            }
+            p->_stillFor += dt;
+        } else {
+            p->_stepped = false;
+        }
+        p->_paused = pause;
+        if (!pause) p->Simulate(dt);
+        if (p->IsAlive())
+            run[kept++] = p;
+        else
+            p->_running = false;
+    }
+    run.resize(kept);
     TrailRenderer::StepAll(dt);
 }
 
+const std::vector<ParticleSystem*>& Particles::Running() {
+    return RunningList();
+}
+
 const std::vector<ParticleSystem*>& Particles::All() {
-    return Systems().Items();
+    return Systems();
 }
 
 void Particles::DrawAll(const RenderContext& ctx) {
@@ -239,8 +383,9 @@ void Particles::DrawAll(const RenderContext& ctx) {
     auto& additive = Scratch(1);
     alpha.clear();
     additive.clear();
-    for (ParticleSystem* ps : Systems().Items()) {
-        if (ps->Particles().empty() || !(ctx.cullingMask & (1 << ps->GetGameObject()->Layer())))
+    for (ParticleSystem* ps : RunningList()) {
+        if (ps->_paused || ps->Particles().empty() ||
+            !(ctx.cullingMask & (1 << ps->GetGameObject()->Layer())))
             continue;
         auto& out = ps->Additive ? additive : alpha;
         const Transform* t = ps->GetTransform();

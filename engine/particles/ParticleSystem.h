@@ -7,6 +7,17 @@
 // over its life. Simulated every frame after the Update hooks, headless runs included,
 // so its state is exact in tests.
 //
+// Only live systems cost a frame: one that is neither playing nor holding particles is
+// off the running list until it is played or emits again. A looping system whose
+// particles cannot reach any camera's sight (its emitter still, or its particles in its
+// own space, and everything it can throw, with a margin, farther from every enabled
+// camera than the fog's end or the far corners of its view) pauses, and resumes where it
+// was when a camera comes near; paused, it is not drawn (it lies past the fog's end,
+// where no mesh is drawn either). Without a camera, or with one that sees without end,
+// nothing pauses.
+// One-shot systems always play. Each system draws from its own random stream, so
+// pausing one never shifts another's draws or the game's.
+//
 // Particles: the frame-loop hookup (simulation and drawing of every system).
 #include <cstdint>
 #include <vector>
@@ -73,6 +84,10 @@ public:
     float PlaybackTime() const { return _time; }
     /// Advances the simulation by dt seconds (the frame loop calls it).
     void Simulate(float dt);
+    /// Paused by the frame loop at its last step: looping, and out of every camera's reach.
+    bool IsPaused() const { return _paused; }
+    /// How far from the emitter a particle can get in its life (world units, at scale 1).
+    float Reach() const;
 
     struct Particle {
         Vector3 position;  // world, or local when not WorldSpace
@@ -94,6 +109,9 @@ private:
     void SpawnOne();
     template <class F>
     void ForTree(bool withChildren, F f);
+    /// Onto the running list, if enabled and alive.
+    void Wake();
+    friend class Particles;
 
     std::vector<Particle> _particles;
     float _time = 0;
@@ -101,6 +119,13 @@ private:
     bool _playing = false;
     bool _emitting = false;
     std::uint32_t _rng = 0;
+    std::uint64_t _enableOrder = 0;  // when it was enabled (0: not enabled)
+    int _systemSlot = -1;            // index on the enabled list, -1 when not on it
+    bool _running = false;           // on the running list
+    bool _paused = false;
+    bool _stepped = false;  // _stepAt holds the emitter's position at the last step
+    Vector3 _stepAt;
+    float _stillFor = 0;  // seconds the emitter has stood at _stepAt
 };
 
 class Particles {
@@ -109,7 +134,13 @@ public:
     /// loop calls it after the Update hooks, before the tweens).
     static void Step(float dt);
     static void DrawAll(const RenderContext& ctx);
+    /// Every enabled system, in no particular order.
     static const std::vector<ParticleSystem*>& All();
+    /// The enabled systems that are alive (playing or holding particles), in enabling
+    /// order: the ones a step simulates and a pass draws.
+    static const std::vector<ParticleSystem*>& Running();
+    /// Room a camera needs beyond a paused system's reach before it resumes (world units).
+    static constexpr float kViewMargin = 8.0f;
 };
 
 }  // namespace eng

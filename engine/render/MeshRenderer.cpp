@@ -20,7 +20,11 @@ void MeshRenderer::MakeMesh() const {
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
-    if (!_material) _material = Materials::Get(MaterialName.empty() ? "Default" : MaterialName);
+    // Looked up by view: a name past the short-string length copied into a temporary
+    // would allocate in the frame that first draws the renderer.
+    if (!_material)
+        _material = Materials::Get(MaterialName.empty() ? std::string_view("Default")
+                                                        : std::string_view(MaterialName));
     return _material;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -260,6 +261,21 @@ void MeshRendererIndex::Moved(std::int32_t e) {
         AttachCell(e);
 }
 
+void MeshRendererIndex::LoadMaterial(const MeshRenderer& r) {
+    // A renderer takes its material when it is first drawn; a material no renderer has
+    // used yet is read then, from its file. Read it as the renderer is placed (with its
+    // level), not in the race frame that first shows it. A level's renderers share a few
+    // materials: only a name not among the last few is looked up.
+    if (r._material) return;
+    const std::string_view name =
+        r.MaterialName.empty() ? std::string_view("Default") : std::string_view(r.MaterialName);
+    for (const std::string& known : _lastMaterials)
+        if (name == known) return;
+    (void)Materials::Get(name);
+    _lastMaterials[_nextMaterial].assign(name);
+    _nextMaterial = (_nextMaterial + 1) % _lastMaterials.size();
+}
+
 void MeshRendererIndex::RebinAll() {
     _loose.clear();
     _pending.clear();
@@ -297,6 +313,7 @@ void MeshRendererIndex::Sync() {
     while (!_pending.empty()) {
         const std::int32_t e = _pending.back();
         Entry& entry = _entries[static_cast<std::size_t>(e)];
+        LoadMaterial(*entry.renderer);
         Detach(e);
         Refresh(e);
         Fatten(entry);

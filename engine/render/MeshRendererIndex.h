@@ -14,7 +14,9 @@
 //
 // Add and Remove are O(1) (a renderer keeps its place in the list); the list is in no
 // particular order.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -80,6 +82,7 @@ private:
     };
 
     void Refresh(std::int32_t e);
+    void LoadMaterial(const MeshRenderer& r);
     void Fatten(Entry& entry);
     bool Binnable(const Entry& entry) const;
     void Detach(std::int32_t e);
@@ -104,6 +107,8 @@ private:
     std::vector<Cell> _cells;
     std::vector<std::int32_t> _table;  // open addressing: cell index or -1
     std::vector<Transform*> _moved;
+    std::array<std::string, 8> _lastMaterials;  // the materials LoadMaterial made sure of last
+    std::size_t _nextMaterial = 0;
     std::uint32_t _seenMeshEdits = 0;
     std::uint32_t _pass = kSettlePasses + 1;
     int _drawable = 0;

@@ -52,6 +52,11 @@ std::vector<Camera*>& SortedCameras() {
 // Draws a sorted list: each run of one material and one mesh is a single instanced draw.
 void DrawRuns(RenderBackend& b, const std::vector<DrawItem>& items, RenderStats& stats) {
     auto& instances = Instances();
+    // Grown by doubling what it holds room for: a resize grows from the size, which the
+    // shorter blended list leaves small, so a frame seeing one more mesh than ever before
+    // would allocate again.
+    if (instances.capacity() < items.size())
+        instances.reserve(std::max(items.size(), 2 * instances.capacity()));
     instances.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         instances[i] = items[i].renderer->WorldPose().instance;

@@ -69,16 +69,11 @@ Vector2 Text::PreferredSize(float width) const {
     return {w, font->LineHeight(FontSize) * LineSpacing * static_cast<float>(_lines.size())};
 }
 
-void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
-    eng::Color c = Color;
-    c.a *= e.alpha;
-    if (c.a <= 0.0f || Value.empty()) return;
-    const Font* font = GetFont().get();
-    if (!font) return;
-    const UiRect r = e.rect;
-    BreakLines(*font, r.width);
-    const float scale = FontSize / font->AtlasSize();
-    const float lineH = font->LineHeight(FontSize) * LineSpacing;
+void Text::Layout(const Font& font, const UiRect& r) {
+    _quads.clear();
+    BreakLines(font, r.width);
+    const float scale = FontSize / font.AtlasSize();
+    const float lineH = font.LineHeight(FontSize) * LineSpacing;
     const float blockH = lineH * static_cast<float>(_lines.size());
     const int a = static_cast<int>(Alignment);
     const int col = a % 3, row = a / 3;
@@ -89,11 +84,10 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
     else if (row == 2)
         top = r.y + blockH;
     const std::string_view s = Value;
-    Texture* tex = font->AtlasTexture().get();
     for (std::size_t li = 0; li < _lines.size(); ++li) {
         const auto [b, end] = _lines[li];
         const std::string_view line = s.substr(b, end - b);
-        const float w = font->LineWidth(line, FontSize);
+        const float w = font.LineWidth(line, FontSize);
         float x = r.x;
         if (col == 1)
             x = r.x + (r.width - w) * 0.5f;
@@ -101,20 +95,50 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
             x = r.x + r.width - w;
         // The baseline sits an ascent below the line's top (centred within the spacing).
         const float baseline = top - static_cast<float>(li) * lineH -
-                               (lineH - font->LineHeight(FontSize)) * 0.5f - font->Ascent(FontSize);
+                               (lineH - font.LineHeight(FontSize)) * 0.5f - font.Ascent(FontSize);
         for (std::size_t i = 0; i < line.size();) {
             const std::uint32_t cp = Font::NextCodepoint(line, i);
-            const Glyph& g = font->GetGlyph(cp);
-            if (g.x1 > g.x0) {
-                const float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale;
-                const float y0 = baseline - g.y1 * scale, y1 = baseline - g.y0 * scale;
-                const Vector2 p[4] = {e.toScreen.Apply({x0, y0}), e.toScreen.Apply({x0, y1}),
-                                      e.toScreen.Apply({x1, y1}), e.toScreen.Apply({x1, y0})};
-                const Vector2 uv[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-                out.Quad(p, uv, c, tex);
-            }
+            const Glyph& g = font.GetGlyph(cp);
+            if (g.x1 > g.x0)
+                _quads.push_back({x + g.x0 * scale, baseline - g.y1 * scale, x + g.x1 * scale,
+                                  baseline - g.y0 * scale, g.u0, g.v0, g.u1, g.v1});
             x += g.advance * scale;
         }
+    }
+}
+
+void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
+    eng::Color c = Color;
+    c.a *= e.alpha;
+    if (c.a <= 0.0f || Value.empty()) return;
+    const Font* font = GetFont().get();
+    if (!font) return;
+    const UiRect r = e.rect;
+    LayoutKey& k = _laidOut;
+    // Compared as bits would be: a NaN in the rect lays out again every time, as before.
+    if (!k.valid || k.font != font || k.fontSize != FontSize || k.lineSpacing != LineSpacing ||
+        k.alignment != Alignment || k.wrap != Wrap || k.x != r.x || k.y != r.y ||
+        k.width != r.width || k.height != r.height || k.value != Value) {
+        Layout(*font, r);
+        if (k.value.capacity() < Value.size()) k.value.reserve(2 * Value.size());
+        k.value.assign(Value);
+        k.font = font;
+        k.fontSize = FontSize;
+        k.lineSpacing = LineSpacing;
+        k.alignment = Alignment;
+        k.wrap = Wrap;
+        k.x = r.x;
+        k.y = r.y;
+        k.width = r.width;
+        k.height = r.height;
+        k.valid = true;
+    }
+    Texture* tex = font->AtlasTexture().get();
+    for (const GlyphQuad& q : _quads) {
+        const Vector2 p[4] = {e.toScreen.Apply({q.x0, q.y0}), e.toScreen.Apply({q.x0, q.y1}),
+                              e.toScreen.Apply({q.x1, q.y1}), e.toScreen.Apply({q.x1, q.y0})};
+        const Vector2 uv[4] = {{q.u0, q.v1}, {q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}};
+        out.Quad(p, uv, c, tex);
     }
 }
 

@@ -55,9 +55,29 @@ private:
     /// Splits Value into lines that fit width (byte ranges), into _lines.
     void BreakLines(const Font& f, float width) const;
 
+    /// Lays the glyph quads out in the rect (canvas units) into _quads.
+    void Layout(const Font& font, const UiRect& r);
+
     mutable std::shared_ptr<Font> _font;
     mutable std::string _fontLoaded;
     mutable std::vector<std::pair<std::size_t, std::size_t>> _lines;
+
+    // The last layout, replayed while the text, its look and its rect stay the same (a
+    // label is drawn every frame but rarely changes).
+    struct GlyphQuad {
+        float x0, y0, x1, y1;  // canvas units
+        float u0, v0, u1, v1;
+    };
+    std::vector<GlyphQuad> _quads;
+    struct LayoutKey {
+        std::string value;
+        const Font* font = nullptr;
+        float fontSize = 0, lineSpacing = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool wrap = false;
+        bool valid = false;
+    } _laidOut;
 };
 
 }  // namespace eng

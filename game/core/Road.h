@@ -29,6 +29,10 @@ public:
     /// From start to finish.
     std::vector<Ref<Platform>> Platforms;
 
+    /// Index of the first place `platform` holds in Platforms, or -1 (none, or null).
+    /// O(1) once found: the platform keeps where it was found, checked at each call.
+    int IndexOf(const Platform* platform) const;
+
     /// The first platform, as a start platform (null when it is not one).
     ::StartPlatform* StartPlatform() const;
     /// The last platform, as a finish platform (null when it is not one).

@@ -1,5 +1,6 @@
 #include "game/walkers/BaseMovementController.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/core/FinishController.h"
@@ -184,20 +185,17 @@ Platform* BaseMovementController::OldPlatform() const {
     const SneakersParent* walker = Walker();
     const Road* road = walker ? walker->_myRoad.Get() : nullptr;
     if (!road) return nullptr;
-    for (const Ref<Platform>& p : road->Platforms) {
-        if (p.Get() == lp) return rp;
-        if (p.Get() == rp) return lp;
-    }
-    return nullptr;
+    // The one of the two met later along the road (the first one met names the other).
+    const int li = road->IndexOf(lp), ri = road->IndexOf(rp);
+    if (li < 0 && ri < 0) return nullptr;
+    return ri < 0 || (li >= 0 && li <= ri) ? rp : lp;
 }
 
 int BaseMovementController::FindIndex(const Platform* platform) const {
     const SneakerMover* left = _leftSneaker.Get();
     const Road* road = left ? left->MyRoad.Get() : nullptr;
     if (!road || !platform) return 0;
-    for (std::size_t i = 0; i < road->Platforms.size(); ++i)
-        if (road->Platforms[i].Get() == platform) return static_cast<int>(i);
-    return 0;
+    return std::max(0, road->IndexOf(platform));
 }
 
 SneakerMover* BaseMovementController::NextMoveSneaker(const SneakerMover* mover) const {

@@ -93,14 +93,13 @@ Vector3 SneakerMover::CalcNextStepPosition() const {
     if (!leading)
         return platforms.size() > 1 ? CalcPosWithPlatform(platforms[1].Get())
                                     : GetTransform()->Position();
-    for (std::size_t i = 0; i < platforms.size(); ++i) {
-        if (platforms[i].Get() != leading) continue;
-        // Beyond the last platform the step lands on the finish again.
-        const Platform* target =
-            i + 1 < platforms.size() ? platforms[i + 1].Get() : platforms.back().Get();
-        return CalcPosWithPlatform(target);
-    }
-    return GetTransform()->Position();  // not in the road: an arc on the spot
+    const int at = road->IndexOf(leading);
+    if (at < 0) return GetTransform()->Position();  // not in the road: an arc on the spot
+    // Beyond the last platform the step lands on the finish again.
+    const auto i = static_cast<std::size_t>(at);
+    const Platform* target =
+        i + 1 < platforms.size() ? platforms[i + 1].Get() : platforms.back().Get();
+    return CalcPosWithPlatform(target);
 }
 
 void SneakerMover::Jump() {

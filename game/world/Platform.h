@@ -14,6 +14,8 @@ class Key;
 class Crystal;
 class BoosterController;
 
+class Road;
+
 class Platform : public Component, public IPoolable {
 public:
     const char* TypeName() const override { return "Platform"; }
@@ -71,5 +73,9 @@ protected:
     Ref<Transform> _transform;
 
 private:
+    friend class ::Road;
     Subscription _levelRestart;  // RestartEat, from creation to destruction
+    // Where Road::IndexOf last found it (checked before it is trusted).
+    mutable const ::Road* _indexRoad = nullptr;
+    mutable int _indexInRoad = -1;
 };

@@ -19,6 +19,7 @@ public:
     std::vector<Drawn> drawn;              // per mesh drawn
     std::vector<eng::CameraPass> passes;
     int meshDraws = 0, screenDraws = 0;
+    int worldVertices = 0;  // blended world geometry (lines, trails, particles)
 
     const char* Name() const override { return "recording"; }
     bool Draws() const override { return false; }
@@ -27,6 +28,7 @@ public:
         drawn.clear();
         passes.clear();
         meshDraws = screenDraws = 0;
+        worldVertices = 0;
         _drawCalls = 0;
         _triangles = 0;
     }
@@ -41,7 +43,9 @@ public:
         ++_drawCalls;
         _triangles += static_cast<std::int64_t>(mesh.TriangleCount()) * count;
     }
-    void DrawWorld(const eng::ColorVertex*, int, eng::Texture*, eng::BlendMode) override {}
+    void DrawWorld(const eng::ColorVertex*, int count, eng::Texture*, eng::BlendMode) override {
+        worldVertices += count;
+    }
     void DrawScreen(const eng::ColorVertex*, int, eng::Texture*, eng::BlendMode,
                     const eng::ClipRect*) override {
         ++screenDraws;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
@@ -370,6 +371,74 @@ TEST_F(LayoutTest, TextWrapsAtSpacesToTheRectWidth) {
     EXPECT_LE(wrapped.x, single.x * 0.6f);
     t.Wrap = false;
     EXPECT_NEAR(t.PreferredSize(single.x * 0.6f).y, single.y, 1e-3f);
+}
+
+// A label keeps its laid-out glyphs between frames: whatever changes (the text, its look,
+// its rect, its colour) draws exactly what a label made with those settings draws.
+TEST_F(LayoutTest, TextDrawnAgainAfterAChangeMatchesAFreshLabel) {
+    Canvas* canvas = MakeCanvas();
+    auto make = [&](const char* name) {
+        RectTransform* rt = MakeRect(name, canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {0, 0}, {400, 200});
+        Text* t = rt->GetGameObject()->AddComponent<Text>();
+        t->SetText("LEVEL 3");
+        t->FontSize = 60;
+        return t;
+    };
+    auto vertices = [] {
+        NullBackend backend;
+        UiSystem::Draw(backend);
+        return UiSystem::Mesh().Vertices();
+    };
+    auto same = [](const std::vector<ColorVertex>& a, const std::vector<ColorVertex>& c) {
+        if (a.size() != c.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].position.x != c[i].position.x || a[i].position.y != c[i].position.y ||
+                a[i].uv.x != c[i].uv.x || a[i].uv.y != c[i].uv.y || a[i].color != c[i].color)
+                return false;
+        return true;
+    };
+    Text* label = make("Label");
+    const std::vector<ColorVertex> first = vertices();
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(same(vertices(), first));  // drawn again unchanged
+
+    struct Change {
+        const char* what;
+        void (*apply)(Text&);
+    };
+    const Change changes[] = {
+        {"text", [](Text& t) { t.SetText("LEVEL 10 Собери все кристаллы"); }},
+        {"size", [](Text& t) { t.FontSize = 41; }},
+        {"alignment", [](Text& t) { t.Alignment = TextAnchor::LowerRight; }},
+        {"wrap off", [](Text& t) { t.Wrap = false; }},
+        {"spacing", [](Text& t) { t.LineSpacing = 1.5f; }},
+        {"colour",
+         [](Text& t) {
+             t.Color = {1, 0, 0, 0.5f};
+         }},
+        {"rect",
+         [](Text& t) {
+             t.GetGameObject()->GetComponent<RectTransform>()->SizeDelta = {250, 300};
+         }},
+    };
+    std::vector<ColorVertex> before = first;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(*label);
+        const std::vector<ColorVertex> changed = vertices();
+        EXPECT_FALSE(same(changed, before));
+        before = changed;
+        label->GetGameObject()->SetActive(false);
+        Text* fresh = make("Fresh");
+        for (const Change& d : changes) {
+            d.apply(*fresh);
+            if (&d == &c) break;
+        }
+        EXPECT_TRUE(same(vertices(), changed));
+        Scene::DestroyImmediate(fresh->GetGameObject());
+        label->GetGameObject()->SetActive(true);
+    }
 }
 
 }  // namespace

@@ -151,3 +151,35 @@ TEST_F(PlatformTest, PlatformLayerMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// The road's index lookup: the first place a platform holds, found again in O(1) but never
+// trusted once the list changed under it.
+TEST_F(PlatformTest, RoadIndexOfIsTheFirstPlaceEvenAfterTheListChanges) {
+    Road* road = Spawn({"StartPlatform", "Platform", "Platform", "Platform", "FinishPlatform"}, {});
+    Platform* a = At(road, 1);
+    Platform* b = At(road, 3);
+    EXPECT_EQ(road->IndexOf(nullptr), -1);
+    EXPECT_EQ(road->IndexOf(a), 1);
+    EXPECT_EQ(road->IndexOf(a), 1);  // from where it was found
+    EXPECT_EQ(road->IndexOf(b), 3);
+
+    // Another road holding the same platform elsewhere has its own answer.
+    GameObject* otherGo = GameObject::Create("Other");
+    Road* other = otherGo->AddComponent<Road>();
+    other->Platforms = {Ref<Platform>(b), Ref<Platform>(a)};
+    EXPECT_EQ(other->IndexOf(a), 1);
+    EXPECT_EQ(road->IndexOf(a), 1);
+    EXPECT_EQ(other->IndexOf(At(road, 2)), -1);
+
+    // The list shifts: the old place no longer holds it, so it is looked up again; a
+    // second copy after the first does not win.
+    road->Platforms.erase(road->Platforms.begin());
+    EXPECT_EQ(road->IndexOf(a), 0);
+    road->Platforms.push_back(Ref<Platform>(a));
+    EXPECT_EQ(road->IndexOf(a), 0);
+    EXPECT_EQ(road->IndexOf(b), 2);
+}
+
+}  // namespace
