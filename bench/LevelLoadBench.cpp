@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Template.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/ApplicationObserver.h"
@@ -122,6 +123,8 @@ void BM_LevelSpawn(benchmark::State& state) {
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
     }
     state.counters["objects"] = eng::Scene::ObjectCount();
+    state.counters["bodies"] = eng::Physics::BodyCount();
+    state.counters["colliders"] = eng::Physics::ColliderCount();
 }
 BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 

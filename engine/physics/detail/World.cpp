@@ -185,6 +185,7 @@ void World::Reset() {
     _rayAdded.clear();
     _pendingAdds.clear();
     _pendingLive = 0;
+    _pendingMoves.clear();
     _rayTree.MarkStructureChanged();
     DestroyWorld();
     gravity = {0, -9.81f, 0};
@@ -388,6 +389,7 @@ void World::RemoveOwnObject(Collider* c) {
     FlushAdds();
     _world->removeCollisionObject(s.object.get());
     s.objectInWorld = false;
+    s.pendingMove = false;
 }
 
 namespace {
@@ -434,6 +436,20 @@ constexpr int kBulkAdds = 64;
 }  // namespace
 
 void World::FlushAdds() {
+    if (!_pendingMoves.empty()) {
+        // Moved before the waiting ones joined: their new bounds first, as they came.
+        if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds)) {
+            MoveInBulk();
+        } else {
+            for (Collider* c : _pendingMoves) {
+                ColliderState& s = *c->_state;
+                if (!s.pendingMove) continue;
+                s.pendingMove = false;
+                if (s.objectInWorld) _world->updateSingleAabb(s.object.get());
+            }
+        }
+        _pendingMoves.clear();
+    }
     if (_pendingAdds.empty()) return;
     if (_pendingLive >= kBulkAdds) {
         AddInBulk();
@@ -459,9 +475,7 @@ void World::FlushAdds() {
 // world array slots, the same proxy ids), but their leaves go straight into the broadphase's
 // fixed set as one subtree built top-down, and their pairs are looked for only among the
 // bodies and the triggers riding them: a static box or trigger pairs with nothing else.
-void World::AddInBulk() {
-    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
-    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+void World::CollectMovers() {
     std::vector<btDbvtProxy*>& movers = _bulkMovers;
     movers.clear();
     for (RigidBody* b : _bodies) {
@@ -473,6 +487,98 @@ void World::AddInBulk() {
                 if (btBroadphaseProxy* h = t->_state->object->getBroadphaseHandle())
                     movers.push_back(static_cast<btDbvtProxy*>(h));
     }
+}
+
+void World::AttachBulkLeaves() {
+    std::vector<btDbvtNode*>& leaves = _bulkLeaves;
+    if (leaves.empty()) return;
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    btDbvt& fixed = bp->m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvtNode* sub = BuildDbvtSubtree(leaves.data(), static_cast<int>(leaves.size()));
+    if (!fixed.m_root) {
+        fixed.m_root = sub;
+    } else {
+        btDbvtNode* top = NewDbvtNode();
+        top->childs[0] = fixed.m_root;
+        top->childs[1] = sub;
+        fixed.m_root->parent = top;
+        sub->parent = top;
+        Merge(top->childs[0]->volume, sub->volume, top->volume);
+        fixed.m_root = top;
+    }
+    fixed.m_leaves += static_cast<int>(leaves.size());
+    // As after Bullet's own adds and moves: the next step checks the pairs for stale ones.
+    bp->m_newpairs += static_cast<int>(leaves.size());
+    bp->m_needcleanup = true;
+    // Each batch hangs one more level off the root: rebuilt once batches pile up.
+    ++_treeChanges;
+    leaves.clear();
+}
+
+// What Bullet's setAabb does for each moved static box or trigger, in their order, except
+// that their leaves leave their sets and go back into the fixed set as one subtree, and new
+// pairs are looked for only among the bodies and the triggers riding them.
+void World::MoveInBulk() {
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    CollectMovers();
+    const std::vector<btDbvtProxy*>& movers = _bulkMovers;
+    std::vector<btDbvtNode*>& leaves = _bulkLeaves;
+    leaves.clear();
+    // Bullet widens a moved object's bounds by the contact threshold.
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
+                         gContactBreakingThreshold);
+    for (Collider* c : _pendingMoves) {
+        ColliderState& s = *c->_state;
+        if (!s.pendingMove) continue;
+        s.pendingMove = false;
+        if (!s.objectInWorld) continue;
+        btCollisionObject* o = s.object.get();
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!proxy) continue;
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        mn -= grow;
+        mx += grow;
+        const btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
+        if (!NotEqual(vol, proxy->leaf->volume)) continue;
+        const bool inFixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+        bp->m_sets[inFixed ? 1 : 0].remove(proxy->leaf);
+        // Out of its stage's list, into the fixed one.
+        btDbvtProxy*& from = bp->m_stageRoots[proxy->stage];
+        if (proxy->links[0])
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btDbvtProxy*& fixedList = bp->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = fixedList;
+        if (fixedList) fixedList->links[0] = proxy;
+        fixedList = proxy;
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        proxy->m_aabbMin = mn;
+        proxy->m_aabbMax = mx;
+        btDbvtNode* leaf = NewDbvtNode();
+        leaf->volume = vol;
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;
+        proxy->leaf = leaf;
+        leaves.push_back(leaf);
+        for (btDbvtProxy* m : movers) {
+            if (!Intersect(m->leaf->volume, vol)) continue;
+            bp->m_paircache->addOverlappingPair(m, proxy);
+            ++bp->m_newpairs;
+        }
+    }
+    AttachBulkLeaves();
+    _bulkMovers.clear();
+}
+
+void World::AddInBulk() {
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    CollectMovers();
+    const std::vector<btDbvtProxy*>& movers = _bulkMovers;
     std::vector<btDbvtNode*>& leaves = _bulkLeaves;
     leaves.clear();
     leaves.reserve(static_cast<std::size_t>(_pendingLive));
@@ -511,27 +617,8 @@ void World::AddInBulk() {
             ++bp->m_newpairs;
         }
     }
-    if (!leaves.empty()) {
-        btDbvt& fixed = bp->m_sets[btDbvtBroadphase::FIXED_SET];
-        btDbvtNode* sub = BuildDbvtSubtree(leaves.data(), static_cast<int>(leaves.size()));
-        if (!fixed.m_root) {
-            fixed.m_root = sub;
-        } else {
-            btDbvtNode* top = NewDbvtNode();
-            top->childs[0] = fixed.m_root;
-            top->childs[1] = sub;
-            fixed.m_root->parent = top;
-            sub->parent = top;
-            Merge(top->childs[0]->volume, sub->volume, top->volume);
-            fixed.m_root = top;
-        }
-        fixed.m_leaves += static_cast<int>(leaves.size());
-        // As after Bullet's own adds: the next step checks the pairs for ones gone stale.
-        bp->m_newpairs += static_cast<int>(leaves.size());
-        bp->m_needcleanup = true;
-    }
-    leaves.clear();
-    movers.clear();
+    AttachBulkLeaves();
+    _bulkMovers.clear();
 }
 
 // Box size and pose from the transform: world pose for own objects, pose relative to
@@ -575,7 +662,14 @@ void World::RefreshColliderPose(Collider* c) {
     }
     if (s.objectInWorld) {
         s.object->setWorldTransform(world);
-        _world->updateSingleAabb(s.object.get());
+        // Its bounds follow with the others moved in this sync (a level's edibles parked
+        // or handed out go as one batch).
+        if (s.rec.body) {
+            _world->updateSingleAabb(s.object.get());
+        } else if (!s.pendingMove) {
+            s.pendingMove = true;
+            _pendingMoves.push_back(c);
+        }
     } else if (s.pendingAdd >= 0) {
         s.object->setWorldTransform(world);  // joins where it stands when the batch goes in
     }
@@ -956,6 +1050,7 @@ void World::ReserveForMoves() {
     _rayItems.reserve(n);
     _rayAdded.reserve(n);
     _pendingAdds.reserve(n);
+    _pendingMoves.reserve(n);
     _moved.reserve(n);
     Transform::ReserveMoved(Transform::MoveList::Physics, n);
 }

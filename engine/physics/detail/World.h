@@ -56,14 +56,15 @@ struct ColliderState {
     RigidBody* attached = nullptr;  // the body it belongs to (solid child or riding trigger)
     bool inWorld = false;
     bool objectInWorld = false;
-    int pendingAdd = -1;      // its own object's slot among the world's waiting adds, or -1
-    int childIndex = -1;      // index among the body's solid colliders
-    int worldIndex = -1;      // slot in the world's collider list
-    int rayItem = -1;         // its box in the ray tree, or -1
-    bool rayPending = false;  // waiting to join the ray tree
-    int rayAddedIndex = -1;   // its slot in the world's list of colliders waiting to join
-    bool rayMover = false;    // has moved in the ray tree: fattened bounds from its start
-    int rayParked = -1;       // the blank slot it left in the ray tree, or -1
+    int pendingAdd = -1;       // its own object's slot among the world's waiting adds, or -1
+    bool pendingMove = false;  // in Bullet, its new bounds waiting for the batch
+    int childIndex = -1;       // index among the body's solid colliders
+    int worldIndex = -1;       // slot in the world's collider list
+    int rayItem = -1;          // its box in the ray tree, or -1
+    bool rayPending = false;   // waiting to join the ray tree
+    int rayAddedIndex = -1;    // its slot in the world's list of colliders waiting to join
+    bool rayMover = false;     // has moved in the ray tree: fattened bounds from its start
+    int rayParked = -1;        // the blank slot it left in the ray tree, or -1
     std::uint32_t rayParkedGeneration = 0;
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
@@ -178,6 +179,12 @@ private:
     /// the order they joined; called before anything else reads or changes Bullet's world.
     void FlushAdds();
     void AddInBulk();
+    void MoveInBulk();
+    /// The broadphase proxies that static boxes and triggers can pair with (bodies and
+    /// the triggers riding them), into _bulkMovers.
+    void CollectMovers();
+    /// Puts the batch's leaves (_bulkLeaves) into the fixed set as one subtree.
+    void AttachBulkLeaves();
     void RefreshColliderPose(Collider* c);
     void RebuildBody(RigidBody* b);
     void ApplyBodySettings(RigidBody* b);
@@ -210,6 +217,7 @@ private:
     // of one insert each.
     std::vector<Collider*> _pendingAdds;
     int _pendingLive = 0;
+    std::vector<Collider*> _pendingMoves;  // static boxes and triggers moved in this sync
     std::vector<btDbvtNode*> _bulkLeaves;  // kept storage for the batch's leaves
     std::vector<btDbvtProxy*> _bulkMovers;
     std::vector<RigidBody*> _bodies;
