@@ -128,6 +128,26 @@ void BM_LevelSpawn(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 
+// A level's spawn alone, beside the change above: the old copy is torn down outside the
+// timing, then the next copy spawned and its first frame run, with no old copy to remove.
+void BM_LevelFreshSpawn(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelGenerator::Destroy();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+        LevelGenerator::SpawnLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelFreshSpawn)
+    ->Arg(80)
+    ->Arg(320)
+    ->Arg(1280)
+    ->Arg(5120)
+    ->Unit(benchmark::kMillisecond);
+
 // A restart in place: every slot gives its edible back and takes one again, then a frame.
 void BM_LevelRestart(benchmark::State& state) {
     const LongLevelGame game(static_cast<int>(state.range(0)));
