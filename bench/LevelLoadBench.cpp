@@ -148,6 +148,23 @@ BENCHMARK(BM_LevelFreshSpawn)
     ->Arg(5120)
     ->Unit(benchmark::kMillisecond);
 
+// A level's teardown alone: the copy spawned and started outside the timing, then taken
+// down with the frame that removes it.
+void BM_LevelTeardown(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    LevelGenerator::Destroy();  // the copy the game began with
+    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelGenerator::SpawnLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+        LevelGenerator::Destroy();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelTeardown)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
+
 // A restart in place: every slot gives its edible back and takes one again, then a frame.
 void BM_LevelRestart(benchmark::State& state) {
     const LongLevelGame game(static_cast<int>(state.range(0)));

@@ -510,8 +510,6 @@ void World::AttachBulkLeaves() {
     // As after Bullet's own adds and moves: the next step checks the pairs for stale ones.
     bp->m_newpairs += static_cast<int>(leaves.size());
     bp->m_needcleanup = true;
-    // Each batch hangs one more level off the root: rebuilt once batches pile up.
-    ++_treeChanges;
     leaves.clear();
 }
 
@@ -618,6 +616,9 @@ void World::AddInBulk() {
         }
     }
     AttachBulkLeaves();
+    // Each batch of new boxes hangs one more subtree off the root (a moved batch takes
+    // the place of the one it left): rebuilt once they pile up.
+    ++_treeChanges;
     _bulkMovers.clear();
 }
 
