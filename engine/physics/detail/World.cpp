@@ -436,8 +436,27 @@ constexpr int kBulkAdds = 64;
 }  // namespace
 
 void World::FlushAdds() {
+    // The waiting adds first: they came before any move seen by this sync.
+    if (!_pendingAdds.empty()) {
+        if (_pendingLive >= kBulkAdds) {
+            AddInBulk();
+        } else {
+            for (Collider* c : _pendingAdds) {
+                if (!c) continue;
+                ColliderState& s = *c->_state;
+                s.pendingAdd = -1;
+                s.rec.layerBits = 1u << c->GetGameObject()->Layer();
+                UpdateRecordMasks(s.rec);
+                _world->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
+                                           btBroadphaseProxy::AllFilter);
+                s.objectInWorld = true;
+                ++_treeChanges;
+            }
+        }
+        _pendingAdds.clear();
+        _pendingLive = 0;
+    }
     if (!_pendingMoves.empty()) {
-        // Moved before the waiting ones joined: their new bounds first, as they came.
         if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds)) {
             MoveInBulk();
         } else {
@@ -450,31 +469,8 @@ void World::FlushAdds() {
         }
         _pendingMoves.clear();
     }
-    if (_pendingAdds.empty()) return;
-    if (_pendingLive >= kBulkAdds) {
-        AddInBulk();
-    } else {
-        for (std::size_t k = 0; k < _pendingAdds.size(); ++k) {
-            Collider* c = _pendingAdds[k];
-            if (!c) continue;
-            ColliderState& s = *c->_state;
-            s.pendingAdd = -1;
-            s.rec.layerBits = 1u << c->GetGameObject()->Layer();
-            UpdateRecordMasks(s.rec);
-            _world->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
-                                       btBroadphaseProxy::AllFilter);
-            s.objectInWorld = true;
-            ++_treeChanges;
-        }
-    }
-    _pendingAdds.clear();
-    _pendingLive = 0;
 }
 
-// What Bullet's addCollisionObject does for each waiting object, in their order (the same
-// world array slots, the same proxy ids), but their leaves go straight into the broadphase's
-// fixed set as one subtree built top-down, and their pairs are looked for only among the
-// bodies and the triggers riding them: a static box or trigger pairs with nothing else.
 void World::CollectMovers() {
     std::vector<btDbvtProxy*>& movers = _bulkMovers;
     movers.clear();
@@ -494,9 +490,30 @@ void World::AttachBulkLeaves() {
     if (leaves.empty()) return;
     auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
     btDbvt& fixed = bp->m_sets[btDbvtBroadphase::FIXED_SET];
+    if (fixed.m_root && static_cast<int>(leaves.size()) * 8 >= fixed.m_leaves) {
+        // A batch the size of what is there (a level's copy, its edibles handed out):
+        // one tree over both, so rays and bodies search one tree, not two side by side.
+        std::vector<btDbvtNode*>& stack = _bulkStack;
+        stack.clear();
+        stack.push_back(fixed.m_root);
+        while (!stack.empty()) {
+            btDbvtNode* n = stack.back();
+            stack.pop_back();
+            if (n->isleaf()) {
+                leaves.push_back(n);
+                continue;
+            }
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+            btAlignedFree(n);
+        }
+        fixed.m_root = nullptr;
+        fixed.m_leaves = 0;
+    }
     btDbvtNode* sub = BuildDbvtSubtree(leaves.data(), static_cast<int>(leaves.size()));
     if (!fixed.m_root) {
         fixed.m_root = sub;
+        sub->parent = nullptr;
     } else {
         btDbvtNode* top = NewDbvtNode();
         top->childs[0] = fixed.m_root;
@@ -572,6 +589,10 @@ void World::MoveInBulk() {
     _bulkMovers.clear();
 }
 
+// What Bullet's addCollisionObject does for each waiting object, in their order (the same
+// world array slots, the same proxy ids), but their leaves go straight into the broadphase's
+// fixed set as one subtree built top-down, and their pairs are looked for only among the
+// bodies and the triggers riding them: a static box or trigger pairs with nothing else.
 void World::AddInBulk() {
     auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
     btCollisionObjectArray& objects = _world->getCollisionObjectArray();

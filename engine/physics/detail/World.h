@@ -220,6 +220,7 @@ private:
     std::vector<Collider*> _pendingMoves;  // static boxes and triggers moved in this sync
     std::vector<btDbvtNode*> _bulkLeaves;  // kept storage for the batch's leaves
     std::vector<btDbvtProxy*> _bulkMovers;
+    std::vector<btDbvtNode*> _bulkStack;
     std::vector<RigidBody*> _bodies;
     std::vector<Joint*> _joints;
     float _lastDt = 0.02f;
