@@ -457,15 +457,18 @@ void World::FlushAdds() {
         _pendingLive = 0;
     }
     if (!_pendingMoves.empty()) {
-        if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds)) {
-            MoveInBulk();
-        } else {
-            for (Collider* c : _pendingMoves) {
-                ColliderState& s = *c->_state;
-                if (!s.pendingMove) continue;
-                s.pendingMove = false;
-                if (s.objectInWorld) _world->updateSingleAabb(s.object.get());
-            }
+        // Jumps (new bounds clear of the old: edibles parked or handed out) go as one batch
+        // when there are many; the rest stay with Bullet, which widens a mover's bounds so
+        // that an edible's pulse or spin costs nothing after its first move.
+        int jumps = 0;
+        if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds))
+            for (Collider* c : _pendingMoves) jumps += MoveIsJump(c) ? 1 : 0;
+        if (jumps >= kBulkAdds) MoveInBulk();
+        for (Collider* c : _pendingMoves) {
+            ColliderState& s = *c->_state;
+            if (!s.pendingMove) continue;
+            s.pendingMove = false;
+            if (s.objectInWorld) _world->updateSingleAabb(s.object.get());
         }
         _pendingMoves.clear();
     }
@@ -510,6 +513,7 @@ void World::AttachBulkLeaves() {
         fixed.m_root = nullptr;
         fixed.m_leaves = 0;
     }
+    const bool attached = fixed.m_root != nullptr;
     btDbvtNode* sub = BuildDbvtSubtree(leaves.data(), static_cast<int>(leaves.size()));
     if (!fixed.m_root) {
         fixed.m_root = sub;
@@ -528,34 +532,46 @@ void World::AttachBulkLeaves() {
     bp->m_newpairs += static_cast<int>(leaves.size());
     bp->m_needcleanup = true;
     leaves.clear();
+    if (attached) ++_treeChanges;  // subtrees side by side: rebuilt once they pile up
 }
 
 // What Bullet's setAabb does for each moved static box or trigger, in their order, except
 // that their leaves leave their sets and go back into the fixed set as one subtree, and new
 // pairs are looked for only among the bodies and the triggers riding them.
+namespace {
+
+// A moved box's bounds as Bullet gives them: widened by the contact threshold.
+btDbvtVolume MovedBounds(btCollisionObject* o) {
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
+                         gContactBreakingThreshold);
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    return btDbvtVolume::FromMM(mn - grow, mx + grow);
+}
+
+}  // namespace
+
+bool World::MoveIsJump(Collider* c) {
+    const ColliderState& s = *c->_state;
+    if (!s.pendingMove || !s.objectInWorld) return false;
+    auto* proxy = static_cast<btDbvtProxy*>(s.object->getBroadphaseHandle());
+    return proxy && !Intersect(proxy->leaf->volume, MovedBounds(s.object.get()));
+}
+
 void World::MoveInBulk() {
     auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
     CollectMovers();
     const std::vector<btDbvtProxy*>& movers = _bulkMovers;
     std::vector<btDbvtNode*>& leaves = _bulkLeaves;
     leaves.clear();
-    // Bullet widens a moved object's bounds by the contact threshold.
-    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
-                         gContactBreakingThreshold);
     for (Collider* c : _pendingMoves) {
+        if (!MoveIsJump(c)) continue;  // left for Bullet
         ColliderState& s = *c->_state;
-        if (!s.pendingMove) continue;
         s.pendingMove = false;
-        if (!s.objectInWorld) continue;
         btCollisionObject* o = s.object.get();
         auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
-        if (!proxy) continue;
-        btVector3 mn, mx;
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-        mn -= grow;
-        mx += grow;
-        const btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
-        if (!NotEqual(vol, proxy->leaf->volume)) continue;
+        const btDbvtVolume vol = MovedBounds(o);
+        const btVector3 mn = vol.Mins(), mx = vol.Maxs();
         const bool inFixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
         bp->m_sets[inFixed ? 1 : 0].remove(proxy->leaf);
         // Out of its stage's list, into the fixed one.
@@ -637,9 +653,6 @@ void World::AddInBulk() {
         }
     }
     AttachBulkLeaves();
-    // Each batch of new boxes hangs one more subtree off the root (a moved batch takes
-    // the place of the one it left): rebuilt once they pile up.
-    ++_treeChanges;
     _bulkMovers.clear();
 }
 

@@ -180,6 +180,8 @@ private:
     void FlushAdds();
     void AddInBulk();
     void MoveInBulk();
+    /// A waiting move whose new bounds are clear of its old ones.
+    static bool MoveIsJump(Collider* c);
     /// The broadphase proxies that static boxes and triggers can pair with (bodies and
     /// the triggers riding them), into _bulkMovers.
     void CollectMovers();

@@ -20,9 +20,11 @@ void Frames(int n) {
     for (int i = 0; i < n; ++i) FrameLoop::RunFrame(0.02f);
 }
 
-Landing LandOnRow(int tiles) {
+Landing LandOnRow(int tiles, int alreadyThere = 0) {
     FrameLoop::ResetWorld();
     Physics::Reset();
+    for (int i = 0; i < alreadyThere; ++i)
+        MakeBox("Far" + std::to_string(i), {.position = {2.0f * i, 0, 100}, .size = {2, 1, 2}});
     GameObject* crate = MakeBox("Crate", {.position = {0, 2, 0}, .body = true});
     auto* log = crate->AddComponent<Recorder>();
     Frames(1);  // the crate is in before the row
@@ -41,15 +43,20 @@ Landing LandOnRow(int tiles) {
 }
 
 TEST_F(BatchJoinTest, ARowJoiningAsOneBatchLandsACrateAsOneJoiningTileByTile) {
-    const Landing few = LandOnRow(8);     // joins one by one
-    const Landing many = LandOnRow(400);  // joins as one batch
+    const Landing few = LandOnRow(8);  // joins one by one
     EXPECT_EQ(few.crate, (Lines{"enter:Zone", "exit:Zone", "hit:Tile0"}));
-    EXPECT_EQ(many.crate, few.crate);
-    EXPECT_NEAR(many.crateAt.y, 1.0f, 0.02f) << "resting on tile 0";
-    // Bit for bit: the batch changes how the boxes are filed, not what the crate meets.
-    EXPECT_EQ(many.crateAt.x, few.crateAt.x);
-    EXPECT_EQ(many.crateAt.y, few.crateAt.y);
-    EXPECT_EQ(many.crateAt.z, few.crateAt.z);
+    EXPECT_NEAR(few.crateAt.y, 1.0f, 0.02f) << "resting on tile 0";
+    // As one batch into an empty set, and as a small batch beside many boxes already there
+    // (its own subtree) and a large one (one tree over all).
+    for (const auto& [tiles, alreadyThere] : {std::pair{400, 0}, {100, 2000}, {400, 1000}}) {
+        SCOPED_TRACE(std::to_string(tiles) + " tiles, " + std::to_string(alreadyThere) + " there");
+        const Landing many = LandOnRow(tiles, alreadyThere);
+        EXPECT_EQ(many.crate, few.crate);
+        // Bit for bit: the batch changes how the boxes are filed, not what the crate meets.
+        EXPECT_EQ(many.crateAt.x, few.crateAt.x);
+        EXPECT_EQ(many.crateAt.y, few.crateAt.y);
+        EXPECT_EQ(many.crateAt.z, few.crateAt.z);
+    }
 }
 
 // A row of `tiles` tiles and a zone far off, in the broadphase; a crate made; then the row
