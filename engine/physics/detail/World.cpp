@@ -457,13 +457,13 @@ void World::FlushAdds() {
         _pendingLive = 0;
     }
     if (!_pendingMoves.empty()) {
-        // Jumps (new bounds clear of the old: edibles parked or handed out) go as one batch
-        // when there are many; the rest stay with Bullet, which widens a mover's bounds so
-        // that an edible's pulse or spin costs nothing after its first move.
-        int jumps = 0;
+        // Many boxes leaving the fixed set at once (a level's edibles parked, handed out,
+        // or starting to grow in) go as one batch; boxes already moving stay with Bullet,
+        // which widens a mover's bounds so that an edible's pulse or spin costs nothing.
+        int batch = 0;
         if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds))
-            for (Collider* c : _pendingMoves) jumps += MoveIsJump(c) ? 1 : 0;
-        if (jumps >= kBulkAdds) MoveInBulk();
+            for (Collider* c : _pendingMoves) batch += MoveKindOf(c) != MoveKind::Bullet ? 1 : 0;
+        if (batch >= kBulkAdds) MoveInBulk();
         for (Collider* c : _pendingMoves) {
             ColliderState& s = *c->_state;
             if (!s.pendingMove) continue;
@@ -488,11 +488,11 @@ void World::CollectMovers() {
     }
 }
 
-void World::AttachBulkLeaves() {
+void World::AttachBulkLeaves(int set) {
     std::vector<btDbvtNode*>& leaves = _bulkLeaves;
     if (leaves.empty()) return;
     auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
-    btDbvt& fixed = bp->m_sets[btDbvtBroadphase::FIXED_SET];
+    btDbvt& fixed = bp->m_sets[set];
     if (fixed.m_root && static_cast<int>(leaves.size()) * 8 >= fixed.m_leaves) {
         // A batch the size of what is there (a level's copy, its edibles handed out):
         // one tree over both, so rays and bodies search one tree, not two side by side.
@@ -551,11 +551,17 @@ btDbvtVolume MovedBounds(btCollisionObject* o) {
 
 }  // namespace
 
-bool World::MoveIsJump(Collider* c) {
+World::MoveKind World::MoveKindOf(Collider* c) {
     const ColliderState& s = *c->_state;
-    if (!s.pendingMove || !s.objectInWorld) return false;
+    if (!s.pendingMove || !s.objectInWorld) return MoveKind::None;
     auto* proxy = static_cast<btDbvtProxy*>(s.object->getBroadphaseHandle());
-    return proxy && !Intersect(proxy->leaf->volume, MovedBounds(s.object.get()));
+    if (!proxy) return MoveKind::None;
+    const btDbvtVolume vol = MovedBounds(s.object.get());
+    if (!Intersect(proxy->leaf->volume, vol)) return MoveKind::Jump;
+    // Bullet leaves unchanged bounds alone and moves a box already in the dynamic set itself.
+    if (proxy->stage != btDbvtBroadphase::STAGECOUNT || !NotEqual(vol, proxy->leaf->volume))
+        return MoveKind::Bullet;
+    return MoveKind::Starts;
 }
 
 void World::MoveInBulk() {
@@ -564,9 +570,16 @@ void World::MoveInBulk() {
     const std::vector<btDbvtProxy*>& movers = _bulkMovers;
     std::vector<btDbvtNode*>& leaves = _bulkLeaves;
     leaves.clear();
+    std::vector<btDbvtNode*>& starters = _bulkStarters;
+    starters.clear();
     for (Collider* c : _pendingMoves) {
-        if (!MoveIsJump(c)) continue;  // left for Bullet
+        const MoveKind kind = MoveKindOf(c);
+        if (kind == MoveKind::Bullet) continue;  // left for Bullet, after the batch
         ColliderState& s = *c->_state;
+        if (kind == MoveKind::None) {
+            s.pendingMove = false;
+            continue;
+        }
         s.pendingMove = false;
         btCollisionObject* o = s.object.get();
         auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
@@ -574,19 +587,22 @@ void World::MoveInBulk() {
         const btVector3 mn = vol.Mins(), mx = vol.Maxs();
         const bool inFixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
         bp->m_sets[inFixed ? 1 : 0].remove(proxy->leaf);
-        // Out of its stage's list, into the fixed one.
+        // Out of its stage's list: a jump lands in the fixed set, a box starting to move
+        // goes to the dynamic set with the current stage, as Bullet moves it there.
         btDbvtProxy*& from = bp->m_stageRoots[proxy->stage];
         if (proxy->links[0])
             proxy->links[0]->links[1] = proxy->links[1];
         else
             from = proxy->links[1];
         if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-        btDbvtProxy*& fixedList = bp->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        const int stage = kind == MoveKind::Jump ? static_cast<int>(btDbvtBroadphase::STAGECOUNT)
+                                                 : bp->m_stageCurrent;
+        btDbvtProxy*& toList = bp->m_stageRoots[stage];
         proxy->links[0] = nullptr;
-        proxy->links[1] = fixedList;
-        if (fixedList) fixedList->links[0] = proxy;
-        fixedList = proxy;
-        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        proxy->links[1] = toList;
+        if (toList) toList->links[0] = proxy;
+        toList = proxy;
+        proxy->stage = stage;
         proxy->m_aabbMin = mn;
         proxy->m_aabbMax = mx;
         btDbvtNode* leaf = NewDbvtNode();
@@ -594,14 +610,17 @@ void World::MoveInBulk() {
         leaf->data = proxy;
         leaf->childs[1] = nullptr;
         proxy->leaf = leaf;
-        leaves.push_back(leaf);
+        (kind == MoveKind::Jump ? leaves : starters).push_back(leaf);
         for (btDbvtProxy* m : movers) {
             if (!Intersect(m->leaf->volume, vol)) continue;
             bp->m_paircache->addOverlappingPair(m, proxy);
             ++bp->m_newpairs;
         }
     }
-    AttachBulkLeaves();
+    AttachBulkLeaves(btDbvtBroadphase::FIXED_SET);
+    leaves.swap(starters);
+    AttachBulkLeaves(btDbvtBroadphase::DYNAMIC_SET);
+    starters.clear();
     _bulkMovers.clear();
 }
 
@@ -652,7 +671,7 @@ void World::AddInBulk() {
             ++bp->m_newpairs;
         }
     }
-    AttachBulkLeaves();
+    AttachBulkLeaves(btDbvtBroadphase::FIXED_SET);
     _bulkMovers.clear();
 }
 

@@ -180,13 +180,15 @@ private:
     void FlushAdds();
     void AddInBulk();
     void MoveInBulk();
-    /// A waiting move whose new bounds are clear of its old ones.
-    static bool MoveIsJump(Collider* c);
+    /// A waiting move: none (left), a jump (new bounds clear of the old), a box starting to
+    /// move out of the fixed set, or one Bullet moves itself (already moving, or unchanged).
+    enum class MoveKind { None, Jump, Starts, Bullet };
+    static MoveKind MoveKindOf(Collider* c);
     /// The broadphase proxies that static boxes and triggers can pair with (bodies and
     /// the triggers riding them), into _bulkMovers.
     void CollectMovers();
-    /// Puts the batch's leaves (_bulkLeaves) into the fixed set as one subtree.
-    void AttachBulkLeaves();
+    /// Puts the batch's leaves (_bulkLeaves) into the broadphase's set as one subtree.
+    void AttachBulkLeaves(int set);
     void RefreshColliderPose(Collider* c);
     void RebuildBody(RigidBody* b);
     void ApplyBodySettings(RigidBody* b);
@@ -223,6 +225,7 @@ private:
     std::vector<btDbvtNode*> _bulkLeaves;  // kept storage for the batch's leaves
     std::vector<btDbvtProxy*> _bulkMovers;
     std::vector<btDbvtNode*> _bulkStack;
+    std::vector<btDbvtNode*> _bulkStarters;
     std::vector<RigidBody*> _bodies;
     std::vector<Joint*> _joints;
     float _lastDt = 0.02f;
