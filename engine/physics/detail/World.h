@@ -176,7 +176,8 @@ private:
     void AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider);
     void RemoveOwnObject(Collider* c);
     /// Puts the static boxes and triggers that joined since the last call into Bullet, in
-    /// the order they joined; called before anything else reads or changes Bullet's world.
+    /// the order they joined, then the new bounds of those that moved; called before
+    /// anything else reads or changes Bullet's world.
     void FlushAdds();
     void AddInBulk();
     void MoveInBulk();
