@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Template.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/ApplicationObserver.h"
@@ -122,8 +123,47 @@ void BM_LevelSpawn(benchmark::State& state) {
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
     }
     state.counters["objects"] = eng::Scene::ObjectCount();
+    state.counters["bodies"] = eng::Physics::BodyCount();
+    state.counters["colliders"] = eng::Physics::ColliderCount();
 }
 BENCHMARK(BM_LevelSpawn)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
+
+// A level's spawn alone, beside the change above: the old copy is torn down outside the
+// timing, then the next copy spawned and its first frame run, with no old copy to remove.
+void BM_LevelFreshSpawn(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelGenerator::Destroy();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+        LevelGenerator::SpawnLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelFreshSpawn)
+    ->Arg(80)
+    ->Arg(320)
+    ->Arg(1280)
+    ->Arg(5120)
+    ->Unit(benchmark::kMillisecond);
+
+// A level's teardown alone: the copy spawned and started outside the timing, then taken
+// down with the frame that removes it.
+void BM_LevelTeardown(benchmark::State& state) {
+    const LongLevelGame game(static_cast<int>(state.range(0)));
+    LevelGenerator::Destroy();  // the copy the game began with
+    eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelGenerator::SpawnLevel();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+        LevelGenerator::Destroy();
+        eng::FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LevelTeardown)->Arg(80)->Arg(320)->Arg(1280)->Arg(5120)->Unit(benchmark::kMillisecond);
 
 // A restart in place: every slot gives its edible back and takes one again, then a frame.
 void BM_LevelRestart(benchmark::State& state) {

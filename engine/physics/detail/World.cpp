@@ -185,6 +185,9 @@ void World::Reset() {
     _contactPoints.clear();
     _ignores.clear();
     _rayAdded.clear();
+    _pendingAdds.clear();
+    _pendingLive = 0;
+    _pendingMoves.clear();
     _rayTree.MarkStructureChanged();
     DestroyWorld();
     gravity = {0, -9.81f, 0};
@@ -203,6 +206,7 @@ void World::UpdateRecordMasks(ObjRec& rec) {
 }
 
 void World::ReaddObject(btCollisionObject* obj, bool isBody) {
+    FlushAdds();
     if (isBody) {
         auto* rb = static_cast<btRigidBody*>(obj);
         _world->removeRigidBody(rb);
@@ -214,6 +218,7 @@ void World::ReaddObject(btCollisionObject* obj, bool isBody) {
 }
 
 void World::LayerMatrixChanged() {
+    FlushAdds();
     for (Collider* c : _colliders) {
         ColliderState& s = *c->_state;
         if (s.objectInWorld) {
@@ -360,16 +365,316 @@ void World::AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider) {
     // Never simulated by Bullet: sleeping objects keep their bounds until we move them.
     o->forceActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(s.world);
-    _world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    s.objectInWorld = true;
-    ++_treeChanges;
+    if (rider) {
+        // Riding on a body: in at once, after the ones waiting, in the order they came.
+        FlushAdds();
+        _world->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        s.objectInWorld = true;
+        ++_treeChanges;
+        return;
+    }
+    s.pendingAdd = static_cast<int>(_pendingAdds.size());
+    _pendingAdds.push_back(c);
+    ++_pendingLive;
 }
 
 void World::RemoveOwnObject(Collider* c) {
     ColliderState& s = *c->_state;
+    if (s.pendingAdd >= 0) {
+        // Never reached Bullet: it only leaves the queue (its slot stays, so the order holds).
+        _pendingAdds[static_cast<std::size_t>(s.pendingAdd)] = nullptr;
+        s.pendingAdd = -1;
+        if (--_pendingLive == 0) _pendingAdds.clear();
+        return;
+    }
     if (!s.objectInWorld) return;
+    FlushAdds();
     _world->removeCollisionObject(s.object.get());
     s.objectInWorld = false;
+    s.pendingMove = false;
+}
+
+namespace {
+
+btDbvtNode* NewDbvtNode() {
+    // As btDbvt makes its nodes: it frees them with btAlignedFree.
+    void* mem = btAlignedAlloc(sizeof(btDbvtNode), 16);
+    auto* n = new (mem) btDbvtNode();
+    n->parent = nullptr;
+    n->childs[0] = n->childs[1] = nullptr;
+    return n;
+}
+
+// A subtree over leaves [0, n), split at the median centre along the widest spread of
+// centres, down to single leaves.
+btDbvtNode* BuildDbvtSubtree(btDbvtNode** leaves, int n) {
+    if (n == 1) return leaves[0];
+    btVector3 lo = leaves[0]->volume.Center(), hi = lo;
+    for (int k = 1; k < n; ++k) {
+        const btVector3 c = leaves[k]->volume.Center();
+        lo.setMin(c);
+        hi.setMax(c);
+    }
+    const int axis = (hi - lo).maxAxis();
+    const int mid = n / 2;
+    std::nth_element(leaves, leaves + mid, leaves + n,
+                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
+                         return a->volume.Center()[axis] < b->volume.Center()[axis];
+                     });
+    btDbvtNode* node = NewDbvtNode();
+    btDbvtNode* left = BuildDbvtSubtree(leaves, mid);
+    btDbvtNode* right = BuildDbvtSubtree(leaves + mid, n - mid);
+    node->childs[0] = left;
+    node->childs[1] = right;
+    left->parent = node;
+    right->parent = node;
+    Merge(left->volume, right->volume, node->volume);
+    return node;
+}
+
+// Fewer waiting objects than this go in one by one, exactly as Bullet adds them.
+constexpr int kBulkAdds = 64;
+
+}  // namespace
+
+void World::FlushAdds() {
+    // The waiting adds first: they came before any move seen by this sync.
+    if (!_pendingAdds.empty()) {
+        if (_pendingLive >= kBulkAdds) {
+            AddInBulk();
+        } else {
+            for (Collider* c : _pendingAdds) {
+                if (!c) continue;
+                ColliderState& s = *c->_state;
+                s.pendingAdd = -1;
+                s.rec.layerBits = 1u << c->GetGameObject()->Layer();
+                UpdateRecordMasks(s.rec);
+                _world->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
+                                           btBroadphaseProxy::AllFilter);
+                s.objectInWorld = true;
+                ++_treeChanges;
+            }
+        }
+        _pendingAdds.clear();
+        _pendingLive = 0;
+    }
+    if (!_pendingMoves.empty()) {
+        // Many boxes leaving the fixed set at once (a level's edibles parked, handed out,
+        // or starting to grow in) go as one batch; boxes already moving stay with Bullet,
+        // which widens a mover's bounds so that an edible's pulse or spin costs nothing.
+        int batch = 0;
+        if (_pendingMoves.size() >= static_cast<std::size_t>(kBulkAdds))
+            for (Collider* c : _pendingMoves) batch += MoveKindOf(c) != MoveKind::Bullet ? 1 : 0;
+        if (batch >= kBulkAdds) MoveInBulk();
+        for (Collider* c : _pendingMoves) {
+            ColliderState& s = *c->_state;
+            if (!s.pendingMove) continue;
+            s.pendingMove = false;
+            if (s.objectInWorld) _world->updateSingleAabb(s.object.get());
+        }
+        _pendingMoves.clear();
+    }
+}
+
+void World::CollectMovers() {
+    std::vector<btDbvtProxy*>& movers = _bulkMovers;
+    movers.clear();
+    for (RigidBody* b : _bodies) {
+        const BodyState& bs = *b->_state;
+        if (btBroadphaseProxy* h = bs.rb->getBroadphaseHandle())
+            movers.push_back(static_cast<btDbvtProxy*>(h));
+        for (Collider* t : bs.triggers)
+            if (t->_state->objectInWorld)
+                if (btBroadphaseProxy* h = t->_state->object->getBroadphaseHandle())
+                    movers.push_back(static_cast<btDbvtProxy*>(h));
+    }
+}
+
+void World::AttachBulkLeaves(int set) {
+    std::vector<btDbvtNode*>& leaves = _bulkLeaves;
+    if (leaves.empty()) return;
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    btDbvt& fixed = bp->m_sets[set];
+    if (fixed.m_root && static_cast<int>(leaves.size()) * 8 >= fixed.m_leaves) {
+        // A batch the size of what is there (a level's copy, its edibles handed out):
+        // one tree over both, so rays and bodies search one tree, not two side by side.
+        std::vector<btDbvtNode*>& stack = _bulkStack;
+        stack.clear();
+        stack.push_back(fixed.m_root);
+        while (!stack.empty()) {
+            btDbvtNode* n = stack.back();
+            stack.pop_back();
+            if (n->isleaf()) {
+                leaves.push_back(n);
+                continue;
+            }
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+            btAlignedFree(n);
+        }
+        fixed.m_root = nullptr;
+        fixed.m_leaves = 0;
+    }
+    const bool attached = fixed.m_root != nullptr;
+    btDbvtNode* sub = BuildDbvtSubtree(leaves.data(), static_cast<int>(leaves.size()));
+    if (!fixed.m_root) {
+        fixed.m_root = sub;
+        sub->parent = nullptr;
+    } else {
+        btDbvtNode* top = NewDbvtNode();
+        top->childs[0] = fixed.m_root;
+        top->childs[1] = sub;
+        fixed.m_root->parent = top;
+        sub->parent = top;
+        Merge(top->childs[0]->volume, sub->volume, top->volume);
+        fixed.m_root = top;
+    }
+    fixed.m_leaves += static_cast<int>(leaves.size());
+    // As after Bullet's own adds and moves: the next step checks the pairs for stale ones.
+    bp->m_newpairs += static_cast<int>(leaves.size());
+    bp->m_needcleanup = true;
+    leaves.clear();
+    if (attached) ++_treeChanges;  // subtrees side by side: rebuilt once they pile up
+}
+
+// What Bullet's setAabb does for each moved static box or trigger, in their order, except
+// that their leaves leave their sets and go back into the fixed set as one subtree, and new
+// pairs are looked for only among the bodies and the triggers riding them.
+namespace {
+
+// A moved box's bounds as Bullet gives them: widened by the contact threshold.
+btDbvtVolume MovedBounds(btCollisionObject* o) {
+    const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
+                         gContactBreakingThreshold);
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    return btDbvtVolume::FromMM(mn - grow, mx + grow);
+}
+
+}  // namespace
+
+World::MoveKind World::MoveKindOf(Collider* c) {
+    const ColliderState& s = *c->_state;
+    if (!s.pendingMove || !s.objectInWorld) return MoveKind::None;
+    auto* proxy = static_cast<btDbvtProxy*>(s.object->getBroadphaseHandle());
+    if (!proxy) return MoveKind::None;
+    const btDbvtVolume vol = MovedBounds(s.object.get());
+    if (!Intersect(proxy->leaf->volume, vol)) return MoveKind::Jump;
+    // Bullet leaves unchanged bounds alone and moves a box already in the dynamic set itself.
+    if (proxy->stage != btDbvtBroadphase::STAGECOUNT || !NotEqual(vol, proxy->leaf->volume))
+        return MoveKind::Bullet;
+    return MoveKind::Starts;
+}
+
+void World::MoveInBulk() {
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    CollectMovers();
+    const std::vector<btDbvtProxy*>& movers = _bulkMovers;
+    std::vector<btDbvtNode*>& leaves = _bulkLeaves;
+    leaves.clear();
+    std::vector<btDbvtNode*>& starters = _bulkStarters;
+    starters.clear();
+    for (Collider* c : _pendingMoves) {
+        const MoveKind kind = MoveKindOf(c);
+        if (kind == MoveKind::Bullet) continue;  // left for Bullet, after the batch
+        ColliderState& s = *c->_state;
+        if (kind == MoveKind::None) {
+            s.pendingMove = false;
+            continue;
+        }
+        s.pendingMove = false;
+        btCollisionObject* o = s.object.get();
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        const btDbvtVolume vol = MovedBounds(o);
+        const btVector3 mn = vol.Mins(), mx = vol.Maxs();
+        const bool inFixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+        bp->m_sets[inFixed ? 1 : 0].remove(proxy->leaf);
+        // Out of its stage's list: a jump lands in the fixed set, a box starting to move
+        // goes to the dynamic set with the current stage, as Bullet moves it there.
+        btDbvtProxy*& from = bp->m_stageRoots[proxy->stage];
+        if (proxy->links[0])
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        const int stage = kind == MoveKind::Jump ? static_cast<int>(btDbvtBroadphase::STAGECOUNT)
+                                                 : bp->m_stageCurrent;
+        btDbvtProxy*& toList = bp->m_stageRoots[stage];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = toList;
+        if (toList) toList->links[0] = proxy;
+        toList = proxy;
+        proxy->stage = stage;
+        proxy->m_aabbMin = mn;
+        proxy->m_aabbMax = mx;
+        btDbvtNode* leaf = NewDbvtNode();
+        leaf->volume = vol;
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;
+        proxy->leaf = leaf;
+        (kind == MoveKind::Jump ? leaves : starters).push_back(leaf);
+        for (btDbvtProxy* m : movers) {
+            if (!Intersect(m->leaf->volume, vol)) continue;
+            bp->m_paircache->addOverlappingPair(m, proxy);
+            ++bp->m_newpairs;
+        }
+    }
+    AttachBulkLeaves(btDbvtBroadphase::FIXED_SET);
+    leaves.swap(starters);
+    AttachBulkLeaves(btDbvtBroadphase::DYNAMIC_SET);
+    starters.clear();
+    _bulkMovers.clear();
+}
+
+// What Bullet's addCollisionObject does for each waiting object, in their order (the same
+// world array slots, the same proxy ids), but their leaves go straight into the broadphase's
+// fixed set as one subtree built top-down, and their pairs are looked for only among the
+// bodies and the triggers riding them: a static box or trigger pairs with nothing else.
+void World::AddInBulk() {
+    auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    CollectMovers();
+    const std::vector<btDbvtProxy*>& movers = _bulkMovers;
+    std::vector<btDbvtNode*>& leaves = _bulkLeaves;
+    leaves.clear();
+    leaves.reserve(static_cast<std::size_t>(_pendingLive));
+    for (Collider* c : _pendingAdds) {
+        if (!c) continue;
+        ColliderState& s = *c->_state;
+        s.pendingAdd = -1;
+        // Its layer may have changed while it waited.
+        s.rec.layerBits = 1u << c->GetGameObject()->Layer();
+        UpdateRecordMasks(s.rec);
+        btCollisionObject* o = s.object.get();
+        o->setWorldArrayIndex(objects.size());
+        objects.push_back(o);
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+            btDbvtProxy(mn, mx, o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        proxy->m_uniqueId = ++bp->m_gid;
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        btDbvtProxy*& fixedList = bp->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = fixedList;
+        if (fixedList) fixedList->links[0] = proxy;
+        fixedList = proxy;
+        btDbvtNode* leaf = NewDbvtNode();
+        leaf->volume = btDbvtVolume::FromMM(mn, mx);
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;
+        proxy->leaf = leaf;
+        leaves.push_back(leaf);
+        o->setBroadphaseHandle(proxy);
+        s.objectInWorld = true;
+        for (btDbvtProxy* m : movers) {
+            if (!Intersect(m->leaf->volume, leaf->volume)) continue;
+            bp->m_paircache->addOverlappingPair(m, proxy);
+            ++bp->m_newpairs;
+        }
+    }
+    AttachBulkLeaves(btDbvtBroadphase::FIXED_SET);
+    _bulkMovers.clear();
 }
 
 // Box size and pose from the transform: world pose for own objects, pose relative to
@@ -413,7 +718,16 @@ void World::RefreshColliderPose(Collider* c) {
     }
     if (s.objectInWorld) {
         s.object->setWorldTransform(world);
-        _world->updateSingleAabb(s.object.get());
+        // Its bounds follow with the others moved in this sync (a level's edibles parked
+        // or handed out go as one batch).
+        if (s.rec.body) {
+            _world->updateSingleAabb(s.object.get());
+        } else if (!s.pendingMove) {
+            s.pendingMove = true;
+            _pendingMoves.push_back(c);
+        }
+    } else if (s.pendingAdd >= 0) {
+        s.object->setWorldTransform(world);  // joins where it stands when the batch goes in
     }
 }
 
@@ -438,6 +752,7 @@ void World::AddBody(RigidBody* b) {
     s.rb->setInterpolationWorldTransform(pose);
     s.seenVersion = b->GetTransform()->WorldVersion();
     b->GetTransform()->Watch();
+    FlushAdds();
     s.rb->setCollisionShape(&s.empty);
     s.solids.clear();
     s.triggers.clear();
@@ -485,6 +800,7 @@ void World::RemoveBody(RigidBody* b) {
     }
     joints.clear();
     stashJoints = std::move(joints);
+    FlushAdds();
     _world->removeRigidBody(s.rb.get());
     const std::size_t i = static_cast<std::size_t>(s.worldIndex);
     _bodies[i] = _bodies.back();
@@ -523,7 +839,10 @@ void World::ApplyBodySettings(RigidBody* b) {
     const bool kindChanged = (rb->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) !=
                              (flags & btCollisionObject::CF_KINEMATIC_OBJECT);
     const bool readd = kindChanged && s.inWorld && rb->getBroadphaseHandle();
-    if (readd) _world->removeRigidBody(rb);
+    if (readd) {
+        FlushAdds();
+        _world->removeRigidBody(rb);
+    }
     rb->setCollisionFlags(flags);
     rb->setActivationState(DISABLE_DEACTIVATION);
     if (kinematic) {
@@ -587,7 +906,10 @@ void World::RebuildBody(RigidBody* b) {
     }
     UpdateRecordMasks(s.rec);
     const bool inWorld = s.inWorld && rb->getBroadphaseHandle();
-    if (inWorld) _world->removeRigidBody(rb);
+    if (inWorld) {
+        FlushAdds();
+        _world->removeRigidBody(rb);
+    }
     rb->setCollisionShape(shape);
     ApplyBodySettings(b);
     if (inWorld) _world->addRigidBody(rb);
@@ -619,6 +941,7 @@ void World::Sync() {
             if (c->_state->inWorld) SyncCollider(c, hierarchyChanged);
         }
     }
+    FlushAdds();  // the boxes that joined, where they now stand
     for (RigidBody* b : _bodies) {
         BodyState& s = *b->_state;
         btRigidBody* rb = s.rb.get();
@@ -782,6 +1105,8 @@ void World::ReserveForMoves() {
     _rayTree.Reserve(n);
     _rayItems.reserve(n);
     _rayAdded.reserve(n);
+    _pendingAdds.reserve(n);
+    _pendingMoves.reserve(n);
     _moved.reserve(n);
     Transform::ReserveMoved(Transform::MoveList::Physics, n);
 }
@@ -790,6 +1115,7 @@ void World::RayAdd(Collider* c) {
     ColliderState& s = *c->_state;
     if (s.rayPending || s.rayItem >= 0) return;
     s.rayPending = true;
+    s.rayAddedIndex = static_cast<int>(_rayAdded.size());
     _rayAdded.push_back(c);
 }
 
@@ -804,11 +1130,13 @@ void World::RayRemove(Collider* c) {
     s.rayItem = -1;
     if (s.rayPending) {
         s.rayPending = false;
-        auto it = std::find(_rayAdded.begin(), _rayAdded.end(), c);
-        if (it != _rayAdded.end()) {
-            *it = _rayAdded.back();
+        const auto i = static_cast<std::size_t>(s.rayAddedIndex);
+        if (s.rayAddedIndex >= 0 && i < _rayAdded.size() && _rayAdded[i] == c) {
+            _rayAdded[i] = _rayAdded.back();
+            _rayAdded[i]->_state->rayAddedIndex = static_cast<int>(i);
             _rayAdded.pop_back();
         }
+        s.rayAddedIndex = -1;
     }
 }
 

@@ -56,12 +56,15 @@ struct ColliderState {
     RigidBody* attached = nullptr;  // the body it belongs to (solid child or riding trigger)
     bool inWorld = false;
     bool objectInWorld = false;
-    int childIndex = -1;      // index among the body's solid colliders
-    int worldIndex = -1;      // slot in the world's collider list
-    int rayItem = -1;         // its box in the ray tree, or -1
-    bool rayPending = false;  // waiting to join the ray tree
-    bool rayMover = false;    // has moved in the ray tree: fattened bounds from its start
-    int rayParked = -1;       // the blank slot it left in the ray tree, or -1
+    int pendingAdd = -1;       // its own object's slot among the world's waiting adds, or -1
+    bool pendingMove = false;  // in Bullet, its new bounds waiting for the batch
+    int childIndex = -1;       // index among the body's solid colliders
+    int worldIndex = -1;       // slot in the world's collider list
+    int rayItem = -1;          // its box in the ray tree, or -1
+    bool rayPending = false;   // waiting to join the ray tree
+    int rayAddedIndex = -1;    // its slot in the world's list of colliders waiting to join
+    bool rayMover = false;     // has moved in the ray tree: fattened bounds from its start
+    int rayParked = -1;        // the blank slot it left in the ray tree, or -1
     std::uint32_t rayParkedGeneration = 0;
     std::uint32_t seenVersion = 0;
     int seenLayer = -1;
@@ -172,6 +175,21 @@ private:
     void DetachCollider(Collider* c);
     void AddOwnObject(Collider* c, ObjKind kind, RigidBody* rider);
     void RemoveOwnObject(Collider* c);
+    /// Puts the static boxes and triggers that joined since the last call into Bullet, in
+    /// the order they joined, then the new bounds of those that moved; called before
+    /// anything else reads or changes Bullet's world.
+    void FlushAdds();
+    void AddInBulk();
+    void MoveInBulk();
+    /// A waiting move: none (left), a jump (new bounds clear of the old), a box starting to
+    /// move out of the fixed set, or one Bullet moves itself (already moving, or unchanged).
+    enum class MoveKind { None, Jump, Starts, Bullet };
+    static MoveKind MoveKindOf(Collider* c);
+    /// The broadphase proxies that static boxes and triggers can pair with (bodies and
+    /// the triggers riding them), into _bulkMovers.
+    void CollectMovers();
+    /// Puts the batch's leaves (_bulkLeaves) into the broadphase's set as one subtree.
+    void AttachBulkLeaves(int set);
     void RefreshColliderPose(Collider* c);
     void RebuildBody(RigidBody* b);
     void ApplyBodySettings(RigidBody* b);
@@ -199,6 +217,16 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
 
     std::vector<Collider*> _colliders;
+    // Static boxes and triggers waiting to join Bullet (null: left again before joining).
+    // A level's thousands of boxes go in as one batch: one tree built over them instead
+    // of one insert each.
+    std::vector<Collider*> _pendingAdds;
+    int _pendingLive = 0;
+    std::vector<Collider*> _pendingMoves;  // static boxes and triggers moved in this sync
+    std::vector<btDbvtNode*> _bulkLeaves;  // kept storage for the batch's leaves
+    std::vector<btDbvtProxy*> _bulkMovers;
+    std::vector<btDbvtNode*> _bulkStack;
+    std::vector<btDbvtNode*> _bulkStarters;
     std::vector<RigidBody*> _bodies;
     std::vector<Joint*> _joints;
     float _lastDt = 0.02f;
