@@ -437,6 +437,16 @@ constexpr int kBulkAdds = 64;
 
 }  // namespace
 
+// A waiting collider taken off the queue, its layer read afresh: it may have changed while
+// the collider waited.
+ColliderState& World::LeaveAddQueue(Collider* c) {
+    ColliderState& s = *c->_state;
+    s.pendingAdd = -1;
+    s.rec.layerBits = 1u << c->GetGameObject()->Layer();
+    UpdateRecordMasks(s.rec);
+    return s;
+}
+
 void World::FlushAdds() {
     // The waiting adds first: they came before any move seen by this sync.
     if (!_pendingAdds.empty()) {
@@ -445,10 +455,7 @@ void World::FlushAdds() {
         } else {
             for (Collider* c : _pendingAdds) {
                 if (!c) continue;
-                ColliderState& s = *c->_state;
-                s.pendingAdd = -1;
-                s.rec.layerBits = 1u << c->GetGameObject()->Layer();
-                UpdateRecordMasks(s.rec);
+                ColliderState& s = LeaveAddQueue(c);
                 _world->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
                                            btBroadphaseProxy::AllFilter);
                 s.objectInWorld = true;
@@ -640,11 +647,7 @@ void World::AddInBulk() {
     leaves.reserve(static_cast<std::size_t>(_pendingLive));
     for (Collider* c : _pendingAdds) {
         if (!c) continue;
-        ColliderState& s = *c->_state;
-        s.pendingAdd = -1;
-        // Its layer may have changed while it waited.
-        s.rec.layerBits = 1u << c->GetGameObject()->Layer();
-        UpdateRecordMasks(s.rec);
+        ColliderState& s = LeaveAddQueue(c);
         btCollisionObject* o = s.object.get();
         o->setWorldArrayIndex(objects.size());
         objects.push_back(o);

@@ -180,6 +180,7 @@ private:
     /// anything else reads or changes Bullet's world.
     void FlushAdds();
     void AddInBulk();
+    ColliderState& LeaveAddQueue(Collider* c);
     void MoveInBulk();
     /// A waiting move: none (left), a jump (new bounds clear of the old), a box starting to
     /// move out of the fixed set, or one Bullet moves itself (already moving, or unchanged).

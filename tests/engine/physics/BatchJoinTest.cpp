@@ -20,6 +20,17 @@ void Frames(int n) {
     for (int i = 0; i < n; ++i) FrameLoop::RunFrame(0.02f);
 }
 
+// 80 frames of what the crate meets, and where it ends.
+Landing Watch(GameObject* crate, Recorder* log) {
+    Landing out;
+    for (int i = 0; i < 80; ++i) {
+        Frames(1);
+        for (auto& l : Take(log)) out.crate.push_back(l);
+    }
+    out.crateAt = crate->GetTransform()->Position();
+    return out;
+}
+
 Landing LandOnRow(int tiles, int alreadyThere = 0) {
     FrameLoop::ResetWorld();
     Physics::Reset();
@@ -33,13 +44,7 @@ Landing LandOnRow(int tiles, int alreadyThere = 0) {
         if (i == tiles / 2)
             MakeBox("Zone", {.position = {0, 2.5f, 0}, .size = {2, 1, 2}, .trigger = true});
     }
-    Landing out;
-    for (int i = 0; i < 80; ++i) {
-        Frames(1);
-        for (auto& l : Take(log)) out.crate.push_back(l);
-    }
-    out.crateAt = crate->GetTransform()->Position();
-    return out;
+    return Watch(crate, log);
 }
 
 TEST_F(BatchJoinTest, ARowJoiningAsOneBatchLandsACrateAsOneJoiningTileByTile) {
@@ -77,13 +82,7 @@ Landing MoveRowUnder(int tiles) {
     for (int i = 0; i < tiles; ++i)
         row[static_cast<std::size_t>(i)]->GetTransform()->SetPosition({2.0f * i, 0, 0});
     zone->GetTransform()->SetPosition({0, 1, 0});
-    Landing out;
-    for (int i = 0; i < 80; ++i) {
-        Frames(1);
-        for (auto& l : Take(log)) out.crate.push_back(l);
-    }
-    out.crateAt = crate->GetTransform()->Position();
-    return out;
+    return Watch(crate, log);
 }
 
 TEST_F(BatchJoinTest, ABatchMovedInOneFrameIsMetWhereItNowStands) {
