@@ -70,6 +70,10 @@ void Transform::Invalidate() {
         if (c) c->Invalidate();
 }
 
+namespace {
+constexpr std::size_t kCompactAlwaysBelow = 256;  // children: closing them up is cheap
+}  // namespace
+
 void Transform::CompactChildren() const {
     if (_childHoles == 0) return;
     std::size_t w = 0;
@@ -181,8 +185,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     _parent = parent;
     if (parent) {
-        // Holes make room before the list would grow.
-        if (parent->_childHoles > 0 && parent->_children.size() == parent->_children.capacity())
+        // Holes make room before the list would grow, when closing them frees enough room
+        // (or the list is short): a long list nearly full of live children grows instead
+        // of being closed up for every child that comes in.
+        auto& list = parent->_children;
+        const std::size_t holes = parent->_childHoles;
+        if (holes > 0 && list.size() == list.capacity() &&
+            (list.size() < kCompactAlwaysBelow || holes * 4 >= list.size()))
             parent->CompactChildren();
         _siblingSlot = static_cast<std::uint32_t>(parent->_children.size());
         parent->_children.push_back(this);
