@@ -25,7 +25,7 @@ public:
     Transform* GetChild(int index) const;
     /// The children in sibling order.
     const std::vector<Transform*>& Children() const {
-        CompactChildren();
+        if (_childHoles > 0) CompactChildren();
         return _children;
     }
     /// Room for `count` children in all, so parenting up to that many does not allocate.
