@@ -477,12 +477,15 @@ void Scene::DestroyImmediate(GameObject* obj) {
 void Scene::DeleteTree(GameObject* obj) {
     Impl& s = I();
     // Children first, so no transform outlives its parent.
-    while (!obj->GetTransform()->_children.empty()) {
-        Transform* child = obj->GetTransform()->_children.back();
+    Transform* t = obj->GetTransform();
+    while (!t->_children.empty()) {
+        Transform* child = t->_children.back();
+        t->_children.pop_back();
+        if (!child) continue;  // a hole
         child->_parent = nullptr;
-        obj->GetTransform()->_children.pop_back();
         DeleteTree(child->GetGameObject());
     }
+    t->_childHoles = 0;
     for (auto& c : obj->_components) {
         Routines::StopAll(c.get());
         UnregisterHooks(c.get());

@@ -66,7 +66,24 @@ void Transform::Invalidate() {
     _rotationDirty = true;
     ++_worldVersion;
     QueueMoved();
-    for (Transform* c : _children) c->Invalidate();
+    for (Transform* c : _children)
+        if (c) c->Invalidate();
+}
+
+namespace {
+constexpr std::size_t kCompactAlwaysBelow = 256;  // children: closing them up is cheap
+}  // namespace
+
+void Transform::CompactChildren() const {
+    if (_childHoles == 0) return;
+    std::size_t w = 0;
+    for (Transform* c : _children) {
+        if (!c) continue;
+        c->_siblingSlot = static_cast<std::uint32_t>(w);
+        _children[w++] = c;
+    }
+    _children.resize(w);
+    _childHoles = 0;
 }
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
@@ -80,6 +97,7 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
+    CompactChildren();
     return _children[static_cast<std::size_t>(index)];
 }
 
@@ -98,7 +116,7 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : cur->_children)
-            if (c->GetGameObject()->Name() == part) {
+            if (c && c->GetGameObject()->Name() == part) {
                 next = c;
                 break;
             }
@@ -116,16 +134,18 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 int Transform::GetSiblingIndex() const {
     if (!_parent) return GetGameObject()->RootIndex();
-    auto& s = _parent->_children;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    _parent->CompactChildren();
+    return static_cast<int>(_siblingSlot);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!_parent) return;
+    _parent->CompactChildren();
     auto& s = _parent->_children;
-    s.erase(std::find(s.begin(), s.end(), this));
+    s.erase(s.begin() + _siblingSlot);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i]->_siblingSlot = static_cast<std::uint32_t>(i);
 }
 
 void Transform::SetAsLastSibling() {
@@ -134,9 +154,19 @@ void Transform::SetAsLastSibling() {
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
-    auto& s = _parent->_children;
-    s.erase(std::find(s.begin(), s.end(), this));
+    Transform* p = _parent;
     _parent = nullptr;
+    auto& s = p->_children;
+    if (_siblingSlot + 1 == s.size()) {
+        s.pop_back();
+    } else {
+        s[_siblingSlot] = nullptr;
+        ++p->_childHoles;
+    }
+    if (p->_childHoles == s.size()) {  // nothing but holes left
+        s.clear();
+        p->_childHoles = 0;
+    }
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -154,7 +184,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     bool wasRoot = _parent == nullptr;
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        // Holes make room before the list would grow, when closing them frees enough room
+        // (or the list is short): a long list nearly full of live children grows instead
+        // of being closed up for every child that comes in.
+        auto& list = parent->_children;
+        const std::size_t holes = parent->_childHoles;
+        if (holes > 0 && list.size() == list.capacity() &&
+            (list.size() < kCompactAlwaysBelow || holes * 4 >= list.size()))
+            parent->CompactChildren();
+        _siblingSlot = static_cast<std::uint32_t>(parent->_children.size());
+        parent->_children.push_back(this);
+    }
     GetGameObject()->OnParentChanged(wasRoot);
     if (keepWorld) {
         Quaternion parentRot = parent ? parent->Rotation() : Quaternion::Identity();

@@ -21,11 +21,18 @@ public:
     Transform* Parent() const { return _parent; }
     /// Re-parents; keepWorld keeps the world pose (recomputing the local one).
     void SetParent(Transform* parent, bool keepWorld = true);
-    int ChildCount() const { return static_cast<int>(_children.size()); }
+    int ChildCount() const { return static_cast<int>(_children.size() - _childHoles); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return _children; }
+    /// The children in sibling order.
+    const std::vector<Transform*>& Children() const {
+        if (_childHoles > 0) CompactChildren();
+        return _children;
+    }
     /// Room for `count` children in all, so parenting up to that many does not allocate.
-    void ReserveChildren(std::size_t count) { _children.reserve(count); }
+    void ReserveChildren(std::size_t count) {
+        CompactChildren();
+        _children.reserve(count);
+    }
     Transform* Root();
     /// Finds a descendant by a '/'-separated path of child names.
     Transform* Find(std::string_view path) const;
@@ -116,8 +123,16 @@ private:
     void Invalidate();
     void DetachFromParent();
 
+    // Closes the holes children leaving the list left behind, keeping sibling order.
+    void CompactChildren() const;
+
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // A child that leaves from the middle leaves a hole (null) until the list is next read
+    // or would grow, so a parent handing out thousands of children one by one (the pool's
+    // parking place) shifts nothing per child.
+    mutable std::vector<Transform*> _children;
+    mutable std::uint32_t _childHoles = 0;
+    mutable std::uint32_t _siblingSlot = 0;  // this transform's place in its parent's list
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};

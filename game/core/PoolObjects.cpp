@@ -225,8 +225,10 @@ void PoolObjects::Prefill(std::type_index type, int count) {
 
 void PoolObjects::ReserveParking(std::size_t spare) {
     Transform* pool = Instance()->GetTransform();
+    // Twice the room: the parking place's list closes the gaps hand-outs leave only
+    // when it is full, so its spare room is what keeps that rare.
     if (pool->Children().capacity() < pool->Children().size() + spare)
-        pool->ReserveChildren(pool->Children().size() + spare);
+        pool->ReserveChildren(2 * (pool->Children().size() + spare));
     for (const auto& [type, tmpl] : DefaultTemplatesInPool) {
         ParkedQueue& queue = Pool[type];
         // Grows only when short, so a restart does not reallocate.

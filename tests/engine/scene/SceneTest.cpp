@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,65 @@ TEST_F(SceneTest, RootsKeepTheirOrderAsObjectsComeAndGoAnywhereInTheList) {
     EXPECT_EQ(Scene::Roots()[1], made[5]);
     EXPECT_EQ(Scene::Roots()[2], made[3]);
     EXPECT_EQ(Scene::Roots().back(), made[1]);
+    FrameLoop::ResetWorld();
+    EXPECT_TRUE(Scene::Roots().empty());
+}
+
+TEST_F(SceneTest, ChildrenKeepTheirOrderAsTheyLeaveFromAnywhereInTheList) {
+    // A parking place handing out its oldest children and taking new ones at the end,
+    // as the pool does: every read of the list sees the siblings in order.
+    GameObject* park = GameObject::Create("Park");
+    Transform* pt = park->GetTransform();
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(GameObject::Create("K" + std::to_string(i), pt));
+    kids[0]->GetTransform()->SetParent(elsewhere->GetTransform());  // the front
+    kids[3]->GetTransform()->SetParent(nullptr);                    // the middle
+    EXPECT_EQ(pt->ChildCount(), 4);
+    EXPECT_EQ(pt->GetChild(0), kids[1]->GetTransform());
+    EXPECT_EQ(pt->GetChild(2), kids[4]->GetTransform());
+    EXPECT_EQ(kids[5]->GetTransform()->GetSiblingIndex(), 3);
+    EXPECT_EQ(pt->Find("K4"), kids[4]->GetTransform());
+    EXPECT_EQ(pt->Find("K3"), nullptr);
+    // Moving the parent still reaches every child left, none that went.
+    EXPECT_EQ(kids[5]->GetTransform()->Position(), Vector3::Zero());  // cleaned
+    const std::uint32_t before = kids[5]->GetTransform()->WorldVersion();
+    pt->SetPosition({1, 2, 3});
+    EXPECT_NE(kids[5]->GetTransform()->WorldVersion(), before);
+    EXPECT_EQ(kids[5]->GetTransform()->Position(), Vector3(1, 2, 3));
+    kids[3]->GetTransform()->SetParent(pt, false);  // back, at the end
+    kids[1]->GetTransform()->SetSiblingIndex(2);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Transform* c : pt->Children()) out.push_back(c->GetGameObject()->Name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"K2", "K4", "K1", "K5", "K3"}));
+    for (std::size_t i = 0; i < pt->Children().size(); ++i)
+        EXPECT_EQ(pt->Children()[i]->GetSiblingIndex(), static_cast<int>(i));
+    // Many more through than the list has room for, oldest out first and the newest
+    // straight back out, nothing reading the list meanwhile: still in order.
+    std::deque<Transform*> parked(pt->Children().begin(), pt->Children().end());
+    for (int round = 0; round < 3000; ++round) {
+        GameObject* g = GameObject::Create("T" + std::to_string(round), pt);
+        if (round % 3 == 0) {
+            g->GetTransform()->SetParent(elsewhere->GetTransform());
+            continue;
+        }
+        parked.push_back(g->GetTransform());
+        if (round % 2 == 0) {
+            parked.front()->SetParent(elsewhere->GetTransform());
+            parked.pop_front();
+        }
+    }
+    EXPECT_EQ(pt->ChildCount(), static_cast<int>(parked.size()));
+    EXPECT_EQ(std::vector<Transform*>(parked.begin(), parked.end()), pt->Children());
+    // A parent with holes in its list goes with all its children, the rest stays.
+    const int total = Scene::ObjectCount();
+    const int inPark = 1 + pt->ChildCount();
+    Scene::DestroyImmediate(park);
+    EXPECT_EQ(Scene::ObjectCount(), total - inPark);
+    EXPECT_EQ(elsewhere->GetTransform()->ChildCount(), 6 + 3000 - (inPark - 1));
     FrameLoop::ResetWorld();
     EXPECT_TRUE(Scene::Roots().empty());
 }

@@ -1,5 +1,6 @@
 #include "game/core/PoolObjects.h"
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -149,6 +150,38 @@ TEST_F(PoolObjectsTest, HandsOutInReleaseOrder) {
     PoolObjects::Release(b, true);
     EXPECT_EQ(PoolObjects::Get<PoolTestGem>(), a);
     EXPECT_EQ(PoolObjects::Get<PoolTestGem>(), b);
+}
+
+TEST_F(PoolObjectsTest, ALevelsWorthOfReturnsAndHandOutsKeepsTheOrder) {
+    // A restart's pattern at scale: each slot gives its object back and takes the oldest
+    // parked one, so the parking place loses children from the front while gaining at the
+    // back. The hand-out order and the parking place's child order both stay first in,
+    // first out.
+    constexpr int kSlots = 600;
+    Transform* slots = GameObject::Create("Slots")->GetTransform();
+    std::vector<PoolTestGem*> out;
+    for (int i = 0; i < kSlots; ++i) out.push_back(PoolObjects::Get<PoolTestGem>(slots));
+    PoolObjects::ReserveParking(kSlots);
+    std::deque<PoolTestGem*> parked;
+    for (int i = 0; i < kSlots / 2; ++i) parked.push_back(PoolObjects::Create<PoolTestGem>());
+    for (PoolTestGem* g : parked) PoolObjects::Release(g, true);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < kSlots; ++i) {
+            PoolObjects::Release(out[i], true);
+            parked.push_back(out[i]);
+            PoolTestGem* got = PoolObjects::Get<PoolTestGem>(slots);
+            ASSERT_EQ(got, parked.front()) << "round " << round << " slot " << i;
+            parked.pop_front();
+            out[i] = got;
+        }
+    std::vector<Transform*> expected;
+    for (PoolTestGem* g : parked) expected.push_back(g->GetTransform());
+    const auto& kids = PoolObjects::Instance()->GetTransform()->Children();
+    std::vector<Transform*> gems;
+    for (Transform* t : kids)
+        if (t->GetGameObject()->GetComponent<PoolTestGem>()) gems.push_back(t);
+    EXPECT_EQ(gems, expected);
+    EXPECT_EQ(PoolObjects::ParkedCount(typeid(PoolTestGem)), static_cast<int>(parked.size()));
 }
 
 TEST_F(PoolObjectsTest, DoubleReleaseParksOnceButCallsBackTwice) {
