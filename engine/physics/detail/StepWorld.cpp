@@ -71,10 +71,7 @@ void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
         return;
     }
     if (!o->isStaticOrKinematicObject() || o->isActive()) _odd = true;
-    // What Bullet's island store leaves on an object that is not simulated.
-    o->setIslandTag(-1);
-    o->setCompanionId(-2);
-    o->setHitFraction(btScalar(1));
+    FileAsNotSimulated(o);
 }
 
 void StepWorld::removeCollisionObject(btCollisionObject* o) {

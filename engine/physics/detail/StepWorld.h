@@ -19,6 +19,15 @@
 
 namespace eng::detail {
 
+/// Files an object that is never simulated as Bullet's island store leaves one: no island,
+/// no solver body. Every object that joins the world without Bullet's own add (a batch of
+/// static boxes) must be filed so too.
+inline void FileAsNotSimulated(btCollisionObject* o) {
+    o->setIslandTag(-1);
+    o->setCompanionId(-2);
+    o->setHitFraction(btScalar(1));
+}
+
 /// Islands numbered and stored over the bodies only, in object-array order.
 class BodyIslands final : public btSimulationIslandManager {
 public:

@@ -651,6 +651,7 @@ void World::AddInBulk() {
         btCollisionObject* o = s.object.get();
         o->setWorldArrayIndex(objects.size());
         objects.push_back(o);
+        FileAsNotSimulated(o);
         btVector3 mn, mx;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
         auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
