@@ -7,11 +7,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -75,6 +75,10 @@ void FrameLoop::SetPhysicsStep(PhysicsStepHook step) {
 
 FrameLoop::PhysicsStepHook FrameLoop::PhysicsStep() {
     return g_physicsStep;
+}
+
+void InstallEngineSystems() {
+    FrameLoop::Install();
 }
 
 }  // namespace eng

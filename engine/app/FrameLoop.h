@@ -42,4 +42,8 @@ public:
     static PhysicsStepHook PhysicsStep();
 };
 
+/// Puts the renderer's draw passes in place (FrameLoop::Install), for tools and tests
+/// that draw without running a frame.
+void InstallEngineSystems();
+
 }  // namespace eng

@@ -10,10 +10,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextMesh.h"
 
 namespace eng {
 

@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/GlWarmup.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/store/Prefs.h"
 
@@ -63,10 +62,6 @@ bool MakeWindow(const PlatformOptions& o, bool es) {
     return true;
 }
 }  // namespace
-
-void InstallEngineSystems() {
-    FrameLoop::Install();
-}
 
 void Platform::FrameDrawn() {
     g_framePending = true;

@@ -85,8 +85,4 @@ private:
     static inline bool _devicePointer = true;
 };
 
-/// Puts the renderer's draw passes in place (FrameLoop::Install), for tools and tests
-/// that draw without running a frame.
-void InstallEngineSystems();
-
 }  // namespace eng

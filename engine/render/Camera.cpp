@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/data/Template.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Registry.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "engine/core/BitCast.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshRendererIndex.h"
 #include "engine/render/Registry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectMask.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/data/Template.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/PlayerData.h"
 #include "game/screens/HudTweens.h"

@@ -6,7 +6,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PointerSource.h"

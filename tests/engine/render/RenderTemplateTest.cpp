@@ -107,7 +107,7 @@ TEST_F(RenderTemplateTest, UnknownSpritesAndBadEnumNamesAreReportedNotFatal) {
 
 }  // namespace
 
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 namespace {
 

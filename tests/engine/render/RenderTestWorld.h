@@ -6,10 +6,10 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 class RenderTestWorld : public ::testing::Test {

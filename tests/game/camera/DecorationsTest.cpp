@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tweens.h"

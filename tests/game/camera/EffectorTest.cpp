@@ -3,7 +3,7 @@
 // the completion action; a second flash restarts the time and drops the first action.
 #include <vector>
 
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/camera/Effector.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <typeindex>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "game/camera/ParticleEffects.h"
 #include "tests/game/GameTestEnv.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progression/BoxRewardController.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/tools/HeadlessPlay.h"

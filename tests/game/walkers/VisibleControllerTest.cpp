@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/core/LevelGenerator.h"

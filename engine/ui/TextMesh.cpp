@@ -1,4 +1,4 @@
-#include "engine/render/TextMesh.h"
+#include "engine/ui/TextMesh.h"
 
 #include <map>
 
