@@ -438,7 +438,41 @@ def finish_arch():
                 z = -0.96 + col * 0.275
                 y = 2.11 + row * 0.18
                 kids.append(box("Tile%d%d" % (row, col), "FinishBlack", (-0.065, y, z), (0.01, 0.18, 0.275), 0.0))
+    kids.append(finish_confetti())
     return model("FinishArch", kids)
+
+
+def confetti_particles(start, end, rate, lifetime, speed, size, gravity, shape, radius, max_particles,
+                       burst=None):
+    c = {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1.0,
+         "rateOverTime": rate, "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+         "startColor": start, "endColor": end, "endSizeFactor": 0.8, "gravityModifier": gravity,
+         "shape": shape, "shapeRadius": radius, "shapeAngle": 35}
+    if burst:
+        c["bursts"] = [{"time": 0, "count": burst}]
+    c["maxParticles"] = max_particles
+    return c
+
+
+def finish_confetti():
+    # Over the banner: a few sparks drifting up while the race runs, and a burst of
+    # white and coloured confetti when a walker finishes.
+    def celebration(rgb):
+        return confetti_particles(rgb + [1], rgb + [0], 14, [1.2, 1.8], [2.5, 4.5], [0.08, 0.14],
+                                  0.6, "Cone", 0.3, 100, burst=16)
+    colours = (("Red", [0.95, 0.25, 0.3]), ("Yellow", [1, 0.85, 0.2]), ("Blue", [0.25, 0.6, 1]),
+               ("Green", [0.35, 0.85, 0.4]))
+    idle = confetti_particles([1, 0.95, 0.7, 0.9], [1, 0.9, 0.5, 0], 5, [1.0, 1.6], [0.3, 0.8],
+                              [0.05, 0.09], -0.05, "Sphere", 1.1, 20)
+    return {"name": "Confetti", "position": [0, 2.55, 0],
+            "components": [{"type": "FinishConfetiElement",
+                            "_defaultParticle": "#Confetti/Idle:ParticleSystem",
+                            "_finishedParticle": "#Confetti/Celebration:ParticleSystem"}],
+            "children": [
+                {"name": "Idle", "components": [idle]},
+                {"name": "Celebration", "active": False, "components": [celebration([1, 1, 1])],
+                 "children": [{"name": n, "components": [celebration(c)]} for n, c in colours]},
+            ]}
 
 
 def finish_band():
