@@ -9,6 +9,12 @@ jobs="${HOPLANE_JOBS:-$(nproc)}"
 if [[ "$flavour" == web ]]; then exec bash "$root/scripts/build-web.sh"; fi
 
 args=(-G Ninja -S "$root" -B "$build")
+# A compiler cache where there is one: rebuilding a flavour after a small change, or
+# after a fresh checkout at the same place, recompiles only what changed.
+if command -v ccache >/dev/null 2>&1; then
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+fi
 case "$flavour" in
   release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug -DHOPLANE_SANITIZE=ON -DHOPLANE_BENCH=OFF) ;;
