@@ -9,6 +9,7 @@ jobs="${HOPLANE_JOBS:-$(nproc)}"
 if [[ "$flavour" == web ]]; then exec bash "$root/scripts/build-web.sh"; fi
 
 args=(-G Ninja -S "$root" -B "$build")
+if [[ "${HOPLANE_WERROR:-0}" == 1 ]]; then args+=(-DHOPLANE_WERROR=ON); else args+=(-DHOPLANE_WERROR=OFF); fi
 # A compiler cache where there is one: rebuilding a flavour after a small change, or
 # after a fresh checkout at the same place, recompiles only what changed.
 if command -v ccache >/dev/null 2>&1; then

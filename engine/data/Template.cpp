@@ -465,13 +465,13 @@ struct Builder {
     }
 
     void Resolve(GameObject* root, std::vector<NodeFixup>& fixups) {
-        ReadContext ctx;
-        ctx.file = file;
+        ReadContext fixCtx;
+        fixCtx.file = file;
         PathIndex index;
         for (NodeFixup& fx : fixups) {
             Transform* t = index.Find(root->GetTransform(), fx.path);
             if (!t) {
-                ctx.Error("reference not found: #" + std::string(fx.path));
+                fixCtx.Error("reference not found: #" + std::string(fx.path));
                 continue;
             }
             Component* typed = nullptr;
@@ -490,8 +490,8 @@ struct Builder {
                         break;
                     }
                 if (!typed) {
-                    ctx.Error("no component " + std::string(fx.typeName) + " on #" +
-                              std::string(fx.path));
+                    fixCtx.Error("no component " + std::string(fx.typeName) + " on #" +
+                                 std::string(fx.path));
                     continue;
                 }
             }

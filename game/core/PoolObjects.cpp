@@ -192,11 +192,13 @@ Component* PoolObjects::MakeCopy(std::type_index type, const PoolPlacement* plac
     Scene::EndCreationBatch();
     if (!copy) return nullptr;
     Component* poolable = nullptr;
-    for (const auto& c : copy->Components())
-        if (dynamic_cast<IPoolable*>(c.get()) && std::type_index(typeid(*c)) == type) {
-            poolable = c.get();
+    for (const auto& c : copy->Components()) {
+        Component& component = *c;
+        if (dynamic_cast<IPoolable*>(&component) && std::type_index(typeid(component)) == type) {
+            poolable = &component;
             break;
         }
+    }
     if (!poolable) Log::Error("Prefab not found with type = " + NameOf(type));
     return poolable;
 }

@@ -99,21 +99,23 @@ TEST_F(PointerTest, PressLeaveReleaseGivesNoClick) {
 TEST_F(PointerTest, ElementsThatMayNotReceiveGetNothing) {
     struct Case {
         const char* name;
-        void (*setup)(Image* a);
+        void (*setup)(Image* image);
         Events expected;
     };
     const Case cases[] = {
         {"handler disabled",
-         [](Image* a) { a->GetGameObject()->GetComponent<Recorder>()->SetEnabled(false); },
+         [](Image* image) { image->GetGameObject()->GetComponent<Recorder>()->SetEnabled(false); },
          {}},
-        {"object inactive", [](Image* a) { a->GetGameObject()->SetActive(false); }, {}},
-        {"not a raycast target", [](Image* a) { a->RaycastTarget = false; }, {}},
+        {"object inactive", [](Image* image) { image->GetGameObject()->SetActive(false); }, {}},
+        {"not a raycast target", [](Image* image) { image->RaycastTarget = false; }, {}},
         {"group not interactable",
-         [](Image* a) { a->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false; },
+         [](Image* image) {
+             image->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false;
+         },
          {}},
         {"canvas disabled",
-         [](Image* a) {
-             a->GetTransform()->Parent()->GetGameObject()->GetComponent<Canvas>()->SetEnabled(
+         [](Image* image) {
+             image->GetTransform()->Parent()->GetGameObject()->GetComponent<Canvas>()->SetEnabled(
                  false);
          },
          {}},

@@ -59,7 +59,7 @@ TEST_F(AdsButtonTest, PlacementKeysByOffer) {
         {ADSReadyCheker::ChestRoom, "ad_rewarded_chestRoom"},
         {ADSReadyCheker::Revive, "ad_rewarded_revive"},
     };
-    for (const auto& [offer, key] : table) EXPECT_EQ(AdsButton::PlacementKey(offer), key);
+    for (const auto& [which, key] : table) EXPECT_EQ(AdsButton::PlacementKey(which), key);
     LogCapture log;
     EXPECT_EQ(AdsButton::PlacementKey(static_cast<ADSReadyCheker>(5)), "");
     EXPECT_TRUE(log.HasError("out of range"));
