@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
-  xvfb xauth clang-format ccache
+  xvfb xauth clang-format clang-tidy ccache
   clang libclang-rt-dev python3
 )
 

@@ -185,7 +185,7 @@ void World::FindContacts() {
                 _contactPoints.push_back(cp);
                 ++ev.contactCount;
             }
-            _events.push_back(std::move(ev));
+            _events.push_back(ev);
         }
     }
     std::sort(_scratch.begin(), _scratch.end(), byKey);
