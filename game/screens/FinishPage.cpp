@@ -86,6 +86,7 @@ void FinishPage::Open() {
     StopNoThanks();
     _noThanksButtonCLicked = false;
     _nextButtonCLicked = false;
+    _leaving = false;
     SetAlpha(_uiParent.Get(), 1);
     SetAlpha(_label.Get(), 0);
     SetAlpha(_splash.Get(), 0);
@@ -228,7 +229,9 @@ void FinishPage::ClaimButtonClick() {
 void FinishPage::ClaimReward() {
     ButtonScript* claim = _claimRewardButton.Get();
     // The button hides itself at once: a second press while the box bursts finds it off.
-    if (claim && !claim->IsEnabled()) return;
+    // A page already on its way out (no thanks pressed) gives nothing more.
+    if (_leaving || (claim && !claim->IsEnabled())) return;
+    _leaving = true;
     BoxRewardController::ClaimReward();
     if (claim) claim->Hide(true);
     SetAlpha(_splash.Get(), 0);
@@ -247,7 +250,8 @@ void FinishPage::ClaimReward() {
 }
 
 void FinishPage::NoThanksButtonClick() {
-    if (_noThanksButtonCLicked) return;
+    if (_noThanksButtonCLicked || _leaving) return;
+    _leaving = true;
     StopNoThanks();
     _noThanksButtonCLicked = true;
     BoxRewardController::ResetProgress();
@@ -255,7 +259,8 @@ void FinishPage::NoThanksButtonClick() {
 }
 
 void FinishPage::NextLevelButtonClick() {
-    if (_nextButtonCLicked) return;
+    if (_nextButtonCLicked || _leaving) return;
+    _leaving = true;
     StopNoThanks();
     BoxRewardController::UpdateProgress();
     _nextButtonCLicked = true;
@@ -279,8 +284,11 @@ void FinishPage::DoColorChange() {
 }
 
 void FinishPage::Close() {
-    // A reveal still pending would play over the next race.
+    // A reveal still pending would play over the next race, and so would the 3D box:
+    // every way out (the next level, no thanks, the claim on to the reward screen,
+    // which shows its own preview) takes the preview down.
     KillTweens();
+    BootsAndBoxVisible::HideAll();
     for (ShowHide* s : {_levelIndicator.Get(), _ribonNotReward.Get(), _ribonReward.Get()})
         if (s) s->Hide();
     if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();

@@ -103,6 +103,7 @@ private:
     eng::RoutineHandle _boxStepWait;
     bool _noThanksButtonCLicked = false;
     bool _nextButtonCLicked = false;
+    bool _leaving = false;  // one way out per opening: claim, no thanks or next level
 
     Subscription _claimClick, _nextClick, _noThanksClick, _finishView;
 
