@@ -233,3 +233,34 @@ TEST_F(ChestRoomScreenTest, TheKeysRowShowsTheHeldKeysAtOnceAndAnimatesLaterChan
 }
 
 }  // namespace
+
+namespace {
+// The chests are drawn (their panel fading in) a moment before they pop in; a tap in
+// that moment opens nothing and spends no key.
+TEST_F(ChestRoomScreenTest, ATapWhileTheChestsAreStillComingInOpensNothing) {
+    Start(3, "Crystals1", 250, 10, 30);
+    ASSERT_EQ(OpenPage(), "ChestRoomPage");
+    PlayerData::SetCountСrystals(100);
+    const auto* middle = Find("ChestRoomPage/Middle")->GetComponent<eng::CanvasGroup>();
+    ASSERT_GT(FramesUntil(20, [middle] { return middle->Alpha > 0.2f; }), 0);
+    ChestRoomItem* chest = MainChest();
+    Tap(chest->Button());
+    ASSERT_FALSE(ChestRoomItem::IsRewardReady) << "the tap came before the chests were ready";
+    EXPECT_EQ(chest->MyState(), ChestRoomItem::State::Close);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 3);
+    EXPECT_EQ(PlayerData::CountСrystals(), 100);
+    Frames(20);
+    EXPECT_EQ(Find("ChestRoomPage/Middle/Chests/Chest" + std::to_string(Room()->MainChest()) +
+                   "/Visual/Pop/Reward")
+                  ->GetTransform()
+                  ->LocalScale()
+                  .x,
+              0.0f)
+        << "the chest still shows its closed face";
+    // Once they have come in, the same tap opens it.
+    Tap(chest->Button());
+    EXPECT_EQ(chest->MyState(), ChestRoomItem::State::Open);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 2);
+    EXPECT_EQ(PlayerData::CountСrystals(), 350);
+}
+}  // namespace
