@@ -164,6 +164,50 @@ TEST_F(GameScreenTest, TheTapHintGoesAtFourPercentAndOnlyOpenBringsItBack) {
     EXPECT_TRUE(Hint()->ActiveSelf()) << "Open shows it again";
 }
 
+// In a boost both sneakers hop at once, and over a gap neither stands on a platform for a
+// moment: the walker keeps its place on the line (the mark does not fly back to the
+// start, the tap hint does not come back near the finish).
+TEST_F(GameScreenTest, BothSneakersOverAGapKeepTheWalkersPlaceOnTheLine) {
+    // Platforms 0.8 long, 2 apart: gaps of 1.2, as wide as the shipped levels' last ones.
+    std::string level = LevelJson({Lane("Player", 30)}, true);
+    for (std::size_t at; (at = level.find("\"scale\":[1.6,")) != std::string::npos;)
+        level.replace(at, 13, "\"scale\":[0.8,");
+    Catalogue({level});
+    StartRace();
+    SneakersParent* w = Player();
+    auto* mark = FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
+    std::vector<float> reported;
+    LevelProgressUI::ProgressChanged.Add(this, 0, [&](float p) { reported.push_back(p); });
+    const std::size_t n = RoadAt(0)->Platforms.size();
+    MoveTo(w, PlatformOf(0, n - 4));
+    Frames(1);
+    const float before = mark->AnchoredPosition.x;
+    ASSERT_FALSE(Hint()->ActiveSelf());
+    // Both sneakers in the air over the gap to the next platform: the probes find nothing.
+    const float gapX = (PlatformOf(0, n - 4)->GetTransform()->Position().x +
+                        PlatformOf(0, n - 3)->GetTransform()->Position().x) *
+                       0.5f;
+    reported.clear();
+    for (int f = 0; f < 10; ++f) {
+        for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+            Vector3 p = s->GetTransform()->Position();
+            p.x = gapX;
+            s->SetPosition(p);
+        }
+        Frames(1);
+        ASSERT_EQ(w->baseMovementController->OldPlatform(), nullptr) << "over the gap";
+        EXPECT_FALSE(Hint()->ActiveSelf()) << f;
+        EXPECT_GE(mark->AnchoredPosition.x, before - 0.01f) << f;
+    }
+    ASSERT_FALSE(reported.empty());
+    for (float p : reported) EXPECT_FLOAT_EQ(p, (n - 4.0f) / n * 100) << "the last place holds";
+    // Landed on the next platform, it goes on from there.
+    MoveTo(w, PlatformOf(0, n - 3));
+    Frames(1);
+    EXPECT_FLOAT_EQ(reported.back(), (n - 3.0f) / n * 100);
+    LevelProgressUI::ProgressChanged.RemoveOwner(this);
+}
+
 TEST_F(GameScreenTest, TheBoostBarFillsWithApplesTurnsRedAndDrainsThenSettlesGreen) {
     Catalogue({LevelJson({Lane("Player", 8)}, true)});
     StartRace();
