@@ -7,6 +7,7 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
+#include "game/walkers/ModelEnum.h"
 #include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(LevelProgressUI)
@@ -15,7 +16,10 @@ void LevelProgressUI::Reflect(FieldList<LevelProgressUI>& f) {
     f.Field("_endPosition", &LevelProgressUI::_endPosition)
         .Field("_playerSmile", &LevelProgressUI::_playerSmile)
         .Field("_ai1Smile", &LevelProgressUI::_ai1Smile)
-        .Field("_ai2Smile", &LevelProgressUI::_ai2Smile);
+        .Field("_ai2Smile", &LevelProgressUI::_ai2Smile)
+        .Field("_playerDot", &LevelProgressUI::_playerDot)
+        .Field("_ai1Dot", &LevelProgressUI::_ai1Dot)
+        .Field("_ai2Dot", &LevelProgressUI::_ai2Dot);
 }
 
 void LevelProgressUI::Awake() {
@@ -43,6 +47,12 @@ std::optional<float> LevelProgressUI::RatioOnRoad(const SneakersParent* walker) 
     return static_cast<float>(index) / static_cast<float>(road->Platforms.size());
 }
 
+Color LevelProgressUI::BodyColor(const SneakersParent* walker) {
+    const Road* road = walker ? walker->_myRoad.Get() : nullptr;
+    if (!road) return Color{1, 1, 1, 1};
+    return SneakersParent::Model == ModelEnum::Boy ? road->_boyColor : road->_gouseColor;
+}
+
 SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
     const auto& list =
         ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
@@ -50,11 +60,12 @@ SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
 }
 
 void LevelProgressUI::Move(Mark& mark, SneakersParent* walker, eng::RectTransform* marker,
-                           bool force, float dt) {
+                           eng::Image* dot, bool force, float dt) {
     if (!walker || !walker->baseMovementController) return;
     if (mark.walker.Get() != walker) {
         mark.walker = walker;
         mark.ratio = 0;
+        if (dot) dot->Color = BodyColor(walker).WithAlpha(1);
     }
     // Over a gap (in a boost both sneakers hop at once) the walker stands on nothing for
     // a moment: it keeps its place on the line rather than falling back to the start,
@@ -76,9 +87,9 @@ void LevelProgressUI::Move(Mark& mark, SneakersParent* walker, eng::RectTransfor
 }
 
 void LevelProgressUI::GameStarted() {
-    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), true, 0);
-    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), true, 0);
-    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), true, 0);
+    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), _playerDot.Get(), true, 0);
+    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), _ai1Dot.Get(), true, 0);
+    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), _ai2Dot.Get(), true, 0);
     const std::size_t ais = GameController::AiSneakerParents().size();
     // The level copy's own flag: the catalogue's bonus test turns false once the bonus
     // level is spawned, which would show the marks on it.
@@ -95,7 +106,7 @@ void LevelProgressUI::MonoUpdate(float dt) {
             player->AnchoredPosition = {_startLinePosition.x, _GCoptimaze.y};
         return;
     }
-    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), false, dt);
-    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), false, dt);
-    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), false, dt);
+    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), _playerDot.Get(), false, dt);
+    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), _ai1Dot.Get(), false, dt);
+    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), _ai2Dot.Get(), false, dt);
 }

@@ -113,6 +113,47 @@ TEST_F(GameScreenTest, MarkersStartAtTheLineStartAndFollowTheirWalkers) {
     EXPECT_NEAR(player->AnchoredPosition.x, target, 0.01f);
 }
 
+// Each mark is drawn in the body colour its walker wears in the race; the player's mark
+// stands apart from every rival's (a dark ring and a "YOU" tag).
+TEST_F(GameScreenTest, EachMarkWearsItsWalkersBodyColourAndThePlayersStandsApart) {
+    Catalogue({LevelJson({Lane("Player", 5), Lane("AI", 5), Lane("AI", 5)}, true),
+               LevelJson({Lane("Player", 5), Lane("AI", 5), Lane("AI", 5)}, true)});
+    StartRace();
+    const std::string panel = "GamePage/GameInfo/TopPanelDefault/";
+    auto colour = [&](const std::string& path) {
+        return FindComponent<eng::Image>(panel + path)->Color;
+    };
+    auto worn = [](const SneakersParent* w) {
+        const auto& m =
+            SneakersParent::Model == ModelEnum::Boy ? w->BoyMaterial() : w->GouseMaterial();
+        return m->GetColor().WithAlpha(1);
+    };
+    for (int race = 0; race < 2; ++race) {
+        Frames(30);  // the race's information comes in
+        EXPECT_EQ(colour("PlayerSmile/Dot"), worn(Player())) << race;
+        EXPECT_EQ(colour("Ai1Smile/Dot"), worn(Ai(0))) << race;
+        EXPECT_EQ(colour("Ai2Smile/Dot"), worn(Ai(1))) << race;
+        EXPECT_NE(colour("Ai1Smile/Dot"), colour("Ai2Smile/Dot")) << "two rivals, two colours";
+        for (const char* rival : {"Ai1Smile", "Ai2Smile"}) {
+            EXPECT_NE(colour("PlayerSmile/Dot"), colour(std::string(rival) + "/Dot")) << rival;
+            EXPECT_NE(colour("PlayerSmile/Ring"), colour(std::string(rival) + "/Ring")) << rival;
+        }
+        const GameObject* you = Find(panel + "PlayerSmile/You");
+        ASSERT_NE(you, nullptr);
+        EXPECT_TRUE(you->ActiveInHierarchy());
+        EXPECT_EQ(FindComponent<eng::Text>(panel + "PlayerSmile/You/Label/Text")->GetText(), "YOU");
+        EXPECT_EQ(Find(panel + "Ai1Smile/You"), nullptr);
+        // The next level's lanes draw their colours again.
+        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
+        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
+        GameController::NextLevelButtonCLick();
+        Frames(40);
+        Finger(true, ScreenCentre());
+        Finger(false, ScreenCentre());
+        ASSERT_TRUE(GameController::IsGameStarted());
+    }
+}
+
 TEST_F(GameScreenTest, AIMarksShowByTheComputerWalkersAndNeverOnABonusLevel) {
     struct Case {
         int ais;
