@@ -66,9 +66,9 @@ int Run(std::string_view scene, const std::string& screenshot) {
     // Three keys held: the game screen sends the player to the chest room at once.
     if (scene == "chest-room-look" || chestWon)
         eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
-    // The first box (30) is ready at 20, still coming at 0; or every box prize is owned.
+    // The first box (30) is ready at 10, still coming at 0; or every box prize is owned.
     if (scene == "finish-look" || scene == "finish-declined-look")
-        eng::Prefs::SetInt("BoxRewardProgress", 20);
+        eng::Prefs::SetInt("BoxRewardProgress", 10);
     if (scene == "finish-owned-look")
         for (const char* key : {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6", "Skin1", "Skin2"})
             eng::Prefs::SetInt(key, 1);
