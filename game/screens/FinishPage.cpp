@@ -1,6 +1,9 @@
 #include "game/screens/FinishPage.h"
 
+#include <vector>
+
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraMover.h"
 #include "game/core/Advertisment.h"
 #include "game/core/GameController.h"
@@ -92,14 +95,20 @@ void FinishPage::Open() {
     SetAlpha(_splash.Get(), 0);
     SetActive(_splash.Get(), false);
     UITextController::VictoryPageOpen();
+    // The caption under the gift says what the box bar will show: a gift to open now,
+    // the next one on its way, or none left to win (and then no gift is pictured).
+    SetCaption(!BoxRewardController::HasNextReward()  ? kCaptionAllOwned
+               : BoxRewardController::IsRewardReady() ? kCaptionReady
+                                                      : kCaptionComing);
     if (BoxRewardController::HasNextReward()) {
         SetScale(_box.Get(), 1);
         if (BoxProgressWidget* w = progressWidget.Get()) {
             w->GetGameObject()->SetActive(true);
             w->SetupBaseValue();
         }
-    } else if (BoxProgressWidget* w = progressWidget.Get()) {
-        w->GetGameObject()->SetActive(false);
+    } else {
+        SetScale(_box.Get(), 0);
+        if (BoxProgressWidget* w = progressWidget.Get()) w->GetGameObject()->SetActive(false);
     }
     for (ButtonScript* b : {_nextLevelButton.Get(), _claimRewardButton.Get()})
         if (b) {
@@ -128,6 +137,15 @@ void FinishPage::Open() {
                         if (FinishPage* p = self.Get()) p->BoxStep();
                     })
                     .SetTarget(this);
+}
+
+void FinishPage::SetCaption(const char* caption) {
+    eng::CanvasGroup* label = _label.Get();
+    if (!label) return;
+    // The caption and every outline copy behind it.
+    std::vector<eng::Text*> texts;
+    label->GetGameObject()->GetComponentsInChildren(texts, true);
+    for (eng::Text* t : texts) t->SetText(caption);
 }
 
 void FinishPage::BoxStep() {

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
@@ -262,5 +263,29 @@ TEST_F(ChestRoomScreenTest, ATapWhileTheChestsAreStillComingInOpensNothing) {
     EXPECT_EQ(chest->MyState(), ChestRoomItem::State::Open);
     EXPECT_EQ(ChestRoomController::CountKeys(), 2);
     EXPECT_EQ(PlayerData::CountСrystals(), 350);
+}
+}  // namespace
+
+namespace {
+// The heading beside the room's prize says "BEST PRIZE" until the main chest is opened,
+// then that the prize is won; the next visit offers a prize again.
+TEST_F(ChestRoomScreenTest, ThePrizeHeadingSaysWonOnceTheMainChestIsOpened) {
+    Start(3, "Boots2", 0, 10, 30);
+    ASSERT_EQ(OpenPage(), "ChestRoomPage");
+    const auto heading = [] {
+        return Find("ChestRoomPage/Middle/Prize/Back/Heading/Text")
+            ->GetComponent<eng::Text>()
+            ->GetText();
+    };
+    EXPECT_EQ(heading(), "BEST PRIZE");
+    Frames(20);
+    Tap(OtherChest());
+    EXPECT_EQ(heading(), "BEST PRIZE") << "a crystal chest";
+    Tap(MainChest());
+    ASSERT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_EQ(heading(), "PRIZE WON!");
+    PageManager::Open<GamePage>();
+    PageManager::Open<ChestRoomPage>();
+    EXPECT_EQ(heading(), "BEST PRIZE");
 }
 }  // namespace

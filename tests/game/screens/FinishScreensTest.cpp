@@ -275,3 +275,41 @@ TEST_F(FinishScreensTest, AFinishScreenClosedUnderTheOfferEndsThePreview) {
     EXPECT_FALSE(preview->PreviewCamera()->ActiveInHierarchy());
 }
 }  // namespace
+
+namespace {
+// The caption under the gift and the gift itself say what the bar will show: a box to
+// open now, the next one still coming, or none left (then no gift is pictured at all).
+TEST_F(FinishScreensTest, TheCaptionAndTheGiftFollowTheBoxesState) {
+    struct Case {
+        int progress;
+        bool allOwned;
+        const char* caption;
+        bool gift;
+    };
+    for (const Case c :
+         {Case{20, false, "A GIFT IS WAITING", true}, Case{0, false, "YOUR NEXT GIFT", true},
+          Case{0, true, "ALL GIFTS WON!", false}}) {
+        SCOPED_TRACE(c.caption);
+        gametest::ResetGame();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true)});
+        Prefs::SetInt("BoxRewardProgress", c.progress);
+        if (c.allOwned)
+            for (const char* key :
+                 {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6", "Skin1", "Skin2"})
+                Prefs::SetInt(key, 1);
+        StartScene();
+        WinRace();
+        Frames(60);  // the top block is in
+        const GameObject* label = Find("FinishPage/UIParent/TopGroup/Label");
+        std::vector<eng::Text*> texts;
+        label->GetComponentsInChildren(texts, true);
+        ASSERT_EQ(texts.size(), 6u) << "the caption and its five outline copies";
+        for (const eng::Text* t : texts)
+            EXPECT_EQ(t->GetText(), c.caption) << t->GetGameObject()->Name();
+        const float giftScale =
+            Find("FinishPage/UIParent/TopGroup/Box")->GetTransform()->LocalScale().x;
+        EXPECT_EQ(giftScale > 0.5f, c.gift) << giftScale;
+    }
+}
+}  // namespace
