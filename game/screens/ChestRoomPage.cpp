@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -77,6 +78,7 @@ void ChestRoomPage::Reflect(FieldList<ChestRoomPage>& f) {
         .Field("_noThanksButton", &ChestRoomPage::_noThanksButton)
         .Field("_mainReward", &ChestRoomPage::_mainReward)
         .Field("_crystalReward", &ChestRoomPage::_crystalReward)
+        .Field("_prizeHeading", &ChestRoomPage::_prizeHeading)
         .Field("_countKeysIndicator", &ChestRoomPage::_countKeysIndicator)
         .Field("_nextButton", &ChestRoomPage::_nextButton)
         .Field("_flyController", &ChestRoomPage::_flyController);
@@ -133,12 +135,25 @@ void ChestRoomPage::Open() {
     const int count = static_cast<int>(_chestRoomItems.size());
     _mainChest = count > 0 ? Random::Range(0, count) : -1;
     const bool crystals = IsCrystalKey(config.Key);
+    SetPrizeHeading(kPrizeHeading);
     ShowPrize(_mainReward.Get(), config.Key);
     if (eng::Image* main = _mainReward.Get()) main->GetGameObject()->SetActive(!crystals);
     if (GameObject* gem = _crystalReward.Get()) gem->SetActive(crystals);
     for (int i = 0; i < count; ++i)
         if (ChestRoomItem* item = _chestRoomItems[i].Get())
             item->SetReward(config, i == _mainChest);
+}
+
+void ChestRoomPage::SetPrizeHeading(const char* heading) {
+    Transform* label = _prizeHeading.Get();
+    if (!label) return;
+    std::vector<eng::Text*> texts;
+    label->GetGameObject()->GetComponentsInChildren(texts, true);
+    for (eng::Text* t : texts) t->SetText(heading);
+}
+
+void ChestRoomPage::MainPrizeWon() {
+    SetPrizeHeading(kPrizeWonHeading);
 }
 
 void ChestRoomPage::ShowChests() {
@@ -383,6 +398,8 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
     } else {
         RewardManager::UnlockReward(*_rewardKey);
     }
+    if (_rewardKey)
+        if (ChestRoomPage* page = _chestRoomPage.Get()) page->MainPrizeWon();
 }
 
 void ChestRoomItem::FlyCrystals(int count) {

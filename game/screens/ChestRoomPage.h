@@ -39,6 +39,10 @@ public:
     static constexpr float kNoThanksDelay = 3.0f;  // seconds before the no-thanks shows
     static constexpr float kNoThanksFade = 3.0f;   // seconds of its fade-in
 
+    // The heading beside the room's main prize, before and after it is won.
+    static constexpr const char* kPrizeHeading = "BEST PRIZE";
+    static constexpr const char* kPrizeWonHeading = "PRIZE WON!";
+
     /// Raised when the page closes; every chest closes again.
     static inline Event<> ChestRoomClose;
 
@@ -48,6 +52,8 @@ public:
     void InterstitialFreeKeysClick();
     void NoThanksButtonClick();
     void NextButtonCLick();
+    /// The main chest was opened: the heading says its prize is won.
+    void MainPrizeWon();
 
     const std::vector<Ref<ChestRoomItem>>& Items() const { return _chestRoomItems; }
     ButtonScript* ClaimRewardButton() const { return _claimRewardButton.Get(); }
@@ -71,6 +77,7 @@ public:
 
 private:
     void CountKeysChanged(int count);
+    void SetPrizeHeading(const char* heading);
     void ShowChests();
     void StopNoThanks();
     void RestartNoThanks();
@@ -82,6 +89,7 @@ private:
     Ref<ButtonScript> _noThanksButton;
     Ref<eng::Image> _mainReward;
     Ref<GameObject> _crystalReward;
+    Ref<Transform> _prizeHeading;  // the heading's label (may be absent)
     Ref<CountKeysIndicator> _countKeysIndicator;
     Ref<ButtonScript> _nextButton;
     Ref<FlyController> _flyController;

@@ -1,6 +1,9 @@
 #include "game/screens/FinishPage.h"
 
+#include <vector>
+
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraMover.h"
 #include "game/core/Advertisment.h"
 #include "game/core/GameController.h"
@@ -86,19 +89,26 @@ void FinishPage::Open() {
     StopNoThanks();
     _noThanksButtonCLicked = false;
     _nextButtonCLicked = false;
+    _leaving = false;
     SetAlpha(_uiParent.Get(), 1);
     SetAlpha(_label.Get(), 0);
     SetAlpha(_splash.Get(), 0);
     SetActive(_splash.Get(), false);
     UITextController::VictoryPageOpen();
+    // The caption under the gift says what the box bar will show: a gift to open now,
+    // the next one on its way, or none left to win (and then no gift is pictured).
+    SetCaption(!BoxRewardController::HasNextReward()  ? kCaptionAllOwned
+               : BoxRewardController::IsRewardReady() ? kCaptionReady
+                                                      : kCaptionComing);
     if (BoxRewardController::HasNextReward()) {
         SetScale(_box.Get(), 1);
         if (BoxProgressWidget* w = progressWidget.Get()) {
             w->GetGameObject()->SetActive(true);
             w->SetupBaseValue();
         }
-    } else if (BoxProgressWidget* w = progressWidget.Get()) {
-        w->GetGameObject()->SetActive(false);
+    } else {
+        SetScale(_box.Get(), 0);
+        if (BoxProgressWidget* w = progressWidget.Get()) w->GetGameObject()->SetActive(false);
     }
     for (ButtonScript* b : {_nextLevelButton.Get(), _claimRewardButton.Get()})
         if (b) {
@@ -127,6 +137,15 @@ void FinishPage::Open() {
                         if (FinishPage* p = self.Get()) p->BoxStep();
                     })
                     .SetTarget(this);
+}
+
+void FinishPage::SetCaption(const char* caption) {
+    eng::CanvasGroup* label = _label.Get();
+    if (!label) return;
+    // The caption and every outline copy behind it.
+    std::vector<eng::Text*> texts;
+    label->GetGameObject()->GetComponentsInChildren(texts, true);
+    for (eng::Text* t : texts) t->SetText(caption);
 }
 
 void FinishPage::BoxStep() {
@@ -228,7 +247,9 @@ void FinishPage::ClaimButtonClick() {
 void FinishPage::ClaimReward() {
     ButtonScript* claim = _claimRewardButton.Get();
     // The button hides itself at once: a second press while the box bursts finds it off.
-    if (claim && !claim->IsEnabled()) return;
+    // A page already on its way out (no thanks pressed) gives nothing more.
+    if (_leaving || (claim && !claim->IsEnabled())) return;
+    _leaving = true;
     BoxRewardController::ClaimReward();
     if (claim) claim->Hide(true);
     SetAlpha(_splash.Get(), 0);
@@ -247,7 +268,8 @@ void FinishPage::ClaimReward() {
 }
 
 void FinishPage::NoThanksButtonClick() {
-    if (_noThanksButtonCLicked) return;
+    if (_noThanksButtonCLicked || _leaving) return;
+    _leaving = true;
     StopNoThanks();
     _noThanksButtonCLicked = true;
     BoxRewardController::ResetProgress();
@@ -255,7 +277,8 @@ void FinishPage::NoThanksButtonClick() {
 }
 
 void FinishPage::NextLevelButtonClick() {
-    if (_nextButtonCLicked) return;
+    if (_nextButtonCLicked || _leaving) return;
+    _leaving = true;
     StopNoThanks();
     BoxRewardController::UpdateProgress();
     _nextButtonCLicked = true;
@@ -279,8 +302,11 @@ void FinishPage::DoColorChange() {
 }
 
 void FinishPage::Close() {
-    // A reveal still pending would play over the next race.
+    // A reveal still pending would play over the next race, and so would the 3D box:
+    // every way out (the next level, no thanks, the claim on to the reward screen,
+    // which shows its own preview) takes the preview down.
     KillTweens();
+    BootsAndBoxVisible::HideAll();
     for (ShowHide* s : {_levelIndicator.Get(), _ribonNotReward.Get(), _ribonReward.Get()})
         if (s) s->Hide();
     if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();

@@ -36,6 +36,11 @@ public:
     static constexpr float kLeaveTime = 0.25f;       // the page fading out, then the backdrop
     static constexpr float kColorChangeTime = 1.0f;  // DoColorChange
 
+    // The caption under the gift picture.
+    static constexpr const char* kCaptionReady = "A GIFT IS WAITING";
+    static constexpr const char* kCaptionComing = "YOUR NEXT GIFT";
+    static constexpr const char* kCaptionAllOwned = "ALL GIFTS WON!";
+
     void Open() override;
     void Close() override;
 
@@ -70,6 +75,7 @@ public:
 
 private:
     void ClaimReward();
+    void SetCaption(const char* caption);
     void BoxStep();
     void BoxFinished();
     void StartNoThanksDelay();
@@ -103,6 +109,7 @@ private:
     eng::RoutineHandle _boxStepWait;
     bool _noThanksButtonCLicked = false;
     bool _nextButtonCLicked = false;
+    bool _leaving = false;  // one way out per opening: claim, no thanks or next level
 
     Subscription _claimClick, _nextClick, _noThanksClick, _finishView;
 

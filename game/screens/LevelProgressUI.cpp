@@ -7,6 +7,7 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
+#include "game/walkers/ModelEnum.h"
 #include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(LevelProgressUI)
@@ -15,7 +16,10 @@ void LevelProgressUI::Reflect(FieldList<LevelProgressUI>& f) {
     f.Field("_endPosition", &LevelProgressUI::_endPosition)
         .Field("_playerSmile", &LevelProgressUI::_playerSmile)
         .Field("_ai1Smile", &LevelProgressUI::_ai1Smile)
-        .Field("_ai2Smile", &LevelProgressUI::_ai2Smile);
+        .Field("_ai2Smile", &LevelProgressUI::_ai2Smile)
+        .Field("_playerDot", &LevelProgressUI::_playerDot)
+        .Field("_ai1Dot", &LevelProgressUI::_ai1Dot)
+        .Field("_ai2Dot", &LevelProgressUI::_ai2Dot);
 }
 
 void LevelProgressUI::Awake() {
@@ -30,24 +34,44 @@ void LevelProgressUI::Awake() {
 }
 
 float LevelProgressUI::Ratio(const SneakersParent* walker) {
-    if (!walker || !walker->baseMovementController) return 0;
+    return RatioOnRoad(walker).value_or(0.0f);
+}
+
+std::optional<float> LevelProgressUI::RatioOnRoad(const SneakersParent* walker) {
+    if (!walker || !walker->baseMovementController) return 0.0f;
     const BaseMovementController& controller = *walker->baseMovementController;
     const Road* road = walker->_myRoad.Get();
-    if (!road || road->Platforms.empty()) return 0;
-    const int index = std::max(0, controller.FindIndex(controller.OldPlatform()));
+    if (!road || road->Platforms.empty()) return 0.0f;
+    const int index = road->IndexOf(controller.OldPlatform());
+    if (index < 0) return std::nullopt;
     return static_cast<float>(index) / static_cast<float>(road->Platforms.size());
 }
 
-const SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
+Color LevelProgressUI::BodyColor(const SneakersParent* walker) {
+    const Road* road = walker ? walker->_myRoad.Get() : nullptr;
+    if (!road) return Color{1, 1, 1, 1};
+    return SneakersParent::Model == ModelEnum::Boy ? road->_boyColor : road->_gouseColor;
+}
+
+SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
     const auto& list =
         ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
     return i < list.size() ? list[i].Get() : nullptr;
 }
 
-void LevelProgressUI::Move(const SneakersParent* walker, eng::RectTransform* marker, bool force,
-                           float dt) {
+void LevelProgressUI::Move(Mark& mark, SneakersParent* walker, eng::RectTransform* marker,
+                           eng::Image* dot, bool force, float dt) {
     if (!walker || !walker->baseMovementController) return;
-    const float ratio = Ratio(walker);
+    if (mark.walker.Get() != walker) {
+        mark.walker = walker;
+        mark.ratio = 0;
+        if (dot) dot->Color = BodyColor(walker).WithAlpha(1);
+    }
+    // Over a gap (in a boost both sneakers hop at once) the walker stands on nothing for
+    // a moment: it keeps its place on the line rather than falling back to the start,
+    // which would also bring back the tap hint near the finish.
+    if (const std::optional<float> now = RatioOnRoad(walker)) mark.ratio = *now;
+    const float ratio = mark.ratio;
     _index = ratio;
     if (!walker->IsAI) ProgressChanged.Raise(ratio * 100.0f);
     if (!marker) return;
@@ -63,9 +87,9 @@ void LevelProgressUI::Move(const SneakersParent* walker, eng::RectTransform* mar
 }
 
 void LevelProgressUI::GameStarted() {
-    Move(WalkerAt(false, 0), _playerSmile.Get(), true, 0);
-    Move(WalkerAt(true, 0), _ai1Smile.Get(), true, 0);
-    Move(WalkerAt(true, 1), _ai2Smile.Get(), true, 0);
+    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), _playerDot.Get(), true, 0);
+    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), _ai1Dot.Get(), true, 0);
+    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), _ai2Dot.Get(), true, 0);
     const std::size_t ais = GameController::AiSneakerParents().size();
     // The level copy's own flag: the catalogue's bonus test turns false once the bonus
     // level is spawned, which would show the marks on it.
@@ -82,7 +106,7 @@ void LevelProgressUI::MonoUpdate(float dt) {
             player->AnchoredPosition = {_startLinePosition.x, _GCoptimaze.y};
         return;
     }
-    Move(WalkerAt(false, 0), _playerSmile.Get(), false, dt);
-    Move(WalkerAt(true, 0), _ai1Smile.Get(), false, dt);
-    Move(WalkerAt(true, 1), _ai2Smile.Get(), false, dt);
+    Move(_player, WalkerAt(false, 0), _playerSmile.Get(), _playerDot.Get(), false, dt);
+    Move(_ai1, WalkerAt(true, 0), _ai1Smile.Get(), _ai1Dot.Get(), false, dt);
+    Move(_ai2, WalkerAt(true, 1), _ai2Smile.Get(), _ai2Dot.Get(), false, dt);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The race progress line: one marker for the player's walker and up to two for the
 // computer walkers, each placed along the line by how far its walker is along its
-// lane. The player's share is reported as a percentage (the game page retires its
-// tap hint with it).
+// lane, and each dot in its walker's body colour. The player's share is reported as a percentage
+// (the game page retires its tap hint with it).
+#include <optional>
+
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 
@@ -19,6 +22,11 @@ public:
     /// How far a walker is along its lane, 0..1: the index of the platform its step
     /// controller reports, over the lane's platform count (0 without a controller or road).
     static float Ratio(const SneakersParent* walker);
+    /// As Ratio, or nothing while the walker stands on no platform of its lane (both
+    /// sneakers in the air over a gap, as in a boost's hop together).
+    static std::optional<float> RatioOnRoad(const SneakersParent* walker);
+    /// The body colour a walker wears (its lane's colour for the body model in use).
+    static Color BodyColor(const SneakersParent* walker);
     /// The last computed ratio.
     float Index() const { return _index; }
 
@@ -32,19 +40,29 @@ public:
 private:
     void MonoUpdate(float dt);
     void GameStarted();
+    /// A marker's walker and the last place it was seen at on its lane.
+    struct Mark {
+        Ref<SneakersParent> walker;
+        float ratio = 0;
+    };
+
     /// Moves one marker toward (or, forced, onto) the place of walker.
-    void Move(const SneakersParent* walker, eng::RectTransform* marker, bool force, float dt);
-    static const SneakersParent* WalkerAt(bool ai, std::size_t i);
+    void Move(Mark& mark, SneakersParent* walker, eng::RectTransform* marker, eng::Image* dot,
+              bool force, float dt);
+    static SneakersParent* WalkerAt(bool ai, std::size_t i);
 
     Ref<eng::RectTransform> _endPosition;
     Ref<eng::RectTransform> _playerSmile;
     Ref<eng::RectTransform> _ai1Smile;
     Ref<eng::RectTransform> _ai2Smile;
+    // The markers' dots, painted in their walkers' body colours (any may be absent).
+    Ref<eng::Image> _playerDot, _ai1Dot, _ai2Dot;
 
     Vector2 _startLinePosition;  // the player marker's anchored position at creation
     Vector2 _endLinePosition;    // the end mark's anchored position at creation
     Vector2 _GCoptimaze;         // the player marker's rest position while no race runs
     float _index = 0;
+    Mark _player, _ai1, _ai2;
 
     Subscription _monoUpdate;
     Subscription _gameStarted;

@@ -14,6 +14,7 @@
 #include "game/progression/ChestRoomController.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/FlyController.h"
 #include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
@@ -33,11 +34,20 @@ bool IsPage(const char* typeName) {
     return page && std::string_view(page->TypeName()) == typeName;
 }
 
+bool IsFinishScene(std::string_view scene) {
+    return scene == "finish-look" || scene == "finish-coming-look" ||
+           scene == "finish-owned-look" || scene == "finish-declined-look";
+}
+
+bool Shown(const ButtonScript* b) {
+    return b && b->GetGameObject()->ActiveInHierarchy() && b->IsEnabled();
+}
+
 }  // namespace
 
 bool IsEndLookScene(std::string_view scene) {
     return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look" ||
-           scene == "chest-room-look";
+           scene == "chest-room-look" || scene == "chest-room-won-look" || IsFinishScene(scene);
 }
 
 int Run(std::string_view scene, const std::string& screenshot) {
@@ -46,24 +56,36 @@ int Run(std::string_view scene, const std::string& screenshot) {
     po.height = 960;
     if (!eng::Platform::Init(po)) return 1;
     const bool defeat = scene == "defeat-look";
+    const bool finish = IsFinishScene(scene);
+    const bool chestWon = scene == "chest-room-won-look";
     // Level 5 is the first bonus level; on level 3 (the third shipped level) a rival
     // finishes quickly when the player stands still.
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : 5);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : 4);
+    // The finish screens come after the first level.
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : finish ? 1 : 5);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : finish ? 0 : 4);
     // Three keys held: the game screen sends the player to the chest room at once.
-    if (scene == "chest-room-look") eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
+    if (scene == "chest-room-look" || chestWon)
+        eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
+    // The first box (30) is ready at 10, still coming at 0; or every box prize is owned.
+    if (scene == "finish-look" || scene == "finish-declined-look")
+        eng::Prefs::SetInt("BoxRewardProgress", 10);
+    if (scene == "finish-owned-look")
+        for (const char* key : {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6", "Skin1", "Skin2"})
+            eng::Prefs::SetInt(key, 1);
     eng::Prefs::Save();
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
     ScreenBot bot(!defeat);
     bool slipped = false;
-    int running = 0, since = -1;
+    int running = 0, since = -1, declined = -1;
     int rc = 2;
     for (int f = 0; f < kFrameBudget && !eng::Platform::ShouldQuit(); ++f) {
         // The bot leaves the screen being looked at alone.
-        const bool press =
-            !(scene == "revive-look" && slipped) && !(defeat && IsPage(LoosePage::kTypeName));
+        const bool press = !(scene == "revive-look" && slipped) &&
+                           !(defeat && IsPage(LoosePage::kTypeName)) &&
+                           !(finish && IsPage(FinishPage::kTypeName)) &&
+                           !(chestWon && IsPage(ChestRoomPage::kTypeName));
         if (press) bot.BeforeFrame();
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
         if (GameController::IsGameStarted()) ++running;
@@ -86,6 +108,30 @@ int Run(std::string_view scene, const std::string& screenshot) {
             const FlyController* fly = PageManager::GetPage<ChestRoomPage>()->Fly();
             if (fly && fly->FlyGemCount() > 0 && since < 0) since = 0;
             shoot = since >= 0 && ++since == 18;  // a chest's gems on their way to the count
+        } else if (chestWon && IsPage(ChestRoomPage::kTypeName)) {
+            // The main chest opened by hand: the room's prize is won.
+            ChestRoomPage* room = PageManager::GetPage<ChestRoomPage>();
+            if (++since == 30 && room->MainChest() >= 0)
+                if (ChestRoomItem* main = room->Items()[room->MainChest()].Get())
+                    main->ClaimRewardButtonCLick();
+            shoot = since == 60;
+        } else if (finish && IsPage(FinishPage::kTypeName)) {
+            const FinishPage* page = FinishPage::Instance();
+            const bool offered = Shown(page->ClaimRewardButton());
+            if (since < 0 && (offered || Shown(page->NextLevelButton()))) since = 0;
+            if (since >= 0) ++since;
+            if (scene == "finish-declined-look") {
+                // No thanks once it has come in; the shot is taken in the next race.
+                if (declined < 0 && page->NoThanksGroup()->GetGameObject()->ActiveSelf() &&
+                    since > 60 * 4) {
+                    declined = 0;
+                    FinishPage::Instance()->NoThanksButtonClick();
+                }
+            } else {
+                shoot = since == (offered ? 60 : 20);
+            }
+        } else if (declined >= 0 && GameController::IsGameStarted()) {
+            shoot = ++declined == 150;  // the next race under way
         } else if (defeat && IsPage(LoosePage::kTypeName)) {
             shoot = ++since == 100;  // the continue button has come in
         }

@@ -6,6 +6,11 @@
 //   revive-look        the revive screen 4.5 s into its countdown (a slip on the bonus level)
 //   defeat-look        the defeat screen once its continue button is in (the bot dawdles)
 //   chest-room-look    the chest room with the first chest's gems in flight (three keys held)
+//   chest-room-won-look  the chest room just after its main chest was opened
+//   finish-look        the finish screen with the box offered (the first box ready)
+//   finish-coming-look the finish screen with the box still coming (the bar's first step)
+//   finish-owned-look  the finish screen with every box prize owned
+//   finish-declined-look  the race after the offered box was declined with no thanks
 //
 //   hoplane --scene bonus-finish-look --data-dir /tmp/look --screenshot out.png
 // The run writes its progress to the data directory: give it a scratch one.

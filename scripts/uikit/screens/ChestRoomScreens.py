@@ -166,6 +166,7 @@ def chest_room_page():
                        "_noThanksButton": "@Bottom/NoThanks/Button:ButtonScript",
                        "_mainReward": "@Middle/Prize/Back/MainReward:Image",
                        "_crystalReward": "@Middle/Prize/Back/CrystalReward",
+                       "_prizeHeading": "@Middle/Prize/Back/Heading",
                        "_countKeysIndicator": "@Top/CountKeys:CountKeysIndicator",
                        "_nextButton": "@Bottom/NextButton:ButtonScript",
                        "_flyController": "@Fly:FlyController",

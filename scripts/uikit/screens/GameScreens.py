@@ -5,12 +5,20 @@ import ui
 from ui import node, rect, label, panel, button, image
 
 
-def marker(name, color, size):
-    """A walker's mark on the progress line: a dot in a white ring."""
-    return node(name, [rect((-380, 0), (size, size))], [
-        node("Ring", [rect(size=(size + 18, size + 18)), image(ui.ROUND, ui.WHITE, raycast=False)]),
+def marker(name, color, size, you=False):
+    """A walker's mark on the progress line: a dot (the game paints it in the walker's
+    body colour) in a white ring; the player's in a dark ring over a "YOU" tag."""
+    kids = [
+        node("Ring", [rect(size=(size + 18, size + 18)),
+                      image(ui.ROUND, "#1E2340" if you else ui.WHITE, raycast=False)]),
         node("Dot", [rect(size=(size, size)), image(ui.ROUND, color, raycast=False)]),
-    ])
+    ]
+    if you:
+        kids.append(node("You", [rect((0, -66), (110, 46))], [
+            node("Back", [rect(size=(110, 46)), image(ui.PILL, "#1E2340", True, 46 / 126, False)]),
+            label("Label", "YOU", (0, 1), (110, 46), 32, shadow=False),
+        ]))
+    return node(name, [rect((-380, 0), (size, size))], kids)
 
 
 def pill(name, pos, size, color, extra=()):
@@ -26,7 +34,7 @@ def progress_panel():
         node("EndMark", [rect((380, 0), (86, 86)), image("Star", ui.YELLOW, raycast=False)]),
         marker("Ai2Smile", ui.PINK, 48),
         marker("Ai1Smile", ui.ORANGE, 48),
-        marker("PlayerSmile", ui.GREEN, 64),
+        marker("PlayerSmile", ui.WHITE, 64, you=True),
     ])
 
 
@@ -127,7 +135,10 @@ def game_page():
          "_endPosition": "@TopPanelDefault/EndMark:RectTransform",
          "_playerSmile": "@TopPanelDefault/PlayerSmile:RectTransform",
          "_ai1Smile": "@TopPanelDefault/Ai1Smile:RectTransform",
-         "_ai2Smile": "@TopPanelDefault/Ai2Smile:RectTransform"}], [
+         "_ai2Smile": "@TopPanelDefault/Ai2Smile:RectTransform",
+         "_playerDot": "@TopPanelDefault/PlayerSmile/Dot:Image",
+         "_ai1Dot": "@TopPanelDefault/Ai1Smile/Dot:Image",
+         "_ai2Dot": "@TopPanelDefault/Ai2Smile/Dot:Image"}], [
         progress_panel(), bonus_panel(), level_label("LevelIndicatorDefault", ui.WHITE),
         level_label("LevelIndicatorBonus", ui.YELLOW), boost_bar(),
     ])

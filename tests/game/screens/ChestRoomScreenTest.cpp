@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
@@ -232,4 +233,59 @@ TEST_F(ChestRoomScreenTest, TheKeysRowShowsTheHeldKeysAtOnceAndAnimatesLaterChan
     EXPECT_EQ(badge(1)->Color, on);
 }
 
+}  // namespace
+
+namespace {
+// The chests are drawn (their panel fading in) a moment before they pop in; a tap in
+// that moment opens nothing and spends no key.
+TEST_F(ChestRoomScreenTest, ATapWhileTheChestsAreStillComingInOpensNothing) {
+    Start(3, "Crystals1", 250, 10, 30);
+    ASSERT_EQ(OpenPage(), "ChestRoomPage");
+    PlayerData::SetCountСrystals(100);
+    const auto* middle = Find("ChestRoomPage/Middle")->GetComponent<eng::CanvasGroup>();
+    ASSERT_GT(FramesUntil(20, [middle] { return middle->Alpha > 0.2f; }), 0);
+    ChestRoomItem* chest = MainChest();
+    Tap(chest->Button());
+    ASSERT_FALSE(ChestRoomItem::IsRewardReady) << "the tap came before the chests were ready";
+    EXPECT_EQ(chest->MyState(), ChestRoomItem::State::Close);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 3);
+    EXPECT_EQ(PlayerData::CountСrystals(), 100);
+    Frames(20);
+    EXPECT_EQ(Find("ChestRoomPage/Middle/Chests/Chest" + std::to_string(Room()->MainChest()) +
+                   "/Visual/Pop/Reward")
+                  ->GetTransform()
+                  ->LocalScale()
+                  .x,
+              0.0f)
+        << "the chest still shows its closed face";
+    // Once they have come in, the same tap opens it.
+    Tap(chest->Button());
+    EXPECT_EQ(chest->MyState(), ChestRoomItem::State::Open);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 2);
+    EXPECT_EQ(PlayerData::CountСrystals(), 350);
+}
+}  // namespace
+
+namespace {
+// The heading beside the room's prize says "BEST PRIZE" until the main chest is opened,
+// then that the prize is won; the next visit offers a prize again.
+TEST_F(ChestRoomScreenTest, ThePrizeHeadingSaysWonOnceTheMainChestIsOpened) {
+    Start(3, "Boots2", 0, 10, 30);
+    ASSERT_EQ(OpenPage(), "ChestRoomPage");
+    const auto heading = [] {
+        return Find("ChestRoomPage/Middle/Prize/Back/Heading/Text")
+            ->GetComponent<eng::Text>()
+            ->GetText();
+    };
+    EXPECT_EQ(heading(), "BEST PRIZE");
+    Frames(20);
+    Tap(OtherChest());
+    EXPECT_EQ(heading(), "BEST PRIZE") << "a crystal chest";
+    Tap(MainChest());
+    ASSERT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_EQ(heading(), "PRIZE WON!");
+    PageManager::Open<GamePage>();
+    PageManager::Open<ChestRoomPage>();
+    EXPECT_EQ(heading(), "BEST PRIZE");
+}
 }  // namespace

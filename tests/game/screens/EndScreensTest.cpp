@@ -275,3 +275,33 @@ TEST_F(EndScreensTest, TheDefeatScreenRestartsOnceAndTheLostRacesKeysAreTakenBac
 }
 
 }  // namespace
+
+namespace {
+// A revive pressed in the countdown's last moment: the countdown runs out while the page
+// fades out to the race, and the walker still goes back into it (no banking, no defeat).
+TEST_F(EndScreensTest, AReviveInTheCountdownsLastMomentIsNotUndoneWhenItRunsOut) {
+    BonusOnly();
+    StartScene();
+    TapToStart();
+    PlayerData::SetCountСrystals(3);
+    CrystalPickaper::SetCountGemsPickaped(12);
+    Ref<SneakersParent> dead(Player());
+    Die();
+    ASSERT_EQ(OpenPage(), "RevivePage");
+    Frames(600 - 10);
+    ASSERT_TRUE(Revive()->Timer()->IsRunning());
+    Tap(Find(kRevive));
+    ASSERT_TRUE(Revive()->ReviveTaken());
+    ASSERT_GT(FramesUntil(20, [] { return !Revive()->Timer()->IsRunning(); }), 0)
+        << "the countdown ends while the page leaves";
+    ASSERT_GT(FramesUntil(80, [] { return OpenPage() == "GamePage"; }), 0);
+    Frames(120);
+    EXPECT_EQ(OpenPage(), "GamePage") << "no defeat after the revive";
+    EXPECT_TRUE(GameController::IsGameStarted()) << "the race goes on";
+    EXPECT_FALSE(dead) << "the walker came back";
+    EXPECT_EQ(FlyOn("RevivePage")->FlyGemCount(), 0) << "no gems flew";
+    EXPECT_EQ(PlayerData::CountСrystals(), 3) << "nothing banked";
+    EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 12) << "the crystals stay to be won";
+    EXPECT_EQ(_stops, 0);
+}
+}  // namespace

@@ -226,3 +226,90 @@ TEST_F(FinishScreensTest, AClosedFinishScreenRevealsNothingInTheNextRace) {
     EXPECT_EQ(Counter(), "0/30");
 }
 }  // namespace
+
+namespace {
+// A ready box declined: the 3D box must not stay drawn over the races that follow, and a
+// claim pressed while the page fades out gives nothing (one way out per opening).
+TEST_F(FinishScreensTest, NoThanksTakesThe3DBoxAwayAndAClaimDuringTheFadeGivesNothing) {
+    Prefs::SetInt("BoxRewardProgress", 20);
+    StartScene();
+    const int level = PlayerData::CurrentLevel();
+    WinRace();
+    ASSERT_GT(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 0);
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    ASSERT_TRUE(preview->PreviewCamera()->ActiveInHierarchy()) << "the box is shown";
+    GameObject* noThanks = Finish()->NoThanksGroup()->GetGameObject();
+    ASSERT_GT(FramesUntil(400, [noThanks] { return noThanks->ActiveSelf(); }), 0);
+    Frames(30);
+    Tap(noThanks);
+    ASSERT_EQ(OpenPage(), "FinishPage") << "still fading out";
+    Tap(Finish()->ClaimRewardButton());
+    ASSERT_GT(FramesUntil(60, [] { return OpenPage() == "GamePage"; }), 0);
+    Frames(60);
+    EXPECT_EQ(OpenPage(), "GamePage") << "no reward screen";
+    EXPECT_FALSE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
+    EXPECT_EQ(PlayerData::SneakerSelected(), RewardKey::Boots1) << "nothing worn";
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "forfeited";
+    EXPECT_EQ(PlayerData::CurrentLevel(), level + 1) << "one level on";
+    EXPECT_FALSE(preview->PreviewCamera()->ActiveInHierarchy()) << "no 3D box over the race";
+
+    // Nor on the next race's way: started, and on to the finish.
+    const Vector2 centre{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
+    Finger(true, centre);
+    Finger(false, centre);
+    ASSERT_TRUE(GameController::IsGameStarted());
+    Frames(120);
+    EXPECT_FALSE(preview->PreviewCamera()->ActiveInHierarchy());
+}
+
+// A finish screen closed under the offer (a restart) takes the preview down too.
+TEST_F(FinishScreensTest, AFinishScreenClosedUnderTheOfferEndsThePreview) {
+    Prefs::SetInt("BoxRewardProgress", 20);
+    StartScene();
+    WinRace();
+    ASSERT_GT(SecondsUntilShown(Finish()->ClaimRewardButton(), 8), 0);
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    ASSERT_TRUE(preview->PreviewCamera()->ActiveInHierarchy());
+    GameController::RestartLevel();  // the page closed under the offer
+    ASSERT_NE(OpenPage(), "FinishPage");
+    EXPECT_FALSE(preview->PreviewCamera()->ActiveInHierarchy());
+}
+}  // namespace
+
+namespace {
+// The caption under the gift and the gift itself say what the bar will show: a box to
+// open now, the next one still coming, or none left (then no gift is pictured at all).
+TEST_F(FinishScreensTest, TheCaptionAndTheGiftFollowTheBoxesState) {
+    struct Case {
+        int progress;
+        bool allOwned;
+        const char* caption;
+        bool gift;
+    };
+    for (const Case c :
+         {Case{20, false, "A GIFT IS WAITING", true}, Case{0, false, "YOUR NEXT GIFT", true},
+          Case{0, true, "ALL GIFTS WON!", false}}) {
+        SCOPED_TRACE(c.caption);
+        gametest::ResetGame();
+        PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+        Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true)});
+        Prefs::SetInt("BoxRewardProgress", c.progress);
+        if (c.allOwned)
+            for (const char* key :
+                 {"Boots2", "Boots3", "Boots4", "Boots5", "Boots6", "Skin1", "Skin2"})
+                Prefs::SetInt(key, 1);
+        StartScene();
+        WinRace();
+        Frames(60);  // the top block is in
+        const GameObject* label = Find("FinishPage/UIParent/TopGroup/Label");
+        std::vector<eng::Text*> texts;
+        label->GetComponentsInChildren(texts, true);
+        ASSERT_EQ(texts.size(), 6u) << "the caption and its five outline copies";
+        for (const eng::Text* t : texts)
+            EXPECT_EQ(t->GetText(), c.caption) << t->GetGameObject()->Name();
+        const float giftScale =
+            Find("FinishPage/UIParent/TopGroup/Box")->GetTransform()->LocalScale().x;
+        EXPECT_EQ(giftScale > 0.5f, c.gift) << giftScale;
+    }
+}
+}  // namespace

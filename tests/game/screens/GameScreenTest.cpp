@@ -113,6 +113,47 @@ TEST_F(GameScreenTest, MarkersStartAtTheLineStartAndFollowTheirWalkers) {
     EXPECT_NEAR(player->AnchoredPosition.x, target, 0.01f);
 }
 
+// Each mark is drawn in the body colour its walker wears in the race; the player's mark
+// stands apart from every rival's (a dark ring and a "YOU" tag).
+TEST_F(GameScreenTest, EachMarkWearsItsWalkersBodyColourAndThePlayersStandsApart) {
+    Catalogue({LevelJson({Lane("Player", 5), Lane("AI", 5), Lane("AI", 5)}, true),
+               LevelJson({Lane("Player", 5), Lane("AI", 5), Lane("AI", 5)}, true)});
+    StartRace();
+    const std::string panel = "GamePage/GameInfo/TopPanelDefault/";
+    auto colour = [&](const std::string& path) {
+        return FindComponent<eng::Image>(panel + path)->Color;
+    };
+    auto worn = [](const SneakersParent* w) {
+        const auto& m =
+            SneakersParent::Model == ModelEnum::Boy ? w->BoyMaterial() : w->GouseMaterial();
+        return m->GetColor().WithAlpha(1);
+    };
+    for (int race = 0; race < 2; ++race) {
+        Frames(30);  // the race's information comes in
+        EXPECT_EQ(colour("PlayerSmile/Dot"), worn(Player())) << race;
+        EXPECT_EQ(colour("Ai1Smile/Dot"), worn(Ai(0))) << race;
+        EXPECT_EQ(colour("Ai2Smile/Dot"), worn(Ai(1))) << race;
+        EXPECT_NE(colour("Ai1Smile/Dot"), colour("Ai2Smile/Dot")) << "two rivals, two colours";
+        for (const char* rival : {"Ai1Smile", "Ai2Smile"}) {
+            EXPECT_NE(colour("PlayerSmile/Dot"), colour(std::string(rival) + "/Dot")) << rival;
+            EXPECT_NE(colour("PlayerSmile/Ring"), colour(std::string(rival) + "/Ring")) << rival;
+        }
+        const GameObject* you = Find(panel + "PlayerSmile/You");
+        ASSERT_NE(you, nullptr);
+        EXPECT_TRUE(you->ActiveInHierarchy());
+        EXPECT_EQ(FindComponent<eng::Text>(panel + "PlayerSmile/You/Label/Text")->GetText(), "YOU");
+        EXPECT_EQ(Find(panel + "Ai1Smile/You"), nullptr);
+        // The next level's lanes draw their colours again.
+        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
+        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
+        GameController::NextLevelButtonCLick();
+        Frames(40);
+        Finger(true, ScreenCentre());
+        Finger(false, ScreenCentre());
+        ASSERT_TRUE(GameController::IsGameStarted());
+    }
+}
+
 TEST_F(GameScreenTest, AIMarksShowByTheComputerWalkersAndNeverOnABonusLevel) {
     struct Case {
         int ais;
@@ -162,6 +203,50 @@ TEST_F(GameScreenTest, TheTapHintGoesAtFourPercentAndOnlyOpenBringsItBack) {
     EXPECT_FALSE(Hint()->ActiveSelf());
     GameController::NextLevelButtonCLick();
     EXPECT_TRUE(Hint()->ActiveSelf()) << "Open shows it again";
+}
+
+// In a boost both sneakers hop at once, and over a gap neither stands on a platform for a
+// moment: the walker keeps its place on the line (the mark does not fly back to the
+// start, the tap hint does not come back near the finish).
+TEST_F(GameScreenTest, BothSneakersOverAGapKeepTheWalkersPlaceOnTheLine) {
+    // Platforms 0.8 long, 2 apart: gaps of 1.2, as wide as the shipped levels' last ones.
+    std::string level = LevelJson({Lane("Player", 30)}, true);
+    for (std::size_t at; (at = level.find("\"scale\":[1.6,")) != std::string::npos;)
+        level.replace(at, 13, "\"scale\":[0.8,");
+    Catalogue({level});
+    StartRace();
+    SneakersParent* w = Player();
+    auto* mark = FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
+    std::vector<float> reported;
+    LevelProgressUI::ProgressChanged.Add(this, 0, [&](float p) { reported.push_back(p); });
+    const std::size_t n = RoadAt(0)->Platforms.size();
+    MoveTo(w, PlatformOf(0, n - 4));
+    Frames(1);
+    const float before = mark->AnchoredPosition.x;
+    ASSERT_FALSE(Hint()->ActiveSelf());
+    // Both sneakers in the air over the gap to the next platform: the probes find nothing.
+    const float gapX = (PlatformOf(0, n - 4)->GetTransform()->Position().x +
+                        PlatformOf(0, n - 3)->GetTransform()->Position().x) *
+                       0.5f;
+    reported.clear();
+    for (int f = 0; f < 10; ++f) {
+        for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+            Vector3 p = s->GetTransform()->Position();
+            p.x = gapX;
+            s->SetPosition(p);
+        }
+        Frames(1);
+        ASSERT_EQ(w->baseMovementController->OldPlatform(), nullptr) << "over the gap";
+        EXPECT_FALSE(Hint()->ActiveSelf()) << f;
+        EXPECT_GE(mark->AnchoredPosition.x, before - 0.01f) << f;
+    }
+    ASSERT_FALSE(reported.empty());
+    for (float p : reported) EXPECT_FLOAT_EQ(p, (n - 4.0f) / n * 100) << "the last place holds";
+    // Landed on the next platform, it goes on from there.
+    MoveTo(w, PlatformOf(0, n - 3));
+    Frames(1);
+    EXPECT_FLOAT_EQ(reported.back(), (n - 3.0f) / n * 100);
+    LevelProgressUI::ProgressChanged.RemoveOwner(this);
 }
 
 TEST_F(GameScreenTest, TheBoostBarFillsWithApplesTurnsRedAndDrainsThenSettlesGreen) {
