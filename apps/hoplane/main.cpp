@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
     }
 
     if (cl.scene == "screens-look") {
-        const int rc =
-            screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        const int rc = screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0),
+                                        cl.screenshot, cl.headless);
         eng::Prefs::Close();
         return rc;
     }
