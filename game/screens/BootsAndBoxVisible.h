@@ -59,7 +59,8 @@ private:
     Ref<Transform> _leftHolder, _rightHolder;  // where the two sneakers of the preview sit
 
     Ref<eng::RectTransform> _stage;
-    float _stageFieldOfView = 11;  // degrees: a stage frames the pair as the reward page does
+    float _stageFieldOfView =
+        9;  // degrees: the pair fills a stage about as it fills the reward page
 
     // The camera as authored, for the end screens.
     float _fieldOfView = 30;
