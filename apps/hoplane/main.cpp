@@ -154,6 +154,12 @@ int main(int argc, char** argv) {
     // The GL driver starts on a worker while the data directory is opened and the window
     // system reached (the window's context would otherwise start it, on the main thread).
     if (!cl.headless) eng::GlWarmup::Start();
+    // Every return from here waits for the warm-up first: a run ending before its window
+    // (an unreadable record) would otherwise leave the worker loading the driver while
+    // the exit ends the driver's statics under it.
+    struct WarmupEnds {
+        ~WarmupEnds() { eng::GlWarmup::Finish(); }
+    } warmupEnds;
     // The screens' font and the procedural sprites are drawn on workers while the window opens
     // (most of a windowed start); the first frame that needs them waits for what is left.
     if (!cl.headless) {
@@ -181,8 +187,8 @@ int main(int argc, char** argv) {
     }
 
     if (cl.scene == "screens-look") {
-        const int rc =
-            screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0), cl.screenshot);
+        const int rc = screenslook::Run(static_cast<int>(cl.frames > 0 ? cl.frames : 0),
+                                        cl.screenshot, cl.headless);
         eng::Prefs::Close();
         return rc;
     }

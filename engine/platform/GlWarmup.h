@@ -21,7 +21,8 @@ void Start();
 /// exists; safe without Start and safe to call twice.
 void Release();
 /// Release, then waits for the worker to end; safe without Start and safe to call twice.
-/// Platform::Shutdown calls it, and the program's exit does.
+/// Platform::Shutdown calls it, and a program must before it returns from main: the exit
+/// would end the statics of the driver the worker may still be loading.
 void Finish();
 /// Whether a worker was started and has not been waited for.
 bool Running();

@@ -25,6 +25,8 @@ public:
     int CullingMask = -1;                           // layers drawn (bit per layer)
     Vector2 ViewportPosition{0, 0};                 // normalised, from the bottom-left
     Vector2 ViewportSize{1, 1};                     // normalised
+    // Drawn after the UI canvases (a 3D view inside a screen), still in order of depth.
+    bool DrawOverUi = false;
 
     /// The enabled camera tagged "MainCamera" (the first one), else the first enabled camera.
     static Camera* Main();

@@ -213,6 +213,7 @@ public:
     void BeginCamera(const CameraPass& pass) override {
         _pass = pass;
         _lastMaterial = 0;
+        _inScreen = false;  // a camera over the UI: screen drawing after it sets up again
         gl::Viewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
         gl::Scissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
         gl::Enable(GL_SCISSOR_TEST);

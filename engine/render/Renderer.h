@@ -3,7 +3,8 @@
 // order of depth, clears (to the gradient sky or a colour), draws the opaque meshes
 // sorted by material (so a material's state is set once per batch), the blended
 // meshes back to front, then the blended world geometry (lines, trails, particles).
-// Then the UI canvases, in sorting order, and the overlay.
+// Then the UI canvases, in sorting order, then the cameras that draw over the UI (a 3D
+// view inside a screen, each in its viewport), and the overlay.
 //
 // Meshes outside the camera's view volume, or wholly past the fog's end, are left out
 // (the pass asks MeshRenderer::Index() for what is near, so it costs what is seen);
@@ -78,14 +79,19 @@ public:
 
     /// Blended world geometry, raised once per camera after its meshes.
     static inline Event<const RenderContext&> DrawWorld;
-    /// Screen-space drawing (UI), raised once per frame after every camera.
+    /// Screen-space drawing (UI), raised once per frame after the cameras under the UI.
     static inline Event<RenderBackend&> DrawScreen;
+    /// Raised after the screen-space drawing, before the cameras over the UI: where such a
+    /// view takes its viewport from the UI just laid out.
+    static inline Event<> ScreenDrawn;
 
     // Frees backend copies when a mesh or texture dies.
     static void ReleaseMesh(Mesh& mesh);
     static void ReleaseTexture(Texture& texture);
 
 private:
+    static void DrawCamera(RenderBackend& b, Camera* cam, int w, int h);
+
     static inline std::unique_ptr<RenderBackend> _backend;
     static inline RenderStats _stats;
 };

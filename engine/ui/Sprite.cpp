@@ -64,8 +64,10 @@ std::vector<P> Star() {
     return v;
 }
 
-const std::vector<Shape>& Shapes() {
-    static const std::vector<Shape> shapes = [] {
+// Shared, so a drawing job holds the shapes it reads for as long as it runs: a program
+// leaving early ends its statics while the job may still be drawing.
+std::shared_ptr<const std::vector<Shape>> Shapes() {
+    static const std::shared_ptr<const std::vector<Shape>> shapes = [] {
         std::vector<Shape> s;
         s.push_back({"White", [](P) { return -100.0f; }, 0});
         s.push_back({"RoundedRect", [](P p) { return RoundBox(p, 62, 62, 36); }, 42});
@@ -121,7 +123,7 @@ const std::vector<Shape>& Shapes() {
                          return d * 60.0f;
                      },
                      0});
-        return s;
+        return std::make_shared<const std::vector<Shape>>(std::move(s));
     }();
     return shapes;
 }
@@ -136,14 +138,14 @@ Cache& C() {
     return c;
 }
 
-// Touches nothing shared (the shapes are built once, thread-safely), so it may run on a worker.
-Cache DrawAtlas() {
+// Touches nothing shared but the shapes, which the caller keeps alive, so it may run on a
+// worker.
+Cache DrawAtlas(const std::vector<Shape>& shapes) {
     Cache c;
     auto tex = std::make_shared<Texture>();
     tex->Name = "SpriteAtlas";
     tex->Width = tex->Height = kAtlas;
     tex->Pixels.assign(static_cast<std::size_t>(kAtlas) * kAtlas * 4, 0);
-    const auto& shapes = Shapes();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const int cx = static_cast<int>(i % kCols) * kCell,
                   cy = static_cast<int>(i / kCols) * kCell;
@@ -182,17 +184,16 @@ std::future<Cache>& Pending() {
 void Sprites::Prepare() {
 #if !defined(__EMSCRIPTEN__)
     if (C().atlas || Pending().valid()) return;
-    // The shapes are made here, before the job's slot: statics end in reverse order, so a
-    // program leaving early waits for the job before the shapes it reads are gone.
-    Shapes();
-    Pending() = std::async(std::launch::async, DrawAtlas);
+    // The job owns a share of the shapes: whatever order the statics end in at exit (the
+    // job's slot waits for it), what it reads is still there.
+    Pending() = std::async(std::launch::async, [shapes = Shapes()] { return DrawAtlas(*shapes); });
 #endif
 }
 
 const std::shared_ptr<Texture>& Sprites::Atlas() {
     Cache& c = C();
     if (!c.atlas) {
-        Cache drawn = Pending().valid() ? Pending().get() : DrawAtlas();
+        Cache drawn = Pending().valid() ? Pending().get() : DrawAtlas(*Shapes());
         c.atlas = std::move(drawn.atlas);
         c.sprites.insert(drawn.sprites.begin(), drawn.sprites.end());
     }

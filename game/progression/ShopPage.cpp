@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/HudTweens.h"
@@ -20,6 +21,7 @@ void ShopPage::Reflect(FieldList<ShopPage>& f) {
         .Field("_pageView", &ShopPage::_pageView)
         .Field("_screenGroup", &ShopPage::_screenGroup)
         .Field("_panel", &ShopPage::_panel)
+        .Field("_sneakerStage", &ShopPage::_sneakerStage)
         .Field("_closeButton", &ShopPage::_closeButton)
         .Field("_duration", &ShopPage::_duration);
 }
@@ -98,7 +100,7 @@ void ShopPage::OnSelectionChangeStartEvent(int index) {
 }
 
 void ShopPage::Open() {
-    // The 3D sneaker display joins here once the reward screen's preview exists.
+    BootsAndBoxVisible::ShowBoots(_sneakerStage.Get());
     KillSlides();
     _closing = false;
     if (eng::RectTransform* panel = _panel.Get()) {
@@ -122,5 +124,5 @@ void ShopPage::CloseButtonClick() {
 }
 
 void ShopPage::Close() {
-    // The 3D sneaker display leaves here (see Open).
+    BootsAndBoxVisible::HideAll();
 }

@@ -3,7 +3,8 @@
 // (REGULAR, EPIC, LEGENDARY) with arrows, a page title and a bottom panel that follow
 // the page, each page's random-unlock button, and a close button back to the game
 // screen. The panel slides up from below on opening and back down on closing; the
-// walker does not step while the shop is open.
+// walker does not step while the shop is open. The worn sneakers, in the worn skin's
+// look, turn in 3D on a stage at the top of the panel while the shop is open.
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PageView.h"
@@ -42,6 +43,7 @@ public:
     /// The panel's resting place (read at creation) and where it hides.
     Vector2 ShowPosition() const { return _showPosition; }
     Vector2 HidePosition() const { return _hidePosition; }
+    eng::RectTransform* SneakerStage() const { return _sneakerStage.Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,6 +55,7 @@ private:
     Ref<eng::PageView> _pageView;
     Ref<eng::CanvasGroup> _screenGroup;
     Ref<eng::RectTransform> _panel;
+    Ref<eng::RectTransform> _sneakerStage;  // where the worn sneakers show in 3D
     Ref<ButtonScript> _closeButton;
     float _duration = 1.0f;  // seconds, the open and close slides and fades
     Vector2 _showPosition;

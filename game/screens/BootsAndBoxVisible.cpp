@@ -1,8 +1,11 @@
 #include "game/screens/BootsAndBoxVisible.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "game/core/PlayerData.h"
 #include "game/progression/RewardManager.h"
 
@@ -21,6 +24,10 @@ void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
+eng::Camera* CameraOf(const GameObject* go) {
+    return go ? go->GetComponent<eng::Camera>() : nullptr;
+}
+
 }  // namespace
 
 void BootsAndBoxVisible::Reflect(FieldList<BootsAndBoxVisible>& f) {
@@ -30,39 +37,100 @@ void BootsAndBoxVisible::Reflect(FieldList<BootsAndBoxVisible>& f) {
         .Field("_boxScaleSource", &BootsAndBoxVisible::_boxScaleSource)
         .Field("_bootsScaleSource", &BootsAndBoxVisible::_bootsScaleSource)
         .Field("_leftHolder", &BootsAndBoxVisible::_leftHolder)
-        .Field("_rightHolder", &BootsAndBoxVisible::_rightHolder);
+        .Field("_rightHolder", &BootsAndBoxVisible::_rightHolder)
+        .Field("_stageFieldOfView", &BootsAndBoxVisible::_stageFieldOfView);
 }
 
 void BootsAndBoxVisible::Awake() {
     _instance = this;
     if (GameObject* box = _box.Get()) _boxScale = box->GetTransform()->LocalScale();
     if (GameObject* boots = _boots.Get()) _bootsScale = boots->GetTransform()->LocalScale();
+    if (const eng::Camera* cam = CameraOf(_camera.Get())) {
+        _fieldOfView = cam->FieldOfView;
+        _viewportPosition = cam->ViewportPosition;
+        _viewportSize = cam->ViewportSize;
+        _overUi = cam->DrawOverUi;
+    }
+    if (!std::isfinite(_stageFieldOfView) || _stageFieldOfView < 1 || _stageFieldOfView > 120) {
+        Log::Error("BootsAndBoxVisible: _stageFieldOfView must be 1 to 120 degrees; 9 is used");
+        _stageFieldOfView = 9;
+    }
     SetActive(_camera.Get(), false);
+    _sneakerChanged =
+        PlayerData::SneakerSelectedChanged.Listen(this, &BootsAndBoxVisible::OnSelectionChanged);
+    _skinChanged =
+        PlayerData::SkinSelectedChanged.Listen(this, &BootsAndBoxVisible::OnSelectionChanged);
+    _screenDrawn = eng::Renderer::ScreenDrawn.Listen(this, &BootsAndBoxVisible::PlaceOnStage);
 }
 
 void BootsAndBoxVisible::OnDestroy() {
+    _sneakerChanged.Reset();
+    _skinChanged.Reset();
+    _screenDrawn.Reset();
     if (_instance.Get() == this) _instance.Reset();
 }
 
 void BootsAndBoxVisible::ShowBox() {
     BootsAndBoxVisible* v = _instance.Get();
     if (!v) return;
+    v->UseStage(nullptr);
     SetActive(v->_camera.Get(), true);
     SetActive(v->_box.Get(), true);
     SetActive(v->_boots.Get(), false);
 }
 
-void BootsAndBoxVisible::ShowBoots() {
+void BootsAndBoxVisible::ShowBoots(eng::RectTransform* stage) {
     BootsAndBoxVisible* v = _instance.Get();
     if (!v) return;
     v->BuildBoots();
+    v->UseStage(stage);
     SetActive(v->_camera.Get(), true);
     SetActive(v->_box.Get(), false);
     SetActive(v->_boots.Get(), true);
 }
 
 void BootsAndBoxVisible::HideAll() {
-    if (BootsAndBoxVisible* v = _instance.Get()) SetActive(v->_camera.Get(), false);
+    BootsAndBoxVisible* v = _instance.Get();
+    if (!v) return;
+    SetActive(v->_camera.Get(), false);
+    v->UseStage(nullptr);
+}
+
+bool BootsAndBoxVisible::BootsShown() const {
+    const GameObject* camera = _camera.Get();
+    const GameObject* boots = _boots.Get();
+    return camera && camera->ActiveSelf() && boots && boots->ActiveSelf();
+}
+
+void BootsAndBoxVisible::OnSelectionChanged(RewardKey) {
+    // Wearing another sneaker or skin while the sneakers show (the shop's tiles and draws).
+    if (BootsShown()) BuildBoots();
+}
+
+void BootsAndBoxVisible::UseStage(eng::RectTransform* stage) {
+    _stage = stage;
+    eng::Camera* cam = CameraOf(_camera.Get());
+    if (!cam) return;
+    cam->DrawOverUi = stage ? true : _overUi;
+    cam->FieldOfView = stage ? _stageFieldOfView : _fieldOfView;
+    cam->ViewportPosition = _viewportPosition;
+    cam->ViewportSize = _viewportSize;
+    if (stage) PlaceOnStage();
+}
+
+void BootsAndBoxVisible::PlaceOnStage() {
+    const eng::RectTransform* stage = _stage.Get();
+    eng::Camera* cam = CameraOf(_camera.Get());
+    if (!stage || !cam || eng::Screen::Width() <= 0 || eng::Screen::Height() <= 0) return;
+    Vector2 c[4];
+    stage->GetScreenCorners(c);
+    const float w = static_cast<float>(eng::Screen::Width());
+    const float h = static_cast<float>(eng::Screen::Height());
+    // Corners 0 and 2 are the bottom-left and top-right, in pixels from the bottom-left.
+    const Vector2 size{(c[2].x - c[0].x) / w, (c[2].y - c[0].y) / h};
+    if (!(size.x > 0 && size.y > 0)) return;  // not laid out yet
+    cam->ViewportPosition = {c[0].x / w, c[0].y / h};
+    cam->ViewportSize = size;
 }
 
 void BootsAndBoxVisible::BuildBoots() {
@@ -106,12 +174,6 @@ void BootsAndBoxVisible::Update() {
     const GameObject* camera = _camera.Get();
     if (!camera || !camera->ActiveSelf()) return;
     Follow(_box.Get(), _boxScaleSource.Get(), _boxScale);
-    Follow(_boots.Get(), _bootsScaleSource.Get(), _bootsScale);
-    // The preview turns slowly, so the model shows its sides.
-    for (GameObject* go : {_box.Get(), _boots.Get()})
-        if (go && go->ActiveSelf()) {
-            Transform* t = go->GetTransform();
-            t->SetLocalRotation(t->LocalRotation() *
-                                Quaternion::Euler(0, kTurnSpeed * Time::DeltaTime(), 0));
-        }
+    const eng::RectTransform* stage = _stage.Get();
+    Follow(_boots.Get(), stage ? stage : _bootsScaleSource.Get(), _bootsScale);
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The 3D preview of the end screens: the gift box (finish screen) or the won sneakers
-// (reward screen), seen by their own camera, which draws over the race. The preview
-// objects take their size from a UI group of the page that shows them, so the page's
-// tweens of that group grow and shrink the 3D model with it.
+// The 3D preview of the sneakers and the gift box: the box (finish screen), the won
+// sneakers (reward screen) or the worn ones (shop), seen by their own camera. On the end
+// screens the camera draws over the race, under the page, and the preview objects take
+// their size from a UI group of the page, so the page's tweens of that group grow and
+// shrink the 3D model with it. In the shop the sneakers stand on a stage, a rectangle of
+// the page: the camera draws over the page inside it, following it as the panel slides,
+// and the preview changes with the selection. The box and the sneakers spin by their
+// own rotators (BoxRotator, SneakerRotator).
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/progression/RewardKey.h"
@@ -14,13 +19,12 @@ public:
     const char* TypeName() const override { return "BootsAndBoxVisible"; }
     static void Reflect(FieldList<BootsAndBoxVisible>& f);
 
-    static constexpr float kTurnSpeed = 40;  // degrees per second, the preview turning
-
     /// The box, seen by the preview camera.
     static void ShowBox();
-    /// The selected sneakers in the selected skin's look, seen by the preview camera.
-    static void ShowBoots();
-    /// The preview camera off (the preview objects keep their state).
+    /// The selected sneakers in the selected skin's look, seen by the preview camera; with a
+    /// stage, inside it and over its page. The look follows the selection while shown.
+    static void ShowBoots(eng::RectTransform* stage = nullptr);
+    /// The preview camera off (the preview objects keep their state), and off any stage.
     static void HideAll();
 
     static BootsAndBoxVisible* Instance() { return _instance.Get(); }
@@ -30,6 +34,8 @@ public:
     GameObject* Box() const { return _box.Get(); }
     GameObject* Boots() const { return _boots.Get(); }
     GameObject* PreviewCamera() const { return _camera.Get(); }
+    /// The stage the sneakers stand on now (null: the whole screen, under the page).
+    const eng::RectTransform* Stage() const { return _stage.Get(); }
 
     void Awake() override;
     void Update() override;
@@ -37,6 +43,11 @@ public:
 
 private:
     void BuildBoots();
+    bool BootsShown() const;
+    void OnSelectionChanged(RewardKey);
+    // The camera over the page inside the stage, or back to its own place.
+    void UseStage(eng::RectTransform* stage);
+    void PlaceOnStage();
     static void Follow(GameObject* go, const eng::RectTransform* source, Vector3 baseScale);
 
     Ref<GameObject> _box;
@@ -47,9 +58,19 @@ private:
     Ref<eng::RectTransform> _bootsScaleSource;
     Ref<Transform> _leftHolder, _rightHolder;  // where the two sneakers of the preview sit
 
+    Ref<eng::RectTransform> _stage;
+    float _stageFieldOfView =
+        9;  // degrees: the pair fills a stage about as it fills the reward page
+
+    // The camera as authored, for the end screens.
+    float _fieldOfView = 30;
+    Vector2 _viewportPosition{0, 0}, _viewportSize{1, 1};
+    bool _overUi = false;
+
     Vector3 _boxScale = Vector3::One(), _bootsScale = Vector3::One();
     std::string _shownModel;
     RewardKey _shownSkin = RewardKey::SkinNone;
+    Subscription _sneakerChanged, _skinChanged, _screenDrawn;
 
     static inline Ref<BootsAndBoxVisible> _instance;
 };

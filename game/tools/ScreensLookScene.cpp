@@ -1,11 +1,13 @@
 #include "game/tools/ScreensLookScene.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameController.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/IStartPage.h"
 #include "game/screens/PageManager.h"
@@ -57,9 +59,17 @@ Vector2 Centre(Transform* t) {
     return (c[0] + c[2]) * 0.5f;
 }
 
+// Ends a run that cannot show the page: one line on stderr, exit code 1.
+int Fail(const char* why) {
+    std::fprintf(stderr, "hoplane: screens-look: %s\n", why);
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return 1;
+}
+
 }  // namespace
 
-int Run(int frames, const std::string& screenshot) {
+int Run(int frames, const std::string& screenshot, bool headless) {
     preview::RegisterPreviewScenes();
     eng::PlatformOptions po;
     // HOPLANE_LOOK_SCALE=2 looks at the reference size, 1080 x 1920.
@@ -67,12 +77,26 @@ int Run(int frames, const std::string& screenshot) {
     const int k = scale && std::string(scale) == "2" ? 2 : 1;
     po.width = 540 * k;
     po.height = 960 * k;
+    po.headless = headless;
+    if (headless && !screenshot.empty()) {
+        std::fprintf(stderr, "hoplane: screens-look: --screenshot needs a window\n");
+        return 2;
+    }
+    if (headless && frames <= 0) frames = 60;  // nobody can close what is not shown
     if (!eng::Platform::Init(po)) return 1;
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate("preview");  // the race behind the page
+    // The preview stands the race flow down while its scene is built, before the hub has
+    // woken, which leaves it in place: its first level would open the game screen, closing
+    // this page. Once built, it goes for good.
+    GameController::StandDown();
     GameObject* look = Templates::Instantiate(Templates::Load("ScreensLook"));
-    Transform* pressed =
-        look ? look->GetTransform()->Find("Page/Middle/Panel/Back/Pressed") : nullptr;
+    if (!look) return Fail("the ScreensLook template could not be built (see the log)");
+    const ScreensLookPage* page = nullptr;
+    if (Transform* t = look->GetTransform()->Find("Page"))
+        page = t->GetGameObject()->GetComponent<ScreensLookPage>();
+    if (!page) return Fail("the ScreensLook template holds no ScreensLookPage at Page");
+    Transform* pressed = look->GetTransform()->Find("Page/Middle/Panel/Back/Pressed");
     int frame = 0;
     while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
         const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
@@ -80,6 +104,9 @@ int Run(int frames, const std::string& screenshot) {
             eng::Input::InjectPointer(true, Centre(pressed), true);
         eng::FrameLoop::RunFrame(dt);
         ++frame;
+        // The manager opens the page on the first frame; nothing may close it after.
+        if (PageManager::OpenedPage() != page)
+            return Fail("the buttons page is not open (see the log)");
         const bool last = frames > 0 && frame == frames;
         if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
             eng::Platform::Shutdown();

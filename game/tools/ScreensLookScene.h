@@ -6,12 +6,16 @@
 //
 //   hoplane --scene screens-look [--frames N] [--screenshot out.png]
 //   HOPLANE_LOOK_SCALE=2 hoplane --scene screens-look ...   (1080 x 1920)
+//   hoplane --scene screens-look --headless --frames N     (a check without a window)
+// A page that cannot be built, or does not stay open, ends the run with one line on
+// stderr and exit code 1.
 #include <string>
 
 namespace screenslook {
 
-/// Opens a 540 x 960 window (or 1080 x 1920), runs the scene for frames frames (0: until closed)
-/// and writes the screenshot after the last one; returns the process exit code.
-int Run(int frames, const std::string& screenshot);
+/// Opens a 540 x 960 window (or 1080 x 1920; none when headless), runs the scene for frames
+/// frames (0: until closed) and writes the screenshot after the last one; returns the process
+/// exit code (1 when the page is not built or does not stay open).
+int Run(int frames, const std::string& screenshot, bool headless = false);
 
 }  // namespace screenslook

@@ -185,7 +185,7 @@ def box_3d():
             c["radius"] = radius
             return node(name, [c], position=pos)
         return node(name, [c], position=pos, scale=size)
-    return node("Box", [], [
+    return node("Box", [{"type": "BoxRotator", "_duration": 2.0}], [
         part("Body", [0, 0, 0], [1.0, 0.8, 1.0], "GiftBox"),
         part("Lid", [0, 0.46, 0], [1.12, 0.22, 1.12], "GiftBox"),
         part("RibbonX", [0, 0.05, 0], [1.14, 0.84, 0.2], "GiftRibbon", radius=0.02),
@@ -201,13 +201,14 @@ def preview():
     return node("BootsAndBoxPreview", [
         {"type": "BootsAndBoxVisible", "_box": "@Box", "_boots": "@Boots",
          "_camera": "@PreviewCamera", "_leftHolder": "@Boots/Left", "_rightHolder": "@Boots/Right",
+         "_stageFieldOfView": 9,
          "_boxScaleSource": "#FinishPage/UIParent/Box3D:RectTransform",
          "_bootsScaleSource": "#RewardPage/UIParent/Boots:RectTransform"}], [
         node("PreviewCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 4,
                                 "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 30}],
              position=[0, -0.07, -6], active=False),
         box_3d(),
-        node("Boots", [], [
+        node("Boots", [{"type": "SneakerRotator", "_duration": 2.0}], [
             node("Left", [], position=[0.1, 0, 0.34]),
             node("Right", [], position=[-0.1, 0, -0.34]),
         ], active=False, position=[0, 0.05, 0], scale=[1.0, 1.0, 1.0], rotation=[8, -60, 0]),

@@ -1,7 +1,9 @@
 """The shop screen (template "ShopPage"): the player's sneakers and skins as tiles on
 three snapping pages (REGULAR, EPIC, LEGENDARY), a page title and a bottom panel with
 each page's random-unlock button that follow the page, arrows, the crystal balance and
-a close button. The panel slides up from below when the shop opens."""
+a close button; under the title, the stage where the worn sneakers turn in 3D (the
+preview camera draws inside it, over the page). The panel slides up from below when the
+shop opens."""
 import ui
 from ui import node, rect, label, panel, button, image
 
@@ -15,9 +17,14 @@ PAGES = [
 ]
 
 PANEL_PATH = "Screen/Middle/Panel/Back"  # where the panel's content sits, from the page root
-TILE = 270          # tile side, canvas units
-TILE_STEP = 300     # between tile centres
-VIEW = (1000, 760)  # the page view inside the panel
+TILE = 220          # tile side, canvas units
+TILE_STEP = 240     # between tile centres
+VIEW = (1000, 500)  # the page view inside the panel
+VIEW_Y = 10         # its centre, from the panel's
+# The 3D sneakers' stage, centre and size: the preview camera draws inside it, which
+# frames the pair a little above its middle (its lower part reaches over the tiles'
+# margin and draws nothing there).
+STAGE = ((0, 290), (1000, 480))
 WORN = ui.GREEN
 OWNED = [0.94, 1.0, 0.94, 0.66]   # the open colour: owned, not worn
 LOCKED = "#DDE3EC"
@@ -39,7 +46,7 @@ def tile(key, pos):
     visual = node("Visual", [rect(size=(TILE, TILE))], [
         node("Drop", [rect((0, -10), (TILE, TILE)), image(ui.PANEL, ui.DROP, True, 1.2, False)]),
         node("Back", [rect(size=(TILE, TILE)), image(ui.PANEL, LOCKED, True, 1.2)]),
-        node("Picture", [rect((0, 8), (228, 228)),
+        node("Picture", [rect((0, 8), (TILE - 42, TILE - 42)),
                          {"type": "Image", "color": ui.WHITE, "preserveAspect": True,
                           "raycastTarget": False}], active=False),
         lock_icon(),
@@ -97,11 +104,11 @@ def draw_panel(name, page, cost):
 
 
 def arrow(name, x, icon):
-    return button(name, None, (x, 150), (110, 110), ui.BLUE, icon=icon)
+    return button(name, None, (x, VIEW_Y), (110, 110), ui.BLUE, icon=icon)
 
 
 def shop_page():
-    view = node("View", [rect((0, 150), VIEW), {"type": "HitArea"}, {"type": "RectMask"},
+    view = node("View", [rect((0, VIEW_Y), VIEW), {"type": "HitArea"}, {"type": "RectMask"},
                          {"type": "PageView", "content": "@Content:RectTransform",
                           "swipeThreshold": 0.15, "snapSpeed": 12}], [
         node("Content", [rect(size=VIEW)],
@@ -116,16 +123,20 @@ def shop_page():
         # Plain white on the coloured back: the title changes only this one label.
         label("Label", "REGULAR", (0, 4), (600, 130), ui.HEADING, shadow=False),
     ])
-    down = node("Down", [rect((0, -470), (1000, 340)),
+    down = node("Down", [rect((0, -500), (1000, 340)),
                          {"type": "ShopDownStateChanger", "_shopPage": "#:ShopPage",
                           "_data": [{"ShopPageState": state, "State": "#%s/Down/%s" % (PANEL_PATH, name)}
                                     for state, name, _, _, _, _ in PAGES]}],
                 [draw_panel(name, keys, cost) for _, name, keys, cost, _, _ in PAGES])
-    hint = label("Hint", "Tap a reward you own to wear it", (0, -250), (940, 70), ui.SMALL,
+    hint = label("Hint", "Tap a reward you own to wear it", (0, -280), (940, 70), ui.SMALL,
                  ui.INK, shadow=False)
     close = button("CloseButton", None, (430, 690), (150, 150), ui.RED, icon="Cross")
+    # The worn pair stands over a soft floor shadow; the sneakers themselves are 3D.
+    stage = node("Stage", [rect(*STAGE)], [
+        node("Floor", [rect((0, 50), (460, 60)), image(ui.ROUND, "#2B2F4A1F", raycast=False)]),
+    ])
     body = panel("Panel", (0, -40), (1000, 1520), [
-        title, view, arrow("LeftButton", -500, "ArrowLeft"),
+        title, stage, view, arrow("LeftButton", -500, "ArrowLeft"),
         arrow("RightButton", 500, "ArrowRight"), hint, down, close])
     crystals = node("CountCrystals", [
         rect((-190, -100), (300, 110), (1, 1)),
@@ -148,6 +159,7 @@ def shop_page():
         "_pageView": "@Screen/Middle/Panel/Back/View:PageView",
         "_screenGroup": "@Screen:CanvasGroup",
         "_panel": "@Screen/Middle/Panel:RectTransform",
+        "_sneakerStage": "@Screen/Middle/Panel/Back/Stage:RectTransform",
         "_closeButton": "@Screen/Middle/Panel/Back/CloseButton:ButtonScript"})
 
 

@@ -1,5 +1,6 @@
 #pragma once
 // A backend that records what the renderer asks for, as a real backend would receive it.
+#include <string>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -20,6 +21,7 @@ public:
     std::vector<eng::CameraPass> passes;
     int meshDraws = 0, screenDraws = 0;
     int worldVertices = 0;  // blended world geometry (lines, trails, particles)
+    std::string sequence;   // 'c' per camera pass begun, 's' per screen draw, in order
 
     const char* Name() const override { return "recording"; }
     bool Draws() const override { return false; }
@@ -29,10 +31,14 @@ public:
         passes.clear();
         meshDraws = screenDraws = 0;
         worldVertices = 0;
+        sequence.clear();
         _drawCalls = 0;
         _triangles = 0;
     }
-    void BeginCamera(const eng::CameraPass& p) override { passes.push_back(p); }
+    void BeginCamera(const eng::CameraPass& p) override {
+        passes.push_back(p);
+        sequence += 'c';
+    }
     void DrawMeshes(eng::Mesh& mesh, const eng::MeshInstance* inst, int count,
                     const eng::Material& m) override {
         for (int i = 0; i < count; ++i) {
@@ -49,6 +55,7 @@ public:
     void DrawScreen(const eng::ColorVertex*, int, eng::Texture*, eng::BlendMode,
                     const eng::ClipRect*) override {
         ++screenDraws;
+        sequence += 's';
     }
     void EndFrame() override {}
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }

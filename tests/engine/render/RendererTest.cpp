@@ -61,6 +61,30 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndSkipCulledLayersAndDisabledRender
     EXPECT_EQ(b->materials.size(), 3u);  // 2 for the back camera, 1 for the front one
 }
 
+TEST_F(RendererTest, CamerasOverTheUiDrawAfterItInDepthOrder) {
+    RecordingBackend* b = Install();
+    auto camera = [](float depth, bool overUi, CameraClear clear) {
+        Camera* c = GameObject::Create("Cam")->AddComponent<Camera>();
+        c->Depth = depth;
+        c->DrawOverUi = overUi;
+        c->ClearFlags = clear;
+        return c;
+    };
+    camera(5, true, CameraClear::Nothing);
+    camera(0, false, CameraClear::SolidColor);
+    camera(1, true, CameraClear::Depth);
+    Subscription ui = Renderer::DrawScreen.Listen([](RenderBackend& backend) {
+        const ColorVertex quad[3] = {};
+        backend.DrawScreen(quad, 3, nullptr, BlendMode::Alpha, nullptr);
+    });
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->sequence, "cscc") << "the scene, the UI, then the two views over it";
+    ASSERT_EQ(b->passes.size(), 3u);
+    EXPECT_EQ(b->passes[0].clear, CameraClear::SolidColor);
+    EXPECT_EQ(b->passes[1].clear, CameraClear::Depth);
+    EXPECT_EQ(b->passes[2].clear, CameraClear::Nothing);
+}
+
 TEST_F(RendererTest, SkyAndFogComeFromTheRenderSettings) {
     RecordingBackend* b = Install();
     GameObject::Create("Cam")->AddComponent<Camera>();

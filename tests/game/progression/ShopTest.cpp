@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
@@ -17,6 +19,7 @@
 #include "game/progression/ShopPage.h"
 #include "game/progression/ShopTitle.h"
 #include "game/progression/UnlockRandom.h"
+#include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/GamePage.h"
 #include "tests/game/ScreenRaceFixture.h"
 
@@ -280,6 +283,85 @@ TEST_F(ShopScreenTest, CloseSlidesThePanelAwayOnceThenOpensTheGameScreen) {
     Frames(40);
     EXPECT_EQ(OpenPage(), "GamePage");
     EXPECT_FALSE(GameController::IsGameStarted());
+}
+
+/// Within a degree.
+::testing::AssertionResult Near(Quaternion actual, Quaternion expected) {
+    const float angle = Quaternion::Angle(actual, expected);
+    if (angle < 1.0f) return ::testing::AssertionSuccess();
+    const Vector3 e = actual.EulerAngles();
+    return ::testing::AssertionFailure()
+           << angle << " degrees off, at (" << e.x << ", " << e.y << ", " << e.z << ")";
+}
+
+TEST_F(ShopScreenTest, TheWornSneakersTurnIn3DOnTheStageUntilTheShopCloses) {
+    OpenShop(0, [] {
+        RewardManager::UnlockReward(RewardKey::Boots3);
+        RewardManager::UnlockReward(RewardKey::Skin1);
+        PlayerData::SetSneakerSelected(RewardKey::Boots1);
+        PlayerData::SetSkinSelected(RewardKey::SkinNone);
+    });
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    ASSERT_NE(preview, nullptr);
+    auto* camera = preview->PreviewCamera()->GetComponent<eng::Camera>();
+    const float ownFieldOfView = 30;  // the end screens' framing
+    EXPECT_TRUE(preview->PreviewCamera()->ActiveSelf());
+    EXPECT_TRUE(preview->Boots()->ActiveSelf());
+    EXPECT_FALSE(preview->Box()->ActiveSelf());
+    auto mesh = [](RewardKey key) { return RewardManager::GetReward(key)->Mesh(); };
+    EXPECT_EQ(preview->ShownModel(), mesh(RewardKey::Boots1));
+    EXPECT_EQ(preview->ShownSkin(), RewardKey::SkinNone);
+
+    // Drawn over the page, inside the stage under the title, wherever the panel is.
+    ASSERT_NE(Shop()->SneakerStage(), nullptr);
+    EXPECT_EQ(preview->Stage(), Shop()->SneakerStage());
+    eng::Renderer::RenderFrame();
+    EXPECT_TRUE(camera->DrawOverUi);
+    Vector2 c[4];
+    Shop()->SneakerStage()->GetScreenCorners(c);
+    const float w = static_cast<float>(eng::Screen::Width());
+    const float h = static_cast<float>(eng::Screen::Height());
+    EXPECT_NEAR(camera->ViewportPosition.x * w, c[0].x, 0.5f);
+    EXPECT_NEAR(camera->ViewportPosition.y * h, c[0].y, 0.5f);
+    EXPECT_NEAR(camera->ViewportSize.y * h, c[2].y - c[0].y, 0.5f);
+    Vector2 view[4];
+    InPanel("View")->GetComponent<eng::RectTransform>()->GetScreenCorners(view);
+    EXPECT_GT((c[0].y + c[2].y) * 0.5f, view[2].y) << "above the tiles";
+
+    // One turn in 2 s about the pair's own up axis, to the left seen from above.
+    Transform* pair = preview->Boots()->GetTransform();
+    const Quaternion before = pair->LocalRotation();
+    Frames(30);
+    EXPECT_TRUE(Near(pair->LocalRotation(), before * Quaternion::Euler(0, 90, 0)));
+    Frames(90);
+    EXPECT_TRUE(Near(pair->LocalRotation(), before * Quaternion::Euler(0, 360, 0)));
+
+    // Wearing another sneaker or skin changes the pair at once.
+    Tap(Tile("Regular", "Boots3")->GetGameObject());
+    EXPECT_EQ(preview->ShownModel(), mesh(RewardKey::Boots3));
+    TurnTo(2);
+    Tap(Tile("Legendary", "Skin1")->GetGameObject());
+    EXPECT_EQ(preview->ShownSkin(), RewardKey::Skin1);
+    std::vector<eng::MeshRenderer*> renderers;
+    preview->Boots()->GetComponentsInChildren(renderers, true);
+    int uppers = 0;
+    for (const eng::MeshRenderer* r : renderers)
+        if (r->GetGameObject()->Name() == "Upper") {
+            ++uppers;
+            EXPECT_EQ(r->SharedMaterial()->GetColor(),
+                      RewardManager::GetReward(RewardKey::Skin1)->LineColor());
+        }
+    EXPECT_EQ(uppers, 2) << "a pair, in the skin's look";
+
+    // Closing: the view goes with the shop, and the camera is the end screens' again.
+    Tap(InPanel("CloseButton"));
+    Frames(kSlideFrames);
+    ASSERT_EQ(OpenPage(), "GamePage");
+    EXPECT_FALSE(preview->PreviewCamera()->ActiveSelf());
+    EXPECT_EQ(preview->Stage(), nullptr);
+    EXPECT_FALSE(camera->DrawOverUi);
+    EXPECT_FLOAT_EQ(camera->FieldOfView, ownFieldOfView);
+    EXPECT_EQ(camera->ViewportSize, Vector2(1, 1));
 }
 
 TEST_F(ShopScreenTest, AWonSkinShowsOnThePlayersSneakers) {

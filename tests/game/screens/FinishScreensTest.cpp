@@ -108,6 +108,12 @@ TEST_F(FinishScreensTest, ABarStepThenNextLevelThenAReadyBoxClaimedOnceAndTheRew
     EXPECT_TRUE(preview->Box()->ActiveSelf());
     EXPECT_NEAR(preview->Box()->GetTransform()->LocalScale().x, 0.46f, 0.01f)
         << "the 3D box takes the group's full size";
+    // The box turns the other way from the sneakers, one turn in 2 s.
+    const Quaternion turned = preview->Box()->GetTransform()->LocalRotation();
+    Frames(30);
+    EXPECT_LT(Quaternion::Angle(preview->Box()->GetTransform()->LocalRotation(),
+                                turned * Quaternion::Euler(0, -90, 0)),
+              1.0f);
 
     eng::LogCapture log;
     Tap(Finish()->ClaimRewardButton());

@@ -1,6 +1,12 @@
 // The look page built by the screens' UI kit: its references reach the right nodes, so
 // every screen written with the same helpers is wired the same way.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/ui/Text.h"
 #include "game/screens/AdsButton.h"
@@ -67,6 +73,56 @@ TEST_F(ScreensLookTest, TheKitsButtonsAreWiredAndTakeTheRealPointer) {
     Frame(12);
     EXPECT_FLOAT_EQ(locked->button->LocalScale().x, 1.0f);
     Pointer(false, atLocked);
+}
+
+// The look scene as run from the command line, without a window: the page stays open over
+// the preview race (exit 0, nothing said), and a page that cannot be built is an error exit
+// with one line.
+TEST(ScreensLookScene, ShowsItsPageOrEndsWithAnErrorLine) {
+    namespace fs = std::filesystem;
+    const std::string game = std::string(HOPLANE_BINARY_DIR) + "/hoplane";
+    const std::string dir = ::testing::TempDir() + "/screens-look-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    // The shipped assets with the look's template broken.
+    const fs::path assets = dir + "/assets", source = HOPLANE_SOURCE_DIR "/assets";
+    fs::create_directories(assets / "templates");
+    for (const auto& e : fs::directory_iterator(source))
+        if (e.path().filename() != "templates")
+            fs::create_directory_symlink(e.path(), assets / e.path().filename());
+    for (const auto& e : fs::directory_iterator(source / "templates"))
+        if (e.path().filename() != "ScreensLook.json")
+            fs::create_symlink(e.path(), assets / "templates" / e.path().filename());
+    std::ofstream(assets / "templates" / "ScreensLook.json") << "{\"name\": \"ScreensLook\", ";
+    struct Case {
+        const char* what;
+        std::string env;
+        int code;
+        const char* says;  // the one line on stderr, or nothing
+    };
+    const Case cases[] = {
+        {"shipped", "", 0, nullptr},
+        {"broken template", "HOPLANE_ASSETS=" + assets.string() + " ", 1,
+         "hoplane: screens-look: the ScreensLook template could not be built"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir + "/stderr.txt";
+        const int status = std::system(
+            (c.env + "SDL_VIDEODRIVER=dummy HOPLANE_LOG_QUIET=1 " + game +
+             " --scene screens-look --headless --frames 40 --data-dir " + dir + "/data 2>" + out)
+                .c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what;
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (!c.says) {
+            EXPECT_TRUE(lines.empty()) << c.what << ": " << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].rfind(c.says, 0), 0u) << c.what << ": " << lines[0];
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -159,27 +160,46 @@ TEST(RaceRecordFormat, RefusesBrokenRecordsWithOneClearLine) {
     for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(DecodeRecord(cut(n)).ok) << n;
 }
 
-TEST(RaceRecordFormat, TheGameRefusesABrokenRecordWithExitCode2) {
+TEST(RaceRecordFormat, TheGameRefusesABrokenOrMissingRecordWithExitCode2) {
     const std::string path = ::testing::TempDir() + "/broken.rec";
     std::vector<std::uint8_t> bytes = Sample().Encode();
     bytes.resize(bytes.size() / 2);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+    const std::string missing = ::testing::TempDir() + "/missing.rec";
+    std::remove(missing.c_str());
     const std::string out = ::testing::TempDir() + "/broken.txt";
     const std::string game = std::string(HOPLANE_BINARY_DIR) + "/hoplane";
-    const int status =
-        std::system((game + " --headless --replay " + path + " --verify --data-dir " +
-                     ::testing::TempDir() + "/broken-data 2>" + out)
-                        .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream in(out);
-    std::string line, all;
-    int lines = 0;
-    while (std::getline(in, line)) all += line, ++lines;
-    EXPECT_EQ(lines, 1) << all;
-    EXPECT_NE(all.find("cannot replay " + path + ": truncated"), std::string::npos) << all;
+    // Headless, and in a window under the dummy video driver: a windowed start draws the
+    // sprites and the font on workers, which the early return must outlive cleanly.
+    struct Case {
+        const char* how;
+        const std::string& record;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"--headless", path, ": truncated"},
+        {"", path, ": truncated"},
+        {"--headless", missing, ": cannot open it"},
+        {"", missing, ": cannot open it"},
+    };
+    for (const Case& c : cases) {
+        const int status = std::system(("SDL_VIDEODRIVER=dummy HOPLANE_LOG_QUIET=1 " + game + " " +
+                                        c.how + " --replay " + c.record + " --verify --data-dir " +
+                                        ::testing::TempDir() + "/broken-data 2>" + out)
+                                           .c_str());
+        const std::string what = std::string(c.how) + " " + c.record;
+        ASSERT_TRUE(WIFEXITED(status)) << what << ": ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 2) << what;
+        std::ifstream in(out);
+        std::string line, all;
+        int lines = 0;
+        while (std::getline(in, line)) all += line, ++lines;
+        EXPECT_EQ(lines, 1) << what << ": " << all;
+        EXPECT_NE(all.find("cannot replay " + c.record + c.error), std::string::npos)
+            << what << ": " << all;
+    }
 }
 
 // --- a race recorded and played back in the game's own path ----------------------
