@@ -88,7 +88,8 @@ Matrix4 Camera::WorldToCameraMatrix() const {
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
     Matrix4 proj = ProjectionMatrix();
-    // Divide by the view depth; behind the camera the point mirrors, as the reference does.
+    // Divide by the view depth (the distance along the camera's forward axis); a point
+    // behind the camera keeps that negative depth, so its x and y come out mirrored.
     float x = proj(0, 0) * view.x, y = proj(1, 1) * view.y;
     float w = view.z;
     if (std::fabs(w) < 1e-7f) w = 1e-7f;

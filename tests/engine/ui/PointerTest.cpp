@@ -87,7 +87,8 @@ TEST_F(PointerTest, PressLeaveReleaseGivesNoClick) {
         PointerFrame(false, nowhere, c.touch);  // leave everything
     }
     gEvents.clear();
-    // Leaving and coming back before the release still clicks (the reference rule).
+    // A click needs the release over the object that got the press, wherever the
+    // pointer went in between: leaving and coming back before the release still clicks.
     PointerFrame(true, atA, true);
     PointerFrame(true, nowhere, true);
     PointerFrame(true, atA, true);
