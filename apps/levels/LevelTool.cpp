@@ -40,129 +40,7 @@ namespace {
 
 using eng::TemplateNode;
 
-constexpr float kReach = 3.0f;              // a sneaker's spring reach, units
-constexpr float kRise = 0.5f;               // the height change one step may take
-constexpr int kPlatformLayer = 8;           // the probes' layer
 constexpr std::int64_t kRaceBudget = 7200;  // two minutes of frames: a stuck race is lost
-
-// The obstacle parts whose trigger volumes kill.
-const std::set<std::string, std::less<>> kKillerTypes = {
-    "Pendulum",        "Spikes",         "PusherPlatform",
-    "RotatableCiller", "SpikesChildren", "ChildTrigerEnterCiller"};
-
-std::string NodeName(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasName) return NodeName(*n.nested->root);
-    return n.name;
-}
-std::string NodeTag(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasTag) return NodeTag(*n.nested->root);
-    return n.tag;
-}
-int NodeLayer(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasLayer) return NodeLayer(*n.nested->root);
-    return n.layer;
-}
-void Components(const TemplateNode& n, std::vector<eng::Json>& out) {
-    if (n.nested && n.nested->root) Components(*n.nested->root, out);
-    for (std::size_t i = 0; i < n.components.Size(); ++i) out.push_back(n.components.At(i));
-}
-
-// Killers tagged and on the probes' layer, everywhere in the level.
-void CheckKillers(const TemplateNode& n, const std::string& path, std::vector<Finding>& out) {
-    std::vector<eng::Json> cs;
-    Components(n, cs);
-    bool killer = false, trigger = false;
-    std::string kind;
-    for (const eng::Json& c : cs) {
-        const std::string type = c["type"].AsString();
-        if (kKillerTypes.count(type)) {
-            killer = true;
-            kind = type;
-        }
-        if (type == "BoxCollider" && c["isTrigger"].IsBool() && c["isTrigger"].AsBool())
-            trigger = true;
-    }
-    if (killer && trigger) {
-        if (NodeTag(n) != "Killer")
-            out.push_back({path + ".tag", kind + " trigger volume tagged \"" + NodeTag(n) +
-                                              "\", not \"Killer\": it does not kill"});
-        if (NodeLayer(n) != kPlatformLayer)
-            out.push_back({path + ".layer",
-                           kind + " trigger volume on layer " + std::to_string(NodeLayer(n)) +
-                               ", not 8: the computer walkers' probes do not see it"});
-    }
-    if (n.nested && n.nested->root)
-        for (const auto& c : n.nested->root->children)
-            CheckKillers(*c, path + "/" + NodeName(*c), out);
-    for (const auto& c : n.children) CheckKillers(*c, path + "/" + NodeName(*c), out);
-}
-
-std::string PathOf(const Transform* t, const Transform* root) {
-    std::string p;
-    for (; t && t != root; t = t->Parent())
-        p = t->GetGameObject()->Name() + (p.empty() ? "" : "/" + p);
-    return p;
-}
-
-bool HasTriggerChild(const GameObject* go, const char* tag) {
-    std::vector<eng::BoxCollider*> boxes;
-    go->GetComponentsInChildren(boxes, true);
-    for (const eng::BoxCollider* b : boxes)
-        if (b->IsTrigger() && (!tag || b->GetGameObject()->CompareTag(tag))) return true;
-    return false;
-}
-
-// The built level: steps within reach, a finish on every lane, checkpoints in a lane.
-void CheckBuilt(Level& level, std::vector<Finding>& out) {
-    const Transform* root = level.GetTransform();
-    const std::string rootName = level.GetGameObject()->Name();
-    std::set<const Platform*> inLanes;
-    for (std::size_t li = 0; li < level.Roads.size(); ++li) {
-        const Road* road = level.Roads[li].Get();
-        if (!road) continue;
-        const std::string lane = rootName + "/" + PathOf(road->GetTransform(), root) + ":Road";
-        const auto& ps = road->Platforms;
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-            if (!ps[i]) continue;
-            inLanes.insert(ps[i].Get());
-            if (i == 0 || !ps[i - 1]) continue;
-            // A portal checkpoint carries the walker over to the next platform.
-            if (const auto* c = dynamic_cast<const CheckPointPlatform*>(ps[i - 1].Get());
-                c && c->GetCheckPointStatus() == CheckPointStatus::Portal)
-                continue;
-            const Vector3 a = ps[i - 1]->SlotPoint(), b = ps[i]->SlotPoint();
-            const float flat = std::hypot(b.x - a.x, b.z - a.z);
-            const std::string at = lane + ".Platforms[" + std::to_string(i) + "]";
-            char msg[200];
-            if (flat > kReach) {
-                std::snprintf(msg, sizeof msg,
-                              "step of %.2f units from %s, beyond a sneaker's reach (%.1f)", flat,
-                              ps[i - 1]->GetGameObject()->Name().c_str(), kReach);
-                out.push_back({at, msg});
-            }
-            if (std::fabs(b.y - a.y) > kRise) {
-                std::snprintf(msg, sizeof msg, "height change of %.2f from %s, more than %.1f",
-                              b.y - a.y, ps[i - 1]->GetGameObject()->Name().c_str(), kRise);
-                out.push_back({at, msg});
-            }
-        }
-        const Platform* last = ps.empty() ? nullptr : ps.back().Get();
-        if (last && !HasTriggerChild(last->GetGameObject(), "Finish"))
-            out.push_back({lane + ".Platforms[" + std::to_string(ps.size() - 1) + "]",
-                           "finish platform without a trigger tagged \"Finish\": the lane "
-                           "cannot be finished"});
-    }
-    std::vector<CheckPointPlatform*> checkpoints;
-    level.GetGameObject()->GetComponentsInChildren(checkpoints, true);
-    for (const CheckPointPlatform* c : checkpoints) {
-        const std::string at =
-            rootName + "/" + PathOf(c->GetTransform(), root) + ":CheckPointPlatform";
-        if (!inLanes.count(c))
-            out.push_back({at, "checkpoint in no lane's Platforms: it cannot be reached"});
-        else if (!HasTriggerChild(c->GetGameObject(), nullptr))
-            out.push_back({at, "checkpoint without a trigger volume: walkers never take it"});
-    }
-}
 
 }  // namespace
 
@@ -187,14 +65,17 @@ std::vector<Finding> CheckFile(const std::string& path) {
         if (out.empty()) out.push_back({"format", "not a level template"});
         return out;
     }
+    // The checks the game runs before it plays a level, every fault of them; one that
+    // stops the reading is the only one.
     LevelCheck::Problem problem;
-    if (!LevelCheck::Check(*tmpl, problem)) {
+    if (!LevelCheck::CheckReadable(*tmpl, problem)) {
         out.push_back({problem.where, problem.reason});
         return out;
     }
-    CheckKillers(*tmpl->root, NodeName(*tmpl->root), out);
+    for (const LevelCheck::Problem& p : LevelCheck::CheckAll(*tmpl))
+        out.push_back({p.where, p.reason});
+    // What building it says (values refused, defaults kept).
     GameObject* copy = Templates::Instantiate(tmpl);
-    if (Level* level = copy ? copy->GetComponent<Level>() : nullptr) CheckBuilt(*level, out);
     logged("build");
     if (copy) Scene::DestroyImmediate(copy);
     Services::ResetAll();

@@ -100,6 +100,16 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
                  if (c.value("tag", "") == "Finish") c["tag"] = "Untagged";
          },
          "Easy01/Lane2:Road.Platforms[", "]: finish platform without a trigger tagged \"Finish\""},
+        {"respawn-in-another-lane", "Easy11",
+         [](json& l) {
+             json& lane = Child(l, "Lane0");
+             for (json& c : lane["children"])
+                 if (c["components"].size() && c["components"][0]["type"] == "CheckPointPlatform")
+                     c["components"][0]["_startPosition"] =
+                         "#Lane1/" + c["name"].get<std::string>() + "/Start";
+         },
+         "Easy11/Lane0/P15:CheckPointPlatform._startPosition: reference into another lane "
+         "(Lane1): #Lane1/P15/Start"},
         {"killer-untagged", "ShowObstacles",
          [](json& l) {
              Child(Child(Child(Child(l, "Lane0"), "Obstacles"), "Pendulum04"), "Swing")["tag"] =
