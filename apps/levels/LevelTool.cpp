@@ -3,8 +3,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -365,6 +367,24 @@ std::string MarkdownTable(const std::vector<PlayStats>& ideal,
     return t;
 }
 
+// --- files -----------------------------------------------------------------------------
+
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
 // --- pictures --------------------------------------------------------------------------
 
 namespace {
@@ -423,8 +443,19 @@ struct Image {
         auto it = font.find(c);
         return it == font.end() ? "..............." : it->second;
     }
-    bool Save(const std::string& path) const {
-        return stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3) != 0;
+    bool Save(const std::string& path, std::string* why) const {
+        std::string png;
+        const auto append = [](void* to, void* data, int size) {
+            static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                                  static_cast<std::size_t>(size));
+        };
+        std::string reason;
+        if (!stbi_write_png_to_func(append, &png, w, h, 3, px.data(), w * 3))
+            reason = "the picture could not be encoded";
+        else if (WriteWhole(path, png, reason))
+            return true;
+        if (why) *why = reason;
+        return false;
     }
 };
 
@@ -441,7 +472,7 @@ std::string ShortName(const std::string& level) {
 }  // namespace
 
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human) {
+                const std::vector<PlayStats>& human, std::string* why) {
     const std::size_t n = std::max(ideal.size(), human.size());
     const int col = 64, left = 70, top = 40, panel = 220, gap = 60;
     Image img(left + col * static_cast<int>(std::max<std::size_t>(n, 1)) + 30,
@@ -484,10 +515,10 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
         const PlayStats& any = i < ideal.size() ? ideal[i] : human[i];
         img.Text(x + 12, timeBase + 12, ShortName(any.level), kInk);
     }
-    return img.Save(path);
+    return img.Save(path, why);
 }
 
-bool WriteMap(const std::string& path, const PlayStats& s) {
+bool WriteMap(const std::string& path, const PlayStats& s, std::string* why) {
     float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
     for (const MapItem& m : s.map) {
         x0 = std::min(x0, m.position.x - m.size.x);
@@ -518,7 +549,7 @@ bool WriteMap(const std::string& path, const PlayStats& s) {
     std::snprintf(title, sizeof title, "%s %s %d DEATHS IN %d RACES", s.level.c_str(),
                   s.group.c_str(), s.deaths, s.races);
     img.Text(margin, 8, title, kInk);
-    return img.Save(path);
+    return img.Save(path, why);
 }
 
 // --- command line --------------------------------------------------------------------
@@ -615,7 +646,18 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
             PrintStats(s, out);
         }
     } else if (mode == "report") {
-        std::filesystem::create_directories(outDir);
+        // The folder is made (or found) before the long play, so a wrong --out is said at once.
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        if (!ec && !std::filesystem::is_directory(outDir, ec) && !ec)
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            err << "hoplane-levels: cannot write the report to " << outDir << ": " << ec.message()
+                << "\n";
+            eng::FrameLoop::ResetWorld();
+            eng::Platform::Shutdown();
+            return 1;
+        }
         std::vector<PlayStats> ideal, human;
         for (const auto& [name, group] : Catalogue())
             for (BotProfile p : {BotProfile::Ideal, BotProfile::Human}) {
@@ -634,11 +676,20 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 (p == BotProfile::Ideal ? ideal : human).push_back(std::move(s));
             }
         const std::string table = MarkdownTable(ideal, human);
-        std::ofstream(outDir + "/report.md") << "# Level report\n\n" << table;
         out << table;
-        if (!WriteChart(outDir + "/ramp.png", ideal, human)) rc = 1;
+        // Every file whole, or one line naming the first that is not and why.
+        std::string failed, why;
+        auto wrote = [&](const std::string& path, bool ok) {
+            if (!ok && failed.empty()) failed = path;
+            return ok && failed.empty();
+        };
+        const std::string md = outDir + "/report.md";
+        if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
+            const std::string ramp = outDir + "/ramp.png";
+            wrote(ramp, WriteChart(ramp, ideal, human, &why));
+        }
         // One map per level, with the deaths of both bots.
-        for (std::size_t i = 0; i < std::max(ideal.size(), human.size()); ++i) {
+        for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
             PlayStats both = i < ideal.size() ? ideal[i] : human[i];
             if (i < ideal.size() && i < human.size()) {
                 both.deathSpots.insert(both.deathSpots.end(), human[i].deathSpots.begin(),
@@ -646,10 +697,16 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 both.deaths += human[i].deaths;
                 both.races += human[i].races;
             }
-            if (!WriteMap(outDir + "/map-" + both.level + ".png", both)) rc = 1;
+            const std::string map = outDir + "/map-" + both.level + ".png";
+            wrote(map, WriteMap(map, both, &why));
         }
-        out << "\nwritten: " << outDir
-            << "/report.md, ramp.png and one map-<level>.png per level\n";
+        if (!failed.empty()) {
+            err << "hoplane-levels: cannot write " << failed << ": " << why << "\n";
+            rc = 1;
+        } else {
+            out << "\nwritten: " << outDir
+                << "/report.md, ramp.png and one map-<level>.png per level\n";
+        }
     } else {
         err << "hoplane-levels: unknown command " << mode << "\n" << kUsage;
         rc = 2;
