@@ -46,8 +46,7 @@ public:
     explicit NodeIndex(const TemplateNode& root) : _root(root) {}
 
     const TemplateNode* Find(const std::string& path) {
-        std::vector<const TemplateNode*> chain;
-        return Chain(path, chain) ? chain.back() : nullptr;
+        return Chain(path, _found) ? _found.back() : nullptr;
     }
 
     /// The nodes from the root down to the one path names, both included; false when
@@ -82,6 +81,7 @@ private:
     }
 
     const TemplateNode& _root;
+    std::vector<const TemplateNode*> _found;  // Find's chain, kept for its capacity
     std::unordered_map<const TemplateNode*, std::unordered_map<std::string, const TemplateNode*>>
         _children;
 };
