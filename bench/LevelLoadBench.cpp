@@ -5,6 +5,9 @@
 // lane replaced by a fresh copy of itself (the old copy's teardown included).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/Level.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
@@ -39,7 +43,11 @@ std::string FlatLevel(int nodes) {
                  R"(/Target","LeftBoots":")" + p + R"(/L","RightBoots":")" + p +
                  R"(/R","_startPosition":")" + p + R"(/Start","_finishPosition":")" + p +
                  R"(/Start"}],"children":[{"name":"L"},{"name":"R"},)"
-                 R"({"name":"Target"},{"name":"Start"}]})");
+                 R"({"name":"Target"},{"name":"Start"})" +
+                 (i + 1 == platforms ? R"(,{"name":"Goal","tag":"Finish","components":[)"
+                                       R"({"type":"BoxCollider","isTrigger":true}]})"
+                                     : "") +
+                 "]}");
     }
     return R"({"name":"Flat","components":[{"type":"Level","Roads":["#Lane0"]}],"children":[)"
            R"({"name":"Lane0","components":[{"type":"Road","Type":"Player","Platforms":[)" +
@@ -98,6 +106,10 @@ public:
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
         LevelGenerator::Generate(nullptr);  // the template parsed and the pools grown, once
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
+        if (!LevelGenerator::CurrentLevel) {
+            std::fprintf(stderr, "the generated level of %d platforms was refused\n", platforms);
+            std::abort();
+        }
     }
     ~LongLevelGame() {
         Services::ResetAll();

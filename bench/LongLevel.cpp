@@ -12,7 +12,8 @@ namespace {
 
 std::string Num(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
+    // Enough digits for a lane thousands of units long: with four, 10,002 read as 10,000.
+    std::snprintf(buf, sizeof buf, "%.7g", v);
     return buf;
 }
 
@@ -102,7 +103,8 @@ std::string Level(const std::string& name, int count) {
                 const double size = (i == 1 ? 1.6 : 1.2);
                 x += size * 0.5 + 0.6 + 0.5 * ((i * 7) % 10) / 10.0 + (i == count - 1 ? 1.5 : 0.6);
             }
-            y = (i > 4 && i < count - 4) ? 0.3 * ((i / 9) % 3) : 0.0;
+            // Rises and falls of at most 0.4, within what one step may take.
+            y = (i > 4 && i < count - 4) ? 0.2 * ((i / 9) % 3) : 0.0;
             o << (i ? "," : "") << PlatformNode(ln, i, count, x, y);
         }
         end = x;

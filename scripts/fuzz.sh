@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 targets_all=(fuzz_json_assets fuzz_level_check fuzz_level_frames fuzz_store_load
-             fuzz_command_line fuzz_material fuzz_png fuzz_font)
+             fuzz_command_line fuzz_material fuzz_png fuzz_font fuzz_record)
 seconds="${1:-}"
 shift || true
 targets=("$@")
@@ -56,6 +56,7 @@ png(17, 3, (10, 200, 30, 128), sys.argv[1] + "/green.png")
 PY
       ;;
     fuzz_font) cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir"/ ;;
+    fuzz_record) cp "$root"/fuzz/corpus/*.rec "$dir"/ ;;
   esac
   # Inputs that once crashed a target stay among its seeds.
   if [ -d "$root/fuzz/regress/$target" ]; then cp "$root/fuzz/regress/$target"/* "$dir"/; fi

@@ -3,8 +3,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,129 +42,7 @@ namespace {
 
 using eng::TemplateNode;
 
-constexpr float kReach = 3.0f;              // a sneaker's spring reach, units
-constexpr float kRise = 0.5f;               // the height change one step may take
-constexpr int kPlatformLayer = 8;           // the probes' layer
 constexpr std::int64_t kRaceBudget = 7200;  // two minutes of frames: a stuck race is lost
-
-// The obstacle parts whose trigger volumes kill.
-const std::set<std::string, std::less<>> kKillerTypes = {
-    "Pendulum",        "Spikes",         "PusherPlatform",
-    "RotatableCiller", "SpikesChildren", "ChildTrigerEnterCiller"};
-
-std::string NodeName(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasName) return NodeName(*n.nested->root);
-    return n.name;
-}
-std::string NodeTag(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasTag) return NodeTag(*n.nested->root);
-    return n.tag;
-}
-int NodeLayer(const TemplateNode& n) {
-    if (n.nested && n.nested->root && !n.hasLayer) return NodeLayer(*n.nested->root);
-    return n.layer;
-}
-void Components(const TemplateNode& n, std::vector<eng::Json>& out) {
-    if (n.nested && n.nested->root) Components(*n.nested->root, out);
-    for (std::size_t i = 0; i < n.components.Size(); ++i) out.push_back(n.components.At(i));
-}
-
-// Killers tagged and on the probes' layer, everywhere in the level.
-void CheckKillers(const TemplateNode& n, const std::string& path, std::vector<Finding>& out) {
-    std::vector<eng::Json> cs;
-    Components(n, cs);
-    bool killer = false, trigger = false;
-    std::string kind;
-    for (const eng::Json& c : cs) {
-        const std::string type = c["type"].AsString();
-        if (kKillerTypes.count(type)) {
-            killer = true;
-            kind = type;
-        }
-        if (type == "BoxCollider" && c["isTrigger"].IsBool() && c["isTrigger"].AsBool())
-            trigger = true;
-    }
-    if (killer && trigger) {
-        if (NodeTag(n) != "Killer")
-            out.push_back({path + ".tag", kind + " trigger volume tagged \"" + NodeTag(n) +
-                                              "\", not \"Killer\": it does not kill"});
-        if (NodeLayer(n) != kPlatformLayer)
-            out.push_back({path + ".layer",
-                           kind + " trigger volume on layer " + std::to_string(NodeLayer(n)) +
-                               ", not 8: the computer walkers' probes do not see it"});
-    }
-    if (n.nested && n.nested->root)
-        for (const auto& c : n.nested->root->children)
-            CheckKillers(*c, path + "/" + NodeName(*c), out);
-    for (const auto& c : n.children) CheckKillers(*c, path + "/" + NodeName(*c), out);
-}
-
-std::string PathOf(const Transform* t, const Transform* root) {
-    std::string p;
-    for (; t && t != root; t = t->Parent())
-        p = t->GetGameObject()->Name() + (p.empty() ? "" : "/" + p);
-    return p;
-}
-
-bool HasTriggerChild(const GameObject* go, const char* tag) {
-    std::vector<eng::BoxCollider*> boxes;
-    go->GetComponentsInChildren(boxes, true);
-    for (const eng::BoxCollider* b : boxes)
-        if (b->IsTrigger() && (!tag || b->GetGameObject()->CompareTag(tag))) return true;
-    return false;
-}
-
-// The built level: steps within reach, a finish on every lane, checkpoints in a lane.
-void CheckBuilt(Level& level, std::vector<Finding>& out) {
-    const Transform* root = level.GetTransform();
-    const std::string rootName = level.GetGameObject()->Name();
-    std::set<const Platform*> inLanes;
-    for (std::size_t li = 0; li < level.Roads.size(); ++li) {
-        const Road* road = level.Roads[li].Get();
-        if (!road) continue;
-        const std::string lane = rootName + "/" + PathOf(road->GetTransform(), root) + ":Road";
-        const auto& ps = road->Platforms;
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-            if (!ps[i]) continue;
-            inLanes.insert(ps[i].Get());
-            if (i == 0 || !ps[i - 1]) continue;
-            // A portal checkpoint carries the walker over to the next platform.
-            if (const auto* c = dynamic_cast<const CheckPointPlatform*>(ps[i - 1].Get());
-                c && c->GetCheckPointStatus() == CheckPointStatus::Portal)
-                continue;
-            const Vector3 a = ps[i - 1]->SlotPoint(), b = ps[i]->SlotPoint();
-            const float flat = std::hypot(b.x - a.x, b.z - a.z);
-            const std::string at = lane + ".Platforms[" + std::to_string(i) + "]";
-            char msg[200];
-            if (flat > kReach) {
-                std::snprintf(msg, sizeof msg,
-                              "step of %.2f units from %s, beyond a sneaker's reach (%.1f)", flat,
-                              ps[i - 1]->GetGameObject()->Name().c_str(), kReach);
-                out.push_back({at, msg});
-            }
-            if (std::fabs(b.y - a.y) > kRise) {
-                std::snprintf(msg, sizeof msg, "height change of %.2f from %s, more than %.1f",
-                              b.y - a.y, ps[i - 1]->GetGameObject()->Name().c_str(), kRise);
-                out.push_back({at, msg});
-            }
-        }
-        const Platform* last = ps.empty() ? nullptr : ps.back().Get();
-        if (last && !HasTriggerChild(last->GetGameObject(), "Finish"))
-            out.push_back({lane + ".Platforms[" + std::to_string(ps.size() - 1) + "]",
-                           "finish platform without a trigger tagged \"Finish\": the lane "
-                           "cannot be finished"});
-    }
-    std::vector<CheckPointPlatform*> checkpoints;
-    level.GetGameObject()->GetComponentsInChildren(checkpoints, true);
-    for (const CheckPointPlatform* c : checkpoints) {
-        const std::string at =
-            rootName + "/" + PathOf(c->GetTransform(), root) + ":CheckPointPlatform";
-        if (!inLanes.count(c))
-            out.push_back({at, "checkpoint in no lane's Platforms: it cannot be reached"});
-        else if (!HasTriggerChild(c->GetGameObject(), nullptr))
-            out.push_back({at, "checkpoint without a trigger volume: walkers never take it"});
-    }
-}
 
 }  // namespace
 
@@ -187,14 +67,17 @@ std::vector<Finding> CheckFile(const std::string& path) {
         if (out.empty()) out.push_back({"format", "not a level template"});
         return out;
     }
+    // The checks the game runs before it plays a level, every fault of them; one that
+    // stops the reading is the only one.
     LevelCheck::Problem problem;
-    if (!LevelCheck::Check(*tmpl, problem)) {
+    if (!LevelCheck::CheckReadable(*tmpl, problem)) {
         out.push_back({problem.where, problem.reason});
         return out;
     }
-    CheckKillers(*tmpl->root, NodeName(*tmpl->root), out);
+    for (const LevelCheck::Problem& p : LevelCheck::CheckAll(*tmpl))
+        out.push_back({p.where, p.reason});
+    // What building it says (values refused, defaults kept).
     GameObject* copy = Templates::Instantiate(tmpl);
-    if (Level* level = copy ? copy->GetComponent<Level>() : nullptr) CheckBuilt(*level, out);
     logged("build");
     if (copy) Scene::DestroyImmediate(copy);
     Services::ResetAll();
@@ -484,6 +367,24 @@ std::string MarkdownTable(const std::vector<PlayStats>& ideal,
     return t;
 }
 
+// --- files -----------------------------------------------------------------------------
+
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
 // --- pictures --------------------------------------------------------------------------
 
 namespace {
@@ -542,8 +443,19 @@ struct Image {
         auto it = font.find(c);
         return it == font.end() ? "..............." : it->second;
     }
-    bool Save(const std::string& path) const {
-        return stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3) != 0;
+    bool Save(const std::string& path, std::string* why) const {
+        std::string png;
+        const auto append = [](void* to, void* data, int size) {
+            static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                                  static_cast<std::size_t>(size));
+        };
+        std::string reason;
+        if (!stbi_write_png_to_func(append, &png, w, h, 3, px.data(), w * 3))
+            reason = "the picture could not be encoded";
+        else if (WriteWhole(path, png, reason))
+            return true;
+        if (why) *why = reason;
+        return false;
     }
 };
 
@@ -560,7 +472,7 @@ std::string ShortName(const std::string& level) {
 }  // namespace
 
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human) {
+                const std::vector<PlayStats>& human, std::string* why) {
     const std::size_t n = std::max(ideal.size(), human.size());
     const int col = 64, left = 70, top = 40, panel = 220, gap = 60;
     Image img(left + col * static_cast<int>(std::max<std::size_t>(n, 1)) + 30,
@@ -603,10 +515,10 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
         const PlayStats& any = i < ideal.size() ? ideal[i] : human[i];
         img.Text(x + 12, timeBase + 12, ShortName(any.level), kInk);
     }
-    return img.Save(path);
+    return img.Save(path, why);
 }
 
-bool WriteMap(const std::string& path, const PlayStats& s) {
+bool WriteMap(const std::string& path, const PlayStats& s, std::string* why) {
     float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
     for (const MapItem& m : s.map) {
         x0 = std::min(x0, m.position.x - m.size.x);
@@ -637,7 +549,7 @@ bool WriteMap(const std::string& path, const PlayStats& s) {
     std::snprintf(title, sizeof title, "%s %s %d DEATHS IN %d RACES", s.level.c_str(),
                   s.group.c_str(), s.deaths, s.races);
     img.Text(margin, 8, title, kInk);
-    return img.Save(path);
+    return img.Save(path, why);
 }
 
 // --- command line --------------------------------------------------------------------
@@ -734,7 +646,18 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
             PrintStats(s, out);
         }
     } else if (mode == "report") {
-        std::filesystem::create_directories(outDir);
+        // The folder is made (or found) before the long play, so a wrong --out is said at once.
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        if (!ec && !std::filesystem::is_directory(outDir, ec) && !ec)
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            err << "hoplane-levels: cannot write the report to " << outDir << ": " << ec.message()
+                << "\n";
+            eng::FrameLoop::ResetWorld();
+            eng::Platform::Shutdown();
+            return 1;
+        }
         std::vector<PlayStats> ideal, human;
         for (const auto& [name, group] : Catalogue())
             for (BotProfile p : {BotProfile::Ideal, BotProfile::Human}) {
@@ -753,11 +676,20 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 (p == BotProfile::Ideal ? ideal : human).push_back(std::move(s));
             }
         const std::string table = MarkdownTable(ideal, human);
-        std::ofstream(outDir + "/report.md") << "# Level report\n\n" << table;
         out << table;
-        if (!WriteChart(outDir + "/ramp.png", ideal, human)) rc = 1;
+        // Every file whole, or one line naming the first that is not and why.
+        std::string failed, why;
+        auto wrote = [&](const std::string& path, bool ok) {
+            if (!ok && failed.empty()) failed = path;
+            return ok && failed.empty();
+        };
+        const std::string md = outDir + "/report.md";
+        if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
+            const std::string ramp = outDir + "/ramp.png";
+            wrote(ramp, WriteChart(ramp, ideal, human, &why));
+        }
         // One map per level, with the deaths of both bots.
-        for (std::size_t i = 0; i < std::max(ideal.size(), human.size()); ++i) {
+        for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
             PlayStats both = i < ideal.size() ? ideal[i] : human[i];
             if (i < ideal.size() && i < human.size()) {
                 both.deathSpots.insert(both.deathSpots.end(), human[i].deathSpots.begin(),
@@ -765,10 +697,16 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 both.deaths += human[i].deaths;
                 both.races += human[i].races;
             }
-            if (!WriteMap(outDir + "/map-" + both.level + ".png", both)) rc = 1;
+            const std::string map = outDir + "/map-" + both.level + ".png";
+            wrote(map, WriteMap(map, both, &why));
         }
-        out << "\nwritten: " << outDir
-            << "/report.md, ramp.png and one map-<level>.png per level\n";
+        if (!failed.empty()) {
+            err << "hoplane-levels: cannot write " << failed << ": " << why << "\n";
+            rc = 1;
+        } else {
+            out << "\nwritten: " << outDir
+                << "/report.md, ramp.png and one map-<level>.png per level\n";
+        }
     } else {
         err << "hoplane-levels: unknown command " << mode << "\n" << kUsage;
         rc = 2;

@@ -68,11 +68,15 @@ bool Play(const std::string& level, const PlayOptions& options, PlayStats& stats
 void PrintStats(const PlayStats& stats, std::ostream& out);
 /// A Markdown table of the levels, one row per level and profile.
 std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human);
-/// The ramp chart: win rate bars and median time per level, for each profile.
+/// The ramp chart: win rate bars and median time per level, for each profile. False
+/// when the file cannot be written whole (why says so; nothing half written is left).
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human);
-/// A top-down map of the level with its death spots.
-bool WriteMap(const std::string& path, const PlayStats& stats);
+                const std::vector<PlayStats>& human, std::string* why = nullptr);
+/// A top-down map of the level with its death spots; fails as WriteChart does.
+bool WriteMap(const std::string& path, const PlayStats& stats, std::string* why = nullptr);
+/// Writes bytes to path whole: false with the reason when it cannot (a full disk
+/// included), leaving no partial file behind.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why);
 
 /// The command line; returns the exit code.
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -57,14 +57,22 @@ bool SizeAllowed(int w, int h, const std::string& what) {
 }
 }  // namespace
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+namespace {
+// The file's bytes; false (with one error line) when it cannot be opened.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && bytes.empty()) {
         Log::Error("Cannot read image " + path + ": cannot open the file");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return nullptr;
     return DecodePng(bytes.data(), bytes.size(), path);
 }
 
@@ -93,7 +101,41 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<Texture>, std::less<>> c;
     return c;
 }
+std::size_t g_budget = Texture::kDefaultBudgetBytes;
+std::size_t g_cached = 0;  // decoded bytes of the cached textures
+
+std::string Size(std::size_t bytes) {
+    if (bytes < (std::size_t{1} << 20)) return std::to_string((bytes + 512) >> 10) + " KiB";
+    return std::to_string((bytes + (std::size_t{1} << 19)) >> 20) + " MiB";
+}
+
+// Whether the image in the file fits beside the cached textures; the header alone is read.
+bool FitsTheBudget(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    int w = 0, h = 0, n = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) ||
+        w <= 0 || h <= 0)
+        return true;  // not an image: the decoder says why
+    const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (need <= g_budget && g_cached <= g_budget - need) return true;
+    Log::Error("Cannot read image " + what + ": " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels take " + Size(need) + ", past the textures' memory budget of " +
+               Size(g_budget) + " (" + Size(g_cached) + " in use)");
+    return false;
+}
 }  // namespace
+
+void Texture::SetBudget(std::size_t bytes) {
+    g_budget = bytes;
+}
+
+std::size_t Texture::Budget() {
+    return g_budget;
+}
+
+std::size_t Texture::CachedBytes() {
+    return g_cached;
+}
 
 std::shared_ptr<Texture> Texture::Load(std::string_view name, bool quietMissing) {
     auto& cache = Cache();
@@ -104,11 +146,17 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name, bool quietMissing)
     if (Assets::CheckName(name)) {
         const std::string path = Assets::Root() + "/textures/" + std::string(name) + ".png";
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec))
-            t = LoadPng(path);
-        else if (!quietMissing)
+        if (std::filesystem::is_regular_file(path, ec)) {
+            std::vector<std::uint8_t> bytes;
+            if (ReadFile(path, bytes) && FitsTheBudget(bytes, path))
+                t = DecodePng(bytes.data(), bytes.size(), path);
+        } else if (!quietMissing) {
             Log::Error("Cannot read image " + path + ": not found");
-        if (t) t->Name = std::string(name);
+        }
+        if (t) {
+            t->Name = std::string(name);
+            g_cached += t->Pixels.size();
+        }
     }
     cache.emplace(std::string(name), t);
     return t;
@@ -125,6 +173,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::ClearCache() {
     Cache().clear();
+    g_cached = 0;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 // Texture: RGBA8 pixels on the CPU, uploaded to the backend on first use.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,8 +32,17 @@ public:
                                               const std::string& what);
     /// The PNG assets/textures/<name>.png, cached; null when missing (one error line unless
     /// quietMissing). The name is checked before the disk is: a refused name is one error
-    /// line, once, and never looked up.
+    /// line, once, and never looked up. The cached textures share a memory budget: one whose
+    /// pixels would take them past it is refused before it is decoded, with one error line,
+    /// and remembered as refused like a missing one.
     static std::shared_ptr<Texture> Load(std::string_view name, bool quietMissing = false);
+    /// What the cached textures may hold, decoded (RGBA8), together: two of the largest
+    /// images beside the game's own.
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t{512} << 20;
+    static void SetBudget(std::size_t bytes);
+    static std::size_t Budget();
+    /// The decoded bytes the cache holds now.
+    static std::size_t CachedBytes();
     /// The shared 1x1 white texture.
     static const std::shared_ptr<Texture>& White();
     static void ClearCache();

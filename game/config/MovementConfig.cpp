@@ -15,8 +15,9 @@ bool Positive(const float& v) {
 bool Chance(const float& v) {
     return v >= 0 && v <= 1;
 }
-bool AtLeastOne(const int& v) {
-    return v >= 1;
+// Apples to a boost: a lane holds tens of them, so beyond a hundred no boost ever comes.
+bool AppleCount(const int& v) {
+    return v >= 1 && v <= 100;
 }
 bool NotNegativeInt(const int& v) {
     return v >= 0;
@@ -32,7 +33,7 @@ void MovementConfig::Reflect(FieldList<MovementConfig>& f) {
         .Field("_spring", &MovementConfig::_spring, NotNegative, "at least 0")
         .Field("_massScale", &MovementConfig::_massScale, Positive, "above 0")
         .Field("_connectMassScale", &MovementConfig::_connectMassScale, Positive, "above 0")
-        .Field("_appleToBoost", &MovementConfig::_appleToBoost, AtLeastOne, "at least 1")
+        .Field("_appleToBoost", &MovementConfig::_appleToBoost, AppleCount, "within 1..100")
         .Field("_boostDuration", &MovementConfig::_boostDuration, NotNegativeInt, "at least 0")
         .Field("_aITimeCall", &MovementConfig::_aITimeCall, Positive, "above 0 s")
         .Field("_aIMoveChanceBase", &MovementConfig::_aIMoveChanceBase, Chance, "within 0..1")

@@ -1,11 +1,16 @@
 #include "game/core/LevelCheck.h"
 
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Matrix4.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ComponentProbe.h"
 #include "game/core/RoadType.h"
+#include "game/world/CheckPointPlatform.h"
 #include "game/world/CheckPointStatus.h"
 #include "game/world/Eat.h"
 #include "game/world/FinishPlatform.h"
@@ -41,18 +46,26 @@ public:
     explicit NodeIndex(const TemplateNode& root) : _root(root) {}
 
     const TemplateNode* Find(const std::string& path) {
-        const TemplateNode* at = &_root;
+        return Chain(path, _found) ? _found.back() : nullptr;
+    }
+
+    /// The nodes from the root down to the one path names, both included; false when
+    /// path names none.
+    bool Chain(const std::string& path, std::vector<const TemplateNode*>& chain) {
+        chain.assign(1, &_root);
+        if (path.empty()) return true;
         std::size_t start = 0;
-        while (at && start <= path.size()) {
-            if (path.empty()) return at;
+        while (start <= path.size()) {
             const std::size_t slash = path.find('/', start);
             const std::string part =
                 path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            at = Child(*at, part);
-            if (slash == std::string::npos) return at;
+            const TemplateNode* at = Child(*chain.back(), part);
+            if (!at) return false;
+            chain.push_back(at);
+            if (slash == std::string::npos) return true;
             start = slash + 1;
         }
-        return nullptr;
+        return false;
     }
 
 private:
@@ -68,6 +81,7 @@ private:
     }
 
     const TemplateNode& _root;
+    std::vector<const TemplateNode*> _found;  // Find's chain, kept for its capacity
     std::unordered_map<const TemplateNode*, std::unordered_map<std::string, const TemplateNode*>>
         _children;
 };
@@ -84,6 +98,59 @@ bool HasType(const TemplateNode& node, Pred pred) {
 bool IsRef(const Json& j) {
     return j.IsString() && !j.AsString().empty() && j.AsString()[0] == '#';
 }
+
+// What the object a node builds takes from a nested template's root when the node leaves
+// it out, as the template builder does.
+const TemplateNode& Source(const TemplateNode& n, bool given) {
+    return given || !n.nested || !n.nested->root ? n : *n.nested->root;
+}
+std::string TagOf(const TemplateNode& n) {
+    const TemplateNode& s = Source(n, n.hasTag);
+    return &s == &n ? n.tag : TagOf(s);
+}
+int LayerOf(const TemplateNode& n) {
+    const TemplateNode& s = Source(n, n.hasLayer);
+    return &s == &n ? n.layer : LayerOf(s);
+}
+Vector3 LocalPosition(const TemplateNode& n) {
+    const TemplateNode& s = Source(n, n.hasPosition);
+    return &s == &n ? n.position : LocalPosition(s);
+}
+Quaternion LocalRotation(const TemplateNode& n) {
+    const TemplateNode& s = Source(n, n.hasRotation);
+    return &s == &n ? n.rotation : LocalRotation(s);
+}
+Vector3 LocalScale(const TemplateNode& n) {
+    const TemplateNode& s = Source(n, n.hasScale);
+    return &s == &n ? n.scale : LocalScale(s);
+}
+
+// The components on the object a node builds, in build order.
+void ComponentsOf(const TemplateNode& node, std::vector<Json>& out) {
+    if (node.nested && node.nested->root) ComponentsOf(*node.nested->root, out);
+    for (std::size_t i = 0; i < node.components.Size(); ++i) out.push_back(node.components.At(i));
+}
+
+// Whether the object or one below it has a trigger volume (with the tag, when given).
+bool HasTrigger(const TemplateNode& node, const char* tag) {
+    std::vector<Json> cs;
+    ComponentsOf(node, cs);
+    for (const Json& c : cs)
+        if (c["type"].AsString() == "BoxCollider" && c["isTrigger"].IsBool() &&
+            c["isTrigger"].AsBool() && (!tag || TagOf(node) == tag))
+            return true;
+    std::vector<const TemplateNode*> kids;
+    ChildrenOf(node, kids);
+    for (const TemplateNode* k : kids)
+        if (HasTrigger(*k, tag)) return true;
+    return false;
+}
+
+// The obstacle parts whose trigger volumes kill.
+const std::set<std::string, std::less<>> kKillerTypes = {
+    "Pendulum",        "Spikes",         "PusherPlatform",
+    "RotatableCiller", "SpikesChildren", "ChildTrigerEnterCiller"};
+constexpr int kPlatformLayer = 8;  // the computer walkers' probes see this layer
 
 struct Checker {
     const TemplateNode& root;
@@ -229,9 +296,202 @@ struct Checker {
     }
 };
 
+// What a level that reads well still needs to be played: steps within reach, a finish
+// at the end of every lane, checkpoints in their lane and with their triggers, lanes
+// that keep to themselves, and killers that kill. Every fault is kept.
+struct PlayCheck {
+    const TemplateNode& root;
+    std::vector<LevelCheck::Problem>& out;
+    NodeIndex index{root};
+    std::set<const TemplateNode*> lanes{};   // the nodes Level.Roads names
+    std::set<const TemplateNode*> listed{};  // the platforms the lanes list
+
+    // The nodes down to the one a "#path" or "#path:Type" names; false when none.
+    bool Chain(const Json& ref, std::vector<const TemplateNode*>& chain) {
+        if (!IsRef(ref)) return false;
+        std::string path = ref.AsString().substr(1);
+        if (const std::size_t colon = path.find(':'); colon != std::string::npos)
+            path.resize(colon);
+        return index.Chain(path, chain);
+    }
+    std::string PathOf(const std::vector<const TemplateNode*>& chain) const {
+        std::string p = NameOf(root);
+        for (std::size_t i = 1; i < chain.size(); ++i) p += "/" + NameOf(*chain[i]);
+        return p;
+    }
+    // The lane other than own that a chain runs through, if any.
+    const TemplateNode* OtherLane(const std::vector<const TemplateNode*>& chain,
+                                  const TemplateNode* own) const {
+        for (const TemplateNode* n : chain)
+            if (n != own && lanes.count(n)) return n;
+        return nullptr;
+    }
+    // Where the platform's edible sits: the top face of a one-unit mesh on its pivot.
+    static Vector3 SlotPoint(const std::vector<const TemplateNode*>& chain) {
+        eng::Matrix4 world;
+        for (const TemplateNode* n : chain)
+            world = world * eng::Matrix4::TRS(LocalPosition(*n), LocalRotation(*n), LocalScale(*n));
+        const Vector3 p = world.GetPosition();
+        return {p.x, p.y + 0.5f * LocalScale(*chain.back()).y, p.z};
+    }
+    static bool IsPortal(const TemplateNode& platform) {
+        std::vector<Json> cs;
+        ComponentsOf(platform, cs);
+        for (const Json& c : cs) {
+            if (!ComponentProbe::Is<CheckPointPlatform>(c["type"].AsString())) continue;
+            int status = 0;
+            eng::ReadContext quiet;
+            const int count = static_cast<int>(std::size(eng::EnumNames<CheckPointStatus>::names));
+            if (eng::ReadEnum(c["_pointStatus"], status, eng::EnumNames<CheckPointStatus>::names,
+                              count, quiet) &&
+                static_cast<CheckPointStatus>(status) == CheckPointStatus::Portal)
+                return true;
+        }
+        return false;
+    }
+
+    void Killers(const TemplateNode& n, const std::string& path) {
+        std::vector<Json> cs;
+        ComponentsOf(n, cs);
+        bool killer = false, trigger = false;
+        std::string kind;
+        for (const Json& c : cs) {
+            const std::string type = c["type"].AsString();
+            if (kKillerTypes.count(type)) {
+                killer = true;
+                kind = type;
+            }
+            if (type == "BoxCollider" && c["isTrigger"].IsBool() && c["isTrigger"].AsBool())
+                trigger = true;
+        }
+        if (killer && trigger) {
+            if (TagOf(n) != "Killer")
+                out.push_back({path + ".tag", kind + " trigger volume tagged \"" + TagOf(n) +
+                                                  "\", not \"Killer\": it does not kill"});
+            if (LayerOf(n) != kPlatformLayer)
+                out.push_back({path + ".layer",
+                               kind + " trigger volume on layer " + std::to_string(LayerOf(n)) +
+                                   ", not 8: the computer walkers' probes do not see it"});
+        }
+        std::vector<const TemplateNode*> kids;
+        ChildrenOf(n, kids);
+        for (const TemplateNode* k : kids) Killers(*k, path + "/" + NameOf(*k));
+    }
+
+    // A platform's own references stay in its lane: a respawn point or a stand point in
+    // another lane puts the walker there.
+    void References(const TemplateNode& platform, const std::string& path,
+                    const TemplateNode* lane) {
+        std::vector<Json> cs;
+        ComponentsOf(platform, cs);
+        std::vector<const TemplateNode*> chain;
+        for (const Json& c : cs) {
+            const std::string type = c["type"].AsString();
+            if (!ComponentProbe::Is<Platform>(type)) continue;
+            for (const std::string& key : c.Keys()) {
+                const Json v = c[key];
+                if (Chain(v, chain))
+                    if (const TemplateNode* other = OtherLane(chain, lane))
+                        out.push_back({path + ":" + type + "." + key,
+                                       "reference into another lane (" + NameOf(*other) +
+                                           "): " + v.AsString()});
+            }
+        }
+    }
+
+    void Lane(const TemplateNode& lane, const std::vector<const TemplateNode*>& laneChain) {
+        std::vector<Json> cs;
+        ComponentsOf(lane, cs);
+        Json road;
+        for (const Json& c : cs)
+            if (c["type"].AsString() == "Road") road = c;
+        const std::string where = PathOf(laneChain) + ":Road";
+        const Json list = road["Platforms"];
+        std::vector<const TemplateNode*> chain;
+        Vector3 before{};
+        const TemplateNode* previous = nullptr;
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            if (!Chain(list.At(i), chain)) continue;
+            const TemplateNode* platform = chain.back();
+            const std::string at = where + ".Platforms[" + std::to_string(i) + "]";
+            listed.insert(platform);
+            if (const TemplateNode* other = OtherLane(chain, &lane))
+                out.push_back({at, "platform of another lane (" + NameOf(*other) +
+                                       "): " + list.At(i).AsString()});
+            References(*platform, PathOf(chain), &lane);
+            const Vector3 now = SlotPoint(chain);
+            // A portal checkpoint carries the walker over to the next platform.
+            if (previous && !IsPortal(*previous)) {
+                const float flat = std::hypot(now.x - before.x, now.z - before.z);
+                char msg[200];
+                if (!(flat <= LevelCheck::kReach)) {
+                    std::snprintf(msg, sizeof msg,
+                                  "step of %.2f units from %s, beyond a sneaker's reach (%.1f)",
+                                  flat, NameOf(*previous).c_str(), LevelCheck::kReach);
+                    out.push_back({at, msg});
+                }
+                if (!(std::fabs(now.y - before.y) <= LevelCheck::kRise)) {
+                    std::snprintf(msg, sizeof msg, "height change of %.2f from %s, more than %.1f",
+                                  now.y - before.y, NameOf(*previous).c_str(), LevelCheck::kRise);
+                    out.push_back({at, msg});
+                }
+            }
+            previous = platform;
+            before = now;
+        }
+        if (previous && !HasTrigger(*previous, "Finish"))
+            out.push_back({where + ".Platforms[" + std::to_string(list.Size() - 1) + "]",
+                           "finish platform without a trigger tagged \"Finish\": the lane "
+                           "cannot be finished"});
+    }
+
+    void Checkpoints(const TemplateNode& n, const std::string& path) {
+        std::vector<Json> cs;
+        ComponentsOf(n, cs);
+        for (const Json& c : cs) {
+            const std::string type = c["type"].AsString();
+            if (!ComponentProbe::Is<CheckPointPlatform>(type)) continue;
+            const std::string at = path + ":" + type;
+            if (!listed.count(&n))
+                out.push_back({at, "checkpoint in no lane's Platforms: it cannot be reached"});
+            else if (!HasTrigger(n, nullptr))
+                out.push_back({at, "checkpoint without a trigger volume: walkers never take it"});
+            break;
+        }
+        std::vector<const TemplateNode*> kids;
+        ChildrenOf(n, kids);
+        for (const TemplateNode* k : kids) Checkpoints(*k, path + "/" + NameOf(*k));
+    }
+
+    void Run() {
+        Killers(root, NameOf(root));
+        std::vector<Json> cs;
+        ComponentsOf(root, cs);
+        Json roads;
+        for (const Json& c : cs)
+            if (c["type"].AsString() == "Level") roads = c["Roads"];
+        std::vector<std::vector<const TemplateNode*>> chains;
+        for (std::size_t i = 0; i < roads.Size(); ++i) {
+            std::vector<const TemplateNode*> chain;
+            if (!Chain(roads.At(i), chain)) continue;
+            lanes.insert(chain.back());
+            chains.push_back(std::move(chain));
+        }
+        for (const auto& chain : chains) Lane(*chain.back(), chain);
+        Checkpoints(root, NameOf(root));
+    }
+};
+
 }  // namespace
 
 bool LevelCheck::Check(const Template& level, Problem& problem) {
+    const std::vector<Problem> all = CheckAll(level);
+    if (all.empty()) return true;
+    problem = all.front();
+    return false;
+}
+
+bool LevelCheck::CheckReadable(const Template& level, Problem& problem) {
     if (!level.root) {
         problem = {level.name, "empty level"};
         return false;
@@ -242,4 +502,12 @@ bool LevelCheck::Check(const Template& level, Problem& problem) {
     }
     Checker checker{*level.root, problem};
     return checker.Node(*level.root, NameOf(*level.root));
+}
+
+std::vector<LevelCheck::Problem> LevelCheck::CheckAll(const Template& level) {
+    Problem problem;
+    if (!CheckReadable(level, problem)) return {problem};
+    std::vector<Problem> out;
+    PlayCheck{*level.root, out}.Run();
+    return out;
 }

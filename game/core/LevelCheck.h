@@ -3,8 +3,12 @@
 // root, lanes that run from a start platform to a finish platform through known
 // platform kinds, known slot values and checkpoint kinds, and references that name
 // nodes of the level. Component types it does not know otherwise are left to the
-// template builder.
+// template builder. A level that reads well must also play: every step of a lane within
+// a sneaker's reach, a finish trigger at the end of every lane, every checkpoint in a
+// lane and with its trigger, no lane reaching into another lane, and obstacle trigger
+// volumes that kill. The game and the level tool run these same checks.
 #include <string>
+#include <vector>
 
 #include "game/core/EngineTypes.h"
 
@@ -14,6 +18,15 @@ public:
         std::string where;  // node path, component and field
         std::string reason;
     };
+    /// A sneaker's spring reach along the ground, and the height one step may take.
+    static constexpr float kReach = 3.0f;
+    static constexpr float kRise = 0.5f;
+
     /// True when the level is usable; otherwise the first problem found.
     static bool Check(const Template& level, Problem& problem);
+    /// Only what the level needs to be read: the format of its lanes, kinds and references.
+    static bool CheckReadable(const Template& level, Problem& problem);
+    /// Every problem found: the first one that stops the reading of the level, or else
+    /// every fault of its lanes, finish, checkpoints and obstacles. Empty: usable.
+    static std::vector<Problem> CheckAll(const Template& level);
 };

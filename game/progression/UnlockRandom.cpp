@@ -14,6 +14,14 @@ struct eng::EnumNames<UnlockRandom::States> {
     static constexpr const char* names[] = {"Enable", "Disable", "DoNotHaveReward"};
 };
 
+namespace {
+// A draw that costs nothing hands out every reward for free; one beyond this no player
+// ever saves for. A price outside is refused at load and the default kept.
+bool Price(const int& v) {
+    return v >= 1 && v <= UnlockRandom::kMaxCost;
+}
+}  // namespace
+
 void UnlockRandom::Reflect(FieldList<UnlockRandom>& f) {
     f.Field("_shopItems", &UnlockRandom::_shopItems)
         .Field("_backgroundImage", &UnlockRandom::_backgroundImage)
@@ -25,7 +33,8 @@ void UnlockRandom::Reflect(FieldList<UnlockRandom>& f) {
         .Field("_disableSprite", &UnlockRandom::_disableSprite)
         .Field("_enableColor", &UnlockRandom::_enableColor)
         .Field("_disableColor", &UnlockRandom::_disableColor)
-        .Field("_unlockRandomCost", &UnlockRandom::_unlockRandomCost)
+        .Field("_unlockRandomCost", &UnlockRandom::_unlockRandomCost, Price,
+               "within 1..100000 crystals")
         .Field("_animationTime", &UnlockRandom::_animationTime)
         .Field("_minSelected", &UnlockRandom::_minSelected)
         .Field("_maxSelected", &UnlockRandom::_maxSelected)
@@ -33,13 +42,8 @@ void UnlockRandom::Reflect(FieldList<UnlockRandom>& f) {
 }
 
 void UnlockRandom::Awake() {
-    // A negative price would pay the player for a draw, and flashes of no length would
-    // never end the draw: such values fall back to the defaults, once, here.
-    if (_unlockRandomCost < 0) {
-        Log::Error("UnlockRandom: the price " + std::to_string(_unlockRandomCost) +
-                   " is negative; 250 is used");
-        _unlockRandomCost = 250;
-    }
+    // Flashes of no length would never end the draw: such values fall back to the
+    // defaults, once, here.
     const bool timesOk = std::isfinite(_animationTime) && std::isfinite(_minSelected) &&
                          std::isfinite(_maxSelected) && _animationTime >= 0 && _minSelected > 0 &&
                          _maxSelected >= _minSelected && _animationTime <= 60;

@@ -36,6 +36,8 @@ public:
     /// Whether a draw is under way (its flashes running).
     bool IsDrawRunning() const { return _drawRunning; }
     int UnlockRandomCost() const { return _unlockRandomCost; }
+    /// The dearest draw a designer may set; the cheapest costs 1 crystal.
+    static constexpr int kMaxCost = 100000;
     /// The prize of the draw under way (or of the last one).
     ::RewardKey Prize() const { return _prize; }
     /// Flashes shown by the draw under way (or by the last one).

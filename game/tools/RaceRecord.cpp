@@ -341,6 +341,10 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
     const char* inEvents = "before the end mark";
     std::int64_t frame = 0;
     std::int64_t lastPointer = 0, lastStep = 0, lastScreen = 0, lastHash = 0;
+    std::int64_t lastGiveUp = 0, lastSlip = 0;
+    // The recorder hashes after every 30th frame: a run of n frames holds n / 30 hashes,
+    // so the frames a replay plays follow the bytes it holds.
+    std::int64_t hashDue = RaceRecord::kHashEvery;
     bool ended = false;
     while (!ended && !in.Failed()) {
         in.Mark();
@@ -353,6 +357,10 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
             break;
         }
         frame += static_cast<std::int64_t>(delta);
+        if (frame > hashDue) {
+            in.Corrupt("no positions hash after frame " + std::to_string(hashDue));
+            break;
+        }
         if (kind == kEndKind) {
             std::uint64_t hash;
             if (!in.Fixed(hash, 8, inEvents)) break;
@@ -412,10 +420,14 @@ RecordRead DecodeRecord(std::span<const std::uint8_t> bytes) {
             case RecordEvent::Kind::Hash: {
                 once(lastHash, "hashes");
                 in.Fixed(e.hash, 8, inEvents);
+                if (frame == hashDue) hashDue += RaceRecord::kHashEvery;
                 break;
             }
             case RecordEvent::Kind::GiveUp:
+                once(lastGiveUp, "give-ups");
+                break;
             case RecordEvent::Kind::Slip:
+                once(lastSlip, "slips");
                 break;
             case RecordEvent::Kind::Screen:
                 once(lastScreen, "screen sizes");

@@ -136,6 +136,7 @@ void RaceWatcher::Slip() {
 }
 
 void RaceWatcher::GiveUp() {
+    if (RaceOver()) return;  // nothing runs to give up: the end screen already stands
     LevelGenerator::Save();
     GameController::AIFinished(false);
     GaveUp.Raise();

@@ -19,7 +19,8 @@ public:
 
     /// Ends the running race as lost (out of time, as if the player gave up): the level
     /// bookkeeping is saved and a computer walker wins. Every watcher tells the result at
-    /// once; a recorder writes it down, so a replay gives up at the same frame.
+    /// once; a recorder writes it down, so a replay gives up at the same frame. Does
+    /// nothing while an end screen is open.
     static void GiveUp();
     /// Raised by GiveUp once the race is lost.
     static inline eng::Event<> GaveUp;

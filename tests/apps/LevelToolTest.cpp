@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "apps/levels/LevelTool.h"
 #include "engine/core/Log.h"
@@ -100,6 +104,16 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
                  if (c.value("tag", "") == "Finish") c["tag"] = "Untagged";
          },
          "Easy01/Lane2:Road.Platforms[", "]: finish platform without a trigger tagged \"Finish\""},
+        {"respawn-in-another-lane", "Easy11",
+         [](json& l) {
+             json& lane = Child(l, "Lane0");
+             for (json& c : lane["children"])
+                 if (c["components"].size() && c["components"][0]["type"] == "CheckPointPlatform")
+                     c["components"][0]["_startPosition"] =
+                         "#Lane1/" + c["name"].get<std::string>() + "/Start";
+         },
+         "Easy11/Lane0/P15:CheckPointPlatform._startPosition: reference into another lane "
+         "(Lane1): #Lane1/P15/Start"},
         {"killer-untagged", "ShowObstacles",
          [](json& l) {
              Child(Child(Child(Child(l, "Lane0"), "Obstacles"), "Pendulum04"), "Swing")["tag"] =
@@ -215,6 +229,105 @@ TEST_F(LevelToolTest, PlayRefusesACatalogueLevelThatCannotBeRead) {
     std::string why;
     EXPECT_FALSE(leveltool::Play("Broken", o, s, why));
     EXPECT_NE(why.find("Broken does not pass its checks"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+// report on a catalogue of one level, writing to a place that may not take it.
+class LevelReportTest : public LevelToolTest {
+protected:
+    void SetUp() override {
+        LevelToolTest::SetUp();
+        const fs::path assets = _dir / "assets";
+        fs::create_directories(assets / "configs");
+        for (const char* kind : {"levels", "templates", "materials", "textures"})
+            fs::create_directory_symlink(fs::path(HOPLANE_SOURCE_DIR "/assets") / kind,
+                                         assets / kind);
+        for (const auto& e : fs::directory_iterator(HOPLANE_SOURCE_DIR "/assets/configs"))
+            fs::copy_file(e.path(), assets / "configs" / e.path().filename());
+        std::ofstream(assets / "configs" / "LevelStorage.json", std::ios::trunc)
+            << R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["Easy01"]}],)"
+               R"("_bonusLevels":[]})";
+        eng::Assets::SetRoot(assets.string());
+        eng::Assets::ClearCache();
+    }
+    void TearDown() override {
+        if (_mounted) ::umount2(_disk.c_str(), MNT_DETACH);
+        LevelToolTest::TearDown();
+    }
+    int Report(const fs::path& out) {
+        const std::string dir = out.string();
+        const char* argv[] = {"hoplane-levels", "report", "--races", "1",
+                              "--bot",          "ideal",  "--out",   dir.c_str()};
+        _out.str("");
+        _err.str("");
+        return leveltool::Main(8, argv, _out, _err);
+    }
+    // The lines the tool says of itself (the per-level figures go to the same stream).
+    std::vector<std::string> ToolLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(_err.str());
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("hoplane-levels:", 0) == 0) lines.push_back(l);
+        return lines;
+    }
+    std::ostringstream _out, _err;
+    fs::path _disk;
+    bool _mounted = false;
+};
+
+TEST_F(LevelReportTest, WritesEveryFileWhole) {
+    ASSERT_EQ(Report(_dir / "report"), 0) << _err.str();
+    EXPECT_TRUE(ToolLines().empty()) << _err.str();
+    EXPECT_NE(_out.str().find("written: "), std::string::npos);
+    for (const char* f : {"report.md", "ramp.png", "map-Easy01.png"})
+        EXPECT_GT(fs::file_size(_dir / "report" / f), 100u) << f;
+}
+
+TEST_F(LevelReportTest, AnOutThatIsAFileIsOneLineAndExit1) {
+    std::ofstream(_dir / "taken") << "a file";
+    for (const fs::path& out : {_dir / "taken", _dir / "taken" / "report"}) {
+        ASSERT_EQ(Report(out), 1) << out;
+        const auto lines = ToolLines();
+        ASSERT_EQ(lines.size(), 1u) << _err.str();
+        EXPECT_EQ(
+            lines[0].rfind("hoplane-levels: cannot write the report to " + out.string() + ": ", 0),
+            0u)
+            << lines[0];
+        EXPECT_EQ(_out.str().find("written"), std::string::npos);
+    }
+}
+
+TEST_F(LevelReportTest, AFullDiskIsOneLineAndExit1WithNoEmptyFileLeft) {
+    _disk = _dir / "disk";
+    fs::create_directories(_disk);
+    if (::mount("tmpfs", _disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        const int e = errno;
+        GTEST_SKIP() << "cannot mount a tmpfs at " << _disk << " (" << std::strerror(e)
+                     << "); the full-disk report case is skipped";
+    }
+    _mounted = true;
+    fs::create_directories(_disk / "report");
+    {
+        // Fill it to the last byte.
+        std::ofstream f(_disk / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 1024 && f.write(block.data(), block.size()); ++i) f.flush();
+        f.close();
+        std::ofstream tail(_disk / "filler-tail", std::ios::binary);
+        for (int i = 0; i < 1024 && tail.put('x'); ++i) tail.flush();
+    }
+    EXPECT_EQ(Report(_disk / "report"), 1);
+    const auto lines = ToolLines();
+    ASSERT_EQ(lines.size(), 1u) << _err.str();
+    EXPECT_EQ(lines[0].rfind("hoplane-levels: cannot write " + (_disk / "report").string(), 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(std::strerror(ENOSPC)), std::string::npos) << lines[0];
+    EXPECT_EQ(_out.str().find("written"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(_disk / "report"))
+        EXPECT_GT(fs::file_size(e.path()), 0u) << e.path() << " left empty";
 }
 
 }  // namespace

@@ -22,13 +22,22 @@ inline std::string PlatformNode(const std::string& lane, int i, const std::strin
     if (kind == "StartPlatform" || kind == "CheckPointPlatform")
         fields += R"(,"_startPosition":")" + path + "/Start\"";
     if (kind == "FinishPlatform") fields += R"(,"_finishPosition":")" + path + "/Stand\"";
+    // The trigger volumes the game asks of a finish and a checkpoint, there to be checked.
+    std::string trigger;
+    if (kind == "FinishPlatform")
+        trigger = R"(,{"name":"Goal","tag":"Finish","active":false,)"
+                  R"("components":[{"type":"BoxCollider","isTrigger":true}]})";
+    if (kind == "CheckPointPlatform")
+        trigger = R"(,{"name":"Trigger","active":false,)"
+                  R"("components":[{"type":"BoxCollider","isTrigger":true}]})";
     return R"({"name":"P)" + std::to_string(i) + R"(","layer":8,"position":[)" +
            std::to_string(i * 2.0f) + ",0," + std::to_string(z) +
            R"(],"scale":[1.6,1,1.6],"components":[{"type":")" + kind + "\"," + fields +
            (collider ? R"(},{"type":"BoxCollider")" : "") +
            R"(}],"children":[{"name":"L","position":[0,0.5,0.25]},{"name":"R","position":[0,0.5,-0.25]},)"
            R"({"name":"Target","position":[0.5,0.5,0]},{"name":"Start","position":[0,1,0]},)"
-           R"({"name":"Stand","position":[0,0.5,0]}]})";
+           R"({"name":"Stand","position":[0,0.5,0]})" +
+           trigger + "]}";
 }
 
 /// A level with the given lanes; lane i lies at z = -3 i and is named Lane<i>.

@@ -18,6 +18,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 
+#include <stb_image_write.h>
+
 using namespace eng;
 
 namespace {
@@ -181,6 +183,47 @@ TEST(HostileFilesTest, ADamagedFontIsRefusedBeforeTheGlyphReaderSeesIt) {
             << (log.Errors().empty() ? "no line" : log.Errors().front());
         EXPECT_EQ(log.Errors().size(), 1u);
     }
+    Log::SetConsole(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostileFilesTest, TexturesPastTheirMemoryBudgetAreRefusedOneLineEach) {
+    // Twelve of the largest images took 3.4 GB; the cache holds what its budget allows.
+    Log::SetConsole(false);
+    const std::string old = Assets::Root();
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("hoplane-texture-budget-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "textures");
+    const std::vector<std::uint8_t> pixels(64 * 64 * 4, 0x80);
+    for (const char* name : {"A", "B", "C", "D"})
+        ASSERT_NE(stbi_write_png((dir / "textures" / (std::string(name) + ".png")).c_str(), 64, 64,
+                                 4, pixels.data(), 64 * 4),
+                  0);
+    Assets::SetRoot(dir.string());
+    Texture::ClearCache();
+    Texture::SetBudget(3 * pixels.size());
+    LogCapture log;
+    for (const char* name : {"A", "B", "C"}) EXPECT_NE(Texture::Load(name), nullptr) << name;
+    EXPECT_EQ(Texture::CachedBytes(), 3 * pixels.size());
+    EXPECT_TRUE(log.Errors().empty());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture::Load("D"), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u) << "one line, and the refusal is remembered";
+    EXPECT_NE(log.Errors()[0].find("textures/D.png: 64 x 64 pixels take 16 KiB, past the "
+                                   "textures' memory budget of 48 KiB (48 KiB in use)"),
+              std::string::npos)
+        << log.Errors()[0];
+    EXPECT_EQ(Texture::CachedBytes(), 3 * pixels.size());
+    // A cleared cache makes room again.
+    Texture::ClearCache();
+    EXPECT_NE(Texture::Load("D"), nullptr);
+    EXPECT_EQ(Texture::CachedBytes(), pixels.size());
+    Texture::SetBudget(Texture::kDefaultBudgetBytes);
+    Texture::ClearCache();
+    Assets::SetRoot(old);
+    std::filesystem::remove_all(dir);
     Log::SetConsole(true);
 }
 

@@ -98,6 +98,28 @@ TEST_F(MovementConfigTest, AWrongTypeKeepsThatFieldsDefaultAndLogsIt) {
     EXPECT_NE(log.Errors()[1].find("_jumpAnimationTime"), std::string::npos);
 }
 
+TEST_F(MovementConfigTest, ApplesToABoostOutsideTheirRangeKeepTheDefault) {
+    // None but the first would ever give a boost, or every apple would.
+    for (const char* value : {"1e9", "101", "0", "-3"}) {
+        TearDown();
+        SetUp();
+        Put("configs", "MovementConfig", std::string(R"({"_appleToBoost":)") + value + "}");
+        LogCapture log;
+        EXPECT_EQ(MovementConfig::AppleToBoost(), 10) << value;
+        ASSERT_EQ(log.Errors().size(), 1u) << value;
+        EXPECT_NE(log.Errors()[0].find("_appleToBoost"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("within 1..100"), std::string::npos) << log.Errors()[0];
+    }
+    for (const char* value : {"1", "100"}) {
+        TearDown();
+        SetUp();
+        Put("configs", "MovementConfig", std::string(R"({"_appleToBoost":)") + value + "}");
+        LogCapture log;
+        EXPECT_EQ(MovementConfig::AppleToBoost(), std::atoi(value));
+        EXPECT_TRUE(log.Errors().empty()) << value;
+    }
+}
+
 TEST_F(MovementConfigTest, TheShippedAssetLoadsCleanlyWithTheDesignedStepTimes) {
     eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
     LogCapture log;

@@ -319,6 +319,68 @@ TEST_F(LevelTest, AnUnplayableLevelIsReportedOnceAndPlayMovesOnToTheNext) {
     }
 }
 
+TEST_F(LevelTest, ALevelThatCannotBeWonIsRefusedWithItsLineAndPlayMovesOn) {
+    // Levels that read well but cannot be played through: the game refuses them as the
+    // level tool does, and never spawns one.
+    auto replace = [](std::string s, const std::string& from, const std::string& to) {
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    gametest::LaneSpec withCheckpoint;
+    withCheckpoint.kinds = {"StartPlatform", "CheckPointPlatform", "FinishPlatform"};
+    gametest::LaneSpec aiWithCheckpoint = withCheckpoint;
+    aiWithCheckpoint.type = "AI";
+    const std::string plain = LevelJson({Lane("Player", 1), Lane("AI", 1)});
+    const std::string checkpoints = LevelJson({withCheckpoint, aiWithCheckpoint});
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"a finish 500 units up", replace(plain, "[4.000000,0,", "[4.000000,500,"),
+         "Level/Lane0:Road.Platforms[2]: height change of 500.00 from P1, more than 0.5"},
+        {"a step beyond reach", replace(plain, "[2.000000,0,", "[-7.000000,0,"),
+         "Level/Lane0:Road.Platforms[1]: step of 7.00 units from P0, beyond a sneaker's reach"},
+        {"a respawn point in another lane",
+         replace(checkpoints, R"("_startPosition":"#Lane0/P1/Start")",
+                 R"("_startPosition":"#Lane1/P1/Start")"),
+         "Level/Lane0/P1:CheckPointPlatform._startPosition: reference into another lane (Lane1): "
+         "#Lane1/P1/Start"},
+        {"a checkpoint of another lane",
+         replace(checkpoints, R"("Platforms":["#Lane0/P0","#Lane0/P1")",
+                 R"("Platforms":["#Lane0/P0","#Lane1/P1")"),
+         "Level/Lane0:Road.Platforms[1]: platform of another lane (Lane1): #Lane1/P1"},
+        {"a finish without its trigger", replace(plain, R"("tag":"Finish")", R"("tag":"Goal")"),
+         "Level/Lane0:Road.Platforms[2]: finish platform without a trigger tagged \"Finish\""},
+        {"a checkpoint without its trigger",
+         replace(
+             checkpoints,
+             R"("name":"Trigger","active":false,"components":[{"type":"BoxCollider","isTrigger":true)",
+             R"("name":"Trigger","active":false,"components":[{"type":"BoxCollider","isTrigger":false)"),
+         "Level/Lane0/P1:CheckPointPlatform: checkpoint without a trigger volume"},
+    };
+    for (const Case& c : cases) {
+        gametest::ResetGame();
+        PutSlotEdibles();
+        Put("levels", "Bad", c.text);
+        Put("configs", "LevelStorage",
+            R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","Bad","N1"]}],)"
+            R"("_bonusLevels":["B0"],"_levelIndexRegenerated":0})");
+        Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 1);
+        StartHub();
+        LogCapture log;
+        LevelGenerator::Generate(nullptr);
+        EXPECT_EQ(Spawned(), "N1") << c.what;
+        EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), 2) << c.what;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what;
+        EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(c.line), std::string::npos) << c.what << "\n"
+                                                                   << log.Errors()[0];
+    }
+}
+
 TEST_F(LevelTest, AnUnplayableBonusLevelGivesWayToTheNextBonusLevel) {
     Put("levels", "Bad", R"({"name":"Level","children":[]})");
     Put("configs", "LevelStorage",

@@ -479,8 +479,9 @@ TEST_F(ShopDrawTest, TheFakeTileIsFlashedButNeverDrawnNorCounted) {
 }
 
 TEST_F(ShopDrawTest, BadPricesAndFlashTimesFallBackToTheDefaults) {
-    const char* bad[] = {R"(,"_unlockRandomCost":-5)", R"(,"_minSelected":0,"_maxSelected":0)",
-                         R"(,"_animationTime":1e30)", R"(,"_maxSelected":0.05)"};
+    const char* bad[] = {R"(,"_unlockRandomCost":-5)",  R"(,"_unlockRandomCost":0)",
+                         R"(,"_unlockRandomCost":1e9)", R"(,"_minSelected":0,"_maxSelected":0)",
+                         R"(,"_animationTime":1e30)",   R"(,"_maxSelected":0.05)"};
     for (const char* fields : bad) {
         gametest::ResetGame();
         LogCapture log;

@@ -66,8 +66,10 @@ protected:
 };
 
 // 1e39 and 3e38 reached the physics engine as an infinite and a huge float and freed
-// its broadphase twice; 1e10 loaded but the race could never end.
-TEST_F(HostileDataRaceTest, APlatformFarOutsideTheWorldIsOneLineAndTheRacePlaysOn) {
+// its broadphase twice; 1e10 loaded but the race could never end. The value is refused
+// and the platform left at its default place, out of the walkers' reach: the level
+// is refused with a line of its own and never raced.
+TEST_F(HostileDataRaceTest, APlatformFarOutsideTheWorldIsOneLineAndTheLevelIsLeftOut) {
     for (const char* position : {"1e39, 0.0, 0.0", "-1e39, 0.0, 0.0", "3e38, 0.0, 0.0",
                                  "0.0, 1e10, 0.0", "0.0, 0.0, 1e30"}) {
         SCOPED_TRACE(position);
@@ -75,12 +77,15 @@ TEST_F(HostileDataRaceTest, APlatformFarOutsideTheWorldIsOneLineAndTheRacePlaysO
         PutEasy01At("Spoilt", position);
         LogCapture log;
         const std::vector<DemoLaneResult> lanes = HeadlessDemo::Run("Spoilt", true, 900);
-        ASSERT_EQ(lanes.size(), 3u);
-        ASSERT_EQ(log.Errors().size(), 1u) << log.Errors().back();
+        EXPECT_TRUE(lanes.empty());
+        ASSERT_EQ(log.Errors().size(), 2u) << log.Errors().back();
         EXPECT_NE(log.Errors()[0].find("Spoilt.json: Spoilt/0/5.position: bad value, default kept"),
                   std::string::npos)
             << log.Errors()[0];
-        for (const DemoLaneResult& lane : lanes) EXPECT_GT(lane.frames, 0);
+        EXPECT_NE(log.Errors()[1].find("Spoilt.json: Spoilt/Lane0:Road.Platforms[5]: step of"),
+                  std::string::npos)
+            << log.Errors()[1];
+        EXPECT_NE(log.Errors()[1].find("level not raced"), std::string::npos) << log.Errors()[1];
     }
 }
 

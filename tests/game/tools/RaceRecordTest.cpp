@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/tools/HeadlessPlay.h"
@@ -129,6 +131,22 @@ TEST(RaceRecordFormat, RefusesBrokenRecordsWithOneClearLine) {
     nan.events[1].pointer.position.x = std::numeric_limits<float>::quiet_NaN();
     RaceRecord negative = Sample();
     negative.events[0].step = -0.5f;
+    // Each give-up or slip starts the race's end or a death: one of each a frame at most.
+    RaceRecord giveUps = Sample();
+    giveUps.events.push_back(giveUps.events.back());
+    RaceRecord slips = Sample();
+    RecordEvent slip = slips.events.back();
+    slip.kind = RecordEvent::Kind::Slip;
+    slips.events.insert(slips.events.end(), 3, slip);
+    // A record plays as many frames as its hashes vouch for: a day of frames in 50 bytes
+    // is not one the game wrote.
+    RaceRecord day = Sample();
+    day.events.clear();
+    day.progress.clear();
+    day.frames = RaceRecord::kMaxFrames;
+    RaceRecord gap = Sample();
+    gap.events.back().frame = 61;  // the give-up, past the missing hash of frame 60
+    gap.frames = 62;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -149,6 +167,10 @@ TEST(RaceRecordFormat, RefusesBrokenRecordsWithOneClearLine) {
         {"nan position", nan.Encode(), "corrupt"},
         {"negative step", negative.Encode(), "corrupt"},
         {"huge string", with(10, 0xFF), "corrupt"},
+        {"two give-ups in a frame", giveUps.Encode(), "corrupt"},
+        {"four slips in a frame", slips.Encode(), "corrupt"},
+        {"a day of frames without a hash", day.Encode(), "corrupt"},
+        {"a missing hash", gap.Encode(), "corrupt"},
     };
     for (const Case& c : cases) {
         const RecordRead r = DecodeRecord(c.bytes);
@@ -156,6 +178,13 @@ TEST(RaceRecordFormat, RefusesBrokenRecordsWithOneClearLine) {
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.what;
     }
+    EXPECT_LT(day.Encode().size(), 64u);
+    EXPECT_NE(DecodeRecord(giveUps.Encode()).error.find("two give-ups in frame 30"),
+              std::string::npos);
+    EXPECT_NE(DecodeRecord(day.Encode()).error.find("no positions hash after frame 30"),
+              std::string::npos);
+    EXPECT_NE(DecodeRecord(gap.Encode()).error.find("no positions hash after frame 60"),
+              std::string::npos);
     // Every cut of a good record is refused, none crashes.
     for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(DecodeRecord(cut(n)).ok) << n;
 }
@@ -309,6 +338,27 @@ TEST_F(RaceReplayTest, AnInputTheRecordDoesNotHoldIsCaught) {
     EXPECT_FALSE(out.Matches());
     EXPECT_GT(out.differsAt, pressed);
     EXPECT_LE(out.differsAt, pressed + 2 * RaceRecord::kHashEvery);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceReplayTest, GivingUpAgainOnTheDefeatScreenStartsNothing) {
+    // What a replay does with a give-up event: the first ends the race, the ones after
+    // it, while the defeat screen stands, do nothing.
+    StartGame(3);
+    LoadIntro();
+    for (int f = 0; f < 600 && !RaceWatcher::Waiting(); ++f)
+        eng::FrameLoop::RunFrame(RaceRecord::kFixedStep);
+    ASSERT_TRUE(RaceWatcher::Waiting());
+    int told = 0;
+    eng::Subscription gaveUp = RaceWatcher::GaveUp.Listen([&] { ++told; });
+    const int routines = eng::Routines::RunningCount();
+    for (int i = 0; i < 1000; ++i) RaceWatcher::GiveUp();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(RaceWatcher::RaceOver());
+    EXPECT_LE(eng::Routines::RunningCount(), routines + 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/core/LevelCasher.h"
 #include "game/core/LevelCheck.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/MovementAIController.h"
@@ -446,6 +447,11 @@ TEST_F(ObstacleTest, TheProbesSeeAKillerAheadOnlyByItsTagOnThePlatformLayer) {
                      std::string(R"("tag":")") + c.tag + R"(","layer":)" + std::to_string(c.layer) +
                          R"(,"position":[0,0.2,0])");
         Catalogue({WithNode({gametest::Lane("AI", 6)}, node)});
+        // The game refuses a level with a killer the probes cannot see; the probes are
+        // tried on it as it is given.
+        LevelCasher::Init();
+        LevelCasher::Levels[LevelComplexity::Easy].assign(
+            1, LevelRef{"N0", Templates::LoadLevel("N0")});
         StartScene();  // no race: the walker stands still (its soles held at 0.82)
         Frames(10);
         auto* ai = dynamic_cast<MovementAIController*>(Ai()->baseMovementController.get());
