@@ -243,14 +243,14 @@ TEST_F(EndScreensTest, TheDefeatScreenRestartsOnceAndTheLostRacesKeysAreTakenBac
     TapToStart();
     ChestRoomController::AddKey();
     ChestRoomController::AddKey();
-    ChestRoomController::AddKey();  // three held already: the count stays, the pickup counts
+    ChestRoomController::AddKey();  // three held already: the count stays
     EXPECT_EQ(ChestRoomController::CountKeys(), 3);
     Level* copy = LevelGenerator::CurrentLevel.Get();
     FinishController::OnFinishEnter(Ai()->_leftSneaker.Get());
     FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
     ASSERT_EQ(OpenPage(), "LoosePage");
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0) << "3 picked up in the lost race go";
-    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1) << "back to the one held at the start";
+    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 1);
     Frames(30);
     EXPECT_FALSE(Find(kContinue)->ActiveInHierarchy()) << "the continue comes at 1.0 s";
     Frames(70);
@@ -261,17 +261,17 @@ TEST_F(EndScreensTest, TheDefeatScreenRestartsOnceAndTheLostRacesKeysAreTakenBac
     Frames(30);
     EXPECT_EQ(_restarts, 1);
     EXPECT_EQ(LevelGenerator::CurrentLevel.Get(), copy) << "the same level again";
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
     // A key picked up and the race restarted: taken back; a won race keeps its key.
     TapToStart();
     ChestRoomController::AddKey();
     GameController::ForceRestartLevel();
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
     TapToStart();
     ChestRoomController::AddKey();
     Win();
-    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
-    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 1);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 2);
+    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 2);
 }
 
 }  // namespace
