@@ -82,7 +82,13 @@ void FinishPage::KillTweens() {
 
 void FinishPage::Open() {
     KillTweens();
-    CrystalPickaper::PickupGems();
+    {
+        // The won level's payout and the move to the next level are one commit, made as
+        // the level ends: a kill on this screen neither replays the level nor pays twice.
+        Prefs::Batch commit;
+        CrystalPickaper::PickupGems();
+        GameController::CommitNextLevel();
+    }
     StopNoThanks();
     _noThanksButtonCLicked = false;
     _nextButtonCLicked = false;

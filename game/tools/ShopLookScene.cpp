@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopPage.h"
 #include "game/screens/PageManager.h"
@@ -52,7 +53,7 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
         if (!RewardManager::IsRewardUnlocked(key)) RewardManager::UnlockReward(key);
     PlayerData::SetSneakerSelected(RewardKey::Boots1);
     PlayerData::SetSkinSelected(RewardKey::SkinNone);
-    PlayerData::SetCountСrystals(kShopCrystals);
+    Wallet::Pay(std::int64_t{kShopCrystals} - Wallet::Balance());
     GameObject* screens = Templates::Instantiate(Templates::Load("Screens"));
     GameObject* drawButton = nullptr;
     if (screens) {
