@@ -37,7 +37,8 @@ public:
     /// Position in the level list of the difficulty in use; wraps to the replay index.
     static int CurrentLevelIndexGenerator() { return _currentLevelIndexGenerator; }
     static void SetCurrentLevelIndexGenerator(int value);
-    /// The crystal balance.
+    /// The crystal balance. The game pays and prices only through the Wallet, which owns it;
+    /// the setter is its store (and a test's way to lay out a balance).
     static int CountСrystals() { return _countСrystals; }
     static void SetCountСrystals(int value);
     /// The sneaker the player wears.

@@ -73,6 +73,11 @@ void BoxRewardController::UpdateProgress() {
     SetCurrentProgress(GetNextProgress());
 }
 
+void BoxRewardController::CommitProgressStep() {
+    Prefs::SetInt(KeyBoxRewardProgress, GetNextProgress());
+    Prefs::Save();
+}
+
 void BoxRewardController::UpdateProgressSkipButton() {
     const int toNext = GetCountGemsToNextReward();
     if (_currentProgress < toNext)

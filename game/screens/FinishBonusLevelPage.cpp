@@ -75,6 +75,7 @@ void FinishBonusLevelPage::Open() {
         // gems show them later), the level marked played and the move to the next level.
         Prefs::Batch commit;
         LevelGenerator::Save();
+        Wallet::Reveal(std::exchange(_toShow, 0));  // an earlier opening's, if any
         _toShow = Wallet::PayShownLater(CrystalPickaper::CountGemsPickaped());
         GameController::CommitNextLevel();
     }

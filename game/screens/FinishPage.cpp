@@ -88,6 +88,9 @@ void FinishPage::Open() {
         Prefs::Batch commit;
         CrystalPickaper::PickupGems();
         GameController::CommitNextLevel();
+        // With the box not ready the only way on adds the level's step: saved with it.
+        if (BoxRewardController::HasNextReward() && !BoxRewardController::IsRewardReady())
+            BoxRewardController::CommitProgressStep();
     }
     StopNoThanks();
     _noThanksButtonCLicked = false;

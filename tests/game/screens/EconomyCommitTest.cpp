@@ -262,14 +262,20 @@ TEST_F(EconomyCommitTest, AKillOnTheFinishScreenNeitherReplaysTheLevelNorPaysTwi
     EXPECT_EQ(ValueOf(now, kCrystals), 12);
     EXPECT_EQ(ValueOf(now, PlayerData::KeyCurrentLevel), 2);
     EXPECT_EQ(ValueOf(now, PlayerData::KeyCurrentLevelIndexGenerator), 1);
-    for (const StoreState& s : _store->States)
-        EXPECT_EQ(ValueOf(s, kCrystals) == 12, ValueOf(s, PlayerData::KeyCurrentLevel) == 2);
+    EXPECT_EQ(ValueOf(now, BoxRewardController::KeyBoxRewardProgress), 10) << "and its box step";
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0) << "the bar still shows the step coming";
+    for (const StoreState& s : _store->States) {
+        const bool paid = ValueOf(s, kCrystals) == 12;
+        EXPECT_EQ(paid, ValueOf(s, PlayerData::KeyCurrentLevel) == 2);
+        EXPECT_EQ(paid, ValueOf(s, BoxRewardController::KeyBoxRewardProgress) == 10);
+    }
     Frames(60);
 
     RestartAfterKill();
     EXPECT_EQ(PlayerData::CurrentLevel(), 2);
     EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), 1) << "the next level, not a replay";
     EXPECT_EQ(PlayerData::CountСrystals(), 12) << "paid once";
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 10);
 }
 
 TEST_F(EconomyCommitTest, TheNextLevelButtonMovesOnOnceAndABoxClaimSavesThePrizeWithTheReset) {
@@ -287,6 +293,8 @@ TEST_F(EconomyCommitTest, TheNextLevelButtonMovesOnOnceAndABoxClaimSavesThePrize
     EXPECT_EQ(PlayerData::CurrentLevel(), 2);
     EXPECT_EQ(ValueOf(_store->Now(), PlayerData::KeyCurrentLevel), 2) << "one level on";
     EXPECT_EQ(ValueOf(_store->Now(), PlayerData::KeyAnalyticsLevelIndex), 2);
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 10) << "one step, not two";
+    EXPECT_EQ(ValueOf(_store->Now(), BoxRewardController::KeyBoxRewardProgress), 10);
     // The second win makes the box ready; the claim saves the prize with the reset.
     TapToStart();
     Win();
