@@ -174,6 +174,13 @@ TEST_F(EconomyCommitTest, AChestSavesItsKeyWithItsCrystalsAtTheTapAndTheCounterS
         EXPECT_EQ(ValueOf(s, ChestRoomController::KeyCount) == 3, ValueOf(s, kCrystals) == 100)
             << "keys " << ValueOf(s, ChestRoomController::KeyCount) << ", crystals "
             << ValueOf(s, kCrystals);
+    // The main prize, a sneaker, goes with its key too.
+    _store->Clear();
+    Tap(room->Items().at(room->MainChest()).Get());
+    EXPECT_EQ(ValueOf(_store->Now(), "Boots2"), 1);
+    ASSERT_FALSE(_store->States.empty());
+    for (const StoreState& s : _store->States)
+        EXPECT_EQ(ValueOf(s, ChestRoomController::KeyCount) == 1, ValueOf(s, "Boots2") == 1);
 }
 
 TEST_F(EconomyCommitTest, ABonusLevelSavesItsHaulAsItEndsAndTheRestOfAFiveFoldAtThePress) {
