@@ -667,7 +667,24 @@ std::vector<std::pair<std::string, int>> Prefs::All() {
     return {S().values.begin(), S().values.end()};
 }
 
+namespace {
+int g_batchDepth = 0;  // open Batch scopes; their saves wait for the outermost to end
+}  // namespace
+
+Prefs::Batch::Batch() {
+    ++g_batchDepth;
+}
+
+Prefs::Batch::~Batch() {
+    if (--g_batchDepth == 0) Save();
+}
+
+bool Prefs::InBatch() {
+    return g_batchDepth > 0;
+}
+
 void Prefs::Save() {
+    if (g_batchDepth > 0) return;  // the batch's end saves everything together
     Store& s = S();
     Deliver(s);
     if (s.path.empty()) {  // a memory store keeps no record of changes
@@ -680,6 +697,12 @@ void Prefs::Save() {
 }
 
 bool Prefs::Flush() {
+    // Inside a batch, what was saved before it is waited for; the batch stays whole.
+    if (g_batchDepth > 0) {
+        WaitForWriter();
+        std::lock_guard<std::mutex> lock(S().queue.mutex);
+        return S().queue.lastOk;
+    }
     Store& s = S();
     if (s.path.empty()) {
         ForgetChanges(s);

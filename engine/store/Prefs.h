@@ -67,6 +67,19 @@ public:
     static void UseWriterThread(bool on);
     static bool UsesWriterThread();
 
+    /// Holds the saves made while it lives and hands them to the writer as one commit when
+    /// the outermost one ends, so a change made of several values (a price and its prize)
+    /// reaches the file whole or not at all. Nests; values read back at once as ever.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    /// Whether a Batch is open (its saves are held until it ends).
+    static bool InBatch();
+
     /// Raised after a commit has written changes to the file (the web build copies the
     /// file to the browser's storage then); always on the thread that saves.
     static inline Event<> Flushed;

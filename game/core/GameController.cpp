@@ -75,6 +75,8 @@ Transform* GameController::LevelContainer() {
 }
 
 void GameController::GameStart(bool startGameplay) {
+    // A level started some other way than by moving on plays where the game stands.
+    PlayerData::DropMoveOn();
     Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
     ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
@@ -87,11 +89,6 @@ void GameController::GameStart(bool startGameplay) {
 }
 
 namespace {
-
-// A counter one up, staying at INT_MAX once there.
-int Next(int counter) {
-    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
-}
 
 // The platform of road whose stand points lie nearest to a world position along the lane.
 Platform* PlatformAt(Road* road, Vector3 position) {
@@ -214,15 +211,13 @@ void GameController::RestartLevel() {
 }
 
 void GameController::NextLevelButtonCLick() {
-    const bool bonus = LevelGenerator::IsBonusLevelSpawned;
-    if (!bonus) PlayerData::SetCurrentLevel(Next(PlayerData::CurrentLevel()));
-    if (bonus)
-        PlayerData::SetBonusLevelIndexGenerated(Next(PlayerData::BonusLevelIndexGenerated()));
-    else
-        PlayerData::SetCurrentLevelIndexGenerator(Next(PlayerData::CurrentLevelIndexGenerator()));
-    PlayerData::SetAnalyticsLevelIndex(Next(PlayerData::AnalyticsLevelIndex()));
+    PlayerData::MoveOn(LevelGenerator::IsBonusLevelSpawned);
     DestroyLevel();
     GameStart(false);
+}
+
+void GameController::CommitNextLevel() {
+    PlayerData::CommitMoveOn(LevelGenerator::IsBonusLevelSpawned);
 }
 
 void GameController::DestroyLevel() {

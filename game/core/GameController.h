@@ -59,6 +59,10 @@ public:
     void RestartButtonCLickUI() { RestartLevel(); }
     /// Advances the stored counters and starts the next level.
     static void NextLevelButtonCLick();
+    /// Stores the move to the next level that the continue buttons will make, at the moment
+    /// the level's outcome is decided (its end screen opens with its payout), so a kill on
+    /// the end screen does not play the level again.
+    static void CommitNextLevel();
     static void ForceNextLevel() { NextLevelButtonCLick(); }
     /// Removes the walkers and the level copy.
     static void DestroyLevel();

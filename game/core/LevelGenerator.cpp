@@ -25,7 +25,7 @@ bool LevelGenerator::IsBonusLevel() {
 const LevelRef* LevelGenerator::GetNextLevel() {
     if (IsBonusLevel()) {
         IsBonusLevelSpawned = true;
-        _lastIndexBonusGenerated = PlayerData::CurrentLevel();  // reaches the store through Save
+        _lastIndexBonusGenerated = PlayerData::CurrentLevel();  // stored once the copy stands
         const int index = PlayerData::BonusLevelIndexGenerated();
         if (index < 0 || index >= static_cast<int>(_bonusLevels.size())) {
             Log::Error("No bonus level at index " + std::to_string(index) + " of " +
@@ -71,6 +71,9 @@ void LevelGenerator::SpawnLevel() {
         return;
     }
     CurrentLevel = level;
+    // A bonus level counts as generated once it stands: one lost, left or cut short by the
+    // program ending does not come back as the next bonus level at the next start.
+    if (IsBonusLevelSpawned) Save();
     copy->GetTransform()->SetParent(ApplicationObserver::LevelContainer(), true);
     copy->GetTransform()->SetPosition(Vector3::Zero());
     PlayerRoads = level->GetRoadWithType(RoadType::Player);

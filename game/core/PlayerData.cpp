@@ -1,5 +1,7 @@
 #include "game/core/PlayerData.h"
 
+#include <limits>
+
 #include "game/config/LevelStorage.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
@@ -81,14 +83,76 @@ void PlayerData::SetAnalyticsLevelIndex(int value) {
     Save();
 }
 
+bool PlayerData::StoreSelection(RewardKey key) {
+    int& worn = IsSkinRewardKey(key) ? _skinSelected : _sneakerSelected;
+    if (worn == static_cast<int>(key)) return false;
+    worn = static_cast<int>(key);
+    Save();
+    return true;
+}
+
+void PlayerData::AnnounceSelection(RewardKey key) {
+    if (IsSkinRewardKey(key))
+        SkinSelectedChanged.Raise(SkinSelected());
+    else
+        SneakerSelectedChanged.Raise(SneakerSelected());
+}
+
+namespace {
+// A counter one up, staying at INT_MAX once there.
+int Next(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
+}  // namespace
+
+PlayerData::Counters PlayerData::MovedOn(bool fromBonus) {
+    Counters c{_currentLevel, _currentLevelIndexGenerator, _bonusLevelIndexGenerated,
+               Next(_analyticsLevelIndex)};
+    if (fromBonus) {
+        c.bonus = WrapBonusIndex(Next(_bonusLevelIndexGenerated));
+    } else {
+        c.level = Next(_currentLevel);
+        c.generator = WrapGeneratorIndex(Next(_currentLevelIndexGenerator));
+    }
+    return c;
+}
+
+void PlayerData::CommitMoveOn(bool fromBonus) {
+    if (_ahead) return;
+    _ahead = MovedOn(fromBonus);
+    Save();
+}
+
+void PlayerData::MoveOn(bool fromBonus) {
+    const Counters next = _ahead ? *_ahead : MovedOn(fromBonus);
+    _ahead.reset();
+    // One commit, and the setters' own events in their usual order.
+    Prefs::Batch batch;
+    SetCurrentLevel(next.level);
+    _bonusLevelIndexGenerated = next.bonus;
+    _currentLevelIndexGenerator = next.generator;
+    _analyticsLevelIndex = next.analytics;
+    Save();
+}
+
+void PlayerData::DropMoveOn() {
+    if (!_ahead) return;
+    _ahead.reset();
+    Save();
+}
+
 void PlayerData::Save() {
-    Prefs::SetInt(KeyCurrentLevel, _currentLevel);
-    Prefs::SetInt(KeyCurrentLevelIndexGenerator, _currentLevelIndexGenerator);
+    // A move-on already stored stays stored whatever else changes meanwhile.
+    const Counters stored = _ahead ? *_ahead
+                                   : Counters{_currentLevel, _currentLevelIndexGenerator,
+                                              _bonusLevelIndexGenerated, _analyticsLevelIndex};
+    Prefs::SetInt(KeyCurrentLevel, stored.level);
+    Prefs::SetInt(KeyCurrentLevelIndexGenerator, stored.generator);
     Prefs::SetInt(KeyCountСrystals, _countСrystals);
     Prefs::SetInt(KeySneakerSelected, _sneakerSelected);
     Prefs::SetInt(KeySkinSelected, _skinSelected);
-    Prefs::SetInt(KeyBonusLevelIndexGenerated, _bonusLevelIndexGenerated);
-    Prefs::SetInt(KeyAnalyticsLevelIndex, _analyticsLevelIndex);
+    Prefs::SetInt(KeyBonusLevelIndexGenerated, stored.bonus);
+    Prefs::SetInt(KeyAnalyticsLevelIndex, stored.analytics);
     Prefs::Save();
 }
 
@@ -100,6 +164,7 @@ void PlayerData::Reset() {
     _skinSelected = static_cast<int>(RewardKey::SkinNone);
     _bonusLevelIndexGenerated = 0;
     _analyticsLevelIndex = 0;
+    _ahead.reset();
     CurrentLevelChanged.Clear();
     CountСrystalsChanged.Clear();
     SneakerSelectedChanged.Clear();

@@ -2,6 +2,8 @@
 // The player's progress: level number, positions in the level lists, crystal
 // balance, selected sneaker and skin, and the analytics level counter. Loaded once
 // at start-up; every change rewrites all seven keys and flushes the store.
+#include <optional>
+
 #include "game/core/EngineTypes.h"
 #include "game/progression/RewardKey.h"
 
@@ -35,7 +37,8 @@ public:
     /// Position in the level list of the difficulty in use; wraps to the replay index.
     static int CurrentLevelIndexGenerator() { return _currentLevelIndexGenerator; }
     static void SetCurrentLevelIndexGenerator(int value);
-    /// The crystal balance.
+    /// The crystal balance. The game pays and prices only through the Wallet, which owns it;
+    /// the setter is its store (and a test's way to lay out a balance).
     static int CountСrystals() { return _countСrystals; }
     static void SetCountСrystals(int value);
     /// The sneaker the player wears.
@@ -51,12 +54,34 @@ public:
     static int AnalyticsLevelIndex() { return _analyticsLevelIndex; }
     static void SetAnalyticsLevelIndex(int value);
 
+    /// Wears a sneaker or skin (stored at once) without raising its selection event; false
+    /// when it was worn already. A shop draw shows its prize later (AnnounceSelection).
+    static bool StoreSelection(RewardKey key);
+    /// Raises the selection event of key's kind with the value worn now.
+    static void AnnounceSelection(RewardKey key);
+
+    /// Stores the level counters as moving on from the level in play will leave them (a
+    /// bonus level moves its own index, any other the level number and the list position;
+    /// the analytics count moves either way), while the values here stay until MoveOn.
+    /// A finished level's outcome is saved with it, so a kill on its end screen does not
+    /// play and pay the level again. Nothing when already stored.
+    static void CommitMoveOn(bool fromBonus);
+    /// Moves the counters on (to what CommitMoveOn stored, if it ran), in one commit.
+    static void MoveOn(bool fromBonus);
+    /// Forgets a stored move-on: the store holds the values here again.
+    static void DropMoveOn();
+    static bool IsMoveOnCommitted() { return _ahead.has_value(); }
+
     /// Writes all seven keys and flushes the store.
     static void Save();
     /// Values back to before loading, subscribers dropped (tests).
     static void Reset();
 
 private:
+    struct Counters {
+        int level, generator, bonus, analytics;
+    };
+    static Counters MovedOn(bool fromBonus);
     static int WrapGeneratorIndex(int value);
     static int WrapBonusIndex(int value);
 
@@ -67,4 +92,5 @@ private:
     static inline int _skinSelected = static_cast<int>(RewardKey::SkinNone);
     static inline int _bonusLevelIndexGenerated = 0;
     static inline int _analyticsLevelIndex = 0;
+    static inline std::optional<Counters> _ahead;  // the store's counters, when moved on
 };

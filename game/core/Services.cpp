@@ -26,6 +26,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/core/Wallet.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
@@ -65,6 +66,8 @@ constexpr Service kServices[] = {
     {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    // The crystal balance's one owner (every payout and price), on the loaded balance.
+    {"Wallet", &Wallet::Init, &Wallet::Reset},
     {"ButtonStates", &ButtonStates::Init, &ButtonStates::Reset},
     {"CrystalPickaper", &CrystalPickaper::Init, &CrystalPickaper::Reset},
     {"LevelCasher", &LevelCasher::Init, &LevelCasher::Reset},

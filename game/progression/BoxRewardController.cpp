@@ -58,6 +58,9 @@ void BoxRewardController::ClaimReward() {
         Log::Error("Награда не найдена нечего получать");
         return;
     }
+    // The prize and the progress reset are one commit: never a prize with the progress
+    // kept (the next box would come early), nor the reset without the prize.
+    Prefs::Batch batch;
     RewardManager::UnlockReward(next->Key);
     ResetProgress();
 }
@@ -68,6 +71,11 @@ void BoxRewardController::ResetProgress() {
 
 void BoxRewardController::UpdateProgress() {
     SetCurrentProgress(GetNextProgress());
+}
+
+void BoxRewardController::CommitProgressStep() {
+    Prefs::SetInt(KeyBoxRewardProgress, GetNextProgress());
+    Prefs::Save();
 }
 
 void BoxRewardController::UpdateProgressSkipButton() {

@@ -34,6 +34,10 @@ public:
     static void ResetProgress();
     /// One level's step of progress.
     static void UpdateProgress();
+    /// Stores the step UpdateProgress will add while the value here stays as it is, for a
+    /// finish screen whose box is not ready (its only way on adds the step): a kill on the
+    /// screen keeps the finished level's step. Any later set stores its own value.
+    static void CommitProgressStep();
     /// A completed skip: straight to one step before the box, or one step more.
     static void UpdateProgressSkipButton();
 

@@ -51,9 +51,11 @@ void ChestRoomController::TakeBackRaceKeys() {
 }
 
 void ChestRoomController::AddKey() {
+    const int before = _countKeys;
     SetCountKeys(_countKeys + 1);
-    // Counted even with three held, so a lost race takes one of the three back.
-    ++_countKeysPickupInLevel;
+    // Only what the key added is given back by a lost race: with three held a fourth adds
+    // nothing, and losing the race must not leave fewer than the three it started with.
+    _countKeysPickupInLevel += std::max(0, _countKeys - before);
 }
 
 void ChestRoomController::RemoveKey() {

@@ -43,7 +43,7 @@ public:
     static bool IsChestRoomReady();
     /// At least one key is held.
     static bool IsCanClaimReward() { return _countKeys > 0; }
-    /// Keys picked up since the current race started.
+    /// Keys the current race has added to the count (what losing it takes back).
     static int CountKeysPickupInLevel() { return _countKeysPickupInLevel; }
 
     /// No keys, nothing heard (tests).

@@ -31,24 +31,27 @@ Reward* RewardManager::Find(RewardKey key) {
 }
 
 void RewardManager::UnlockReward(RewardKey key) {
+    if (const std::optional<Unlock> unlock = CommitUnlock(key)) AnnounceUnlock(*unlock);
+}
+
+std::optional<RewardManager::Unlock> RewardManager::CommitUnlock(RewardKey key) {
     Reward* reward = Find(key);
-    if (!reward) return;
+    if (!reward) return std::nullopt;
     if (reward->IsUnlock()) {
         // The preposition is a Latin c here, unlike the not-found line.
         Log::Error("Награда c ключем " + RewardKeyName(key) + " уже была разблокирована");
-        return;
+        return std::nullopt;
     }
+    // Owned and worn reach the store together.
+    Prefs::Batch batch;
     reward->SetIsUnlock(true);
-    RewardUnlocked.Raise(key);
-    Activate(key);
+    const bool worn = !IsCrystalRewardKey(key) && PlayerData::StoreSelection(key);
+    return Unlock{key, worn};
 }
 
-void RewardManager::Activate(RewardKey key) {
-    if (IsCrystalRewardKey(key)) return;
-    if (IsSkinRewardKey(key))
-        PlayerData::SetSkinSelected(key);
-    else
-        PlayerData::SetSneakerSelected(key);
+void RewardManager::AnnounceUnlock(const Unlock& unlock) {
+    RewardUnlocked.Raise(unlock.Key);
+    if (unlock.Worn) PlayerData::AnnounceSelection(unlock.Key);
 }
 
 bool RewardManager::IsRewardUnlocked(RewardKey key) {

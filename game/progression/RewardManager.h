@@ -3,6 +3,7 @@
 // start-up, with unlocking. A newly unlocked sneaker or skin is worn at once.
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "game/core/EngineTypes.h"
 #include "game/progression/Reward.h"
@@ -18,6 +19,20 @@ public:
 
     /// Unlocks a locked reward and wears it if it is a sneaker or a skin.
     static void UnlockReward(RewardKey key);
+
+    /// An unlock stored but not yet told (see CommitUnlock).
+    struct Unlock {
+        RewardKey Key;
+        bool Worn;  // the selection changed with it
+    };
+    /// Unlocks and wears a locked reward in one store commit (with whatever the caller's
+    /// batch holds), telling no one yet: a shop draw stores its prize at the press and shows
+    /// it when the flashing ends (AnnounceUnlock). Nothing, with UnlockReward's error
+    /// lines, when the key is unknown or already owned.
+    static std::optional<Unlock> CommitUnlock(RewardKey key);
+    /// Raises what UnlockReward raises for a stored unlock: RewardUnlocked, then the
+    /// selection's change.
+    static void AnnounceUnlock(const Unlock& unlock);
     /// Whether the key is in the catalogue and unlocked.
     static bool IsRewardUnlocked(RewardKey key);
     /// The reward, or null (with an error line) when the key is not in the catalogue.
@@ -31,7 +46,6 @@ public:
 private:
     static void CashRewards();
     static Reward* Find(RewardKey key);
-    static void Activate(RewardKey key);
 
     static inline std::map<RewardKey, std::unique_ptr<Reward>> _rewards;
 };

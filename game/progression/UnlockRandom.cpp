@@ -1,8 +1,10 @@
 #include "game/progression/UnlockRandom.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopItem.h"
 #include "game/screens/ButtonScript.h"
@@ -83,7 +85,7 @@ void UnlockRandom::OnDisable() {
 }
 
 bool UnlockRandom::IsHaveNeedCrystals() const {
-    return PlayerData::CountСrystals() >= _unlockRandomCost;
+    return Wallet::Balance() >= _unlockRandomCost;
 }
 
 bool UnlockRandom::IsHaveClosedItems() const {
@@ -156,7 +158,10 @@ void UnlockRandom::UnlockRandomButtonClick() {
         Say("YOU NEED " + std::to_string(_unlockRandomCost) + " CRYSTALS", false);
         return;
     }
-    PlayerData::SetCountСrystals(PlayerData::CountСrystals() - _unlockRandomCost);
+    // The price and the prize are one commit, made here at the press: the flashing that
+    // follows only shows a prize already won (a kill during it loses neither).
+    Prefs::Batch commit;
+    Wallet::Spend(_unlockRandomCost);
 
     std::vector<ShopItem*> flashSet, prizes;
     for (const Ref<ShopItem>& ref : _shopItems)
@@ -169,6 +174,7 @@ void UnlockRandom::UnlockRandomButtonClick() {
         // As authored: the last of several locked tiles is never the prize.
         const int count = static_cast<int>(prizes.size());
         _prize = prizes[static_cast<std::size_t>(Random::Range(0, count - 1))]->RewardKey();
+        _unlock = RewardManager::CommitUnlock(_prize);
     } else {
         Log::Error(kNoPrizeMessage);
     }
@@ -199,7 +205,9 @@ void UnlockRandom::FinishDraw() {
     _draw = {};
     if (_hasPrize) {
         _hasPrize = false;
-        RewardManager::UnlockReward(_prize);
+        // Stored at the press; the tiles and the walker show it now.
+        if (const std::optional<RewardManager::Unlock> unlock = std::exchange(_unlock, {}))
+            RewardManager::AnnounceUnlock(*unlock);
     }
     UpdateState();
 }

@@ -3,6 +3,7 @@
 // locked tiles for a moment and then unlocks one of them, which is worn at once. A press
 // that cannot draw (too few crystals, nothing locked) or comes while a draw runs does
 // nothing; the first two say why on the button's message label.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/EngineTypes.h"
 #include "game/progression/RewardKey.h"
+#include "game/progression/RewardManager.h"
 
 class ButtonScript;
 class ShopItem;
@@ -73,6 +75,7 @@ private:
     bool _drawRunning = false;
     ::RewardKey _prize = ::RewardKey::Crystals;
     bool _hasPrize = false;
+    std::optional<RewardManager::Unlock> _unlock;  // the prize, stored, not shown yet
     int _flashes = 0;
     RoutineHandle _draw;
     RoutineHandle _messageHide;

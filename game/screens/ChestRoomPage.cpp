@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/GamePage.h"
@@ -30,13 +31,6 @@ namespace {
 
 bool IsCrystalKey(RewardKey key) {
     return static_cast<int>(key) <= static_cast<int>(RewardKey::Crystals2);
-}
-
-// The balance plus amount, held at the limit rather than wrapping round.
-void AddCrystals(int amount) {
-    const std::int64_t sum = std::int64_t{PlayerData::CountСrystals()} + amount;
-    PlayerData::SetCountСrystals(static_cast<int>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 // A sneaker's or skin's picture (the gem stands for crystal prizes); a reward whose
@@ -288,6 +282,9 @@ void ChestRoomItem::Awake() {
 }
 
 void ChestRoomItem::OnDestroy() {
+    // Paid already; the counters show it even though no gem lands any more.
+    if (_gemsInFlight > 0) Wallet::Reveal(std::exchange(_owed, 0));
+    _gemsInFlight = 0;
     _stateTween.Kill();
     _backTween.Kill();
     _showChestTween.Kill();
@@ -390,11 +387,14 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
     if (!IsRewardReady || !ChestRoomController::IsCanClaimReward() || _myState != State::Close)
         return;
     SetOpen(false);
+    // The key and what its chest holds are one commit, made at the tap; the gems only show
+    // crystals already paid.
+    Prefs::Batch commit;
     ChestRoomController::RemoveKey();
     if (!_rewardKey) {
         FlyCrystals(_countCrystals);
     } else if (IsCrystalKey(*_rewardKey)) {
-        AddCrystals(_countCrystals);
+        Wallet::Pay(_countCrystals);
     } else {
         RewardManager::UnlockReward(*_rewardKey);
     }
@@ -404,20 +404,20 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
 
 void ChestRoomItem::FlyCrystals(int count) {
     LandAllGems();  // a flight still under way lands first
-    // ceil(5 log10(count)) gems, each worth count / n. The last arrival adds what is left
-    // of this chest's amount rather than setting a total worked out before the flight, so
-    // two chests in flight at once both pay in full.
-    const GemBudget budget = GemBudget::For(count, PlayerData::CountСrystals());
+    // ceil(5 log10(count)) gems, each showing count / n. The last arrival shows what is
+    // left of this chest's amount rather than a total worked out before the flight, so two
+    // chests in flight at once both show in full.
+    const GemBudget budget = GemBudget::For(count, Wallet::Shown());
     ChestRoomPage* page = _chestRoomPage.Get();
     FlyController* fly = page ? page->Fly() : nullptr;
     if (budget.count <= 0 || !fly) {
-        // One crystal or none (or no flight to show): paid at once.
-        AddCrystals(std::max(count, 0));
+        // One crystal or none (or no flight to show): paid and shown at once.
+        Wallet::Pay(count);
         CrystalPickaper::SetCountGemsPickaped(0);
         return;
     }
     _perGem = budget.perGem;
-    _owed = count;
+    _owed = Wallet::PayShownLater(count);
     _gemsInFlight = budget.count;
     const int number = ++_flightNumber;
     Ref<ChestRoomItem> self(this);
@@ -433,9 +433,9 @@ void ChestRoomItem::FlyCrystals(int count) {
 void ChestRoomItem::LandGem() {
     if (_gemsInFlight <= 0) return;
     const bool last = --_gemsInFlight == 0;
-    const int value = last ? _owed : _perGem;
+    const int value = last ? _owed : std::min(_perGem, _owed);
     _owed -= value;
-    AddCrystals(value);
+    Wallet::Reveal(value);
     if (last) CrystalPickaper::SetCountGemsPickaped(0);
 }
 
@@ -443,7 +443,7 @@ void ChestRoomItem::LandAllGems() {
     ++_flightNumber;  // gems of the flight paid here credit nothing when they arrive
     if (_gemsInFlight <= 0) return;
     _gemsInFlight = 0;
-    AddCrystals(_owed);
+    Wallet::Reveal(_owed);
     _owed = 0;
     CrystalPickaper::SetCountGemsPickaped(0);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/screens/HudTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(CountCrystalsIndicator)
@@ -15,15 +16,16 @@ void CountCrystalsIndicator::Reflect(FieldList<CountCrystalsIndicator>& f) {
 void CountCrystalsIndicator::Awake() {
     _countCrystalsChanged = PlayerData::CountСrystalsChanged.Listen(
         this, &CountCrystalsIndicator::CountCrystalsChanged);
-    CountCrystalsChanged(PlayerData::CountСrystals());
+    _revealed = Wallet::Revealed.Listen(this, &CountCrystalsIndicator::CountCrystalsChanged);
+    CountCrystalsChanged(Wallet::Shown());
 }
 
 void CountCrystalsIndicator::OnDestroy() {
     _showHide.Kill();
 }
 
-void CountCrystalsIndicator::CountCrystalsChanged(int count) {
-    if (eng::Text* text = _text.Get()) text->SetText(std::to_string(count));
+void CountCrystalsIndicator::CountCrystalsChanged(int) {
+    if (eng::Text* text = _text.Get()) text->SetText(std::to_string(Wallet::Shown()));
 }
 
 void CountCrystalsIndicator::Show() {

@@ -22,10 +22,12 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows what the wallet shows: a payout that gems carry in counts up as they land.
     void CountCrystalsChanged(int count);
 
     Ref<eng::Text> _text;
     Ref<eng::CanvasGroup> _canvas;
     eng::Tween _showHide;
     Subscription _countCrystalsChanged;
+    Subscription _revealed;
 };

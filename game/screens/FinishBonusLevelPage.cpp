@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CollectedCrystalIndicator.h"
 #include "game/screens/FlyController.h"
@@ -60,6 +62,7 @@ void FinishBonusLevelPage::Awake() {
 }
 
 void FinishBonusLevelPage::OnDestroy() {
+    Wallet::Reveal(std::exchange(_toShow, 0));  // paid; no gem will show it now
     _openSequence.Kill();
     _showClaimButton.Kill();
     _countUp.Kill();
@@ -67,7 +70,15 @@ void FinishBonusLevelPage::OnDestroy() {
 }
 
 void FinishBonusLevelPage::Open() {
-    LevelGenerator::Save();
+    {
+        // The level's outcome is decided as it ends, and saved whole: its crystals (the
+        // gems show them later), the level marked played and the move to the next level.
+        Prefs::Batch commit;
+        LevelGenerator::Save();
+        Wallet::Reveal(std::exchange(_toShow, 0));  // an earlier opening's, if any
+        _toShow = Wallet::PayShownLater(CrystalPickaper::CountGemsPickaped());
+        GameController::CommitNextLevel();
+    }
     _closedAnimation = false;
     _countUp.Kill();
     _leave.Kill();
@@ -121,6 +132,8 @@ void FinishBonusLevelPage::ShowedReward(bool isShow) {
     const int from = CrystalPickaper::CountGemsPickaped();
     const int to = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(from) * kBonusFactor, 0, INT_MAX));
+    // The four more fifths are paid at the press; the count-up and the gems show them.
+    _toShow += Wallet::PayShownLater(std::int64_t{to} - from);
     _countUp.Kill();
     Ref<CollectedCrystalIndicator> label(_collectedCrystalIndicator.Get());
     _countUp = Tweens::Float(static_cast<float>(from), static_cast<float>(to), kCountUpTime,
@@ -144,25 +157,13 @@ void FinishBonusLevelPage::ClaimButtonClick() {
 }
 
 void FinishBonusLevelPage::FlyCrystals(int collected) {
-    const GemBudget budget = GemBudget::For(collected, PlayerData::CountСrystals());
+    (void)collected;  // paid already: the gems show what this page holds back
     if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get()) c->SetValue(0);
-    auto done = [this, total = budget.total] {
-        PlayerData::SetCountСrystals(total);
-        CrystalPickaper::SetCountGemsPickaped(0);
-        Leave();
-    };
-    FlyController* fly = _flyController.Get();
-    if (budget.count <= 0 || !fly) {
-        // One crystal or none: nothing flies, the completion runs at once.
-        done();
-        return;
-    }
-    fly->SpawnFly(
-        1000, budget.count, _gemStart.Get(), _gemFinish.Get(), FlyController::FlyImage::Gem,
-        [perGem = budget.perGem] {
-            PlayerData::SetCountСrystals(PlayerData::CountСrystals() + perGem);
-        },
-        1.0f, done);
+    FlyController::FlyPaid(_flyController.Get(), _gemStart.Get(), _gemFinish.Get(),
+                           std::exchange(_toShow, 0), [self = Ref<FinishBonusLevelPage>(this)] {
+                               CrystalPickaper::SetCountGemsPickaped(0);
+                               if (FinishBonusLevelPage* page = self.Get()) page->Leave();
+                           });
 }
 
 void FinishBonusLevelPage::Leave() {

@@ -60,6 +60,7 @@ private:
 
     eng::Sequence _openSequence;
     bool _closedAnimation = false;
+    int _toShow = 0;  // crystals paid by this page that the counters do not show yet
     eng::Sequence _showClaimButton;
     eng::Tween _countUp;
     eng::Sequence _leave;

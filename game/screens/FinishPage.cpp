@@ -85,7 +85,16 @@ void FinishPage::KillTweens() {
 
 void FinishPage::Open() {
     KillTweens();
-    CrystalPickaper::PickupGems();
+    {
+        // The won level's payout and the move to the next level are one commit, made as
+        // the level ends: a kill on this screen neither replays the level nor pays twice.
+        Prefs::Batch commit;
+        CrystalPickaper::PickupGems();
+        GameController::CommitNextLevel();
+        // With the box not ready the only way on adds the level's step: saved with it.
+        if (BoxRewardController::HasNextReward() && !BoxRewardController::IsRewardReady())
+            BoxRewardController::CommitProgressStep();
+    }
     StopNoThanks();
     _noThanksButtonCLicked = false;
     _nextButtonCLicked = false;

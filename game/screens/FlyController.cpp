@@ -1,14 +1,15 @@
 #include "game/screens/FlyController.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/screens/HudTweens.h"
 #include "game/screens/PageTweens.h"
 
@@ -23,9 +24,44 @@ GemBudget GemBudget::For(int amount, int balance) {
     const float n = amount > 0 ? std::ceil(5.0f * std::log10(static_cast<float>(amount))) : 0.0f;
     b.count = n > 0 ? static_cast<int>(n) : 0;
     b.perGem = b.count > 0 ? amount / b.count : 0;
-    const long long total = static_cast<long long>(balance) + (amount > 0 ? amount : 0);
-    b.total = static_cast<int>(std::min<long long>(total, INT_MAX));
+    b.total = Wallet::Saturated(std::int64_t{balance} + (amount > 0 ? amount : 0));
     return b;
+}
+
+namespace {
+
+// Paid crystals a flight has still to show; whatever is left when the flight ends, or is
+// stopped and dropped, shows then.
+struct HeldShare {
+    int left = 0;
+    explicit HeldShare(int n) : left(n) {}
+    HeldShare(const HeldShare&) = delete;
+    HeldShare& operator=(const HeldShare&) = delete;
+    ~HeldShare() { Wallet::Reveal(left); }
+    void Show(int n) {
+        const int shown = std::clamp(n, 0, left);
+        left -= shown;
+        Wallet::Reveal(shown);
+    }
+};
+
+}  // namespace
+
+void FlyController::FlyPaid(FlyController* fly, Transform* start, Transform* finish, int amount,
+                            std::function<void()> done) {
+    const GemBudget budget = GemBudget::For(amount, Wallet::Shown());
+    auto share = std::make_shared<HeldShare>(std::max(amount, 0));
+    auto end = [share, done = std::move(done)] {
+        share->Show(share->left);
+        if (done) done();
+    };
+    if (budget.count <= 0 || !fly) {
+        end();
+        return;
+    }
+    fly->SpawnFly(
+        1000, budget.count, start, finish, FlyImage::Gem,
+        [share, perGem = budget.perGem] { share->Show(perGem); }, 1.0f, std::move(end));
 }
 
 void FlyController::Reflect(FieldList<FlyController>& f) {
@@ -86,7 +122,7 @@ void FlyController::SpawnFly(int sortingOrder, int count, Transform* start, Tran
                              float flyTimedMult, std::function<void()> onAnimationFinished) {
     if (image == FlyImage::None || count <= 0) return;
     if (!std::isfinite(flyTimedMult) || flyTimedMult <= 0) flyTimedMult = 1.0f;
-    if (flyGemCount == 0) gemCountCache = PlayerData::CountСrystals();
+    if (flyGemCount == 0) gemCountCache = Wallet::Shown();
     flyGemCount += count;
     auto flight =
         std::make_shared<Flight>(Flight{std::move(onFlyFinished), std::move(onAnimationFinished)});
@@ -144,8 +180,7 @@ void FlyController::HomeIn(const std::shared_ptr<GemRun>& run) {
 
 void FlyController::Arrived(const std::shared_ptr<GemRun>& run) {
     // The counter's share of this arrival, before it is taken off the count in flight.
-    if (flyGemCount > 0)
-        gemCountCache += (PlayerData::CountСrystals() - gemCountCache) / flyGemCount;
+    if (flyGemCount > 0) gemCountCache += (Wallet::Shown() - gemCountCache) / flyGemCount;
     if (--flyGemCount <= 0) {
         flyGemCount = 0;
         moveTween.clear();
@@ -172,7 +207,7 @@ void FlyController::DestroyAnimation(GameObject* gem) {
 }
 
 int FlyController::GetGemCount() const {
-    return flyGemCount > 0 ? gemCountCache : PlayerData::CountСrystals();
+    return flyGemCount > 0 ? gemCountCache : Wallet::Shown();
 }
 
 Vector2 FlyController::PixelPosition(Vector3 worldPosition) const {

@@ -44,6 +44,12 @@ public:
     void SpawnFly(int sortingOrder, int count, Transform* start, Transform* finish, FlyImage image,
                   OnFlyFinishedDelegate onFlyFinished, float flyTimedMult,
                   std::function<void()> onAnimationFinished);
+    /// Shows amount crystals that the wallet holds back (paid with PayShownLater) as a
+    /// flight of gems into the counter: each arrival shows its share, the last the rest
+    /// (the division's remainder too), then done runs. One crystal or none, or no
+    /// controller, shows it all and runs done at once. A flight cut short shows the rest.
+    static void FlyPaid(FlyController* fly, Transform* start, Transform* finish, int amount,
+                        std::function<void()> done);
     /// The count a crystal counter would show while gems fly.
     int GetGemCount() const;
     /// A world position as canvas units from the canvas centre.

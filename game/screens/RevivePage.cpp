@@ -7,6 +7,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/screens/AdsButton.h"
 #include "game/screens/CollectedCrystalIndicator.h"
 #include "game/screens/FlyController.h"
@@ -164,31 +165,25 @@ void RevivePage::NoThanksButtonCLick() {
     // Once: a press and the countdown's end in the same moment take this path once, and
     // a revive on its way is not undone by the countdown running out behind it.
     if (_noThanksButtonClick || _reviveTaken) return;
-    LevelGenerator::Save();
+    int paid = 0;
+    {
+        // The lost level's outcome, saved whole at the decline: its crystals (the gems show
+        // them later), the level marked played and the move on past it.
+        Prefs::Batch commit;
+        LevelGenerator::Save();
+        paid = Wallet::PayShownLater(CrystalPickaper::CountGemsPickaped());
+        GameController::CommitNextLevel();
+    }
     HideButtons();
     _noThanksButtonClick = true;
     Advertisment::ReviveSkip(PlayerData::AnalyticsLevelIndex());
 
-    const int collected = CrystalPickaper::CountGemsPickaped();
-    const GemBudget budget = GemBudget::For(collected, PlayerData::CountСrystals());
     if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get()) c->SetValue(0);
-    auto done = [this, total = budget.total] {
-        PlayerData::SetCountСrystals(total);
-        CrystalPickaper::SetCountGemsPickaped(0);
-        Leave(&Lost);
-    };
-    FlyController* fly = _flyController.Get();
-    if (budget.count <= 0 || !fly) {
-        // One crystal or none: nothing flies, the banking ends at once.
-        done();
-        return;
-    }
-    fly->SpawnFly(
-        1000, budget.count, _gemStart.Get(), _gemFinish.Get(), FlyController::FlyImage::Gem,
-        [perGem = budget.perGem] {
-            PlayerData::SetCountСrystals(PlayerData::CountСrystals() + perGem);
-        },
-        1.0f, done);
+    FlyController::FlyPaid(_flyController.Get(), _gemStart.Get(), _gemFinish.Get(), paid,
+                           [self = Ref<RevivePage>(this)] {
+                               CrystalPickaper::SetCountGemsPickaped(0);
+                               if (RevivePage* page = self.Get()) page->Leave(&Lost);
+                           });
 }
 
 void RevivePage::Leave(void (*work)()) {

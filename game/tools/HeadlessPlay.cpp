@@ -152,7 +152,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         lastBalance = value;
         CrystalLedger& l = current.ledger;
         const std::string_view on = framePage;
-        if (on == GamePage::kTypeName)
+        // A bonus level's haul is paid as the level ends, still in the game screen's frame.
+        if (on == GamePage::kTypeName && LevelGenerator::IsBonusLevelSpawned)
+            l.bonus += delta;
+        else if (on == GamePage::kTypeName)
             l.level += delta;
         else if (on == FinishBonusLevelPage::kTypeName)
             l.bonus += delta;

@@ -1,5 +1,6 @@
 #include "game/tools/ShopLookScene.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/app/FrameLoop.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopPage.h"
 #include "game/screens/PageManager.h"
@@ -52,7 +54,11 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
         if (!RewardManager::IsRewardUnlocked(key)) RewardManager::UnlockReward(key);
     PlayerData::SetSneakerSelected(RewardKey::Boots1);
     PlayerData::SetSkinSelected(RewardKey::SkinNone);
-    PlayerData::SetCountСrystals(kShopCrystals);
+    // Exactly this many, whatever the data directory held.
+    if (const std::int64_t more = std::int64_t{kShopCrystals} - Wallet::Balance(); more >= 0)
+        Wallet::Pay(more);
+    else
+        Wallet::Spend(static_cast<int>(-more));
     GameObject* screens = Templates::Instantiate(Templates::Load("Screens"));
     GameObject* drawButton = nullptr;
     if (screens) {

@@ -1,11 +1,9 @@
 #include "game/walkers/CrystalPickaper.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "game/core/LevelGenerator.h"
-#include "game/core/PlayerData.h"
+#include "game/core/Wallet.h"
 
 void CrystalPickaper::Init() {
     LevelGenerator::LevelChanged.Remove(&CrystalPickaper::LevelChanged);
@@ -23,11 +21,7 @@ void CrystalPickaper::LevelChanged(Level* level) {
 }
 
 void CrystalPickaper::PickupGems(int factor) {
-    // A balance near the limit stays at it rather than wrapping round.
-    const std::int64_t balance = std::int64_t{PlayerData::CountСrystals()} +
-                                 std::int64_t{factor} * std::int64_t{_countGemsPickaped};
-    PlayerData::SetCountСrystals(static_cast<int>(std::clamp<std::int64_t>(
-        balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    Wallet::Pay(std::int64_t{factor} * std::int64_t{_countGemsPickaped});
     SetCountGemsPickaped(0);
 }
 

@@ -105,23 +105,22 @@ TEST_F(LevelTest, BonusPeriodZeroNeverGivesABonus) {
     }
 }
 
-TEST_F(LevelTest, AnUnsavedBonusLevelIsOfferedAgainAtTheNextStart) {
+TEST_F(LevelTest, ABonusLevelIsStoredAsGeneratedWhenItSpawns) {
+    // A bonus level lost, left or cut short by the program ending must not come back as
+    // the next bonus level at the next start (it would pay its crystals again).
     Storage();
     Prefs::SetInt("levelIndex", 5);
     StartHub();
     LevelGenerator::Generate(nullptr);
     EXPECT_TRUE(LevelGenerator::IsBonusLevelSpawned);
-    EXPECT_FALSE(Prefs::HasKey("LastIndexBonusGenerated"));  // memory only until Save
-    // The program ends here; at the next start the same number is due again.
-    LevelGenerator::Reset();
-    LevelGenerator::Init();
-    EXPECT_TRUE(LevelGenerator::IsBonusLevel());
-    LevelGenerator::Generate(nullptr);
-    LevelGenerator::Save();
+    EXPECT_EQ(Prefs::GetInt("LastIndexBonusGenerated", -1), 5);
+    // The program ends here, before any end screen; the next start plays the normal level.
     LevelGenerator::Reset();
     LevelGenerator::Init();
     EXPECT_FALSE(LevelGenerator::IsBonusLevel());
-    EXPECT_EQ(Prefs::GetInt("LastIndexBonusGenerated"), 5);
+    LevelGenerator::Generate(nullptr);
+    EXPECT_FALSE(LevelGenerator::IsBonusLevelSpawned);
+    EXPECT_EQ(Spawned(), "N0");
 }
 
 TEST_F(LevelTest, SpawnPlacesTheCopyAndAnnouncesIt) {

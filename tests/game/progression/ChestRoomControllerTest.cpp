@@ -56,16 +56,26 @@ TEST_F(ChestRoomControllerTest, KeysAreCappedAtThreeAndCarriedFromRaceToRace) {
     GameController::SetIsGameStarted(false);
     GameController::SetIsGameStarted(true);
     ChestRoomController::AddKey();
-    ChestRoomController::AddKey();  // a fourth: still three, but counted for the race
+    ChestRoomController::AddKey();  // a fourth: still three, and nothing added
     EXPECT_EQ(Keys(), 3);
     EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount), 3);
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 3}));
     EXPECT_EQ(ChestRoomController::GetChestRoomState(), ChestRoomState::Open);
     EXPECT_TRUE(ChestRoomController::IsChestRoomReady());
-    // Losing this race takes back its two pick-ups from the three held.
+    // Losing this race takes back what it added: the two held at its start stay.
     GameController::AIFinished(true);
-    EXPECT_EQ(Keys(), 1);
-    EXPECT_FALSE(ChestRoomController::IsChestRoomReady());
+    EXPECT_EQ(Keys(), 2);
+    EXPECT_EQ(ChestRoomController::CountKeysPickupInLevel(), 0);
+    // With three held from the start, a key picked up and the race lost leaves three.
+    ChestRoomController::AddKey();
+    GameController::SetIsGameStarted(true);
+    ChestRoomController::AddKey();
+    EXPECT_EQ(Keys(), 3);
+    GameController::AIFinished(true);
+    EXPECT_EQ(Keys(), 3);
+    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount), 3);
+    LevelGenerator::LevelRestart.Raise();
+    EXPECT_EQ(Keys(), 3);
 }
 
 TEST_F(ChestRoomControllerTest, ALostOrRestartedRaceGivesBackOnlyItsOwnKeys) {

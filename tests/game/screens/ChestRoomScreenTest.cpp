@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Wallet.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/GamePage.h"
 #include "tests/game/ScreenRaceFixture.h"
@@ -109,10 +110,12 @@ TEST_F(ChestRoomScreenTest, KeysOpenChestsThroughThePointerAndTheNoThanksLeadsBa
     Tap(other->Button());
     EXPECT_EQ(ChestRoomController::CountKeys(), 1);
     EXPECT_GT(other->GemsInFlight(), 0);
-    EXPECT_EQ(PlayerData::CountСrystals(), 350) << "nothing yet: the gems are on their way";
+    EXPECT_EQ(PlayerData::CountСrystals(), 350 + amount) << "paid with the key, at the tap";
+    EXPECT_EQ(Wallet::Shown(), 350) << "the counter waits for the gems";
     Frames(90);
     EXPECT_EQ(other->GemsInFlight(), 0);
     EXPECT_EQ(PlayerData::CountСrystals(), 350 + amount);
+    EXPECT_EQ(Wallet::Shown(), 350 + amount);
     EXPECT_EQ(CrystalPickaper::CountGemsPickaped(), 0);
     // The last key: the offer of three more comes, and a no-thanks 3 s later.
     Tap(OtherChest()->Button());
@@ -163,15 +166,17 @@ TEST_F(ChestRoomScreenTest, TwoChestsInFlightAtOnceFlyVisibleGemsAndPayBothAmoun
         EXPECT_GT((gem->AnchoredPosition - from).Magnitude(), 5.0f) << "the gem moves";
         EXPECT_TRUE(gem->GetGameObject()->ActiveInHierarchy());
         if (round == 0) {
-            EXPECT_LT(PlayerData::CountСrystals(), 100 + paid) << "still on their way";
+            EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid) << "paid at the taps";
+            EXPECT_LT(Wallet::Shown(), 100 + paid) << "still on their way";
             Frames(90);
             EXPECT_EQ(fly->FlyGemCount(), 0);
             EXPECT_EQ(a->GemsInFlight() + b->GemsInFlight(), 0);
-            EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid) << "both amounts, to the crystal";
+            EXPECT_EQ(Wallet::Shown(), 100 + paid) << "both amounts, to the crystal";
         } else {
             // Leaving the room mid-flight pays what is on its way, once.
             PageManager::Open<GamePage>();
             EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid);
+            EXPECT_EQ(Wallet::Shown(), 100 + paid);
             EXPECT_EQ(fly->FlyGemCount(), 0);
             Frames(90);
             EXPECT_EQ(PlayerData::CountСrystals(), 100 + paid) << "and nothing more later";

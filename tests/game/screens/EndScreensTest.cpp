@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/screens/CollectedCrystalIndicator.h"
 #include "game/screens/FinishBonusLevelPage.h"
@@ -110,6 +111,8 @@ TEST_F(EndScreensTest, ClaimX5CountsUpFliesTenGemsAndPaysFiveFold) {
     Win();
     ASSERT_EQ(OpenPage(), "FinishBonusLevelPage");
     EXPECT_EQ(Label(kBonusCount), "20");
+    EXPECT_EQ(PlayerData::CountСrystals(), 60) << "the level's 20 are paid as it ends";
+    EXPECT_EQ(Wallet::Shown(), 40) << "the counter waits for the gems";
     Frames(50);
     EXPECT_FALSE(Bonus()->ClaimX5Button()->IsEnabled()) << "x5 takes presses from 1.0 s";
     Frames(15);
@@ -125,7 +128,8 @@ TEST_F(EndScreensTest, ClaimX5CountsUpFliesTenGemsAndPaysFiveFold) {
     ASSERT_GT(FramesUntil(60, [&] { return fly->FlyGemCount() > 0; }), 0);
     EXPECT_EQ(fly->FlyGemCount(), 10);
     EXPECT_EQ(Label(kBonusCount), "0") << "the label drops to 0 as the gems take off";
-    EXPECT_EQ(PlayerData::CountСrystals(), 40);
+    EXPECT_EQ(PlayerData::CountСrystals(), 140) << "the other 80 were paid at the press";
+    EXPECT_EQ(Wallet::Shown(), 40);
     // The gems burst out and home in: what is on the screen moves.
     Frames(3);
     auto* gem = fly->Gems().front()->GetComponent<eng::RectTransform>();
@@ -135,7 +139,7 @@ TEST_F(EndScreensTest, ClaimX5CountsUpFliesTenGemsAndPaysFiveFold) {
     EXPECT_GT(std::abs(moved.x) + std::abs(moved.y), 5.0f);
     EXPECT_TRUE(Bonus()->ClaimX5Button()->IsEnabled() == false);
     ASSERT_GT(FramesUntil(90, [&] { return fly->FlyGemCount() == 0; }), 0);
-    EXPECT_EQ(PlayerData::CountСrystals(), 140) << "20 x 5 on top of 40";
+    EXPECT_EQ(Wallet::Shown(), 140) << "20 x 5 on top of 40";
     EXPECT_FALSE(Find(kClaim)->ActiveSelf()) << "x5 before the plain claim keeps it hidden";
     ASSERT_GT(FramesUntil(120, [] { return OpenPage() == "GamePage"; }), 0);
     EXPECT_EQ(PlayerData::CountСrystals(), 140);
@@ -243,14 +247,14 @@ TEST_F(EndScreensTest, TheDefeatScreenRestartsOnceAndTheLostRacesKeysAreTakenBac
     TapToStart();
     ChestRoomController::AddKey();
     ChestRoomController::AddKey();
-    ChestRoomController::AddKey();  // three held already: the count stays, the pickup counts
+    ChestRoomController::AddKey();  // three held already: the count stays
     EXPECT_EQ(ChestRoomController::CountKeys(), 3);
     Level* copy = LevelGenerator::CurrentLevel.Get();
     FinishController::OnFinishEnter(Ai()->_leftSneaker.Get());
     FinishController::OnFinishEnter(Ai()->_rightSneaker.Get());
     ASSERT_EQ(OpenPage(), "LoosePage");
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0) << "3 picked up in the lost race go";
-    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1) << "back to the one held at the start";
+    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 1);
     Frames(30);
     EXPECT_FALSE(Find(kContinue)->ActiveInHierarchy()) << "the continue comes at 1.0 s";
     Frames(70);
@@ -261,17 +265,17 @@ TEST_F(EndScreensTest, TheDefeatScreenRestartsOnceAndTheLostRacesKeysAreTakenBac
     Frames(30);
     EXPECT_EQ(_restarts, 1);
     EXPECT_EQ(LevelGenerator::CurrentLevel.Get(), copy) << "the same level again";
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
     // A key picked up and the race restarted: taken back; a won race keeps its key.
     TapToStart();
     ChestRoomController::AddKey();
     GameController::ForceRestartLevel();
-    EXPECT_EQ(ChestRoomController::CountKeys(), 0);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
     TapToStart();
     ChestRoomController::AddKey();
     Win();
-    EXPECT_EQ(ChestRoomController::CountKeys(), 1);
-    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 1);
+    EXPECT_EQ(ChestRoomController::CountKeys(), 2);
+    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount, -1), 2);
 }
 
 }  // namespace
