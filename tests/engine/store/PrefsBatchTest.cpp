@@ -97,6 +97,6 @@ TEST_P(PrefsBatchTest, AFlushInsideABatchWaitsForEarlierSavesAndKeepsTheBatchWho
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, PrefsBatchTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Thread" : "Inline"; });
+                         [](const auto& test) { return test.param ? "Thread" : "Inline"; });
 
 }  // namespace

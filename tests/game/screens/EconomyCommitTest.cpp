@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
 #include "game/progression/BoxRewardController.h"
