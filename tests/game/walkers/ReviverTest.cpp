@@ -186,6 +186,54 @@ TEST_F(ReviverTest, AKillerTouchingTheGooseBodyKillsAndTheWalkerIsRespawned) {
     }
 }
 
+TEST_F(ReviverTest, AWalkerOnNothingForTooLongFallsOutAndComesBackAtItsCheckpoint) {
+    // Caught over a gap (here held in the air beside its lane), a walker cannot step: no
+    // platform is under either sneaker. It dies as in a kill zone and comes back.
+    LaneSpec player = gametest::Lane("Player", 12), ai = gametest::Lane("AI", 12);
+    player.kinds[2] = ai.kinds[2] = "CheckPointPlatform";
+    Catalogue({LevelJson({player, ai}, true)});
+    int died = 0;
+    const struct {
+        bool ai;
+        bool race;  // a race runs
+    } cases[] = {{false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string(c.ai ? "computer" : "player") + (c.race ? "" : ", no race");
+        Services::ResetAll();
+        Reviver::WalkerDied.Add(this, 0, [&died](SneakersParent*) { ++died; });
+        GameController::PlayerDeadShake.Add(this, 0, [this] { ++_shakes; });
+        PointerSource::IsHeld = [this] { return _held; };
+        died = 0;
+        StartScene();
+        Frames(10);
+        if (c.race) GameController::StartGameplay();
+        auto& list =
+            c.ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+        Ref<SneakersParent> w(list.front().Get());
+        Check(c.ai ? 1 : 0, 2)->IsActive = true;
+        for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+            s->RigidBody->SetIsKinematic(true);
+            s->GetTransform()->SetPosition(s->Position() + Vector3{4, 0, 20});
+        }
+        const int frames = FramesUntil(150, [&] { return died > 0; });
+        if (!c.race) {
+            EXPECT_EQ(frames, -1) << what << ": nothing happens outside a race";
+            EXPECT_FALSE(w->WaitDead || w->baseMovementController->IsDead) << what;
+            continue;
+        }
+        // 1.5 s is 90 frames.
+        EXPECT_GE(frames, 88) << what;
+        EXPECT_LE(frames, 92) << what;
+        EXPECT_TRUE(w->baseMovementController->IsDead) << what;
+        EXPECT_EQ(_shakes, c.ai ? 0 : 1) << what << ": a death like any other";
+        ASSERT_GT(FramesUntilReplaced(list, w.Get(), 120), 0) << what;
+        EXPECT_EQ(list.front()->GetTransform()->Position(), Check(c.ai ? 1 : 0, 2)->StartPosition())
+            << what << ": back at the checkpoint";
+        _shakes = 0;
+    }
+}
+
 TEST_F(ReviverTest, ARoadMissingFromTheCheckpointMapLogsAndFallsBackToNone) {
     LogCapture log;
     EXPECT_EQ(CheckPointController::GetLastActiveCheckPoint(nullptr, false), nullptr);
