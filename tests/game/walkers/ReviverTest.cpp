@@ -186,6 +186,42 @@ TEST_F(ReviverTest, AKillerTouchingTheGooseBodyKillsAndTheWalkerIsRespawned) {
     }
 }
 
+TEST_F(ReviverTest, AKillerTouchingTheGooseBodyOutsideARaceKillsNobody) {
+    Catalogue({LevelJson({gametest::Lane("Player", 12), gametest::Lane("AI", 12)}, true)});
+    StartScene();
+    Frames(30);  // the rigs settle with the goose above the sneakers
+    int died = 0;
+    Reviver::WalkerDied.Add(this, 0, [&died](SneakersParent*) { ++died; });
+    const struct {
+        const char* when;
+        bool lose;  // a computer walker has won: the defeat screen is up
+    } cases[] = {{"before the start tap", false}, {"after a lost race", true}};
+    for (const auto& c : cases) {
+        if (c.lose) {
+            GameController::StartGameplay();
+            Frames(2);
+            GameController::AIFinished(true);
+            Frames(2);
+        }
+        ASSERT_FALSE(GameController::IsGameStarted()) << c.when;
+        const int shakes = _shakes;
+        for (SneakersParent* w : {Player(), Ai()}) {
+            GameObject* killer = GameObject::Create("Killer");
+            killer->SetTag("Killer");
+            killer->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            killer->GetTransform()->SetPosition(w->GouseLine()->Position() + Vector3{0, 0.45f, 0});
+            Frames(5);
+            Scene::Destroy(killer);
+            EXPECT_FALSE(w->WaitDead) << c.when;
+            EXPECT_FALSE(w->baseMovementController->IsDead) << c.when;
+            EXPECT_FALSE(w->DeadDetector()->isDead) << c.when;
+            EXPECT_TRUE(w->GouseGO()->ActiveSelf()) << c.when;
+        }
+        EXPECT_EQ(died, 0) << c.when;
+        EXPECT_EQ(_shakes, shakes) << c.when << ": no death shake";
+    }
+}
+
 TEST_F(ReviverTest, AWalkerOnNothingForTooLongFallsOutAndComesBackAtItsCheckpoint) {
     // Caught over a gap (here held in the air beside its lane), a walker cannot step: no
     // platform is under either sneaker. It dies as in a kill zone and comes back.
