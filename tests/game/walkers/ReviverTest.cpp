@@ -222,6 +222,47 @@ TEST_F(ReviverTest, AKillerTouchingTheGooseBodyOutsideARaceKillsNobody) {
     }
 }
 
+TEST_F(ReviverTest, ARestartEndsTheRespawnsPendingForTheWalkersItTakesDown) {
+    // A death, then the defeat screen's restart before the dead walker came back: the
+    // restart's fresh walker is the only one on its lane, for good.
+    Catalogue({LevelJson({gametest::Lane("Player", 12), gametest::Lane("AI", 12)}, true)});
+    const struct {
+        bool ai;
+        bool gone;  // restart once the dead walker is removed (the five frames before the
+                    // fresh one), else during the first second
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string(c.ai ? "computer" : "player") + (c.gone ? ", removed" : ", dying");
+        Services::ResetAll();
+        PointerSource::IsHeld = [this] { return _held; };
+        Start();
+        auto& list =
+            c.ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+        Ref<SneakersParent> old(list.front().Get());
+        if (c.ai)
+            GameController::AiDead(old->_leftSneaker.Get(), false, nullptr);
+        else
+            GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+        if (c.gone)
+            ASSERT_GT(FramesUntil(70, [&] { return !old; }), 0) << what;
+        else
+            Frames(30);
+        GameController::RestartLevel();
+        ASSERT_EQ(list.size(), 1u) << what;
+        Ref<SneakersParent> fresh(list.front().Get());
+        Frames(90);
+        EXPECT_EQ(list.size(), 1u) << what << ": one walker on the lane";
+        EXPECT_TRUE(fresh && list.front().Get() == fresh.Get()) << what;
+        int walkers = 0;
+        Transform* boots = GameController::BootsContainer();
+        for (int i = 0; i < boots->ChildCount(); ++i)
+            walkers += boots->GetChild(i)->GetGameObject()->GetComponent<SneakersParent>() &&
+                       !boots->GetChild(i)->GetGameObject()->IsPendingDestroy();
+        EXPECT_EQ(walkers, 2) << what << ": one walker per lane under the container";
+    }
+}
+
 TEST_F(ReviverTest, AWalkerOnNothingForTooLongFallsOutAndComesBackAtItsCheckpoint) {
     // Caught over a gap (here held in the air beside its lane), a walker cannot step: no
     // platform is under either sneaker. It dies as in a kill zone and comes back.
