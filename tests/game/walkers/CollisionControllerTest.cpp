@@ -225,6 +225,27 @@ TEST_F(CollisionControllerTest, KeysScoreOnlyForThePlayerAndVanishEitherWay) {
     }
 }
 
+TEST_F(CollisionControllerTest, AKeyPickedUpAsTheRaceEndsStillGoesBackToThePool) {
+    // Taken in the last 0.4 s: the race ends before its pick-up does. The restart that
+    // follows hands every key slot a key from the pool, and no key stays out for good.
+    const std::size_t keysOut = VisibleController::KeysCount();
+    Ref<Key> key(Slot(kKey)->_key.Get());
+    ASSERT_TRUE(key);
+    Touch(L(Player()), ColliderOf(key.Get()));
+    Frames(5);
+    GameController::AIFinished(true);  // a computer walker finished first
+    Frames(26);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->InPool);
+    EXPECT_FALSE(key->GetGameObject()->ActiveSelf()) << "parked";
+    EXPECT_EQ(VisibleController::KeysCount(), keysOut - 1);
+    GameController::RestartLevel();
+    Frames(2);
+    EXPECT_EQ(VisibleController::KeysCount(), keysOut) << "one key per key slot";
+    ASSERT_NE(Slot(kKey)->_key.Get(), nullptr);
+    EXPECT_FALSE(Slot(kKey)->_key->WaitDestroy);
+}
+
 TEST_F(CollisionControllerTest, AFinishExitIsReportedEvenAfterTheRaceHasStopped) {
     eng::Collider& finish = *Volume("Finish");
     Touch(L(Player()), finish);
