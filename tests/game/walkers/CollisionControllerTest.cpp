@@ -1,5 +1,8 @@
 // What a sneaker's trigger meets: kill zones, the finish, apples, harmful edibles,
 // crystals (free-standing or in an apple holder) and keys.
+#include <set>
+#include <string_view>
+
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
@@ -244,6 +247,35 @@ TEST_F(CollisionControllerTest, AKeyPickedUpAsTheRaceEndsStillGoesBackToThePool)
     EXPECT_EQ(VisibleController::KeysCount(), keysOut) << "one key per key slot";
     ASSERT_NE(Slot(kKey)->_key.Get(), nullptr);
     EXPECT_FALSE(Slot(kKey)->_key->WaitDestroy);
+}
+
+TEST_F(CollisionControllerTest, ARestartRefillsEverySlotWithAnEdibleOfItsOwn) {
+    // Two keys (or crystals) of three taken in the race: their slots still name them
+    // while they wait in the pool. At the restart no slot may park an edible the pool
+    // has handed to another slot refilled before it.
+    for (const char* eat : {"Key", "Crystal"}) {
+        TearDown();
+        RaceTest::SetUp();
+        Catalogue({LevelJson({Lane("Player", 6, {"None", eat, eat, eat})}, true)});
+        StartScene();
+        GameController::StartGameplay();
+        auto edible = [eat](int i) -> Component* {
+            if (std::string_view(eat) == "Key") return Slot(i)->_key.Get();
+            return Slot(i)->_crystal.Get();
+        };
+        for (int i : {1, 3})
+            Touch(L(Player()), *edible(i)->GetGameObject()->GetComponent<eng::BoxCollider>());
+        Frames(30);  // the pick-ups are over
+        GameController::RestartLevel();
+        Frames(2);
+        std::set<Component*> seen;
+        for (int i : {1, 2, 3}) {
+            Component* c = edible(i);
+            ASSERT_NE(c, nullptr) << eat << " " << i;
+            EXPECT_TRUE(seen.insert(c).second) << eat << " " << i << " shares its edible";
+            EXPECT_TRUE(c->GetGameObject()->ActiveSelf()) << eat << " " << i << " shows one";
+        }
+    }
 }
 
 TEST_F(CollisionControllerTest, AFinishExitIsReportedEvenAfterTheRaceHasStopped) {
