@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "game/core/Road.h"
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Time.h"
@@ -36,42 +32,6 @@ bool StrandWatch::OnNothing(const SneakersParent& w) {
     return !lm->MyPlatform && !rm->MyPlatform;
 }
 
-static void Dump(const SneakersParent& w) {
-    auto sn = [](const char* n, const Sneaker* s) {
-        const SneakerMover* m = s->SneakerMover.Get();
-        const auto* rb = s->RigidBody.Get();
-        Vector3 p = s->Position(), v = rb ? rb->Velocity() : Vector3{};
-        std::fprintf(stderr, "  %s p=(%.2f %.2f %.2f) v=(%.2f %.2f %.2f) kin=%d jumping=%d\n", n,
-                     p.x, p.y, p.z, v.x, v.y, v.z, rb ? rb->IsKinematic() : -1,
-                     m ? m->IsJumping : -1);
-    };
-    std::fprintf(stderr, "STRAND %s t=%.2f movestarted? dead=%d\n", w.IsAI ? "ai" : "player",
-                 eng::Time::GameTime(), w.baseMovementController->IsDead);
-    sn("L", w._leftSneaker.Get());
-    sn("R", w._rightSneaker.Get());
-    if (const Transform* g = w.GouseLine()) {
-        Vector3 p = g->Position();
-        std::fprintf(stderr, "  body (%.2f %.2f %.2f)\n", p.x, p.y, p.z);
-    }
-    const Road* road = w._myRoad.Get();
-    const float x = w._leftSneaker->Position().x;
-    for (const auto& pr : road->Platforms) {
-        const Platform* p = pr.Get();
-        if (!p) continue;
-        const Vector3 c = p->GetTransform()->Position();
-        if (std::abs(c.x - x) > 4) continue;
-        const auto* box = p->GetGameObject()->GetComponent<eng::BoxCollider>();
-        Vector3 sz = box ? box->Size() : Vector3{};
-        Vector3 sc = p->GetTransform()->LossyScale();
-        Vector3 ce = box ? box->Center() : Vector3{};
-        std::fprintf(stderr,
-                     "  plat %s %s c=(%.2f %.2f %.2f) size=(%.2f %.2f %.2f) center=(%.2f %.2f "
-                     "%.2f) scale=(%.2f %.2f %.2f)\n",
-                     p->GetGameObject()->Name().c_str(), p->TypeName(), c.x, c.y, c.z, sz.x, sz.y,
-                     sz.z, ce.x, ce.y, ce.z, sc.x, sc.y, sc.z);
-    }
-}
-
 void StrandWatch::FrameEnded() {
     if (!GameController::IsGameStarted()) {
         _watched.clear();  // a stretch ends with its race
@@ -100,7 +60,6 @@ void StrandWatch::FrameEnded() {
             Strand s;
             s.player = !walker->IsAI;
             s.where = (l->Position() + r->Position()) * 0.5f;
-            if (std::getenv("STRAND_DEBUG")) Dump(*walker);
             it->strand = static_cast<int>(_strands.size());
             _strands.push_back(s);
         }
@@ -112,12 +71,12 @@ void StrandWatch::FrameEnded() {
     std::erase_if(_watched, [](const Watched& w) { return !w.seen; });
 }
 
-std::string StrandWatch::Describe() const {
-    if (_strands.empty()) return "";
-    std::string out = std::to_string(_strands.size()) +
-                      (_strands.size() == 1 ? " stranded walker (" : " stranded walkers (");
-    for (std::size_t i = 0; i < _strands.size(); ++i) {
-        const Strand& s = _strands[i];
+std::string StrandWatch::Describe(const std::vector<Strand>& strands) {
+    if (strands.empty()) return "";
+    std::string out = std::to_string(strands.size()) +
+                      (strands.size() == 1 ? " stranded walker (" : " stranded walkers (");
+    for (std::size_t i = 0; i < strands.size(); ++i) {
+        const Strand& s = strands[i];
         char part[96];
         std::snprintf(part, sizeof part, "%s%s at x %.1f for %.1f s", i ? "; " : "",
                       s.player ? "player" : "computer", s.where.x, s.seconds);

@@ -38,7 +38,7 @@ public:
     void Clear();
 
     /// "2 stranded walkers (player at x 20.9 for 8.7 s; ...)", or "" when none.
-    std::string Describe() const;
+    static std::string Describe(const std::vector<Strand>& strands);
 
     /// Whether the walker is alive with no platform under either sneaker now.
     static bool OnNothing(const SneakersParent& walker);

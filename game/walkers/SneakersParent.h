@@ -96,8 +96,6 @@ public:
     /// Handler of ApplicationObserver.MonoUpdate: anchors and draws the lines, and lets a
     /// walker that stood on nothing for kFallOutTime fall out (see there).
     void MonoUpdate(float dt);
-    /// Seconds the walker has stood on nothing, alive, in the running race.
-    float OnNothingTime() const { return _onNothingTime; }
 
     /// The rear sneaker at the last change of the pressed state.
     Sneaker* GetNextSneakerToStep() const;

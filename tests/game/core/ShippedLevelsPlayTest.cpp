@@ -72,7 +72,7 @@ protected:
             [&](const RaceResult& r) {
                 EXPECT_TRUE(r.strands.empty())
                     << r.name << " (" << BotProfileName(profile) << " bot, seed " << seed
-                    << "): " << StrandDescription(r);
+                    << "): " << StrandWatch::Describe(r.strands);
                 Outcome& o = out[r.name];
                 ++races;
                 ++o.races;
@@ -87,14 +87,6 @@ protected:
                 return normalWins < levels && losses <= levels / 4;
             },
             /*mistakes=*/false, profile, seed);
-        return out;
-    }
-
-    static std::string StrandDescription(const RaceResult& r) {
-        std::string out;
-        for (const StrandWatch::Strand& s : r.strands)
-            out += std::string(s.player ? "the player's" : "a computer") + " walker at x " +
-                   std::to_string(s.where.x) + " for " + std::to_string(s.seconds) + " s; ";
         return out;
     }
 
