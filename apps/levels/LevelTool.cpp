@@ -307,6 +307,8 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
                 stats.wins += r.playerWon;
                 stats.times.push_back(r.seconds);
                 stats.deaths += r.deaths;
+                stats.strands.insert(stats.strands.end(), r.strands.begin(), r.strands.end());
+                stats.longestOnNothing = std::max(stats.longestOnNothing, r.longestOnNothing);
                 for (const Vector3& s : r.deathSpots) {
                     stats.deathSpots.push_back(s);
                     ++culprits[Culprit(stats.map, s)];
@@ -331,10 +333,18 @@ void PrintStats(const PlayStats& s, std::ostream& out) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "%s (%s): won %d of %d races (%.0f%%); finish time median %.1f s, spread "
-                  "+-%.1f s; %.2f deaths per race\n",
+                  "+-%.1f s; %.2f deaths per race; %zu stranded walkers (longest on nothing "
+                  "%.1f s)\n",
                   s.level.c_str(), s.group.c_str(), s.wins, s.races, 100 * s.WinRate(),
-                  s.MedianTime(), s.TimeSpread(), s.DeathsPerRace());
+                  s.MedianTime(), s.TimeSpread(), s.DeathsPerRace(), s.strands.size(),
+                  s.longestOnNothing);
     out << line;
+    for (const StrandWatch::Strand& st : s.strands) {
+        std::snprintf(line, sizeof line, "  stranded: %s walker at x %.1f, z %.1f for %.1f s\n",
+                      st.player ? "the player's" : "a computer", st.where.x, st.where.z,
+                      st.seconds);
+        out << line;
+    }
     for (const auto& [what, count] : s.deathsByObstacle) {
         std::snprintf(line, sizeof line, "  deaths at %s: %d (%.2f per race)\n", what.c_str(),
                       count, s.races ? static_cast<double>(count) / s.races : 0.0);
@@ -644,6 +654,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 continue;
             }
             PrintStats(s, out);
+            // A walker that stood on nothing, alive, past the limit could never step on.
+            if (!s.strands.empty()) {
+                err << "hoplane-levels: " << s.level << ": " << s.strands.size()
+                    << " walkers stranded on nothing for more than " << StrandWatch::kLimit
+                    << " s\n";
+                rc = 1;
+            }
         }
     } else if (mode == "report") {
         // The folder is made (or found) before the long play, so a wrong --out is said at once.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "game/tools/ScreenBot.h"
+#include "game/tools/StrandWatch.h"
 
 namespace leveltool {
 
@@ -44,6 +45,10 @@ struct PlayStats {
     std::vector<std::pair<std::string, int>> deathsByObstacle;  // by count, most first
     std::vector<eng::Vector3> deathSpots;
     std::vector<MapItem> map;
+    // Walkers (any lane) left alive with no platform under either sneaker for more than
+    // StrandWatch::kLimit seconds: they could not step on, a fault of the level or game.
+    std::vector<StrandWatch::Strand> strands;
+    double longestOnNothing = 0;  // the longest such time of any walker, stranded or not
 
     double WinRate() const { return races ? static_cast<double>(wins) / races : 0; }
     double MedianTime() const;

@@ -233,6 +233,8 @@ void GameController::ReturnWalker(SneakersParent* walker) {
 }
 
 void GameController::DeatroyAllBoots() {
+    // A death's respawn still pending belongs to the walkers going now.
+    Reviver::CancelRespawns();
     for (const Ref<SneakersParent>& w : _playerSneakerParents) ReturnWalker(w.Get());
     for (const Ref<SneakersParent>& w : _aiSneakerParents) ReturnWalker(w.Get());
     _playerSneakerParents.clear();

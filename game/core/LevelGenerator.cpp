@@ -90,6 +90,14 @@ void LevelGenerator::Destroy() {
     ApplicationObserver::DestroyLevel(level->GetGameObject());
 }
 
+void LevelGenerator::RestartLevel() {
+    // Every slot lets go of its edible before any slot takes one again: a slot still
+    // holding a key or crystal picked up in the race would otherwise park it even after
+    // the pool handed it to a slot refilled before it.
+    if (Level* level = CurrentLevel.Get()) level->DestroyEat();
+    LevelRestart.Raise();
+}
+
 void LevelGenerator::Save() {
     Prefs::SetInt(KeyLastIndexBonusGenerated, _lastIndexBonusGenerated);
     Prefs::Save();

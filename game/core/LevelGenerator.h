@@ -43,8 +43,8 @@ public:
     static void SpawnLevel();
     /// Empties the slots of the current copy and destroys it (at the end of the frame).
     static void Destroy();
-    /// Raises LevelRestart.
-    static void RestartLevel() { LevelRestart.Raise(); }
+    /// Empties every edible slot of the current level, then raises LevelRestart.
+    static void RestartLevel();
     /// Writes the last bonus level number and flushes the store.
     static void Save();
 

@@ -68,16 +68,23 @@ bool Waiting() {
 
 }  // namespace
 
+const char* RaceResult::Winner() const {
+    // A bonus level has no rival: a race the player did not finish there is nobody's.
+    if (playerWon) return "player";
+    return bonus ? "none" : "ai";
+}
+
 std::string RaceResult::ToJson() const {
     char line[640];
     std::snprintf(line, sizeof line,
                   "{\"name\":\"%s\",\"level\":%d,\"bonus\":%s,\"winner\":\"%s\",\"seconds\":%.2f,"
                   "\"deaths\":%d,\"portals\":%d,\"apples\":%d,\"boosts\":%d,\"crystals\":%d,"
                   "\"keys\":%d,\"start_taps\":%d,\"keys_held\":%d,\"revive_offers\":%d,"
-                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"balance_end\":%d,",
-                  name.c_str(), level, bonus ? "true" : "false", playerWon ? "player" : "ai",
-                  seconds, deaths, portals, apples, boosts, crystals, keys, startTaps, keysHeld,
-                  reviveOffers, revived, reviveDeclined, balanceAtStart, balanceAtEnd);
+                  "\"revived\":%d,\"revive_declined\":%d,\"balance_start\":%d,\"balance_end\":%d,"
+                  "\"stranded\":%d,",
+                  name.c_str(), level, bonus ? "true" : "false", Winner(), seconds, deaths, portals,
+                  apples, boosts, crystals, keys, startTaps, keysHeld, reviveOffers, revived,
+                  reviveDeclined, balanceAtStart, balanceAtEnd, static_cast<int>(strands.size()));
     std::string out = line;
     const CrystalLedger& l = ledger;
     std::snprintf(line, sizeof line,
@@ -106,6 +113,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     ScreenBot player(bot, profile, botSeed);
+    StrandWatch strands;
     RaceResult current;
     bool reviveOpen = false;
     std::string framePage;  // the screen shown as the frame began
@@ -177,8 +185,10 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         if (IsPage(FinishPage::kTypeName)) boxReward = RewardKeyName(key);
     });
 
-    // The first level is started by the race flow a moment after the scene starts.
-    for (std::int64_t f = 0; f < kReadyBudget && !Waiting(); ++f) frame();
+    // The first level is started by the race flow a moment after the scene starts (its
+    // game screen may wait before the level stands: what the race is, is read after).
+    for (std::int64_t f = 0; f < kReadyBudget && !(Waiting() && LevelGenerator::CurrentLevel); ++f)
+        frame();
 
     std::set<int> tried;  // normal levels raced once already
     int bonusRaces = 0;
@@ -197,6 +207,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         bool slip = bot && mistakes && current.bonus && bonusRaces++ % 2 == 0;
         player.SetWalk(bot && !dawdle);
         won = false;
+        strands.Clear();
         bool boosted = false;
         std::int64_t runningFrames = 0, frames = 0;
         const int taps = player.StartTaps();
@@ -224,6 +235,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.seconds = static_cast<double>(runningFrames) * kFrame;
         current.crystals = CrystalPickaper::CountGemsPickaped();
         current.keysHeld = ChestRoomController::CountKeys();
+        current.strands = strands.Strands();
+        current.longestOnNothing = strands.Longest();
         boxReward.clear();
         results.push_back(current);
         // The end screen's button leads to the next race's waiting screen, through the
@@ -268,7 +281,10 @@ std::string RaceResult::Summary() const {
         "Level %d%s: %s in %.1f s; the player ate %d apples (%d boosts), picked up %d "
         "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
         "%d in hand at the start",
-        level, bonus ? " (bonus)" : "", playerWon ? "the player won" : "a computer walker won",
+        level, bonus ? " (bonus)" : "",
+        playerWon ? "the player won"
+        : bonus   ? "the player did not finish"
+                  : "a computer walker won",
         seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
     std::string out = line;
     for (const ShopDraw& d : draws)

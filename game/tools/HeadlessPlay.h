@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "game/tools/ScreenBot.h"
+#include "game/tools/StrandWatch.h"
 
 /// Where a race's crystals came from and went: every change of the balance between the
 /// race's waiting screen and the next one, by the screen it happened on.
@@ -57,10 +58,15 @@ struct RaceResult {
                                   // its shop draws)
     int balanceAtEnd = 0;         // and once its end screens (and a chest room) were left
     CrystalLedger ledger;         // what came in and went out between the two
-    std::vector<eng::Vector3> deathSpots;  // where the player's walker died, in order
+    std::vector<eng::Vector3> deathSpots;      // where the player's walker died, in order
+    std::vector<StrandWatch::Strand> strands;  // walkers left on nothing past the limit
+    double longestOnNothing = 0;  // the longest time a walker stood on nothing alive, s
 
-    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai","seconds":...,"deaths":...}
+    /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai"|"none","seconds":...,
+    /// "deaths":...}; "none" for a bonus level the player left by dying (no rival there)
     std::string ToJson() const;
+    /// "player", "ai", or "none" (a bonus level the player did not finish).
+    const char* Winner() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;
     /// The chest-room visit after the race, in words (chestsOpened > 0).

@@ -77,12 +77,12 @@ void RaceWatcher::Arm() {
     _armed = true;
     _current = RaceResult{};
     _current.level = PlayerData::CurrentLevel();
-    _current.bonus = LevelGenerator::IsBonusLevelSpawned;
     _current.balanceAtStart = PlayerData::CountСrystals();
     _won = false;
     _boosted = false;
     _runningSeconds = 0;
     _reviveOpen = false;
+    _strands.Clear();
     // A press on the game screen's tap area while the race waits is a start tap.
     _tap.Reset();
     if (auto* game = dynamic_cast<GamePage*>(PageManager::OpenedPage()))
@@ -119,6 +119,10 @@ void RaceWatcher::Tell() {
     _armed = false;
     _tap.Reset();
     _current.playerWon = _won;
+    // Read as the race ends: the first level may not stand yet when its race is armed.
+    _current.bonus = LevelGenerator::IsBonusLevelSpawned;
+    _current.strands = _strands.Strands();
+    _current.longestOnNothing = _strands.Longest();
     if (const Level* level = LevelGenerator::CurrentLevel.Get())
         _current.name = level->GetGameObject()->Name();
     _current.seconds = _runningSeconds;

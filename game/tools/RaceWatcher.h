@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/tools/StrandWatch.h"
 
 class RaceWatcher {
 public:
@@ -40,6 +41,7 @@ private:
     void Tell();
 
     std::function<void(const RaceResult&)> _onRace;
+    StrandWatch _strands;
     RaceResult _current;
     bool _armed = false;  // a race waits or runs
     bool _won = false;

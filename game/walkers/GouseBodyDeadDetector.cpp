@@ -1,5 +1,6 @@
 #include "game/walkers/GouseBodyDeadDetector.h"
 
+#include "game/core/GameController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -19,7 +20,9 @@ void GouseBodyDeadDetector::OnCollisionEnter(const eng::Collision& collision) {
 
 void GouseBodyDeadDetector::ChildrenDetectedCollision(const eng::Collision& collision) {
     const GameObject* other = collision.GetGameObject();
-    if (isDead || !other || !other->CompareTag("Killer")) return;
+    // A killer met while no race runs (an end screen open) kills nobody.
+    if (isDead || !GameController::IsGameStarted() || !other || !other->CompareTag("Killer"))
+        return;
     // Revival kills the walker through its left sneaker, as a death that is no portal.
     if (SneakersParent* walker = _sneakerParent.Get()) {
         if (walker->IsAI)

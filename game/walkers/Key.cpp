@@ -1,7 +1,6 @@
 #include "game/walkers/Key.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/core/GameController.h"
 #include "game/core/PoolObjects.h"
 #include "game/walkers/VisibleController.h"
 
@@ -21,8 +20,10 @@ void Key::KeyPickupAnimationStart() {
                            .AppendInterval(kHoldTime)
                            .OnComplete([this] {
                                _pickupAnimation = {};
-                               if (GameController::IsGameStarted())
-                                   PoolObjects::Release(this, true);
+                               // Back to the pool also when the race ended meanwhile: its
+                               // platform only forgets a key being picked up, so nothing
+                               // else would ever park it.
+                               PoolObjects::Release(this, true);
                            });
     _pickupAnimation.SetTarget(this);
 }

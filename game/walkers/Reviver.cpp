@@ -193,6 +193,10 @@ void Reviver::DelayJob(std::function<void()> job) {
     }(std::move(job)));
 }
 
+void Reviver::CancelRespawns() {
+    if (Reviver* r = _instance.Get()) r->StopAllRoutines();
+}
+
 void Reviver::Reset() {
     _instance.Reset();
     _isBonusLevel = false;

@@ -46,6 +46,9 @@ public:
     static void Delay(float time, std::function<void()> job);
     /// Runs job at the end of the fifth frame after this one.
     static void DelayJob(std::function<void()> job);
+    /// Drops every pending respawn (and anything else waiting in Delay or DelayJob): the
+    /// race flow calls it as it takes all walkers down, at a restart or a level change.
+    static void CancelRespawns();
 
     static void IsBonusLevelSpawnedEvent(bool isBonus) { _isBonusLevel = isBonus; }
     static bool IsBonusLevel() { return _isBonusLevel; }

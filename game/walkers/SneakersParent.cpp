@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
@@ -169,6 +170,7 @@ void SneakersParent::OnGetInPool() {
         }
     }
     _inPool = false;
+    _onNothingTime = 0;
     SpawnLines();
     _sneakerToStep = left;
     StopBoots();
@@ -343,9 +345,31 @@ void SneakersParent::IsClickedChanged() {
     _sneakerToStep = left->Position().x > right->Position().x ? _rightSneaker : _leftSneaker;
 }
 
+void SneakersParent::CheckFallOut(float dt) {
+    const SneakerMover* left = _leftSneaker ? _leftSneaker->SneakerMover.Get() : nullptr;
+    const SneakerMover* right = _rightSneaker ? _rightSneaker->SneakerMover.Get() : nullptr;
+    const BaseMovementController* controller = baseMovementController.get();
+    const bool onNothing = GameController::IsGameStarted() && !WaitDead && controller &&
+                           !controller->IsDead && left && right && !left->MyPlatform &&
+                           !right->MyPlatform;
+    if (!onNothing) {
+        _onNothingTime = 0;
+        return;
+    }
+    _onNothingTime += dt;
+    if (_onNothingTime < kFallOutTime) return;
+    _onNothingTime = 0;
+    // It falls out as into a kill zone: through the race flow's death, respawning at its
+    // last checkpoint (on a bonus level the player is offered a revival).
+    if (IsAI)
+        GameController::AiDead(_leftSneaker.Get(), false, nullptr);
+    else
+        GameController::Dead(_leftSneaker.Get(), false, nullptr);
+}
+
 void SneakersParent::MonoUpdate(float dt) {
-    (void)dt;
     if (_inPool) return;
+    CheckFallOut(dt);
     const Sneaker* left = _leftSneaker.Get();
     const Sneaker* right = _rightSneaker.Get();
     const Transform* leftModel = left ? left->LineContainerModel.Get() : nullptr;

@@ -43,6 +43,11 @@ public:
     static inline ModelEnum Model = ModelEnum::None;
     /// The material colour property of the emission.
     static constexpr const char* Intensity = "_Intensity";
+    /// Seconds a walker may stand on nothing (no platform under either sneaker) while a
+    /// race runs before it falls out of the race and dies. A press orders no step without
+    /// a platform, so a walker caught on the edges of a gap or on a platform's corner
+    /// could never step on; a walker falling into a kill zone reaches it well before.
+    static constexpr float kFallOutTime = 1.5f;
 
     /// The walker's sneakers (taken from the pool at each spawn).
     Ref<Sneaker> _leftSneaker;
@@ -88,7 +93,8 @@ public:
     void SelectedSneakerChanged(RewardKey key);
     /// Handler of ApplicationObserver.IsClickedChanged: remembers the rear sneaker.
     void IsClickedChanged();
-    /// Handler of ApplicationObserver.MonoUpdate: anchors and draws the lines.
+    /// Handler of ApplicationObserver.MonoUpdate: anchors and draws the lines, and lets a
+    /// walker that stood on nothing for kFallOutTime fall out (see there).
     void MonoUpdate(float dt);
 
     /// The rear sneaker at the last change of the pressed state.
@@ -120,6 +126,7 @@ public:
 
 private:
     void TieBody(eng::SpringJoint* left, eng::SpringJoint* right);
+    void CheckFallOut(float dt);
 
     Ref<GouseBodyDeadDetector> _gouseBodyDeadDetector;
     Color _baseEmissionColor{0.12f, 0.12f, 0.12f, 1};
@@ -145,6 +152,7 @@ private:
     std::vector<Ref<Transform>> _lisesObjects;
 
     bool _inPool = false;
+    float _onNothingTime = 0;
     bool _plain = false;  // built by SpawnPlain: its sneakers are its own
     Ref<Line> _spawnedLeftLine, _spawnedRightLine;
     bool _boosterPrepared = false;  // MyBoosterController made ahead, not yet handed out

@@ -206,8 +206,9 @@ TEST_F(LevelToolTest, PlayPrintsTheFiguresAndCountsDeathsPerObstacle) {
     EXPECT_EQ(s.deathSpots.size(), static_cast<std::size_t>(s.deaths));
     std::ostringstream out;
     leveltool::PrintStats(s, out);
-    for (const char* part : {"ShowObstacles", "won ", " of 2 races", "median", "spread",
-                             "deaths per race", "deaths at Pendulum04"})
+    for (const char* part :
+         {"ShowObstacles", "won ", " of 2 races", "median", "spread", "deaths per race",
+          "deaths at Pendulum04", "0 stranded walkers", "longest on nothing"})
         EXPECT_NE(out.str().find(part), std::string::npos) << part << "\n" << out.str();
     // A name that is neither in the catalogue nor a file is refused.
     EXPECT_FALSE(leveltool::Play("Nowhere99", o, s, why));

@@ -1,8 +1,11 @@
 // Every shipped level is completed on its player lane: the bot plays each list in order
 // through the race flow, its deaths respawning at checkpoints and portals, with no error
-// line. The computer walkers dawdle here (they let go on half their ticks), so the race
+// line. The computer walkers dawdle there (they let go on half their ticks), so the race
 // measures the player's lane alone: a computer walker finishing first would end it. The
-// sanitizer builds play a sample of each list (HOPLANE_ALL_LEVELS=1: all).
+// human-like bot plays every list too, over a few seeds, against the shipped computer
+// walkers. In every race no walker stays alive on nothing (no platform under either
+// sneaker) past StrandWatch::kLimit: it could never step on. The sanitizer builds play a
+// sample of each list (HOPLANE_ALL_LEVELS=1: all).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +46,11 @@ protected:
     };
 
     /// Plays the list of complexity from its level at index `first` until `levels`
-    /// normal levels are won (or too many races are lost), bonus levels coming in between
-    /// as in a game.
-    std::map<std::string, Outcome> Play(LevelComplexity complexity, int first, int levels) {
+    /// normal levels are won (or too many races are lost; with maxRaces, until that many
+    /// races are played), bonus levels coming in between as in a game.
+    std::map<std::string, Outcome> Play(LevelComplexity complexity, int first, int levels,
+                                        BotProfile profile = BotProfile::Ideal,
+                                        std::uint32_t seed = 1, int maxRaces = 0) {
         gametest::ResetGame();
         QuillConfigLoader::FixedLevelComplexity = complexity;
         Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, first);
@@ -53,7 +58,7 @@ protected:
         GameScene::Register();
         eng::Scene::LoadSceneImmediate(GameScene::kMain);
         std::map<std::string, Outcome> out;
-        int normalWins = 0, losses = 0;
+        int normalWins = 0, losses = 0, races = 0;
         // Where the player's walker comes back: a checkpoint or portal, or the start.
         Subscription back = Reviver::PlayerRespawned.Listen([this](SneakersParent* w) {
             const Road* road = w ? w->_myRoad.Get() : nullptr;
@@ -65,7 +70,11 @@ protected:
         HeadlessPlay::Run(
             1000, true, HeadlessPlay::kRaceFrameBudget,
             [&](const RaceResult& r) {
+                EXPECT_TRUE(r.strands.empty())
+                    << r.name << " (" << BotProfileName(profile) << " bot, seed " << seed
+                    << "): " << StrandWatch::Describe(r.strands);
                 Outcome& o = out[r.name];
+                ++races;
                 ++o.races;
                 o.wins += r.playerWon;
                 o.deaths += r.deaths;
@@ -73,19 +82,28 @@ protected:
                 if (r.playerWon && !r.bonus) ++normalWins;
                 losses += !r.playerWon;
             },
-            [&] { return normalWins < levels && losses <= levels / 4; }, /*mistakes=*/false);
+            [&] {
+                if (maxRaces) return normalWins < levels && races < maxRaces;
+                return normalWins < levels && losses <= levels / 4;
+            },
+            /*mistakes=*/false, profile, seed);
         return out;
     }
 
     void SetUp() override {
         GameTest::SetUp();
-        // The shipped assets, but computer walkers that let go on half their ticks.
         namespace fs = std::filesystem;
         const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
         for (const fs::directory_entry& kind : fs::directory_iterator(shipped))
             if (kind.is_directory())
                 fs::copy(kind.path(), _root / kind.path().filename(),
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // The shipped assets, but computer walkers that let go on half their ticks.
+    void SlowComputerWalkers() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = HOPLANE_SOURCE_DIR "/assets";
         std::ifstream in(shipped / "configs" / "MovementConfig.json");
         std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const std::string key : {"\"_aIMoveChanceBase\"", "\"_aIMoveChanceBaseLevelOne\""}) {
@@ -101,6 +119,7 @@ protected:
 };
 
 TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
+    SlowComputerWalkers();
     const bool all = AllLevels();
     std::set<std::string> bonusPlayed;
     int deaths = 0, portals = 0;
@@ -140,6 +159,28 @@ TEST_F(ShippedLevelsPlayTest, TheBotCompletesEveryLevelOfEveryList) {
     if (!all) return;
     EXPECT_EQ(bonusPlayed.size(), LevelStorage::BonusLevels().size());
     EXPECT_GT(portals, 10) << "the walker went through portals";
+}
+
+TEST_F(ShippedLevelsPlayTest, TheHumanBotAndTheComputerWalkersNeverStandOnNothingForLong) {
+    // The human-like bot misjudges and lets go in mid-step; the computer walkers as
+    // shipped let go by chance: sneakers drop into gaps. Each walker so dropped falls out
+    // and comes back at its checkpoint; none is left hanging. Play() checks every race.
+    const bool all = AllLevels();
+    for (LevelComplexity complexity :
+         {LevelComplexity::Easy, LevelComplexity::Medium, LevelComplexity::Hard}) {
+        const int count = static_cast<int>(LevelCasher::GetLevels(complexity).size());
+        const int levels = all ? count : 2;
+        for (std::uint32_t seed : {1u, 2u}) {
+            LogCapture log;
+            const std::map<std::string, Outcome> played =
+                Play(complexity, 0, levels, BotProfile::Human, seed, levels * 3 / 2);
+            int races = 0;
+            for (const auto& [name, o] : played) races += o.races;
+            EXPECT_GE(races, levels) << ToString(complexity) << ", seed " << seed;
+            EXPECT_TRUE(log.Errors().empty())
+                << ToString(complexity) << ": " << log.Errors().front();
+        }
+    }
 }
 
 }  // namespace

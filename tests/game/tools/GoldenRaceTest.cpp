@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 20261224;
-constexpr std::uint64_t kGoldenRaceHash = 0xc1edeaeaddb74cc9ull;
+constexpr std::uint64_t kGoldenRaceHash = 0xbd007f9713c4b3e5ull;
 
 struct GoldenRun {
     std::uint64_t hash = 0;

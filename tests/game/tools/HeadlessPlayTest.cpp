@@ -8,6 +8,7 @@
 #include "game/progression/RewardManager.h"
 #include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/tools/RaceWatcher.h"
 #include "tests/game/GameTestEnv.h"
 #include "tests/game/RaceFixture.h"
 
@@ -170,6 +171,31 @@ TEST_F(HeadlessPlayBotTest, AfterADeathTheBotWalksOnFromTheCheckpointAndFinishes
     EXPECT_EQ(races[0].deaths, 1);
     EXPECT_FLOAT_EQ(respawnedAt.x, 4.0f) << "back at the checkpoint on platform 2";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(HeadlessPlayBotTest, ABonusLevelFirstAndLostByDyingIsToldAsSuchByBothWatchers) {
+    // Every level a bonus level: the run's first race is one. A kill zone across the lane
+    // kills the bot at every go: the player never finishes, and no rival could win.
+    const std::string lane = gametest::LevelJson({gametest::Lane("Player", 6)}, true);
+    Catalogue({lane}, {lane}, 1);
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    Volume("Dead", {8, 1, 0});
+    std::vector<RaceResult> watched;
+    RaceWatcher watcher([&](const RaceResult& r) { watched.push_back(r); });
+    const std::vector<RaceResult> races =
+        HeadlessPlay::Run(1, true, 900, {}, {}, /*mistakes=*/false);
+    ASSERT_EQ(races.size(), 1u);
+    ASSERT_EQ(watched.size(), 1u);
+    for (const RaceResult& r : {races[0], watched[0]}) {
+        const std::string line = r.ToJson();
+        EXPECT_TRUE(r.bonus) << line;
+        EXPECT_FALSE(r.playerWon) << line;
+        EXPECT_GT(r.deaths, 0) << line;
+        EXPECT_NE(line.find("\"bonus\":true,\"winner\":\"none\""), std::string::npos) << line;
+        EXPECT_EQ(r.Summary().find("computer"), std::string::npos) << r.Summary();
+        EXPECT_NE(r.Summary().find("the player did not finish"), std::string::npos) << r.Summary();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // What a sneaker's trigger meets: kill zones, the finish, apples, harmful edibles,
 // crystals (free-standing or in an apple holder) and keys.
+#include <set>
+#include <string_view>
+
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
@@ -222,6 +225,56 @@ TEST_F(CollisionControllerTest, KeysScoreOnlyForThePlayerAndVanishEitherWay) {
         EXPECT_TRUE(key->WaitDestroy);
         Frames(26);  // shrink 0.2 s, hold 0.2 s
         EXPECT_TRUE(key->InPool) << c.ai;
+    }
+}
+
+TEST_F(CollisionControllerTest, AKeyPickedUpAsTheRaceEndsStillGoesBackToThePool) {
+    // Taken in the last 0.4 s: the race ends before its pick-up does. The restart that
+    // follows hands every key slot a key from the pool, and no key stays out for good.
+    const std::size_t keysOut = VisibleController::KeysCount();
+    Ref<Key> key(Slot(kKey)->_key.Get());
+    ASSERT_TRUE(key);
+    Touch(L(Player()), ColliderOf(key.Get()));
+    Frames(5);
+    GameController::AIFinished(true);  // a computer walker finished first
+    Frames(26);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->InPool);
+    EXPECT_FALSE(key->GetGameObject()->ActiveSelf()) << "parked";
+    EXPECT_EQ(VisibleController::KeysCount(), keysOut - 1);
+    GameController::RestartLevel();
+    Frames(2);
+    EXPECT_EQ(VisibleController::KeysCount(), keysOut) << "one key per key slot";
+    ASSERT_NE(Slot(kKey)->_key.Get(), nullptr);
+    EXPECT_FALSE(Slot(kKey)->_key->WaitDestroy);
+}
+
+TEST_F(CollisionControllerTest, ARestartRefillsEverySlotWithAnEdibleOfItsOwn) {
+    // Two keys (or crystals) of three taken in the race: their slots still name them
+    // while they wait in the pool. At the restart no slot may park an edible the pool
+    // has handed to another slot refilled before it.
+    for (const char* eat : {"Key", "Crystal"}) {
+        TearDown();
+        RaceTest::SetUp();
+        Catalogue({LevelJson({Lane("Player", 6, {"None", eat, eat, eat})}, true)});
+        StartScene();
+        GameController::StartGameplay();
+        auto edible = [eat](int i) -> Component* {
+            if (std::string_view(eat) == "Key") return Slot(i)->_key.Get();
+            return Slot(i)->_crystal.Get();
+        };
+        for (int i : {1, 3})
+            Touch(L(Player()), *edible(i)->GetGameObject()->GetComponent<eng::BoxCollider>());
+        Frames(30);  // the pick-ups are over
+        GameController::RestartLevel();
+        Frames(2);
+        std::set<Component*> seen;
+        for (int i : {1, 2, 3}) {
+            Component* c = edible(i);
+            ASSERT_NE(c, nullptr) << eat << " " << i;
+            EXPECT_TRUE(seen.insert(c).second) << eat << " " << i << " shares its edible";
+            EXPECT_TRUE(c->GetGameObject()->ActiveSelf()) << eat << " " << i << " shows one";
+        }
     }
 }
 

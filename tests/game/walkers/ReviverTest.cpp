@@ -186,6 +186,131 @@ TEST_F(ReviverTest, AKillerTouchingTheGooseBodyKillsAndTheWalkerIsRespawned) {
     }
 }
 
+TEST_F(ReviverTest, AKillerTouchingTheGooseBodyOutsideARaceKillsNobody) {
+    Catalogue({LevelJson({gametest::Lane("Player", 12), gametest::Lane("AI", 12)}, true)});
+    StartScene();
+    Frames(30);  // the rigs settle with the goose above the sneakers
+    int died = 0;
+    Reviver::WalkerDied.Add(this, 0, [&died](SneakersParent*) { ++died; });
+    const struct {
+        const char* when;
+        bool lose;  // a computer walker has won: the defeat screen is up
+    } cases[] = {{"before the start tap", false}, {"after a lost race", true}};
+    for (const auto& c : cases) {
+        if (c.lose) {
+            GameController::StartGameplay();
+            Frames(2);
+            GameController::AIFinished(true);
+            Frames(2);
+        }
+        ASSERT_FALSE(GameController::IsGameStarted()) << c.when;
+        const int shakes = _shakes;
+        for (SneakersParent* w : {Player(), Ai()}) {
+            GameObject* killer = GameObject::Create("Killer");
+            killer->SetTag("Killer");
+            killer->AddComponent<eng::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            killer->GetTransform()->SetPosition(w->GouseLine()->Position() + Vector3{0, 0.45f, 0});
+            Frames(5);
+            Scene::Destroy(killer);
+            EXPECT_FALSE(w->WaitDead) << c.when;
+            EXPECT_FALSE(w->baseMovementController->IsDead) << c.when;
+            EXPECT_FALSE(w->DeadDetector()->isDead) << c.when;
+            EXPECT_TRUE(w->GouseGO()->ActiveSelf()) << c.when;
+        }
+        EXPECT_EQ(died, 0) << c.when;
+        EXPECT_EQ(_shakes, shakes) << c.when << ": no death shake";
+    }
+}
+
+TEST_F(ReviverTest, ARestartEndsTheRespawnsPendingForTheWalkersItTakesDown) {
+    // A death, then the defeat screen's restart before the dead walker came back: the
+    // restart's fresh walker is the only one on its lane, for good.
+    Catalogue({LevelJson({gametest::Lane("Player", 12), gametest::Lane("AI", 12)}, true)});
+    const struct {
+        bool ai;
+        bool gone;  // restart once the dead walker is removed (the five frames before the
+                    // fresh one), else during the first second
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string(c.ai ? "computer" : "player") + (c.gone ? ", removed" : ", dying");
+        Services::ResetAll();
+        PointerSource::IsHeld = [this] { return _held; };
+        Start();
+        auto& list =
+            c.ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+        Ref<SneakersParent> old(list.front().Get());
+        if (c.ai)
+            GameController::AiDead(old->_leftSneaker.Get(), false, nullptr);
+        else
+            GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
+        if (c.gone)
+            ASSERT_GT(FramesUntil(70, [&] { return !old; }), 0) << what;
+        else
+            Frames(30);
+        GameController::RestartLevel();
+        ASSERT_EQ(list.size(), 1u) << what;
+        Ref<SneakersParent> fresh(list.front().Get());
+        Frames(90);
+        EXPECT_EQ(list.size(), 1u) << what << ": one walker on the lane";
+        EXPECT_TRUE(fresh && list.front().Get() == fresh.Get()) << what;
+        int walkers = 0;
+        Transform* boots = GameController::BootsContainer();
+        for (int i = 0; i < boots->ChildCount(); ++i)
+            walkers += boots->GetChild(i)->GetGameObject()->GetComponent<SneakersParent>() &&
+                       !boots->GetChild(i)->GetGameObject()->IsPendingDestroy();
+        EXPECT_EQ(walkers, 2) << what << ": one walker per lane under the container";
+    }
+}
+
+TEST_F(ReviverTest, AWalkerOnNothingForTooLongFallsOutAndComesBackAtItsCheckpoint) {
+    // Caught over a gap (here held in the air beside its lane), a walker cannot step: no
+    // platform is under either sneaker. It dies as in a kill zone and comes back.
+    LaneSpec player = gametest::Lane("Player", 12), ai = gametest::Lane("AI", 12);
+    player.kinds[2] = ai.kinds[2] = "CheckPointPlatform";
+    Catalogue({LevelJson({player, ai}, true)});
+    int died = 0;
+    const struct {
+        bool ai;
+        bool race;  // a race runs
+    } cases[] = {{false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string(c.ai ? "computer" : "player") + (c.race ? "" : ", no race");
+        Services::ResetAll();
+        Reviver::WalkerDied.Add(this, 0, [&died](SneakersParent*) { ++died; });
+        GameController::PlayerDeadShake.Add(this, 0, [this] { ++_shakes; });
+        PointerSource::IsHeld = [this] { return _held; };
+        died = 0;
+        StartScene();
+        Frames(10);
+        if (c.race) GameController::StartGameplay();
+        auto& list =
+            c.ai ? GameController::AiSneakerParents() : GameController::PlayerSneakerParents();
+        Ref<SneakersParent> w(list.front().Get());
+        Check(c.ai ? 1 : 0, 2)->IsActive = true;
+        for (Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
+            s->RigidBody->SetIsKinematic(true);
+            s->GetTransform()->SetPosition(s->Position() + Vector3{4, 0, 20});
+        }
+        const int frames = FramesUntil(150, [&] { return died > 0; });
+        if (!c.race) {
+            EXPECT_EQ(frames, -1) << what << ": nothing happens outside a race";
+            EXPECT_FALSE(w->WaitDead || w->baseMovementController->IsDead) << what;
+            continue;
+        }
+        // 1.5 s is 90 frames.
+        EXPECT_GE(frames, 88) << what;
+        EXPECT_LE(frames, 92) << what;
+        EXPECT_TRUE(w->baseMovementController->IsDead) << what;
+        EXPECT_EQ(_shakes, c.ai ? 0 : 1) << what << ": a death like any other";
+        ASSERT_GT(FramesUntilReplaced(list, w.Get(), 120), 0) << what;
+        EXPECT_EQ(list.front()->GetTransform()->Position(), Check(c.ai ? 1 : 0, 2)->StartPosition())
+            << what << ": back at the checkpoint";
+        _shakes = 0;
+    }
+}
+
 TEST_F(ReviverTest, ARoadMissingFromTheCheckpointMapLogsAndFallsBackToNone) {
     LogCapture log;
     EXPECT_EQ(CheckPointController::GetLastActiveCheckPoint(nullptr, false), nullptr);

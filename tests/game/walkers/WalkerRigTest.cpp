@@ -302,6 +302,7 @@ TEST_F(WalkerRigTest, AKillerTouchingTheGooseKillsOnceAndLoosensItsJoints) {
         Scene::Destroy(box);
         gametest::Frames(1);
     };
+    GameController::SetIsGameStarted(true);  // a killer kills only in a race
     drop("Untagged");
     EXPECT_EQ(deaths, 0);
     EXPECT_FALSE(w->DeadDetector()->isDead);
