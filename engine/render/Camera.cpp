@@ -30,7 +30,8 @@ void Camera::Reflect(FieldList<Camera>& f) {
         .Field("depth", &Camera::Depth)
         .Field("cullingMask", &Camera::CullingMask)
         .Field("viewportPosition", &Camera::ViewportPosition)
-        .Field("viewportSize", &Camera::ViewportSize);
+        .Field("viewportSize", &Camera::ViewportSize)
+        .Field("overCanvasesBelow", &Camera::OverCanvasesBelow);
 }
 
 Camera* Camera::Main() {

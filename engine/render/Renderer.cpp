@@ -154,6 +154,92 @@ void Renderer::ReleaseTexture(Texture& texture) {
     if (_backend) _backend->Release(texture);
 }
 
+void Renderer::DrawCamera(RenderBackend& b, Camera* cam, int w, int h) {
+    ++_stats.cameras;
+    const Transform* ct = cam->GetTransform();
+    CameraPass pass;
+    pass.viewportX = static_cast<int>(cam->ViewportPosition.x * w);
+    pass.viewportY = static_cast<int>(cam->ViewportPosition.y * h);
+    pass.viewportW = cam->PixelWidth();
+    pass.viewportH = cam->PixelHeight();
+    pass.viewProj = cam->ViewProjectionMatrix();
+    pass.position = ct->Position();
+    pass.clear = cam->ClearFlags;
+    pass.clearColor = cam->BackgroundColor;
+    if (pass.clear == CameraClear::Skybox) {
+        if (RenderSettings::Skybox) {
+            pass.skyBottom = RenderSettings::Skybox->GetColor("_ColorBot");
+            pass.skyTop = RenderSettings::Skybox->GetColor("_ColorTop");
+        } else {
+            pass.skyBottom = pass.skyTop = cam->BackgroundColor;
+        }
+    }
+    pass.fog = RenderSettings::Fog;
+    pass.fogColor = RenderSettings::FogColor;
+    pass.fogStart = RenderSettings::FogStartDistance;
+    pass.fogEnd = RenderSettings::FogEndDistance;
+    pass.lightDirection = RenderSettings::LightDirection.Normalized();
+    b.BeginCamera(pass);
+
+    // What the camera sees: inside its frustum and, with fog, nearer than the fog's
+    // end (past it a mesh is all fog colour). Opaque meshes grouped by material, then
+    // by mesh, each group one instanced draw; blended ones back to front.
+    auto& opaque = Opaque();
+    auto& blended = Blended();
+    opaque.clear();
+    blended.clear();
+    const Vector3 camPos = pass.position;
+    const Frustum frustum = Frustum::FromViewProjection(pass.viewProj);
+    const bool fogCull = pass.fog && std::isfinite(pass.fogEnd) && pass.fogEnd > 0;
+    const int mask = cam->CullingMask;
+    MeshRendererIndex& index = MeshRenderer::Index();
+    index.Sync();
+    auto& seen = Seen();
+    seen.clear();
+    _stats.culled += index.Query(frustum, camPos, fogCull ? pass.fogEnd : kInfinity, seen);
+    for (MeshRenderer* r : seen) {
+        if (!r->Enabled()) continue;
+        if (mask != -1 && !(mask & (1 << r->GetGameObject()->Layer()))) continue;
+        Mesh* mesh = r->GetMesh().get();
+        const MeshRenderer::Pose& pose = r->WorldPose();
+        if (mesh->Coarse && !mesh->Coarse->Indices.empty()) {
+            const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
+            const float coarse = mesh->CoarseDistance * pose.scale;
+            if (distance2 > coarse * coarse) mesh = mesh->Coarse.get();
+        }
+        const Material& m = *r->SharedMaterial();
+        if (m.IsBlended()) {
+            const float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(~BitCast<std::uint32_t>(d)) << 32) |
+                static_cast<std::uint32_t>(r->EnableOrder());
+            blended.push_back({m.Id(), mesh, key, r});
+        } else {
+            opaque.push_back({m.Id(), mesh, 0, r});
+        }
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& c) {
+        return a.material != c.material ? a.material < c.material : a.meshKey < c.meshKey;
+    });
+    // Far to near; at equal distances in the order they were enabled, so the order
+    // does not hang on where the index keeps them.
+    std::sort(blended.begin(), blended.end(),
+              [](const DrawItem& a, const DrawItem& c) { return a.key < c.key; });
+    DrawRuns(b, opaque, _stats);
+    DrawRuns(b, blended, _stats);
+
+    RenderContext ctx;
+    ctx.camera = cam;
+    ctx.viewProj = pass.viewProj;
+    ctx.cameraPosition = camPos;
+    ctx.cameraRight = ct->Right();
+    ctx.cameraUp = ct->Up();
+    ctx.cameraForward = ct->Forward();
+    ctx.backend = &b;
+    ctx.cullingMask = cam->CullingMask;
+    DrawWorld.Raise(ctx);
+}
+
 void Renderer::RenderFrame() {
     RenderBackend& b = Backend();
     const int w = Screen::Width(), h = Screen::Height();
@@ -164,94 +250,35 @@ void Renderer::RenderFrame() {
     cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
     StableSortSmall(cameras, [](const Camera* a, const Camera* c) { return a->Depth < c->Depth; });
 
-    for (Camera* cam : cameras) {
-        if (!cam->Enabled()) continue;
-        ++_stats.cameras;
-        const Transform* ct = cam->GetTransform();
-        CameraPass pass;
-        pass.viewportX = static_cast<int>(cam->ViewportPosition.x * w);
-        pass.viewportY = static_cast<int>(cam->ViewportPosition.y * h);
-        pass.viewportW = cam->PixelWidth();
-        pass.viewportH = cam->PixelHeight();
-        pass.viewProj = cam->ViewProjectionMatrix();
-        pass.position = ct->Position();
-        pass.clear = cam->ClearFlags;
-        pass.clearColor = cam->BackgroundColor;
-        if (pass.clear == CameraClear::Skybox) {
-            if (RenderSettings::Skybox) {
-                pass.skyBottom = RenderSettings::Skybox->GetColor("_ColorBot");
-                pass.skyTop = RenderSettings::Skybox->GetColor("_ColorTop");
-            } else {
-                pass.skyBottom = pass.skyTop = cam->BackgroundColor;
+    // The cameras under the UI, then the canvases in ranges of order between the cameras
+    // that draw over some of them (in order of that value, then of depth).
+    for (Camera* cam : cameras)
+        if (cam->Enabled() && cam->OverCanvasesBelow == Camera::kUnderCanvases)
+            DrawCamera(b, cam, w, h);
+    CanvasRange range;
+    for (;;) {
+        bool found = false;
+        int next = INT_MAX;
+        for (Camera* cam : cameras) {
+            const int over = cam->OverCanvasesBelow;
+            if (cam->Enabled() && over != Camera::kUnderCanvases && over > range.from &&
+                (!found || over < next)) {
+                next = over;
+                found = true;
             }
         }
-        pass.fog = RenderSettings::Fog;
-        pass.fogColor = RenderSettings::FogColor;
-        pass.fogStart = RenderSettings::FogStartDistance;
-        pass.fogEnd = RenderSettings::FogEndDistance;
-        pass.lightDirection = RenderSettings::LightDirection.Normalized();
-        b.BeginCamera(pass);
-
-        // What the camera sees: inside its frustum and, with fog, nearer than the fog's
-        // end (past it a mesh is all fog colour). Opaque meshes grouped by material, then
-        // by mesh, each group one instanced draw; blended ones back to front.
-        auto& opaque = Opaque();
-        auto& blended = Blended();
-        opaque.clear();
-        blended.clear();
-        const Vector3 camPos = pass.position;
-        const Frustum frustum = Frustum::FromViewProjection(pass.viewProj);
-        const bool fogCull = pass.fog && std::isfinite(pass.fogEnd) && pass.fogEnd > 0;
-        const int mask = cam->CullingMask;
-        MeshRendererIndex& index = MeshRenderer::Index();
-        index.Sync();
-        auto& seen = Seen();
-        seen.clear();
-        _stats.culled += index.Query(frustum, camPos, fogCull ? pass.fogEnd : kInfinity, seen);
-        for (MeshRenderer* r : seen) {
-            if (!r->Enabled()) continue;
-            if (mask != -1 && !(mask & (1 << r->GetGameObject()->Layer()))) continue;
-            Mesh* mesh = r->GetMesh().get();
-            const MeshRenderer::Pose& pose = r->WorldPose();
-            if (mesh->Coarse && !mesh->Coarse->Indices.empty()) {
-                const float distance2 = SqrDistanceToBox(camPos, pose.center, pose.extents);
-                const float coarse = mesh->CoarseDistance * pose.scale;
-                if (distance2 > coarse * coarse) mesh = mesh->Coarse.get();
-            }
-            const Material& m = *r->SharedMaterial();
-            if (m.IsBlended()) {
-                const float d = (r->GetTransform()->Position() - camPos).SqrMagnitude();
-                const std::uint64_t key =
-                    (static_cast<std::uint64_t>(~BitCast<std::uint32_t>(d)) << 32) |
-                    static_cast<std::uint32_t>(r->EnableOrder());
-                blended.push_back({m.Id(), mesh, key, r});
-            } else {
-                opaque.push_back({m.Id(), mesh, 0, r});
-            }
-        }
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& c) {
-            return a.material != c.material ? a.material < c.material : a.meshKey < c.meshKey;
-        });
-        // Far to near; at equal distances in the order they were enabled, so the order
-        // does not hang on where the index keeps them.
-        std::sort(blended.begin(), blended.end(),
-                  [](const DrawItem& a, const DrawItem& c) { return a.key < c.key; });
-        DrawRuns(b, opaque, _stats);
-        DrawRuns(b, blended, _stats);
-
-        RenderContext ctx;
-        ctx.camera = cam;
-        ctx.viewProj = pass.viewProj;
-        ctx.cameraPosition = camPos;
-        ctx.cameraRight = ct->Right();
-        ctx.cameraUp = ct->Up();
-        ctx.cameraForward = ct->Forward();
-        ctx.backend = &b;
-        ctx.cullingMask = cam->CullingMask;
-        DrawWorld.Raise(ctx);
+        if (!found) break;
+        range.to = next;
+        range.last = false;
+        DrawScreen.Raise(b, range);
+        for (Camera* cam : cameras)
+            if (cam->Enabled() && cam->OverCanvasesBelow == next) DrawCamera(b, cam, w, h);
+        range.from = next;
+        range.first = false;
     }
-
-    DrawScreen.Raise(b);
+    range.to = INT_MAX;
+    range.last = true;
+    DrawScreen.Raise(b, range);
 
     if (RenderSettings::Overlay.a > 0.0f) {
         const std::uint32_t c = ColorVertex::Pack(RenderSettings::Overlay);
