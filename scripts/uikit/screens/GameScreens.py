@@ -94,22 +94,19 @@ def tap_hint():
 
 
 def crystals():
-    return node("CountCrystals", [
-        rect((-190, -100), (300, 110), (1, 1)),
-        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
-            pill("Back", (0, 0), (300, 110), "#1E234099"),
-            node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
-            label("Count", "0", (40, 0), (200, 100), ui.BODY + 8),
-        ]),
-    ])
+    return ui.crystal_counter()
 
 
 def logo():
+    # The subtitle sits on a dark pill: a thin outline alone is lost on the pale skies.
+    # The level waiting to be raced shows under it.
+    level = label("Level", "LEVEL 1", (0, -230), (700, 110), ui.HEADING)
+    level["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
     return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "CanvasGroup"}], [
         label("Title", "HOPLANE", (0, 40), (980, 240), 200, ui.YELLOW),
-        label("Subtitle", "step by step to the finish", (0, -110), (980, 80), ui.BODY),
+        pill("SubtitleBack", (0, -110), (860, 84), "#1E2340B3"),
+        label("Subtitle", "step by step to the finish", (0, -108), (980, 80), ui.BODY),
+        level,
     ])
 
 
@@ -189,8 +186,11 @@ def texts_3d():
     # Far below the race, where only their own camera looks.
     return node("UITexts", [{"type": "UITextController", "_defeat": "@Defeat",
                              "_victory": "@Victory", "_camera": "@TextCamera"}], [
+        # Over the pages' darkened backdrops (the defeat page keeps its own below order
+        # 20), under the modal pages and the flights.
         node("TextCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 5,
-                             "fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 40}],
+                             "fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 40,
+                             "overCanvasesBelow": ui.ORDER_MODAL}],
              position=[0, -1.6, 12], rotation=[0, 180, 0], active=False),
         text3d("Victory", "VICTORY!", ui.YELLOW, "VictoryTextAnimator"),
         text3d("Defeat", "DEFEAT", ui.RED, "DefeatTextAnimator"),

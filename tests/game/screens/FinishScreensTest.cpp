@@ -171,12 +171,11 @@ TEST_F(FinishScreensTest, AWonSkinShowsOnTheWornSneakersUnderItsOwnTitle) {
     Tap(Finish()->ClaimRewardButton());
     ASSERT_GT(FramesUntil(60, [] { return OpenPage() == "RewardPage"; }), 0);
     EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::Skin1);
-    for (const char* label : {"Text", "Outline0", "Outline4"})
-        EXPECT_EQ(Find(std::string("RewardPage/UIParent/Title/") + label)
-                      ->GetComponent<eng::Text>()
-                      ->GetText(),
-                  "NEW SKIN!")
-            << label;
+    std::vector<eng::Text*> title;  // one text, drawing its outline from itself
+    Find("RewardPage/UIParent/Title")->GetComponentsInChildren(title, true);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0]->GetText(), "NEW SKIN!");
+    EXPECT_TRUE(title[0]->HasOutline());
     BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
     EXPECT_EQ(preview->ShownModel(), "SneakerModel2") << "the sneakers worn";
     EXPECT_EQ(preview->ShownSkin(), RewardKey::Skin1) << "in the won skin's look";
