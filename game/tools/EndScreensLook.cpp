@@ -11,13 +11,16 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
+#include "game/screens/FinishPage.h"
 #include "game/screens/FlyController.h"
 #include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/RevivePage.h"
+#include "game/screens/RewardPage.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -37,7 +40,7 @@ bool IsPage(const char* typeName) {
 
 bool IsEndLookScene(std::string_view scene) {
     return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look" ||
-           scene == "chest-room-look";
+           scene == "chest-room-look" || scene == "finish-look" || scene == "reward-look";
 }
 
 int Run(std::string_view scene, const std::string& screenshot) {
@@ -46,10 +49,13 @@ int Run(std::string_view scene, const std::string& screenshot) {
     po.height = 960;
     if (!eng::Platform::Init(po)) return 1;
     const bool defeat = scene == "defeat-look";
+    const bool finish = scene == "finish-look" || scene == "reward-look";
     // Level 5 is the first bonus level; on level 3 (the third shipped level) a rival
-    // finishes quickly when the player stands still.
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : 5);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : 4);
+    // finishes quickly when the player stands still. The finish and reward screens follow
+    // a won level 2, with the gift box ready.
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : finish ? 2 : 5);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : finish ? 1 : 4);
+    if (finish) eng::Prefs::SetInt(BoxRewardController::KeyBoxRewardProgress, 10);
     // Three keys held: the game screen sends the player to the chest room at once.
     if (scene == "chest-room-look") eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
     eng::Prefs::Save();
@@ -62,8 +68,10 @@ int Run(std::string_view scene, const std::string& screenshot) {
     int rc = 2;
     for (int f = 0; f < kFrameBudget && !eng::Platform::ShouldQuit(); ++f) {
         // The bot leaves the screen being looked at alone.
-        const bool press =
-            !(scene == "revive-look" && slipped) && !(defeat && IsPage(LoosePage::kTypeName));
+        const bool press = !(scene == "revive-look" && slipped) &&
+                           !(defeat && IsPage(LoosePage::kTypeName)) &&
+                           !(scene == "finish-look" && IsPage(FinishPage::kTypeName)) &&
+                           !(scene == "reward-look" && IsPage(RewardPage::kTypeName));
         if (press) bot.BeforeFrame();
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
         if (GameController::IsGameStarted()) ++running;
@@ -88,6 +96,10 @@ int Run(std::string_view scene, const std::string& screenshot) {
             shoot = since >= 0 && ++since == 18;  // a chest's gems on their way to the count
         } else if (defeat && IsPage(LoosePage::kTypeName)) {
             shoot = ++since == 100;  // the continue button has come in
+        } else if (scene == "finish-look" && IsPage(FinishPage::kTypeName)) {
+            shoot = ++since == 360;  // the 3D box has come and the claim button with it
+        } else if (scene == "reward-look" && IsPage(RewardPage::kTypeName)) {
+            shoot = ++since == 60;  // the sneakers have popped in
         }
         if (shoot) {
             rc = screenshot.empty() || eng::Platform::SaveScreenshot(screenshot) ? 0 : 3;
