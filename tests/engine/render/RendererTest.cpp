@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -114,6 +115,26 @@ TEST_F(RendererTest, ACameraOverCanvasesDrawsBetweenTheCanvasesOfLowerAndHigherO
     page->SetEnabled(true);
     page->OverCanvasesBelow = Camera::kUnderCanvases;  // under the UI, by depth
     EXPECT_EQ(steps(), "C2 C1 S0 C3 C4 S20 ");
+}
+
+// A 3D text's outline is its own copies, drawn before its face from its one text.
+TEST_F(RendererTest, AnOutlinedTextMeshDrawsFiveCopiesOfItsTextBeforeItsFace) {
+    RecordingBackend* b = Install();
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    GameObject* go = GameObject::Create("Title");
+    go->GetTransform()->SetPosition({0, 0, 10});
+    auto* t = go->AddComponent<TextMesh>();
+    t->Value = "AB C";  // three glyphs
+    Frame();
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 3 * 6);
+    t->OutlineColor = {0, 0, 0, 1};
+    t->OutlineDistance = 0.05f;
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 6 * 3 * 6);
+    t->SetText("ABCD");
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 6 * 4 * 6) << "the copies say the new text too";
 }
 
 TEST_F(RendererTest, SkyAndFogComeFromTheRenderSettings) {
