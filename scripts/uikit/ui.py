@@ -16,6 +16,7 @@ GREY = "#A7B0BE"        # disabled, not ready
 BLUE = "#3FA9F5"        # information, progress
 PINK = "#C86BFA"        # crystals
 RED = "#FF5A5F"         # defeat, warnings
+RED_ON_DARK = "#FF8C8C"  # red text on the dimmed race (the defeat titles): 4.5 : 1 there
 WHITE = "#FFFFFF"
 INK = "#2B2F4A"         # text on white panels
 SHADOW = "#1E2340D9"    # outline and drop shadow of white text over the scene

@@ -176,13 +176,11 @@ def stand_in(kind, title, title_color, main, main_color=ui.GREEN, main_icon="Arr
 def texts_3d():
     def text3d(name, value, color, swing):
         # The swing turns the text between -200 and -160 degrees about y, so it faces +z,
-        # toward its camera. A dark copy outlines it over the sky: texts draw in the order
-        # they were enabled, so the dark one is the node and the coloured face its child.
+        # toward its camera. Its own dark outline rings it over the sky and the dim.
         return node(name, [{"type": "TextMesh", "text": value, "characterSize": 0.75,
-                            "color": ui.SHADOW, "font": ui.FONT}, {"type": swing}], [
-            node("Face", [{"type": "TextMesh", "text": value, "characterSize": 0.75,
-                           "color": color, "font": ui.FONT}], position=[0.05, 0.06, -0.05]),
-        ], active=False, rotation=[-10, -180, 0])
+                            "color": color, "font": ui.FONT, "outlineColor": ui.SHADOW,
+                            "outlineDistance": 0.045}, {"type": swing}],
+                    active=False, rotation=[-10, -180, 0])
     # Far below the race, where only their own camera looks.
     return node("UITexts", [{"type": "UITextController", "_defeat": "@Defeat",
                              "_victory": "@Victory", "_camera": "@TextCamera"}], [
@@ -193,7 +191,7 @@ def texts_3d():
                              "overCanvasesBelow": ui.ORDER_MODAL}],
              position=[0, -1.6, 12], rotation=[0, 180, 0], active=False),
         text3d("Victory", "VICTORY!", ui.YELLOW, "VictoryTextAnimator"),
-        text3d("Defeat", "DEFEAT", ui.RED, "DefeatTextAnimator"),
+        text3d("Defeat", "DEFEAT", ui.RED_ON_DARK, "DefeatTextAnimator"),
     ], position=[0, -500, 0])
 
 

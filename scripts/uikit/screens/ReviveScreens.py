@@ -154,7 +154,7 @@ def loose_page():
     # The race flow's 3D "DEFEAT" stands above (UITexts): the page's own title sits
     # under it.
     title = node("DefeatText", [rect((0, 40), (1000, 180))], [
-        label("Title", "SO CLOSE!", (0, 0), (1000, 180), ui.TITLE + 10, ui.RED)])
+        label("Title", "SO CLOSE!", (0, 0), (1000, 180), ui.TITLE + 10, ui.RED_ON_DARK)])
     sub = group("Label", rect((0, -90), (1000, 90)), [
         label("Text", "a rival got there first", (0, 0), (1000, 90), ui.BODY)])
     card = group("DefeatTextGroup", rect((0, -260), (1080, 260)), [
@@ -176,7 +176,8 @@ def loose_page():
         "_tapToContinue": "@UiParent/TapToContinue:CanvasGroup",
         "_continueButton": "@UiParent/TapToContinue/ContinueButton:ButtonScript",
         "_label": "@UiParent/Middle/Label:CanvasGroup",
-        "_startColor": "#1B1F3AB3",
+        # Dark enough for the red titles over the palest skies.
+        "_startColor": "#1B1F3AD9",
         "_endColor": "#1B1F3AE6"})
 
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,25 @@ struct Box {
     }
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
+
+/// WCAG contrast ratio of two opaque colours.
+float Contrast(eng::Color a, eng::Color b) {
+    auto lum = [](eng::Color c) {
+        auto lin = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+/// A colour drawn over another (alpha blending), opaque.
+eng::Color Over(eng::Color top, eng::Color under) {
+    const float a = top.a;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a),
+            top.b * a + under.b * (1 - a), 1};
+}
+const eng::Color kWhite{1, 1, 1, 1};  // the palest the race behind a page can be
 
 class ScreenLooksTest : public gametest::ScreenRaceTest {
 protected:
@@ -177,6 +197,14 @@ TEST_F(ScreenLooksTest, OutlinedLabelsChangedInPlayDrawTheirOutlineFromTheNewTex
         TextsOf("FinishPage/UIParent/TopGroup/BoxProgress/Group/Bar/Count");
     ASSERT_EQ(counter.size(), 1u);
     EXPECT_EQ(counter[0]->GetText(), "10/30");
+    // The 3D texts too: one text each, ringed by its own outline.
+    for (const char* name : {"UITexts/Victory", "UITexts/Defeat"}) {
+        std::vector<eng::TextMesh*> meshes;
+        Find(name)->GetComponentsInChildren(meshes, true);
+        ASSERT_EQ(meshes.size(), 1u) << name;
+        EXPECT_GT(meshes[0]->OutlineColor.a, 0.0f) << name;
+        EXPECT_GT(meshes[0]->OutlineDistance, 0.0f) << name;
+    }
     // No screen of the game keeps copies of a label's text to outline it.
     std::vector<eng::Text*> all;
     eng::Scene::Find("Screens")->GetComponentsInChildren(all, true);
@@ -249,6 +277,24 @@ TEST_F(ScreenLooksTest, TheWaitingScreenShowsTheLevelNumber) {
     Frames(30);
     EXPECT_TRUE(DrawsText("LEVEL 4")) << "the race's label";
     EXPECT_FALSE(Find("GamePage/Logo")->ActiveSelf());
+    // The subtitle reads on its pill over the palest sky.
+    GameObject* pill = Find("GamePage/Logo/SubtitleBack");
+    ASSERT_NE(pill, nullptr) << "the subtitle's dark pill";
+    EXPECT_GE(Contrast(TextAt("GamePage/Logo/Subtitle/Text")->Color,
+                       Over(pill->GetComponent<eng::Image>()->Color, kWhite)),
+              4.5f);
+}
+
+// The price on the shop's yellow draw button reads on the yellow.
+TEST_F(ScreenLooksTest, TheDrawPriceReadsOnItsButton) {
+    StartScene();
+    for (const char* panel : {"Regular", "Epic", "Legendary"}) {
+        SCOPED_TRACE(panel);
+        const std::string b =
+            std::string("ShopPage/Screen/Middle/Panel/Back/Down/") + panel + "/UnlockButton/Visual";
+        const eng::Color back = Find(b + "/Back")->GetComponent<eng::Image>()->Color;
+        EXPECT_GE(Contrast(TextAt(b + "/Cost/Amount/Text")->Color, back), 4.5f);
+    }
 }
 
 // The finish and reward pages darken the race behind them; the 3D "VICTORY!" and the
@@ -300,6 +346,11 @@ TEST_F(ScreenLooksTest, DefeatDrawsOverTheDefeatBackdropAndUnderThePage) {
     ASSERT_GE(s.Screen(dark), 0);
     EXPECT_GT(camera, s.Screen(dark));
     EXPECT_GT(s.LastScreen(), camera) << "the page's title and button over the 3D text";
+    // The red titles read on the dimmed race, however pale the race behind it.
+    const eng::Color behind = Over(dark, kWhite);
+    EXPECT_GE(Contrast(Find("UITexts/Defeat")->GetComponent<eng::TextMesh>()->Color, behind), 4.5f);
+    EXPECT_GE(Contrast(TextAt("LoosePage/UiParent/Middle/DefeatText/Title/Text")->Color, behind),
+              4.5f);
 }
 
 // On the bonus finish the race's "VICTORY!" stands between the page's title and its
