@@ -43,7 +43,7 @@ bool IsEndLookScene(std::string_view scene) {
            scene == "chest-room-look" || scene == "finish-look" || scene == "reward-look";
 }
 
-int Run(std::string_view scene, const std::string& screenshot) {
+int Run(std::string_view scene, const std::string& screenshot, int frames) {
     eng::PlatformOptions po;
     po.width = 540;
     po.height = 960;
@@ -97,9 +97,10 @@ int Run(std::string_view scene, const std::string& screenshot) {
         } else if (defeat && IsPage(LoosePage::kTypeName)) {
             shoot = ++since == 100;  // the continue button has come in
         } else if (scene == "finish-look" && IsPage(FinishPage::kTypeName)) {
-            shoot = ++since == 360;  // the 3D box has come and the claim button with it
+            // By default once the 3D box has come, and the claim button with it.
+            shoot = ++since == (frames > 0 ? frames : 360);
         } else if (scene == "reward-look" && IsPage(RewardPage::kTypeName)) {
-            shoot = ++since == 60;  // the sneakers have popped in
+            shoot = ++since == (frames > 0 ? frames : 60);  // the sneakers have popped in
         }
         if (shoot) {
             rc = screenshot.empty() || eng::Platform::SaveScreenshot(screenshot) ? 0 : 3;
