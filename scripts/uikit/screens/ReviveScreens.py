@@ -90,7 +90,7 @@ def bonus_finish():
                        "_downPanelShowDuration": 0.1,
                        "_collectedCrystalIndicator":
                            "@UiParent/MiddlePanel/Collected:CollectedCrystalIndicator",
-                       "_startColor": "#1B1F3AB3"})
+                       "_startColor": "#1B1F3AC0"})  # yellow titles: 4.5 : 1
 
 
 def revive_ring():
