@@ -99,13 +99,14 @@ def crystals():
 
 def logo():
     # The subtitle sits on a dark pill: a thin outline alone is lost on the pale skies.
-    # The level waiting to be raced shows under it.
-    level = label("Level", "LEVEL 1", (0, -230), (700, 110), ui.HEADING)
+    # The level waiting to be raced shows under it, on a pill of its own.
+    level = label("Level", "LEVEL 1", (0, -232), (440, 100), ui.HEADING - 10, fit=True)
     level["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
     return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "CanvasGroup"}], [
         label("Title", "HOPLANE", (0, 40), (980, 240), 200, ui.YELLOW),
         pill("SubtitleBack", (0, -110), (860, 84), "#1E2340B3"),
         label("Subtitle", "step by step to the finish", (0, -108), (980, 80), ui.BODY),
+        pill("LevelBack", (0, -234), (460, 104), "#1E2340B3"),
         level,
     ])
 

@@ -277,12 +277,21 @@ TEST_F(ScreenLooksTest, TheWaitingScreenShowsTheLevelNumber) {
     Frames(30);
     EXPECT_TRUE(DrawsText("LEVEL 4")) << "the race's label";
     EXPECT_FALSE(Find("GamePage/Logo")->ActiveSelf());
-    // The subtitle reads on its pill over the palest sky.
-    GameObject* pill = Find("GamePage/Logo/SubtitleBack");
-    ASSERT_NE(pill, nullptr) << "the subtitle's dark pill";
-    EXPECT_GE(Contrast(TextAt("GamePage/Logo/Subtitle/Text")->Color,
-                       Over(pill->GetComponent<eng::Image>()->Color, kWhite)),
-              4.5f);
+    // The subtitle and the level read on their dark pills over the palest sky.
+    struct OnPill {
+        const char* text;
+        const char* pill;
+    };
+    for (OnPill c : {OnPill{"GamePage/Logo/Subtitle/Text", "GamePage/Logo/SubtitleBack"},
+                     OnPill{"GamePage/Logo/Level/Text", "GamePage/Logo/LevelBack"}}) {
+        SCOPED_TRACE(c.text);
+        GameObject* pill = Find(c.pill);
+        ASSERT_NE(pill, nullptr) << "a dark pill under the text";
+        EXPECT_GE(
+            Contrast(TextAt(c.text)->Color, Over(pill->GetComponent<eng::Image>()->Color, kWhite)),
+            4.5f);
+        EXPECT_TRUE(GlyphsOf(c.text).Inside(RectOf(c.pill)));
+    }
 }
 
 // The price on the shop's yellow draw button reads on the yellow.
