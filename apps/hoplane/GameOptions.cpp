@@ -16,11 +16,11 @@ bool ParseNumber(std::string_view s, T& out) {
 
 const std::vector<std::string>& GameOptions::Scenes() {
     static const std::vector<std::string> scenes = {
-        "look-check",         "preview",           "preview-finish",      "preview-models",
-        "reward-icons",       "rig-look",          "screens-look",        "shop-look-0",
-        "shop-look-1",        "shop-look-2",       "bonus-finish-look",   "revive-look",
-        "defeat-look",        "chest-room-look",   "chest-room-won-look", "finish-look",
-        "finish-coming-look", "finish-owned-look", "finish-declined-look"};
+        "look-check",         "preview",           "preview-finish",       "preview-models",
+        "reward-icons",       "rig-look",          "screens-look",         "shop-look-0",
+        "shop-look-1",        "shop-look-2",       "bonus-finish-look",    "revive-look",
+        "defeat-look",        "chest-room-look",   "chest-room-won-look",  "finish-look",
+        "finish-coming-look", "finish-owned-look", "finish-declined-look", "reward-look"};
     return scenes;
 }
 

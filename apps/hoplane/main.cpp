@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     }
 
     if (endlook::IsEndLookScene(cl.scene)) {
-        const int rc = endlook::Run(cl.scene, cl.screenshot);
+        const int rc =
+            endlook::Run(cl.scene, cl.screenshot, static_cast<int>(cl.frames > 0 ? cl.frames : 0));
         eng::Prefs::Close();
         return rc;
     }

@@ -31,7 +31,7 @@ void Camera::Reflect(FieldList<Camera>& f) {
         .Field("cullingMask", &Camera::CullingMask)
         .Field("viewportPosition", &Camera::ViewportPosition)
         .Field("viewportSize", &Camera::ViewportSize)
-        .Field("drawOverUi", &Camera::DrawOverUi);
+        .Field("overCanvasesBelow", &Camera::OverCanvasesBelow);
 }
 
 Camera* Camera::Main() {

@@ -2,6 +2,7 @@
 // Camera: perspective view of the scene from its object's transform (looking along
 // its local +z, y up). Screen points are pixels from the bottom-left corner of the
 // frame; z is the distance in front of the camera in world units.
+#include <climits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,8 +26,12 @@ public:
     int CullingMask = -1;                           // layers drawn (bit per layer)
     Vector2 ViewportPosition{0, 0};                 // normalised, from the bottom-left
     Vector2 ViewportSize{1, 1};                     // normalised
-    // Drawn after the UI canvases (a 3D view inside a screen), still in order of depth.
-    bool DrawOverUi = false;
+    /// Canvases of a lower sorting order draw under this camera, the others over it;
+    /// the default draws it under every canvas.
+    static constexpr int kUnderCanvases = INT_MIN;
+    /// Over every canvas (a 3D view standing inside a screen).
+    static constexpr int kOverEveryCanvas = INT_MAX;
+    int OverCanvasesBelow = kUnderCanvases;
 
     /// The enabled camera tagged "MainCamera" (the first one), else the first enabled camera.
     static Camera* Main();

@@ -212,6 +212,7 @@ public:
 
     void BeginCamera(const CameraPass& pass) override {
         _pass = pass;
+        _inScreen = false;  // a camera may draw between passes of the UI
         _lastMaterial = 0;
         _inScreen = false;  // a camera over the UI: screen drawing after it sets up again
         gl::Viewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);

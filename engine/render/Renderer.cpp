@@ -250,15 +250,37 @@ void Renderer::RenderFrame() {
     cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
     StableSortSmall(cameras, [](const Camera* a, const Camera* c) { return a->Depth < c->Depth; });
 
-    // The cameras under the UI, the UI, then the cameras over it.
-    for (const bool overUi : {false, true}) {
-        if (overUi) {
-            DrawScreen.Raise(b);
-            ScreenDrawn.Raise();
+    // The cameras under the UI, then the canvases in ranges of order between the cameras
+    // that draw over some of them (in order of that value, then of depth).
+    for (Camera* cam : cameras)
+        if (cam->Enabled() && cam->OverCanvasesBelow == Camera::kUnderCanvases)
+            DrawCamera(b, cam, w, h);
+    CanvasRange range;
+    for (;;) {
+        bool found = false;
+        int next = INT_MAX;
+        for (Camera* cam : cameras) {
+            const int over = cam->OverCanvasesBelow;
+            if (cam->Enabled() && over != Camera::kUnderCanvases && over > range.from &&
+                (!found || over < next)) {
+                next = over;
+                found = true;
+            }
         }
+        if (!found) break;
+        range.to = next;
+        range.last = false;
+        DrawScreen.Raise(b, range);
+        if (range.first) ScreenDrawn.Raise();
         for (Camera* cam : cameras)
-            if (cam->Enabled() && cam->DrawOverUi == overUi) DrawCamera(b, cam, w, h);
+            if (cam->Enabled() && cam->OverCanvasesBelow == next) DrawCamera(b, cam, w, h);
+        range.from = next;
+        range.first = false;
     }
+    range.to = INT_MAX;
+    range.last = true;
+    DrawScreen.Raise(b, range);
+    if (range.first) ScreenDrawn.Raise();
 
     if (RenderSettings::Overlay.a > 0.0f) {
         const std::uint32_t c = ColorVertex::Pack(RenderSettings::Overlay);

@@ -3,8 +3,9 @@
 // order of depth, clears (to the gradient sky or a colour), draws the opaque meshes
 // sorted by material (so a material's state is set once per batch), the blended
 // meshes back to front, then the blended world geometry (lines, trails, particles).
-// Then the UI canvases, in sorting order, then the cameras that draw over the UI (a 3D
-// view inside a screen, each in its viewport), and the overlay.
+// Then the UI canvases, in sorting order, and the overlay. A camera may draw over the
+// UI instead (Camera::OverCanvasesBelow): after the canvases ordered below its value and
+// under the rest, such as a 3D preview standing on a page's darkened backdrop.
 //
 // Meshes outside the camera's view volume, or wholly past the fog's end, are left out
 // (the pass asks MeshRenderer::Index() for what is near, so it costs what is seen);
@@ -13,6 +14,7 @@
 //
 // Renderer components register themselves while enabled and active; the renderer
 // never owns them. The backend is the null one until the platform makes a GL one.
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +28,16 @@ namespace eng {
 class Camera;
 class Mesh;
 class Texture;
+
+/// The canvases one screen pass draws: sorting orders from `from` up to, not including,
+/// `to` (the frame's last pass takes every order from `from` on).
+struct CanvasRange {
+    int from = INT_MIN;
+    int to = INT_MAX;
+    bool first = true;  // the frame's first screen pass
+    bool last = true;   // the frame's last screen pass
+    bool Contains(int order) const { return order >= from && (last || order < to); }
+};
 
 /// What world-geometry drawers get for each camera pass.
 struct RenderContext {
@@ -79,10 +91,11 @@ public:
 
     /// Blended world geometry, raised once per camera after its meshes.
     static inline Event<const RenderContext&> DrawWorld;
-    /// Screen-space drawing (UI), raised once per frame after the cameras under the UI.
-    static inline Event<RenderBackend&> DrawScreen;
-    /// Raised after the screen-space drawing, before the cameras over the UI: where such a
-    /// view takes its viewport from the UI just laid out.
+    /// Screen-space drawing (UI), raised after every camera that draws under the UI, once
+    /// per range of canvas orders between the cameras that draw over some of it.
+    static inline Event<RenderBackend&, const CanvasRange&> DrawScreen;
+    /// Raised once a frame after the first screen pass (where the UI is laid out), before
+    /// any camera over the canvases: where such a view takes its viewport from the layout.
     static inline Event<> ScreenDrawn;
 
     // Frees backend copies when a mesh or texture dies.
@@ -91,7 +104,6 @@ public:
 
 private:
     static void DrawCamera(RenderBackend& b, Camera* cam, int w, int h);
-
     static inline std::unique_ptr<RenderBackend> _backend;
     static inline RenderStats _stats;
 };

@@ -23,7 +23,12 @@ void UiMeshBuilder::Begin(int screenHeight) {
     _vertices.clear();
     _batches.clear();
     _clipped = false;
+    _break = false;
     _height = static_cast<float>(screenHeight);
+}
+
+void UiMeshBuilder::Break() {
+    _break = true;
 }
 
 void UiMeshBuilder::SetClip(const ClipRect* clip) {
@@ -33,10 +38,11 @@ void UiMeshBuilder::SetClip(const ClipRect* clip) {
 
 void UiMeshBuilder::Open(Texture* texture, BlendMode blend, int count) {
     const auto& b = _batches;
-    if (b.empty() || b.back().texture != texture || b.back().blend != blend ||
+    if (b.empty() || _break || b.back().texture != texture || b.back().blend != blend ||
         b.back().clipped != _clipped || (_clipped && !(b.back().clip == _clip)))
         _batches.push_back(
             {texture, blend, static_cast<int>(_vertices.size()), 0, _clipped, _clip});
+    _break = false;
     _batches.back().count += count;
 }
 

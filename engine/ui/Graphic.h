@@ -31,6 +31,8 @@ public:
     void SetClip(const ClipRect* clip);
     /// Starts a frame of the given pixel height (screen y is flipped into it).
     void Begin(int screenHeight);
+    /// Starts a new batch with the next triangles (what follows is drawn apart).
+    void Break();
     /// A quad from corners in screen pixels (y up): lower-left, upper-left, upper-right,
     /// lower-right.
     void Quad(const Vector2 p[4], const Vector2 uv[4], Color color, Texture* texture,
@@ -51,6 +53,7 @@ private:
     std::vector<Batch> _batches;
     float _height = 1;
     bool _clipped = false;
+    bool _break = false;
     ClipRect _clip;
 };
 

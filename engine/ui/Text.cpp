@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/data/Template.h"
 
@@ -13,7 +14,16 @@ void Text::Reflect(FieldList<Text>& f) {
         .Field("alignment", &Text::Alignment)
         .Field("wrap", &Text::Wrap)
         .Field("lineSpacing", &Text::LineSpacing)
-        .Field("font", &Text::FontName);
+        .Field("font", &Text::FontName)
+        .Field("bestFit", &Text::BestFit)
+        .Field("outlineColor", &Text::OutlineColor)
+        .Field("outlineDistance", &Text::OutlineDistance);
+}
+
+Vector2 Text::OutlineOffset(int copy) const {
+    const float d = OutlineDistance;
+    static constexpr float kSteps[kOutlineCopies][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {0, -2}};
+    return {kSteps[copy][0] * d, kSteps[copy][1] * d};
 }
 
 const std::shared_ptr<Font>& Text::GetFont() const {
@@ -25,10 +35,10 @@ const std::shared_ptr<Font>& Text::GetFont() const {
     return _font;
 }
 
-void Text::BreakLines(const Font& f, float width) const {
+void Text::BreakLines(const Font& f, float width, float size) const {
     _lines.clear();
     const std::string_view s = Value;
-    const float scale = FontSize / f.AtlasSize();
+    const float scale = size / f.AtlasSize();
     std::size_t lineStart = 0, lastSpace = std::string_view::npos;
     float x = 0, xAtSpace = 0;
     for (std::size_t i = 0; i < s.size();) {
@@ -46,7 +56,7 @@ void Text::BreakLines(const Font& f, float width) const {
             lastSpace = at;
             xAtSpace = x + adv;
         }
-        if (width > 0 && Wrap && x + adv > width && cp != ' ' &&
+        if (width > 0 && Wrap && !BestFit && x + adv > width && cp != ' ' &&
             lastSpace != std::string_view::npos && lastSpace >= lineStart) {
             // Break at the last space; the word moves to the next line.
             _lines.emplace_back(lineStart, lastSpace);
@@ -62,18 +72,31 @@ void Text::BreakLines(const Font& f, float width) const {
 Vector2 Text::PreferredSize(float width) const {
     auto font = GetFont();
     if (!font) return {};
-    BreakLines(*font, width);
+    const float size = FittedSize(width);
+    BreakLines(*font, width, size);
+    float w = 0;
+    for (auto [a, b] : _lines)
+        w = std::max(w, font->LineWidth(std::string_view(Value).substr(a, b - a), size));
+    return {w, font->LineHeight(size) * LineSpacing * static_cast<float>(_lines.size())};
+}
+
+float Text::FittedSize(float width) const {
+    if (!BestFit || !(width > 0)) return FontSize;
+    auto font = GetFont();
+    if (!font) return FontSize;
+    BreakLines(*font, 0, FontSize);
     float w = 0;
     for (auto [a, b] : _lines)
         w = std::max(w, font->LineWidth(std::string_view(Value).substr(a, b - a), FontSize));
-    return {w, font->LineHeight(FontSize) * LineSpacing * static_cast<float>(_lines.size())};
+    return w > width ? FontSize * width / w : FontSize;
 }
 
 void Text::Layout(const Font& font, const UiRect& r) {
     _quads.clear();
-    BreakLines(font, r.width);
-    const float scale = FontSize / font.AtlasSize();
-    const float lineH = font.LineHeight(FontSize) * LineSpacing;
+    const float size = FittedSize(r.width);
+    BreakLines(font, r.width, size);
+    const float scale = size / font.AtlasSize();
+    const float lineH = font.LineHeight(size) * LineSpacing;
     const float blockH = lineH * static_cast<float>(_lines.size());
     const int a = static_cast<int>(Alignment);
     const int col = a % 3, row = a / 3;
@@ -87,7 +110,7 @@ void Text::Layout(const Font& font, const UiRect& r) {
     for (std::size_t li = 0; li < _lines.size(); ++li) {
         const auto [b, end] = _lines[li];
         const std::string_view line = s.substr(b, end - b);
-        const float w = font.LineWidth(line, FontSize);
+        const float w = font.LineWidth(line, size);
         float x = r.x;
         if (col == 1)
             x = r.x + (r.width - w) * 0.5f;
@@ -95,7 +118,7 @@ void Text::Layout(const Font& font, const UiRect& r) {
             x = r.x + r.width - w;
         // The baseline sits an ascent below the line's top (centred within the spacing).
         const float baseline = top - static_cast<float>(li) * lineH -
-                               (lineH - font.LineHeight(FontSize)) * 0.5f - font.Ascent(FontSize);
+                               (lineH - font.LineHeight(size)) * 0.5f - font.Ascent(size);
         for (std::size_t i = 0; i < line.size();) {
             const std::uint32_t cp = Font::NextCodepoint(line, i);
             const Glyph& g = font.GetGlyph(cp);
@@ -117,8 +140,8 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
     LayoutKey& k = _laidOut;
     // Compared as bits would be: a NaN in the rect lays out again every time, as before.
     if (!k.valid || k.font != font || k.fontSize != FontSize || k.lineSpacing != LineSpacing ||
-        k.alignment != Alignment || k.wrap != Wrap || k.x != r.x || k.y != r.y ||
-        k.width != r.width || k.height != r.height || k.value != Value) {
+        k.alignment != Alignment || k.wrap != Wrap || k.bestFit != BestFit || k.x != r.x ||
+        k.y != r.y || k.width != r.width || k.height != r.height || k.value != Value) {
         Layout(*font, r);
         if (k.value.capacity() < Value.size()) k.value.reserve(2 * Value.size());
         k.value.assign(Value);
@@ -127,6 +150,7 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
         k.lineSpacing = LineSpacing;
         k.alignment = Alignment;
         k.wrap = Wrap;
+        k.bestFit = BestFit;
         k.x = r.x;
         k.y = r.y;
         k.width = r.width;
@@ -134,6 +158,21 @@ void Text::Populate(UiMeshBuilder& out, const UiElement& e) {
         k.valid = true;
     }
     Texture* tex = font->AtlasTexture().get();
+    if (HasOutline() && std::isfinite(OutlineDistance)) {
+        eng::Color oc = OutlineColor;
+        oc.a *= c.a;
+        for (int copy = 0; copy < kOutlineCopies; ++copy) {
+            const Vector2 o = OutlineOffset(copy);
+            for (const GlyphQuad& q : _quads) {
+                const Vector2 p[4] = {e.toScreen.Apply({q.x0 + o.x, q.y0 + o.y}),
+                                      e.toScreen.Apply({q.x0 + o.x, q.y1 + o.y}),
+                                      e.toScreen.Apply({q.x1 + o.x, q.y1 + o.y}),
+                                      e.toScreen.Apply({q.x1 + o.x, q.y0 + o.y})};
+                const Vector2 uv[4] = {{q.u0, q.v1}, {q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}};
+                out.Quad(p, uv, oc, tex);
+            }
+        }
+    }
     for (const GlyphQuad& q : _quads) {
         const Vector2 p[4] = {e.toScreen.Apply({q.x0, q.y0}), e.toScreen.Apply({q.x0, q.y1}),
                               e.toScreen.Apply({q.x1, q.y1}), e.toScreen.Apply({q.x1, q.y0})};

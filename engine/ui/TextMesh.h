@@ -1,7 +1,9 @@
 #pragma once
 // TextMesh: text drawn in the world, in its object's local x-y plane (reading along
 // +x, facing -z like a quad), CharacterSize world units per line. For 3D labels such
-// as the victory and defeat texts.
+// as the victory and defeat texts. An outline colour draws the text first in it, a
+// distance off to the left, right, up and down and twice that below (a drop), so the
+// face is ringed by its own outline.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ public:
     TextAnchor Anchor = TextAnchor::MiddleCenter;  // which point of the block sits at the origin
     eng::Color Color{1, 1, 1, 1};
     std::string FontName = "DejaVuSans-Bold";
+    eng::Color OutlineColor{0, 0, 0, 0};  // clear: no outline
+    float OutlineDistance = 0;            // local units
 
     void SetText(std::string_view text) { Value.assign(text.data(), text.size()); }
     /// Block size in local units (width of the widest line, height of all lines).

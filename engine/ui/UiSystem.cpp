@@ -415,11 +415,19 @@ void UiSystem::ProcessPointer() {
 }
 
 void UiSystem::Draw(RenderBackend& backend) {
+    Draw(backend, CanvasRange{});
+}
+
+void UiSystem::Draw(RenderBackend& backend, const CanvasRange& range) {
     State& st = S();
-    BuildFrame();
-    st.mesh.Begin(Screen::Height());
+    if (range.first) {
+        BuildFrame();
+        st.mesh.Begin(Screen::Height());
+    }
+    st.mesh.Break();
+    const std::size_t firstBatch = st.mesh.Batches().size();
     for (const UiDrawItem& it : st.items) {
-        if (!it.graphic->Draws()) continue;
+        if (!it.graphic->Draws() || !range.Contains(it.order)) continue;
         st.mesh.SetClip(it.clipped ? &it.clip : nullptr);
         it.graphic->Populate(st.mesh, it.element);
         // Few graphics shine: look for the effect before asking whether it is an image.
@@ -430,9 +438,12 @@ void UiSystem::Draw(RenderBackend& backend) {
                 shine->Populate(st.mesh, it.element, *image);
     }
     const auto& v = st.mesh.Vertices();
-    for (const auto& b : st.mesh.Batches())
+    const auto& batches = st.mesh.Batches();
+    for (std::size_t i = firstBatch; i < batches.size(); ++i) {
+        const auto& b = batches[i];
         backend.DrawScreen(v.data() + b.first, b.count, b.texture, b.blend,
                            b.clipped ? &b.clip : nullptr);
+    }
 }
 
 }  // namespace eng

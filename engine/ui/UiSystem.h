@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -50,6 +51,9 @@ public:
     static void ProcessPointer();
     /// Draws the UI through a backend.
     static void Draw(RenderBackend& backend);
+    /// Draws the canvases of a range of sorting orders (the renderer's screen passes:
+    /// the first lays the frame out, Mesh() then holds every pass of the frame).
+    static void Draw(RenderBackend& backend, const CanvasRange& range);
 
     /// Layout and group state of an object under a canvas; false when it is under none.
     static bool StateOf(const GameObject* go, UiNodeState& out);

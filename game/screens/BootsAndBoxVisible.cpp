@@ -49,7 +49,7 @@ void BootsAndBoxVisible::Awake() {
         _fieldOfView = cam->FieldOfView;
         _viewportPosition = cam->ViewportPosition;
         _viewportSize = cam->ViewportSize;
-        _overUi = cam->DrawOverUi;
+        _overCanvases = cam->OverCanvasesBelow;
     }
     if (!std::isfinite(_stageFieldOfView) || _stageFieldOfView < 1 || _stageFieldOfView > 120) {
         Log::Error("BootsAndBoxVisible: _stageFieldOfView must be 1 to 120 degrees; 9 is used");
@@ -111,7 +111,7 @@ void BootsAndBoxVisible::UseStage(eng::RectTransform* stage) {
     _stage = stage;
     eng::Camera* cam = CameraOf(_camera.Get());
     if (!cam) return;
-    cam->DrawOverUi = stage ? true : _overUi;
+    cam->OverCanvasesBelow = stage ? eng::Camera::kOverEveryCanvas : _overCanvases;
     cam->FieldOfView = stage ? _stageFieldOfView : _fieldOfView;
     cam->ViewportPosition = _viewportPosition;
     cam->ViewportSize = _viewportSize;

@@ -65,7 +65,7 @@ private:
     // The camera as authored, for the end screens.
     float _fieldOfView = 30;
     Vector2 _viewportPosition{0, 0}, _viewportSize{1, 1};
-    bool _overUi = false;
+    int _overCanvases = eng::Camera::kUnderCanvases;  // the camera's own place among the canvases
 
     Vector3 _boxScale = Vector3::One(), _bootsScale = Vector3::One();
     std::string _shownModel;

@@ -151,7 +151,7 @@ void FinishPage::Open() {
 void FinishPage::SetCaption(const char* caption) {
     eng::CanvasGroup* label = _label.Get();
     if (!label) return;
-    // The caption and every outline copy behind it.
+    // The caption is the label's one text (its outline is drawn from it).
     std::vector<eng::Text*> texts;
     label->GetGameObject()->GetComponentsInChildren(texts, true);
     for (eng::Text* t : texts) t->SetText(caption);

@@ -11,6 +11,7 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
@@ -19,6 +20,7 @@
 #include "game/screens/LoosePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/RevivePage.h"
+#include "game/screens/RewardPage.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -47,22 +49,24 @@ bool Shown(const ButtonScript* b) {
 
 bool IsEndLookScene(std::string_view scene) {
     return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look" ||
-           scene == "chest-room-look" || scene == "chest-room-won-look" || IsFinishScene(scene);
+           scene == "chest-room-look" || scene == "chest-room-won-look" || IsFinishScene(scene) ||
+           scene == "reward-look";
 }
 
-int Run(std::string_view scene, const std::string& screenshot) {
+int Run(std::string_view scene, const std::string& screenshot, int frames) {
     eng::PlatformOptions po;
     po.width = 540;
     po.height = 960;
     if (!eng::Platform::Init(po)) return 1;
     const bool defeat = scene == "defeat-look";
-    const bool finish = IsFinishScene(scene);
+    const bool finish = IsFinishScene(scene) || scene == "reward-look";
     const bool chestWon = scene == "chest-room-won-look";
     // Level 5 is the first bonus level; on level 3 (the third shipped level) a rival
     // finishes quickly when the player stands still.
-    // The finish screens come after the first level.
+    // The finish and reward screens come after the first level.
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, defeat ? 3 : finish ? 1 : 5);
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, defeat ? 2 : finish ? 0 : 4);
+    if (scene == "reward-look") eng::Prefs::SetInt(BoxRewardController::KeyBoxRewardProgress, 10);
     // Three keys held: the game screen sends the player to the chest room at once.
     if (scene == "chest-room-look" || chestWon)
         eng::Prefs::SetInt(ChestRoomController::KeyCount, 3);
@@ -84,8 +88,9 @@ int Run(std::string_view scene, const std::string& screenshot) {
         // The bot leaves the screen being looked at alone.
         const bool press = !(scene == "revive-look" && slipped) &&
                            !(defeat && IsPage(LoosePage::kTypeName)) &&
-                           !(finish && IsPage(FinishPage::kTypeName)) &&
-                           !(chestWon && IsPage(ChestRoomPage::kTypeName));
+                           !(IsFinishScene(scene) && IsPage(FinishPage::kTypeName)) &&
+                           !(chestWon && IsPage(ChestRoomPage::kTypeName)) &&
+                           !(scene == "reward-look" && IsPage(RewardPage::kTypeName));
         if (press) bot.BeforeFrame();
         eng::FrameLoop::RunFrame(1.0f / 60.0f);
         if (GameController::IsGameStarted()) ++running;
@@ -115,7 +120,7 @@ int Run(std::string_view scene, const std::string& screenshot) {
                 if (ChestRoomItem* main = room->Items()[room->MainChest()].Get())
                     main->ClaimRewardButtonCLick();
             shoot = since == 60;
-        } else if (finish && IsPage(FinishPage::kTypeName)) {
+        } else if (IsFinishScene(scene) && IsPage(FinishPage::kTypeName)) {
             const FinishPage* page = FinishPage::Instance();
             const bool offered = Shown(page->ClaimRewardButton());
             if (since < 0 && (offered || Shown(page->NextLevelButton()))) since = 0;
@@ -128,12 +133,15 @@ int Run(std::string_view scene, const std::string& screenshot) {
                     FinishPage::Instance()->NoThanksButtonClick();
                 }
             } else {
-                shoot = since == (offered ? 60 : 20);
+                // By default once the 3D box has come, and the claim button with it.
+                shoot = since == (frames > 0 ? frames : offered ? 60 : 20);
             }
         } else if (declined >= 0 && GameController::IsGameStarted()) {
             shoot = ++declined == 150;  // the next race under way
         } else if (defeat && IsPage(LoosePage::kTypeName)) {
             shoot = ++since == 100;  // the continue button has come in
+        } else if (scene == "reward-look" && IsPage(RewardPage::kTypeName)) {
+            shoot = ++since == (frames > 0 ? frames : 60);  // the sneakers have popped in
         }
         if (shoot) {
             rc = screenshot.empty() || eng::Platform::SaveScreenshot(screenshot) ? 0 : 3;

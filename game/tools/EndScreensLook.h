@@ -21,6 +21,7 @@ namespace endlook {
 
 bool IsEndLookScene(std::string_view scene);
 /// Runs the scene; returns the process exit code (0: the screen was reached and shot).
-int Run(std::string_view scene, const std::string& screenshot);
+/// frames > 0 shoots the finish and reward screens that many frames after they open.
+int Run(std::string_view scene, const std::string& screenshot, int frames = 0);
 
 }  // namespace endlook

@@ -16,6 +16,7 @@ GREY = "#A7B0BE"        # disabled, not ready
 BLUE = "#3FA9F5"        # information, progress
 PINK = "#C86BFA"        # crystals
 RED = "#FF5A5F"         # defeat, warnings
+RED_ON_DARK = "#FF8C8C"  # red text on the dimmed race (the defeat titles): 4.5 : 1 there
 WHITE = "#FFFFFF"
 INK = "#2B2F4A"         # text on white panels
 SHADOW = "#1E2340D9"    # outline and drop shadow of white text over the scene
@@ -105,17 +106,33 @@ def text(value, size=BODY, color=WHITE, align="MiddleCenter"):
 
 
 def label(name, value, pos=(0, 0), size=(800, 120), font_size=BODY, color=WHITE,
-          shadow=True, anchor=(0.5, 0.5), align="MiddleCenter"):
-    """A label; white text over the scene gets a dark outline and drop shadow (copies of
-    the text behind it), so it reads over any sky."""
-    children = []
+          shadow=True, anchor=(0.5, 0.5), align="MiddleCenter", fit=False):
+    """A label (its Text on the child "Text"); white text over the scene gets a dark
+    outline and drop shadow, drawn by the text itself (four copies a sixteenth of the size
+    off and a drop below), so it reads over any sky and its copies always say what it
+    says. fit: a text that may grow long (a count) draws smaller rather than overflow."""
+    t = text(value, font_size, color, align)
+    if fit:
+        t["bestFit"] = True
     if shadow:
-        d = max(3, round(font_size * 0.06))
-        for i, (dx, dy) in enumerate(((-d, 0), (d, 0), (0, d), (0, -d), (0, -2 * d))):
-            children.append(node("Outline%d" % i, [rect((dx, dy), stretch=False, size=size),
-                                                     text(value, font_size, SHADOW, align)]))
-    children.append(node("Text", [rect(size=size), text(value, font_size, color, align)]))
-    return node(name, [rect(pos, size, anchor)], children)
+        t["outlineColor"] = SHADOW
+        t["outlineDistance"] = max(3, round(font_size * 0.06))
+    return node(name, [rect(pos, size, anchor)], [node("Text", [rect(size=size), t])])
+
+
+def crystal_counter(raycast_back=False):
+    """The crystal count at the top right of a screen: a gem and the count on a dark pill
+    (Group, the part that fades). The count shrinks to stay on the pill, up to ten digits."""
+    return node("CountCrystals", [
+        rect((-220, -100), (360, 110), (1, 1)),
+        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
+         "_canvas": "@Group:CanvasGroup"}], [
+        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
+            node("Back", [rect(size=(360, 110)), image(PILL, "#1E234099", True, 110 / 126, raycast_back)]),
+            node("Gem", [rect((-122, 0), (84, 84)), image("Gem", PINK, raycast=False)]),
+            label("Count", "0", (44, 0), (216, 100), BODY + 8, fit=True),
+        ]),
+    ])
 
 
 def panel(name, pos, size, children=(), color=WHITE, anchor=(0.5, 0.5), extra=()):

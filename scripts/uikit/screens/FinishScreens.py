@@ -69,16 +69,7 @@ def progress_widget():
 
 
 def crystals():
-    return node("CountCrystals", [
-        rect((-190, -100), (300, 110), (1, 1)),
-        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        group("Group", (0, 0), (300, 110), [
-            node("Back", [rect(size=(300, 110)), image(ui.PILL, "#1E234099", True, 110 / 126, False)]),
-            node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
-            label("Count", "0", (40, 0), (200, 100), ui.BODY + 8),
-        ]),
-    ])
+    return ui.crystal_counter()
 
 
 def level_label():
@@ -204,8 +195,11 @@ def preview():
          "_stageFieldOfView": 9,
          "_boxScaleSource": "#FinishPage/UIParent/Box3D:RectTransform",
          "_bootsScaleSource": "#RewardPage/UIParent/Boots:RectTransform"}], [
+        # Over the finish and reward pages' backdrops, so the box and the won sneakers
+        # show in their own colours.
         node("PreviewCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 4,
-                                "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 30}],
+                                "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 30,
+                                "overCanvasesBelow": ui.ORDER_MODAL}],
              position=[0, -0.07, -6], active=False),
         box_3d(),
         node("Boots", [{"type": "SneakerRotator", "_duration": 2.0}], [

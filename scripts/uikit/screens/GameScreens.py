@@ -102,22 +102,20 @@ def tap_hint():
 
 
 def crystals():
-    return node("CountCrystals", [
-        rect((-190, -100), (300, 110), (1, 1)),
-        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
-            pill("Back", (0, 0), (300, 110), "#1E234099"),
-            node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
-            label("Count", "0", (40, 0), (200, 100), ui.BODY + 8),
-        ]),
-    ])
+    return ui.crystal_counter()
 
 
 def logo():
+    # The subtitle sits on a dark pill: a thin outline alone is lost on the pale skies.
+    # The level waiting to be raced shows under it, on a pill of its own.
+    level = label("Level", "LEVEL 1", (0, -232), (440, 100), ui.HEADING - 10, fit=True)
+    level["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
     return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "CanvasGroup"}], [
         label("Title", "HOPLANE", (0, 40), (980, 240), 200, ui.YELLOW),
-        label("Subtitle", "step by step to the finish", (0, -110), (980, 80), ui.BODY),
+        pill("SubtitleBack", (0, -110), (860, 84), "#1E2340B3"),
+        label("Subtitle", "step by step to the finish", (0, -108), (980, 80), ui.BODY),
+        pill("LevelBack", (0, -234), (460, 104), "#1E2340B3"),
+        level,
     ])
 
 
@@ -190,21 +188,22 @@ def stand_in(kind, title, title_color, main, main_color=ui.GREEN, main_icon="Arr
 def texts_3d():
     def text3d(name, value, color, swing):
         # The swing turns the text between -200 and -160 degrees about y, so it faces +z,
-        # toward its camera. A dark copy outlines it over the sky: texts draw in the order
-        # they were enabled, so the dark one is the node and the coloured face its child.
+        # toward its camera. Its own dark outline rings it over the sky and the dim.
         return node(name, [{"type": "TextMesh", "text": value, "characterSize": 0.75,
-                            "color": ui.SHADOW, "font": ui.FONT}, {"type": swing}], [
-            node("Face", [{"type": "TextMesh", "text": value, "characterSize": 0.75,
-                           "color": color, "font": ui.FONT}], position=[0.05, 0.06, -0.05]),
-        ], active=False, rotation=[-10, -180, 0])
+                            "color": color, "font": ui.FONT, "outlineColor": ui.SHADOW,
+                            "outlineDistance": 0.045}, {"type": swing}],
+                    active=False, rotation=[-10, -180, 0])
     # Far below the race, where only their own camera looks.
     return node("UITexts", [{"type": "UITextController", "_defeat": "@Defeat",
                              "_victory": "@Victory", "_camera": "@TextCamera"}], [
+        # Over the pages' darkened backdrops (the defeat page keeps its own below order
+        # 20), under the modal pages and the flights.
         node("TextCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 5,
-                             "fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 40}],
+                             "fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 40,
+                             "overCanvasesBelow": ui.ORDER_MODAL}],
              position=[0, -1.6, 12], rotation=[0, 180, 0], active=False),
         text3d("Victory", "VICTORY!", ui.YELLOW, "VictoryTextAnimator"),
-        text3d("Defeat", "DEFEAT", ui.RED, "DefeatTextAnimator"),
+        text3d("Defeat", "DEFEAT", ui.RED_ON_DARK, "DefeatTextAnimator"),
     ], position=[0, -500, 0])
 
 

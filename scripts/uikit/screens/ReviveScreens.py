@@ -11,24 +11,19 @@ def group(name, r, children=(), active=True, extra=()):
     return node(name, [r, {"type": "CanvasGroup"}] + list(extra), children, active=active)
 
 
-def backdrop():
-    # Transparent until the page's entrance tints it.
-    return node("Back", [rect(stretch=True), image("White", "#00000000")])
+def backdrop(order=None):
+    """Transparent until the page's entrance tints it. With an order, the backdrop draws
+    on a canvas of its own there (under the 3D texts, which draw over the canvases below
+    the modal pages' order)."""
+    parts = [rect(stretch=True)]
+    if order is not None:
+        parts.append({"type": "Canvas", "overrideSorting": True, "sortingOrder": order})
+    return node("Back", parts + [image("White", "#00000000")])
 
 
 def crystal_counter():
     """The crystal count at the top right, where the HUD shows it: the gems land on it."""
-    return node("CountCrystals", [
-        rect((-190, -100), (300, 110), (1, 1)),
-        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
-            node("Back", [rect(size=(300, 110)),
-                          image(ui.PILL, "#1E234099", True, 110 / 126, False)]),
-            node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
-            label("Count", "0", (40, 0), (200, 100), ui.BODY + 8),
-        ]),
-    ])
+    return ui.crystal_counter()
 
 
 def fly_controller():
@@ -45,9 +40,11 @@ def collected_panel(name, pos, heading):
     """A white panel: a heading and the collected crystals (gem and count)."""
     kids = [
         label("Heading", heading, (0, 80), (760, 90), ui.BODY, ui.INK, shadow=False),
+        # The count starts a gap to the right of the gem and shrinks rather than leave
+        # the panel.
         node("Gem", [rect((-130, -40), (130, 130)), image("Gem", ui.PINK, raycast=False)]),
-        label("Count", "0", (90, -40), (360, 150), ui.TITLE, ui.PINK, shadow=False,
-              align="MiddleLeft"),
+        label("Count", "0", (175, -40), (420, 150), ui.TITLE, ui.PINK, shadow=False,
+              align="MiddleLeft", fit=True),
     ]
     p = panel(name, pos, (820, 340), kids)
     p["components"].append({"type": "CollectedCrystalIndicator",
@@ -56,15 +53,16 @@ def collected_panel(name, pos, heading):
 
 
 def bonus_finish():
-    top = group("TopPanel", rect((0, -420), (1080, 300), (0.5, 1)), [
+    # Above the race's 3D "VICTORY!", which stands between it and the panel.
+    top = group("TopPanel", rect((0, -330), (1080, 300), (0.5, 1)), [
         label("Title", "BONUS DONE!", (0, 40), (1000, 160), ui.TITLE + 10, ui.YELLOW),
-        label("Subtitle", "every crystal counts", (0, -90), (1000, 80), ui.BODY),
+        label("Subtitle", "every crystal counts", (0, -80), (1000, 80), ui.BODY),
     ])
     victory = group("VictoryBack", rect((0, 150), (900, 900)), [
         node("Glow", [rect(size=(900, 900)), image(ui.ROUND, "#FFC81A33", raycast=False)]),
         node("Star", [rect(size=(640, 640)), image("Star", "#FFC81A66", raycast=False)]),
     ])
-    middle = group("MiddlePanel", rect((0, 120), (1080, 400)), [
+    middle = group("MiddlePanel", rect((0, 70), (1080, 400)), [
         collected_panel("Collected", (0, 0), "CRYSTALS COLLECTED"),
     ])
     x5 = ui.rewarded_button("ClaimX5Button", "CLAIM x5", "PickupBonusCrystals", (0, 560),
@@ -92,7 +90,7 @@ def bonus_finish():
                        "_downPanelShowDuration": 0.1,
                        "_collectedCrystalIndicator":
                            "@UiParent/MiddlePanel/Collected:CollectedCrystalIndicator",
-                       "_startColor": "#1B1F3AB3"})
+                       "_startColor": "#1B1F3AC0"})  # yellow titles: 4.5 : 1
 
 
 def revive_ring():
@@ -156,7 +154,7 @@ def loose_page():
     # The race flow's 3D "DEFEAT" stands above (UITexts): the page's own title sits
     # under it.
     title = node("DefeatText", [rect((0, 40), (1000, 180))], [
-        label("Title", "SO CLOSE!", (0, 0), (1000, 180), ui.TITLE + 10, ui.RED)])
+        label("Title", "SO CLOSE!", (0, 0), (1000, 180), ui.TITLE + 10, ui.RED_ON_DARK)])
     sub = group("Label", rect((0, -90), (1000, 90)), [
         label("Text", "a rival got there first", (0, 0), (1000, 90), ui.BODY)])
     card = group("DefeatTextGroup", rect((0, -260), (1080, 260)), [
@@ -170,7 +168,7 @@ def loose_page():
     tap = group("TapToContinue", rect((0, 380), (640, 180), (0.5, 0)), [cont], active=False)
     ui_parent = group("UiParent", rect(stretch=True), [
         node("Middle", [rect((0, 0), (1080, 1000))], [title, sub, card]), tap])
-    return ui.page("LoosePage", "LoosePage", [backdrop(), ui_parent], ui.ORDER_MODAL, "Close", {
+    return ui.page("LoosePage", "LoosePage", [backdrop(ui.ORDER_MODAL - 1), ui_parent], ui.ORDER_MODAL, "Close", {
         "_uiParent": "@UiParent:CanvasGroup",
         "_defeatText": "@UiParent/Middle/DefeatText:RectTransform",
         "_back": "@Back:Image",
@@ -178,7 +176,8 @@ def loose_page():
         "_tapToContinue": "@UiParent/TapToContinue:CanvasGroup",
         "_continueButton": "@UiParent/TapToContinue/ContinueButton:ButtonScript",
         "_label": "@UiParent/Middle/Label:CanvasGroup",
-        "_startColor": "#1B1F3AB3",
+        # Dark enough for the red titles over the palest skies.
+        "_startColor": "#1B1F3AD9",
         "_endColor": "#1B1F3AE6"})
 
 

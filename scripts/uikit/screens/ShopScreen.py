@@ -28,6 +28,10 @@ STAGE = ((0, 290), (1000, 480))
 WORN = ui.GREEN
 OWNED = [0.94, 1.0, 0.94, 0.66]   # the open colour: owned, not worn
 LOCKED = "#DDE3EC"
+# The page arrows stand on the panel's edges beside the tiles, wholly on the screen (the
+# canvas is 1080 wide, the tiles reach 435 from the middle).
+ARROW = 100
+ARROW_X = 486
 
 
 def lock_icon():
@@ -80,9 +84,10 @@ def draw_panel(name, page, cost):
     # The price sits under the caption: a gem and the number.
     visual = b["children"][0]
     visual["children"][-1]["components"][0]["anchoredPosition"] = [0, 34]
+    # Ink on the yellow: white reads at 1.6 : 1 there.
     visual["children"].append(node("Cost", [rect((0, -42), (300, 70))], [
-        node("Gem", [rect((-70, 0), (56, 56)), image("Gem", ui.WHITE, raycast=False)]),
-        label("Amount", str(cost), (30, 0), (200, 70), ui.BODY),
+        node("Gem", [rect((-70, 0), (56, 56)), image("Gem", ui.INK, raycast=False)]),
+        label("Amount", str(cost), (30, 0), (200, 70), ui.BODY, ui.INK, shadow=False),
     ]))
     back = visual["children"][1]
     back["components"].append({"type": "ShinyEffect", "duration": 0.8, "interval": 1.6,
@@ -104,7 +109,7 @@ def draw_panel(name, page, cost):
 
 
 def arrow(name, x, icon):
-    return button(name, None, (x, VIEW_Y), (110, 110), ui.BLUE, icon=icon)
+    return button(name, None, (x, VIEW_Y), (ARROW, ARROW), ui.BLUE, icon=icon)
 
 
 def shop_page():
@@ -136,18 +141,9 @@ def shop_page():
         node("Floor", [rect((0, 50), (460, 60)), image(ui.ROUND, "#2B2F4A1F", raycast=False)]),
     ])
     body = panel("Panel", (0, -40), (1000, 1520), [
-        title, stage, view, arrow("LeftButton", -500, "ArrowLeft"),
-        arrow("RightButton", 500, "ArrowRight"), hint, down, close])
-    crystals = node("CountCrystals", [
-        rect((-190, -100), (300, 110), (1, 1)),
-        {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
-            node("Back", [rect(size=(300, 110)), image(ui.PILL, "#1E234099", True, 110 / 126)]),
-            node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
-            label("Count", "0", (40, 0), (200, 100), ui.BODY + 8),
-        ]),
-    ])
+        title, stage, view, arrow("LeftButton", -ARROW_X, "ArrowLeft"),
+        arrow("RightButton", ARROW_X, "ArrowRight"), hint, down, close])
+    crystals = ui.crystal_counter(raycast_back=True)
     screen = node("Screen", [rect(stretch=True), {"type": "CanvasGroup"}], [
         node("Dim", [rect(stretch=True), image("White", ui.DIM)]),
         ui.band("Middle", "Middle", 1920, [body]),

@@ -20,6 +20,14 @@ public:
     std::vector<Drawn> drawn;              // per mesh drawn
     std::vector<eng::CameraPass> passes;
     int meshDraws = 0, screenDraws = 0;
+    /// Camera passes and screen draws in the order they came: a pass as 'C' with its
+    /// camera's position, a screen draw as 'S' with its first vertex's colour.
+    struct Step {
+        char kind;
+        eng::Vector3 position;
+        std::uint32_t color = 0;
+    };
+    std::vector<Step> steps;
     int worldVertices = 0;  // blended world geometry (lines, trails, particles)
     std::string sequence;   // 'c' per camera pass begun, 's' per screen draw, in order
 
@@ -30,6 +38,7 @@ public:
         drawn.clear();
         passes.clear();
         meshDraws = screenDraws = 0;
+        steps.clear();
         worldVertices = 0;
         sequence.clear();
         _drawCalls = 0;
@@ -38,6 +47,7 @@ public:
     void BeginCamera(const eng::CameraPass& p) override {
         passes.push_back(p);
         sequence += 'c';
+        steps.push_back({'C', p.position});
     }
     void DrawMeshes(eng::Mesh& mesh, const eng::MeshInstance* inst, int count,
                     const eng::Material& m) override {
@@ -52,10 +62,11 @@ public:
     void DrawWorld(const eng::ColorVertex*, int count, eng::Texture*, eng::BlendMode) override {
         worldVertices += count;
     }
-    void DrawScreen(const eng::ColorVertex*, int, eng::Texture*, eng::BlendMode,
+    void DrawScreen(const eng::ColorVertex* v, int count, eng::Texture*, eng::BlendMode,
                     const eng::ClipRect*) override {
         ++screenDraws;
         sequence += 's';
+        steps.push_back({'S', {}, count > 0 ? v[0].color : 0u});
     }
     void EndFrame() override {}
     bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMesh.h"
 #include "tests/engine/render/RecordingBackend.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
@@ -66,23 +71,96 @@ TEST_F(RendererTest, CamerasOverTheUiDrawAfterItInDepthOrder) {
     auto camera = [](float depth, bool overUi, CameraClear clear) {
         Camera* c = GameObject::Create("Cam")->AddComponent<Camera>();
         c->Depth = depth;
-        c->DrawOverUi = overUi;
+        c->OverCanvasesBelow = overUi ? Camera::kOverEveryCanvas : Camera::kUnderCanvases;
         c->ClearFlags = clear;
         return c;
     };
     camera(5, true, CameraClear::Nothing);
     camera(0, false, CameraClear::SolidColor);
     camera(1, true, CameraClear::Depth);
-    Subscription ui = Renderer::DrawScreen.Listen([](RenderBackend& backend) {
-        const ColorVertex quad[3] = {};
-        backend.DrawScreen(quad, 3, nullptr, BlendMode::Alpha, nullptr);
-    });
+    Subscription ui =
+        Renderer::DrawScreen.Listen([](RenderBackend& backend, const CanvasRange& range) {
+            if (!range.first) return;
+            const ColorVertex quad[3] = {};
+            backend.DrawScreen(quad, 3, nullptr, BlendMode::Alpha, nullptr);
+        });
     Renderer::RenderFrame();
     EXPECT_EQ(b->sequence, "cscc") << "the scene, the UI, then the two views over it";
     ASSERT_EQ(b->passes.size(), 3u);
     EXPECT_EQ(b->passes[0].clear, CameraClear::SolidColor);
     EXPECT_EQ(b->passes[1].clear, CameraClear::Depth);
     EXPECT_EQ(b->passes[2].clear, CameraClear::Nothing);
+}
+
+// A 3D preview over a page's darkened backdrop: a camera with OverCanvasesBelow draws
+// after the canvases ordered below it and before the rest; cameras of one value in
+// order of depth; the others under every canvas.
+TEST_F(RendererTest, ACameraOverCanvasesDrawsBetweenTheCanvasesOfLowerAndHigherOrder) {
+    RecordingBackend* b = Install();
+    auto camera = [](const char* name, float x, float depth, int over) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform()->SetPosition({x, 0, 0});
+        auto* c = go->AddComponent<Camera>();
+        c->Depth = depth;
+        c->ClearFlags = CameraClear::Depth;
+        c->OverCanvasesBelow = over;
+        return c;
+    };
+    camera("Race", 1, 9, Camera::kUnderCanvases);
+    camera("PreviewLate", 4, 2, 20);
+    camera("Preview", 3, 1, 20);
+    Camera* page = camera("OverHud", 2, 3, 10);
+    const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const int orders[3] = {0, 10, 20};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("Canvas");
+        go->AddComponent<Canvas>()->SortingOrder = orders[i];
+        go->AddComponent<RectTransform>();
+        GameObject* img = GameObject::Create("Image", go->GetTransform());
+        img->AddComponent<RectTransform>()->SizeDelta = {100, 100};
+        img->AddComponent<Image>()->Color = colours[i];
+    }
+    Frame();
+    auto steps = [b, &colours, &orders] {
+        Renderer::RenderFrame();
+        std::string s;
+        for (const RecordingBackend::Step& st : b->steps) {
+            if (st.kind == 'C') s += "C" + std::to_string(static_cast<int>(st.position.x));
+            for (int i = 0; i < 3; ++i)
+                if (st.kind == 'S' && st.color == ColorVertex::Pack(colours[i]))
+                    s += "S" + std::to_string(orders[i]);
+            s += " ";
+        }
+        return s;
+    };
+    EXPECT_EQ(steps(), "C1 S0 C2 S10 C3 C4 S20 ");
+    EXPECT_EQ(UiSystem::Mesh().Batches().size(), 3u) << "the frame's mesh holds every pass";
+    // Only enabled cameras split the canvases (orders 0 and 10 are then one draw).
+    page->SetEnabled(false);
+    EXPECT_EQ(steps(), "C1 S0 C3 C4 S20 ");
+    page->SetEnabled(true);
+    page->OverCanvasesBelow = Camera::kUnderCanvases;  // under the UI, by depth
+    EXPECT_EQ(steps(), "C2 C1 S0 C3 C4 S20 ");
+}
+
+// A 3D text's outline is its own copies, drawn before its face from its one text.
+TEST_F(RendererTest, AnOutlinedTextMeshDrawsFiveCopiesOfItsTextBeforeItsFace) {
+    RecordingBackend* b = Install();
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    GameObject* go = GameObject::Create("Title");
+    go->GetTransform()->SetPosition({0, 0, 10});
+    auto* t = go->AddComponent<TextMesh>();
+    t->Value = "AB C";  // three glyphs
+    Frame();
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 3 * 6);
+    t->OutlineColor = {0, 0, 0, 1};
+    t->OutlineDistance = 0.05f;
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 6 * 3 * 6);
+    t->SetText("ABCD");
+    Renderer::RenderFrame();
+    EXPECT_EQ(b->worldVertices, 6 * 4 * 6) << "the copies say the new text too";
 }
 
 TEST_F(RendererTest, SkyAndFogComeFromTheRenderSettings) {

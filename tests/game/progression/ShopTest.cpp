@@ -316,7 +316,7 @@ TEST_F(ShopScreenTest, TheWornSneakersTurnIn3DOnTheStageUntilTheShopCloses) {
     ASSERT_NE(Shop()->SneakerStage(), nullptr);
     EXPECT_EQ(preview->Stage(), Shop()->SneakerStage());
     eng::Renderer::RenderFrame();
-    EXPECT_TRUE(camera->DrawOverUi);
+    EXPECT_EQ(camera->OverCanvasesBelow, eng::Camera::kOverEveryCanvas);
     Vector2 c[4];
     Shop()->SneakerStage()->GetScreenCorners(c);
     const float w = static_cast<float>(eng::Screen::Width());
@@ -359,7 +359,7 @@ TEST_F(ShopScreenTest, TheWornSneakersTurnIn3DOnTheStageUntilTheShopCloses) {
     ASSERT_EQ(OpenPage(), "GamePage");
     EXPECT_FALSE(preview->PreviewCamera()->ActiveSelf());
     EXPECT_EQ(preview->Stage(), nullptr);
-    EXPECT_FALSE(camera->DrawOverUi);
+    EXPECT_NE(camera->OverCanvasesBelow, eng::Camera::kOverEveryCanvas);
     EXPECT_FLOAT_EQ(camera->FieldOfView, ownFieldOfView);
     EXPECT_EQ(camera->ViewportSize, Vector2(1, 1));
 }

@@ -177,12 +177,11 @@ TEST_F(FinishScreensTest, AWonSkinShowsOnTheWornSneakersUnderItsOwnTitle) {
     Tap(Finish()->ClaimRewardButton());
     ASSERT_GT(FramesUntil(60, [] { return OpenPage() == "RewardPage"; }), 0);
     EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::Skin1);
-    for (const char* label : {"Text", "Outline0", "Outline4"})
-        EXPECT_EQ(Find(std::string("RewardPage/UIParent/Title/") + label)
-                      ->GetComponent<eng::Text>()
-                      ->GetText(),
-                  "NEW SKIN!")
-            << label;
+    std::vector<eng::Text*> title;  // one text, drawing its outline from itself
+    Find("RewardPage/UIParent/Title")->GetComponentsInChildren(title, true);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0]->GetText(), "NEW SKIN!");
+    EXPECT_TRUE(title[0]->HasOutline());
     BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
     EXPECT_EQ(preview->ShownModel(), "SneakerModel2") << "the sneakers worn";
     EXPECT_EQ(preview->ShownSkin(), RewardKey::Skin1) << "in the won skin's look";
@@ -310,9 +309,9 @@ TEST_F(FinishScreensTest, TheCaptionAndTheGiftFollowTheBoxesState) {
         const GameObject* label = Find("FinishPage/UIParent/TopGroup/Label");
         std::vector<eng::Text*> texts;
         label->GetComponentsInChildren(texts, true);
-        ASSERT_EQ(texts.size(), 6u) << "the caption and its five outline copies";
-        for (const eng::Text* t : texts)
-            EXPECT_EQ(t->GetText(), c.caption) << t->GetGameObject()->Name();
+        ASSERT_EQ(texts.size(), 1u) << "the caption is one outlined text";
+        EXPECT_EQ(texts[0]->GetText(), c.caption);
+        EXPECT_TRUE(texts[0]->HasOutline()) << "drawn with its outline";
         const float giftScale =
             Find("FinishPage/UIParent/TopGroup/Box")->GetTransform()->LocalScale().x;
         EXPECT_EQ(giftScale > 0.5f, c.gift) << giftScale;
