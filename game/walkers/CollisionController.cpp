@@ -144,9 +144,10 @@ void CollisionController::PrefillEffects() {
     PoolObjects::Prefill(typeid(Nucleus), 2 * cannons);
     // Room for every pickup of a long level to come back to the pool.
     PoolObjects::ReserveParking(512);
-    // The effects' timers and the pickups' routines: a boost change starts one on every
-    // holder of its lane.
-    eng::Routines::ReserveFrames(512, 16 + holders);
+    // The effects' timers and the pickups' routines; a boost change starts an effect's
+    // timer (a small frame) on every holder of its lane.
+    eng::Routines::ReserveFrames(512, 16);
+    eng::Routines::ReserveFrames(128, 16 + holders);
 }
 
 void CollisionController::AppleTriggerEnter(Sneaker* sneaker, eng::Collider& other) {
