@@ -77,7 +77,8 @@ void BM_RaceFrame(benchmark::State& state) {
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The steady-frame allocation check (run by ctest): seeded races on a shipped level,
-// 2,000 frames after the warm-up, fail on any heap allocation in a steady frame. Pools and
+// 2,000 frames after the warm-up, fail on any heap allocation in a steady frame (each
+// level alone, all of them in one process, and all of them in a row in one scene). Pools and
 // lists grow while the level loads and the race warms up, as on a phone. Steady frames are
 // those of a race under way: from the first walker's finish (the finish show, the saves,
 // the result screens) to the next start is not.
@@ -94,16 +95,15 @@ constexpr SteadyLevel kSteadyLevels[] = {
     {"Bonus01", LevelComplexity::Easy, 0, 5},  // crystals, and the revive screen at a death
 };
 
-void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
+// Counts the heap allocations of steady frames over kFrames frames of the level now
+// spawned, restarting it whenever a race ends.
+struct SteadyCount {
+    std::uint64_t allocs = 0;
+    int framesWithAllocs = 0, firstFrame = -1, steady = 0;
+};
+
+void PlaySteady(bench::ScreenRace& race, SteadyCount& count) {
     constexpr int kFrames = 2000;
-    eng::Log::SetConsole(false);
-    Services::ResetAll();
-    eng::Random::InitState(20260101);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, level.index);
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, level.number);
-    eng::Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, level.index);
-    bench::ScreenRace race;
-    LevelGenerator::LevelComplexity = level.complexity;  // before the first level starts
     auto frame = [&race] { race.Frame(); };
     bool finished = false;
     auto onFinish = [&finished](SneakersParent*) { finished = true; };
@@ -113,44 +113,64 @@ void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
         bench::ScreenRace::WaitForStart(frame, 120);
         finished = false;
     };
-    std::uint64_t allocs = 0;
-    int framesWithAllocs = 0, firstFrame = -1, steady = 0;
     // HOPLANE_ALLOC_TRACE=N prints the stacks of the first N allocations of steady frames.
     const char* trace = std::getenv("HOPLANE_ALLOC_TRACE");
     int traceLeft = trace ? std::atoi(trace) : 0;
-    for (auto _ : state) {
-        ready();
-        for (int i = 0; i < kFrames; ++i) {
-            if (!GameController::IsGameStarted() || finished) {
-                GameController::RestartLevel();
-                ready();
-            }
-            if (traceLeft > 0) {
-                std::fprintf(stderr, "=== frame %d\n", i);
-                bench::TraceAllocations(traceLeft);
-            }
-            const auto a0 = bench::Allocations();
-            frame();
-            const auto n = bench::Allocations() - a0;
-            bench::TraceAllocations(0);
-            if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
-            if (traceLeft > 0) std::fprintf(stderr, "=== steady\n");
-            traceLeft -= static_cast<int>(std::min<std::uint64_t>(n, traceLeft));
-            ++steady;
-            if (n == 0) continue;
-            allocs += n;
-            if (framesWithAllocs++ == 0) firstFrame = i;
+    ready();
+    for (int i = 0; i < kFrames; ++i) {
+        if (!GameController::IsGameStarted() || finished) {
+            GameController::RestartLevel();
+            ready();
         }
+        if (traceLeft > 0) {
+            std::fprintf(stderr, "=== frame %d\n", i);
+            bench::TraceAllocations(traceLeft);
+        }
+        const auto a0 = bench::Allocations();
+        frame();
+        const auto n = bench::Allocations() - a0;
+        bench::TraceAllocations(0);
+        if (!GameController::IsGameStarted() || finished) continue;  // not a race under way
+        if (traceLeft > 0) std::fprintf(stderr, "=== steady\n");
+        traceLeft -= static_cast<int>(std::min<std::uint64_t>(n, traceLeft));
+        ++count.steady;
+        if (n == 0) continue;
+        count.allocs += n;
+        if (count.framesWithAllocs++ == 0) count.firstFrame = i;
     }
-    state.counters["steady frames"] = benchmark::Counter(steady);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs));
-    if (allocs > 0)
-        state.SkipWithError((std::to_string(allocs) + " heap allocations in " +
-                             std::to_string(framesWithAllocs) +
-                             " steady frames, the first in frame " + std::to_string(firstFrame))
-                                .c_str());
     playerDone.Reset();
     aiDone.Reset();
+}
+
+void Report(benchmark::State& state, const SteadyCount& count, const std::string& where) {
+    state.counters["steady frames"] = benchmark::Counter(count.steady);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(count.allocs));
+    if (count.allocs > 0)
+        state.SkipWithError((std::to_string(count.allocs) + " heap allocations in " +
+                             std::to_string(count.framesWithAllocs) +
+                             " steady frames, the first in " + where + "frame " +
+                             std::to_string(count.firstFrame))
+                                .c_str());
+}
+
+// The store and the difficulty that make `level` the next one spawned.
+void PlaceAt(const SteadyLevel& level) {
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, level.index);
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, level.number);
+    eng::Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, level.index);
+    LevelGenerator::LevelComplexity = level.complexity;
+}
+
+void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
+    eng::Log::SetConsole(false);
+    Services::ResetAll();
+    eng::Random::InitState(20260101);
+    PlaceAt(level);
+    bench::ScreenRace race;
+    LevelGenerator::LevelComplexity = level.complexity;  // before the first level starts
+    SteadyCount count;
+    for (auto _ : state) PlaySteady(race, count);
+    Report(state, count, "");
     Services::ResetAll();
 }
 const bool kSteadyRegistered = [] {
@@ -161,5 +181,46 @@ const bool kSteadyRegistered = [] {
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+// The same levels as a session plays them: one scene, never reset, each level following
+// the one before through the race flow's level change. Whatever one level leaves behind
+// (pools sized for it, lists, parked objects) is what the next one starts from.
+void BM_RaceSteadyAllocsInARow(benchmark::State& state) {
+    eng::Log::SetConsole(false);
+    Services::ResetAll();
+    eng::Random::InitState(20260101);
+    PlaceAt(kSteadyLevels[0]);
+    bench::ScreenRace race;
+    LevelGenerator::LevelComplexity = kSteadyLevels[0].complexity;
+    SteadyCount total;
+    std::string firstAt;
+    for (auto _ : state) {
+        bool first = true;
+        for (const SteadyLevel& level : kSteadyLevels) {
+            if (!first) {
+                // As the continue button moves the counters on, to this level.
+                PlayerData::SetCurrentLevelIndexGenerator(level.index);
+                PlayerData::SetCurrentLevel(level.number);
+                PlayerData::SetBonusLevelIndexGenerated(level.index);
+                LevelGenerator::LevelComplexity = level.complexity;
+                GameController::DestroyLevel();
+                GameController::GameStart(false);
+            }
+            first = false;
+            SteadyCount count;
+            PlaySteady(race, count);
+            if (count.allocs > 0 && firstAt.empty())
+                firstAt = std::string(level.name) + " (after " +
+                          std::to_string(&level - kSteadyLevels) + " levels), ";
+            total.allocs += count.allocs;
+            total.steady += count.steady;
+            if (total.firstFrame < 0) total.firstFrame = count.firstFrame;
+            total.framesWithAllocs += count.framesWithAllocs;
+        }
+    }
+    Report(state, total, firstAt);
+    Services::ResetAll();
+}
+BENCHMARK(BM_RaceSteadyAllocsInARow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/analytics/Analytics.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -44,11 +46,38 @@ void Analytics::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
     Current() = sink ? std::move(sink) : std::make_shared<NullAnalytics>();
 }
 
+std::string FileAnalytics::OlderPath(const std::string& path) {
+    // The log's rule: the number goes before the extension of the file name (a leading
+    // dot is no extension).
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= name) return path + ".1";
+    return path.substr(0, dot) + ".1" + path.substr(dot);
+}
+
 void FileAnalytics::Append(const std::string& line) {
     std::FILE* f = std::fopen(_path.c_str(), "ab");
     if (!f) {
         Log::Error("Cannot write analytics to " + _path);
         return;
+    }
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    if (size > 0 && !_rotateFailed &&
+        static_cast<std::size_t>(size) + line.size() + 1 > _maxBytes) {
+        std::fclose(f);
+        const std::string older = OlderPath(_path);
+        if (std::rename(_path.c_str(), older.c_str()) != 0) {
+            _rotateFailed = true;
+            Log::Error("Cannot move " + _path + " aside to " + older + ": " + std::strerror(errno) +
+                       "; analytics go on growing it");
+        }
+        f = std::fopen(_path.c_str(), "ab");
+        if (!f) {
+            Log::Error("Cannot write analytics to " + _path);
+            return;
+        }
     }
     std::fwrite(line.data(), 1, line.size(), f);
     std::fputc('\n', f);

@@ -1,6 +1,9 @@
 #pragma once
 // App-event analytics. The default sink appends one JSON line per event to
-// analytics.jsonl in the data directory; tests install a RecordingAnalytics.
+// analytics.jsonl in the data directory; tests install a RecordingAnalytics. The file is
+// kept under a cap as the log is: a line that would take it past the cap first moves it
+// aside to analytics.1.jsonl (replacing the one there) and starts it afresh.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +31,13 @@ public:
 /// Appends JSON lines: {"t":<unix seconds>,"event":"LevelComplete","params":{"levelIndex":3}}
 class FileAnalytics final : public IAnalyticsSink {
 public:
-    explicit FileAnalytics(std::string path) : _path(std::move(path)) {}
+    /// The file's cap, in bytes; one older file of at most this size is kept beside it.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+    explicit FileAnalytics(std::string path, std::size_t maxBytes = kMaxFileBytes)
+        : _path(std::move(path)), _maxBytes(maxBytes) {}
+    /// Where the older part goes: "dir/analytics.jsonl" -> "dir/analytics.1.jsonl".
+    static std::string OlderPath(const std::string& path);
     void Initialize(std::function<void()> onComplete) override;
     bool IsInitialized() const override { return _initialized; }
     void ActivateApp() override;
@@ -37,7 +46,9 @@ public:
 private:
     void Append(const std::string& line);
     std::string _path;
+    std::size_t _maxBytes;
     bool _initialized = false;
+    bool _rotateFailed = false;  // reported once; the file then grows on
 };
 
 /// Keeps every event in memory (tests).

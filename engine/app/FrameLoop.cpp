@@ -10,6 +10,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiSystem.h"
@@ -58,6 +59,9 @@ void FrameLoop::RunFrame(float rawDelta) {
     if (Platform::DrawsFrames()) {
         Renderer::RenderFrame();
         Platform::FrameDrawn();
+    } else if (Platform::IsInitialised()) {
+        // A headless run never draws: the moves kept for the renderer would only pile up.
+        Transform::DropMoved(Transform::MoveList::Render);
     }
     Routines::ResumeEndOfFrame();
     FrameEnded.Raise();

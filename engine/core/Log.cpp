@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -64,7 +64,7 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     if (s.file) {
         s.file->flush();
@@ -73,7 +73,9 @@ void Log::SetFile(const std::string& path) {
     }
     if (path.empty()) return;
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        // One older file: hoplane.log moves to hoplane.1.log when full.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            path, std::max<std::size_t>(maxBytes, 1), 1, false);
         s.file = std::make_shared<spdlog::logger>("hoplane-file", sink);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         s.file->flush_on(spdlog::level::warn);

@@ -346,6 +346,12 @@ void Templates::ClearCache() {
     Cache().clear();
 }
 
+void Templates::ForgetLevel(std::string_view name) {
+    auto& cache = Cache();
+    auto it = cache.find("levels/" + std::string(name));
+    if (it != cache.end() && it->second.tmpl) cache.erase(it);
+}
+
 // ---------------------------------------------------------------- instantiation
 
 namespace {

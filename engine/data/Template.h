@@ -144,6 +144,10 @@ public:
     /// Parses a template from text (tests, tools); file names it in error lines.
     static std::shared_ptr<const Template> Parse(std::string_view text, std::string_view file);
     static void ClearCache();
+    /// Drops a level read from assets/levels/ from the cache, so the next LoadLevel reads
+    /// the file again; copies standing in the scene keep their template alive. A level
+    /// that could not be read stays remembered (its error is reported once).
+    static void ForgetLevel(std::string_view name);
 
     /// Builds a copy of the template under parent: the whole tree, then node references,
     /// then the creation hooks. Null when tmpl is null.

@@ -24,8 +24,15 @@ constexpr std::size_t kFrameClass = 64, kFrameClasses = 32;
 struct FreeFrame {
     FreeFrame* next;
 };
+// A list keeps at most this many: beyond kKeptPerClass, the most ReserveFrames asked for
+// (bounded, so a bad count cannot hold the heap).
+constexpr std::size_t kMostKept = 4096;
 thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
 thread_local std::size_t tFreeCount[kFrameClasses] = {};
+thread_local std::size_t tKept[kFrameClasses] = {};
+std::size_t KeptIn(std::size_t c) {
+    return std::max(kKeptPerClass, tKept[c - 1]);
+}
 std::size_t FrameClass(std::size_t bytes) {
     return (bytes + kFrameClass - 1) / kFrameClass;
 }
@@ -48,7 +55,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noex
         ::operator delete(frame);
         return;
     }
-    if (tFreeCount[c - 1] >= kKeptPerClass) {
+    if (tFreeCount[c - 1] >= KeptIn(c)) {
         ::operator delete(frame);
         return;
     }
@@ -60,14 +67,17 @@ void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noex
 
 void Routines::ReserveFrames(std::size_t maxBytes, int count) {
     const std::size_t classes = std::min(FrameClass(maxBytes), kFrameClasses);
-    const std::size_t want = std::min(static_cast<std::size_t>(std::max(count, 0)), kKeptPerClass);
-    for (std::size_t c = 1; c <= classes; ++c)
+    if constexpr (kKeptPerClass == 0) return;  // sanitizer builds keep no freed frame
+    const std::size_t want = std::min(static_cast<std::size_t>(std::max(count, 0)), kMostKept);
+    for (std::size_t c = 1; c <= classes; ++c) {
+        tKept[c - 1] = std::max(tKept[c - 1], want);
         while (tFreeCount[c - 1] < want) {
             auto* f = static_cast<FreeFrame*>(::operator new(c* kFrameClass));
             f->next = tFreeFrames[c - 1];
             tFreeFrames[c - 1] = f;
             ++tFreeCount[c - 1];
         }
+    }
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -92,7 +92,8 @@ public:
     static RoutineHandle Delay(Component* owner, float seconds, std::function<void()> job);
     static int RunningCount();
     /// Keeps `count` freed frames of each size up to `maxBytes` ready (at level load), so
-    /// routines started mid-race take kept frames. Capped by what the free lists keep.
+    /// routines started mid-race take kept frames; from then on the free lists of those
+    /// sizes keep that many (at most 4,096). Sanitizer builds keep none.
     static void ReserveFrames(std::size_t maxBytes, int count);
 
     // --- driven by the frame loop ---

@@ -58,6 +58,18 @@ void Transform::TakeMoved(MoveList list, std::vector<Transform*>& out) {
         if (t) t->_movedSlot[i] = -1;
 }
 
+void Transform::DropMoved(MoveList list) {
+    const int i = static_cast<int>(list);
+    auto& moved = Moved(i);
+    for (Transform* t : moved)
+        if (t) t->_movedSlot[i] = -1;
+    moved.clear();
+}
+
+std::size_t Transform::MovedCount(MoveList list) {
+    return Moved(static_cast<int>(list)).size();
+}
+
 void Transform::Invalidate() {
     // A dirty matrix and rotation mean the descendants are already dirty and counted
     // (whatever reads a pose cleans its ancestors first).

@@ -105,6 +105,11 @@ public:
     /// its pose before the next move is expected to be seen.
     static void TakeMoved(std::vector<Transform*>& out) { TakeMoved(MoveList::Physics, out); }
     static void TakeMoved(MoveList list, std::vector<Transform*>& out);
+    /// Empties a moved list that nobody takes (the renderer's, when no frame is drawn),
+    /// keeping its storage.
+    static void DropMoved(MoveList list);
+    /// How many transforms a moved list holds now (destroyed ones included).
+    static std::size_t MovedCount(MoveList list);
     /// Room in a moved list for `count` transforms, so that a frame moving more of them
     /// than any frame before allocates nothing (its consumer reserves its own list too).
     static void ReserveMoved(MoveList list, std::size_t count);

@@ -20,6 +20,9 @@ void Tweens::Init() {
 void Tweens::SetCapacity(int tweens, int sequences) {
     Manager::SetCapacity(tweens, sequences);  // the first call makes the pools at this size
 }
+void Tweens::Reserve(int tweens, int sequences) {
+    Manager::Reserve(tweens, sequences);
+}
 int Tweens::TweenCapacitySetting() {
     return Manager::CapacitySetting(tween_detail::NodeKind::Tweener);
 }

@@ -52,6 +52,10 @@ public:
     /// Pre-allocates room for this many live tweens and sequences; the pools still grow
     /// past it (with a warning). Tweens are raised to at least the sequences.
     static void SetCapacity(int tweens, int sequences);
+    /// Makes the pools hold room for at least this many live tweens and sequences (they
+    /// only grow), leaving the capacity setting as it is: a known peak (a level's busiest
+    /// moment) then plays without growing them mid-race.
+    static void Reserve(int tweens, int sequences);
     /// Live tweens and sequences there is room for now (the pools only grow).
     static int TweenCapacity();
     static int SequenceCapacity();

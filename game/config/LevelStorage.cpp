@@ -19,6 +19,8 @@ bool Usable(const std::shared_ptr<const Template>& tmpl) {
         at.where = problem.where;
         at.Error(problem.reason + "; level skipped");
     }
+    // Levels let go and read again are new templates: the old ones' entries go.
+    std::erase_if(checked, [](const auto& entry) { return entry.second.first.expired(); });
     checked[tmpl.get()] = {tmpl, ok};
     return ok;
 }
@@ -26,11 +28,14 @@ bool Usable(const std::shared_ptr<const Template>& tmpl) {
 
 struct LevelRef::Slot {
     bool read = false;
+    bool fromFile = false;                 // read from its file by name (may be read again)
     std::shared_ptr<const Template> tmpl;  // null once read: the level cannot be played
 };
 
 LevelRef::LevelRef(std::string levelName)
-    : name(std::move(levelName)), _slot(std::make_shared<Slot>()) {}
+    : name(std::move(levelName)), _slot(std::make_shared<Slot>()) {
+    _slot->fromFile = true;
+}
 
 LevelRef::LevelRef(std::string levelName, std::shared_ptr<const Template> loaded)
     : name(std::move(levelName)), _slot(std::make_shared<Slot>()) {
@@ -52,6 +57,14 @@ const std::shared_ptr<const Template>& LevelRef::Get() const {
 
 bool LevelRef::Read() const {
     return _slot && _slot->read;
+}
+
+bool LevelRef::Release() const {
+    if (!_slot || !_slot->fromFile || !_slot->read || !_slot->tmpl) return false;
+    _slot->tmpl.reset();
+    _slot->read = false;
+    Templates::ForgetLevel(name);
+    return true;
 }
 
 bool ReadValue(const Json& j, LevelRef& out, eng::ReadContext& ctx) {

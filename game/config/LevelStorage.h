@@ -32,6 +32,10 @@ struct LevelRef {
     explicit operator bool() const { return Get() != nullptr; }
     /// Whether the level has been read and checked yet.
     bool Read() const;
+    /// Lets go of the reading of a catalogue level, so it is read (and checked) again when
+    /// next asked for; copies of it in the scene keep their own. A level given read
+    /// (tools) and one that could not be played stay as they are. True when let go.
+    bool Release() const;
 
 private:
     struct Slot;

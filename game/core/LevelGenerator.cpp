@@ -62,6 +62,7 @@ void LevelGenerator::SpawnLevel() {
     AIRoads.clear();
     const LevelRef* next = GetNextLevel();
     if (!next || !next->Get()) return;
+    LetGoOtherLevels(*next);
     GameObject* copy = Templates::Instantiate(next->Get(), nullptr);
     if (!copy) return;
     Level* level = copy->GetComponent<Level>();
@@ -81,6 +82,16 @@ void LevelGenerator::SpawnLevel() {
     CollisionController::PrefillEffects();
     LevelChanged.Raise(level);
     IsBonusLevelSpawnedEvent.Raise(IsBonusLevelSpawned);
+}
+
+void LevelGenerator::LetGoOtherLevels(const LevelRef& inPlay) {
+    // The old copy, destroyed at the end of this frame, keeps its own template until then.
+    auto letGo = [&inPlay](const std::vector<LevelRef>& list) {
+        for (const LevelRef& ref : list)
+            if (ref.name != inPlay.name) ref.Release();
+    };
+    for (const auto& [complexity, list] : LevelCasher::Levels) letGo(list);
+    letGo(_bonusLevels);
 }
 
 void LevelGenerator::Destroy() {

@@ -66,6 +66,9 @@ public:
 private:
     /// The template to spawn next, or null (with an error) when there is none.
     static const LevelRef* GetNextLevel();
+    /// Lets go of every level read but the one in play (a long session reads each level
+    /// again when it comes round, rather than holding them all).
+    static void LetGoOtherLevels(const LevelRef& inPlay);
 
     static inline int _xLevelBonus = 5;
     static inline std::vector<LevelRef> _bonusLevels;

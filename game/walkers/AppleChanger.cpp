@@ -56,6 +56,12 @@ void AppleChanger::Destroy(std::function<void()> onComplete) {
     if (onComplete) onComplete();
 }
 
+void AppleChanger::ReserveSwaps(int holders) {
+    // One swap: a sequence of two scale tweens.
+    eng::Tweens::Reserve(eng::Tweens::TweenCapacitySetting() + 2 * holders,
+                         eng::Tweens::SequenceCapacitySetting() + holders);
+}
+
 void AppleChanger::BoostEnableChanged(bool isEnable) {
     (void)isEnable;  // the booster's state when the holder is empty decides
     if (!GameController::IsGameStarted()) return;

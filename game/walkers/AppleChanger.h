@@ -29,6 +29,10 @@ public:
     Vector3 StartScale{1, 1, 1};
 
     static constexpr float kSwapTime = 0.15f;  // seconds, each half of a swap
+    /// Room in the tween pools for `holders` swaps at once on top of the usual capacity:
+    /// a boost change swaps every holder of its lane together, and lanes may boost at the
+    /// same moment, so a level makes room for all of its holders as it is built.
+    static void ReserveSwaps(int holders);
 
     /// Shows a crystal (its road's walker boosted) or an apple; nothing while being eaten.
     void Spawn(bool inPool);

@@ -26,6 +26,7 @@
 #include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/walkers/VisibleController.h"
 #include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
@@ -128,6 +129,11 @@ void CollisionController::PrefillEffects() {
     PoolObjects::Prefill(typeid(AppleParticle), perLane);
     PoolObjects::Prefill(typeid(CrystalParticle), perLane);
     PoolObjects::Prefill(typeid(AppleChangedParticle), holders + 1);
+    // A boost change swaps every holder of its lane at once (lanes may boost together):
+    // room for all of the level's holders to show a crystal, and for their swap tweens.
+    PoolObjects::Prefill(typeid(Crystal), holders);
+    AppleChanger::ReserveSwaps(holders);
+    VisibleController::Reserve(static_cast<std::size_t>(holders));
     PoolObjects::Prefill(typeid(ShitParticle), lanes + 1);
     PoolObjects::Prefill(typeid(ShitCrashEffect), lanes + 1);
     PoolObjects::Prefill(typeid(KeyPickupParticle), lanes);
@@ -138,8 +144,10 @@ void CollisionController::PrefillEffects() {
     PoolObjects::Prefill(typeid(Nucleus), 2 * cannons);
     // Room for every pickup of a long level to come back to the pool.
     PoolObjects::ReserveParking(512);
-    // The effects' timers and the pickups' routines.
+    // The effects' timers and the pickups' routines; a boost change starts an effect's
+    // timer (a small frame) on every holder of its lane.
     eng::Routines::ReserveFrames(512, 16);
+    eng::Routines::ReserveFrames(128, 16 + holders);
 }
 
 void CollisionController::AppleTriggerEnter(Sneaker* sneaker, eng::Collider& other) {

@@ -220,7 +220,12 @@ void Sneaker::OnTriggerEnter(eng::Collider& other) {
         TriggerEntered(other);
         return;
     }
-    std::erase_if(_inside, [](const Inside& in) { return !in.collider; });
+    // Gone, or switched off inside (eaten, parked) long enough ago that meeting it again
+    // counts as new anyway: no exit will come for it, so it need not take room.
+    std::erase_if(_inside, [now](const Inside& in) {
+        const eng::Collider* c = in.collider.Get();
+        return !c || (!c->IsActiveAndEnabled() && now - in.since > kSameEntryWindow);
+    });
     _inside.push_back({ref, 1, now});
     TriggerEntered(other);
 }

@@ -386,6 +386,18 @@ void VisibleController::MonoFixedUpdate(float dt) {
     }
 }
 
+void VisibleController::Reserve(std::size_t more) {
+    auto room = [more](auto& list) {
+        if (list.capacity() < list.size() + more) list.reserve(list.size() + more);
+    };
+    room(_apples);
+    room(_shits);
+    room(_crystals);
+    room(_keys);
+    room(_unplaced);
+    room(_movers);
+}
+
 void VisibleController::Reset() {
     _apples.clear();
     _shits.clear();

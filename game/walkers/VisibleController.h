@@ -41,6 +41,11 @@ public:
     static void AddedKey(Key* key);
     static void RemoveKey(Key* key);
 
+    /// Room for `more` edibles of each kind beyond those registered now, so a level whose
+    /// every apple holder turns to a crystal at one boost change registers them all in a
+    /// race without growing a list (called as a level is built).
+    static void Reserve(std::size_t more);
+
     /// How many edibles of each kind are registered.
     static std::size_t ApplesCount() { return _apples.size(); }
     static std::size_t ShitsCount() { return _shits.size(); }

@@ -429,6 +429,13 @@ void Manager::SetCapacity(int tweens, int sequences) {
     if (s.created[1] < sequences) Grow(NodeKind::Sequence, sequences - s.created[1]);
 }
 
+void Manager::Reserve(int tweens, int sequences) {
+    EnsureInit();
+    State& s = S();
+    if (s.created[0] < tweens) Grow(NodeKind::Tweener, tweens - s.created[0]);
+    if (s.created[1] < sequences) Grow(NodeKind::Sequence, sequences - s.created[1]);
+}
+
 int Manager::CapacitySetting(NodeKind kind) {
     return S().capacity[static_cast<int>(kind)];
 }

@@ -141,6 +141,7 @@ public:
     static bool Silent();
 
     static void SetCapacity(int tweens, int sequences);
+    static void Reserve(int tweens, int sequences);
     /// The capacity last set (the pools are made at it on first use).
     static int CapacitySetting(NodeKind kind);
     static void Reset();

@@ -326,6 +326,26 @@ TEST_F(TweenBasics, CapacityPreallocatesAndStillGrows) {
     EXPECT_EQ(Tweens::Count(), 0);
 }
 
+TEST_F(TweenBasics, ReservedRoomPlaysWithoutGrowingAndKeepsTheSetting) {
+    Tweens::SetCapacity(125, 40);
+    const int tweens = Tweens::TweenCapacity() + 100, sequences = Tweens::SequenceCapacity() + 50;
+    Tweens::Reserve(tweens, sequences);
+    EXPECT_GE(Tweens::TweenCapacity(), tweens);
+    EXPECT_GE(Tweens::SequenceCapacity(), sequences);
+    EXPECT_EQ(Tweens::TweenCapacitySetting(), 125);
+    EXPECT_EQ(Tweens::SequenceCapacitySetting(), 40);
+    Tweens::Reserve(1, 1);  // never shrinks
+    EXPECT_GE(Tweens::TweenCapacity(), tweens);
+
+    // A peak within the reserved room: no pool grows, so no warning.
+    LogCapture capture;
+    float sink = 0;
+    for (int i = 0; i < sequences; ++i)
+        Tweens::NewSequence().Append(Tweens::Float(0, 1, 0.1f, [&sink](float x) { sink = x; }));
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "capacity"), 0);
+    EXPECT_GE(Tweens::SequenceCapacity(), sequences);
+}
+
 TEST_F(TweenBasics, SettersAfterTheStartDoNothing) {
     Tween t = Value(10, 1).SetEase(Ease::Linear);
     Run(0.25f);

@@ -380,6 +380,37 @@ TEST_F(LevelTest, ALevelThatCannotBeWonIsRefusedWithItsLineAndPlayMovesOn) {
     }
 }
 
+TEST_F(LevelTest, OnlyTheLevelInPlayStaysReadAndALevelLetGoIsReadAgainWhenItComesRound) {
+    Put("levels", "Bad", "{\"name\": ");
+    Put("configs", "LevelStorage",
+        R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","N1","Bad"]}],)"
+        R"("_bonusLevels":["B0"],"_levelIndexRegenerated":0})");
+    StartHub();
+    const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
+    ASSERT_EQ(easy.size(), 3u);
+    LogCapture log;
+    const struct {
+        int place;
+        const char* spawned;
+        bool n0, n1;  // read after the spawn
+    } steps[] = {
+        {0, "N0", true, false},
+        {1, "N1", false, true},
+        {2, "N0", true, false},  // Bad is skipped (reported), play wraps to N0, read again
+        {2, "N0", true, false},  // and Bad is not read nor reported again
+    };
+    for (const auto& step : steps) {
+        PlayerData::SetCurrentLevelIndexGenerator(step.place);
+        LevelGenerator::Generate(nullptr);
+        gametest::Frames(1);
+        EXPECT_EQ(Spawned(), step.spawned) << "place " << step.place;
+        EXPECT_EQ(easy[0].Read(), step.n0) << "place " << step.place;
+        EXPECT_EQ(easy[1].Read(), step.n1) << "place " << step.place;
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos) << log.Errors()[0];
+}
+
 TEST_F(LevelTest, AnUnplayableBonusLevelGivesWayToTheNextBonusLevel) {
     Put("levels", "Bad", R"({"name":"Level","children":[]})");
     Put("configs", "LevelStorage",
