@@ -10,6 +10,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/FinishController.h"
+#include "game/core/GameController.h"
 #include "game/core/PointerSource.h"
 #include "tests/game/RaceFixture.h"
 
@@ -57,6 +59,19 @@ protected:
         const eng::Vector2 at = CentreOf(go);
         Finger(true, at);
         Finger(false, at);
+    }
+    /// A tap in the middle of the waiting screen: the race starts.
+    static void TapToStart() {
+        Frames(40);
+        const eng::Vector2 c{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
+        Finger(true, c);
+        Finger(false, c);
+        ASSERT_TRUE(GameController::IsGameStarted());
+    }
+    /// The player's sneakers both reach the finish.
+    static void Win() {
+        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
+        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
     }
 };
 

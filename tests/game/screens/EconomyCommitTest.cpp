@@ -73,17 +73,6 @@ protected:
         GameObject* go = Find(path);
         return go ? go->GetComponent<eng::Text>()->GetText() : "?";
     }
-    void TapToStart() {
-        Frames(40);
-        const Vector2 c{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
-        Finger(true, c);
-        Finger(false, c);
-        ASSERT_TRUE(GameController::IsGameStarted());
-    }
-    static void Win() {
-        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
-        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
-    }
     static bool Shown(const ButtonScript* b) {
         return b && b->GetGameObject()->ActiveSelf() && b->IsEnabled();
     }

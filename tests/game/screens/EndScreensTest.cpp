@@ -53,17 +53,6 @@ protected:
         GameController::GameStopped.Add(this, 0, [this] { ++_stops; });
     }
 
-    static void TapToStart() {
-        Frames(40);
-        const Vector2 c{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
-        Finger(true, c);
-        Finger(false, c);
-        ASSERT_TRUE(GameController::IsGameStarted());
-    }
-    static void Win() {
-        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
-        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
-    }
     static void Die() { GameController::Dead(Player()->_leftSneaker.Get(), false, nullptr); }
     static std::string Label(const std::string& path) {
         return Find(path)->GetComponent<eng::Text>()->GetText();

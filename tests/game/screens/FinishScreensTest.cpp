@@ -38,13 +38,8 @@ protected:
     static void Tap(const ButtonScript* b) { Tap(b ? b->GetGameObject() : nullptr); }
     /// Taps to start the race on the waiting screen and wins it at once.
     void WinRace() {
-        Frames(40);
-        const Vector2 centre{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
-        Finger(true, centre);
-        Finger(false, centre);
-        ASSERT_TRUE(GameController::IsGameStarted());
-        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
-        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
+        TapToStart();
+        Win();
         ASSERT_EQ(OpenPage(), "FinishPage");
     }
     static FinishPage* Finish() { return FinishPage::Instance(); }

@@ -142,17 +142,6 @@ protected:
         eng::Renderer::UseNullBackend();
         return s;
     }
-    static void TapToStart() {
-        Frames(40);
-        const Vector2 c{eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f};
-        Finger(true, c);
-        Finger(false, c);
-        ASSERT_TRUE(GameController::IsGameStarted());
-    }
-    static void Win() {
-        FinishController::OnFinishEnter(Player()->_leftSneaker.Get());
-        FinishController::OnFinishEnter(Player()->_rightSneaker.Get());
-    }
     /// The backdrop's colour as drawn.
     static eng::Color Backdrop(const std::string& path) {
         return Find(path)->GetComponent<eng::Image>()->Color;
