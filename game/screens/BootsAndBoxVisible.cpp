@@ -52,8 +52,8 @@ void BootsAndBoxVisible::Awake() {
         _overCanvases = cam->OverCanvasesBelow;
     }
     if (!std::isfinite(_stageFieldOfView) || _stageFieldOfView < 1 || _stageFieldOfView > 120) {
-        Log::Error("BootsAndBoxVisible: _stageFieldOfView must be 1 to 120 degrees; 9 is used");
-        _stageFieldOfView = 9;
+        Log::Error("BootsAndBoxVisible: _stageFieldOfView must be 1 to 120 degrees; 14 is used");
+        _stageFieldOfView = 14;
     }
     SetActive(_camera.Get(), false);
     _sneakerChanged =

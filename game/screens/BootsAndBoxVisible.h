@@ -59,8 +59,9 @@ private:
     Ref<Transform> _leftHolder, _rightHolder;  // where the two sneakers of the preview sit
 
     Ref<eng::RectTransform> _stage;
-    float _stageFieldOfView =
-        9;  // degrees: the pair fills a stage about as it fills the reward page
+    // Degrees: the tallest pair stays whole on a stage through its turn (the camera aims
+    // a little below the pair, which stands in the stage's upper half).
+    float _stageFieldOfView = 14;
 
     // The camera as authored, for the end screens.
     float _fieldOfView = 30;

@@ -192,7 +192,7 @@ def preview():
     return node("BootsAndBoxPreview", [
         {"type": "BootsAndBoxVisible", "_box": "@Box", "_boots": "@Boots",
          "_camera": "@PreviewCamera", "_leftHolder": "@Boots/Left", "_rightHolder": "@Boots/Right",
-         "_stageFieldOfView": 9,
+         "_stageFieldOfView": 14,
          "_boxScaleSource": "#FinishPage/UIParent/Box3D:RectTransform",
          "_bootsScaleSource": "#RewardPage/UIParent/Boots:RectTransform"}], [
         # Over the finish and reward pages' backdrops, so the box and the won sneakers

@@ -364,6 +364,45 @@ TEST_F(ShopScreenTest, TheWornSneakersTurnIn3DOnTheStageUntilTheShopCloses) {
     EXPECT_EQ(camera->ViewportSize, Vector2(1, 1));
 }
 
+// Every sneaker, the tall ones too, stays whole inside the stage through its whole turn:
+// the camera draws only inside the stage, so what leaves its frame is cut off.
+TEST_F(ShopScreenTest, EverySneakerStaysWholeOnTheStageThroughItsTurn) {
+    OpenShop(0);
+    BootsAndBoxVisible* preview = BootsAndBoxVisible::Instance();
+    ASSERT_NE(preview, nullptr);
+    const auto* camera = preview->PreviewCamera()->GetComponent<eng::Camera>();
+    for (RewardKey key : {RewardKey::Boots1, RewardKey::Boots2, RewardKey::Boots3,
+                          RewardKey::Boots4, RewardKey::Boots5, RewardKey::Boots6,
+                          RewardKey::Boots7, RewardKey::Boots8, RewardKey::Boots9}) {
+        RewardManager::UnlockReward(key);
+        PlayerData::SetSneakerSelected(key);
+        ASSERT_EQ(preview->ShownModel(), RewardManager::GetReward(key)->Mesh());
+        float low = 1, high = 0, left = 1, right = 0;
+        for (int step = 0; step < 24; ++step) {  // a turn, every 15 degrees
+            Frames(5);
+            eng::Renderer::RenderFrame();
+            std::vector<eng::MeshRenderer*> renderers;
+            preview->Boots()->GetComponentsInChildren(renderers, false);
+            for (const eng::MeshRenderer* r : renderers) {
+                const auto& b = r->WorldBounds();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vector3 p{b.center.x + (corner & 1 ? b.extents.x : -b.extents.x),
+                                    b.center.y + (corner & 2 ? b.extents.y : -b.extents.y),
+                                    b.center.z + (corner & 4 ? b.extents.z : -b.extents.z)};
+                    const Vector3 v = camera->WorldToViewportPoint(p);
+                    low = std::min(low, v.y), high = std::max(high, v.y);
+                    left = std::min(left, v.x), right = std::max(right, v.x);
+                }
+            }
+        }
+        const std::string name = RewardKeyName(key);
+        EXPECT_GE(low, 0.0f) << name;
+        EXPECT_LE(high, 1.0f) << name;
+        EXPECT_GE(left, 0.0f) << name;
+        EXPECT_LE(right, 1.0f) << name;
+    }
+}
+
 TEST_F(ShopScreenTest, AWonSkinShowsOnThePlayersSneakers) {
     Catalogue({LevelJson({Lane("Player", 4)}, true)});
     StartScene();
