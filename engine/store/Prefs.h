@@ -22,6 +22,14 @@
 //   The writer's log lines and Flushed are delivered on the calling thread at the next
 //   Save, Flush or Close after the commit.
 // - A stored value that is not a 32-bit integer is dropped with one line naming its key.
+//   A prefs table the writes cannot use (a view, a key that is not unique) counts as a
+//   damaged file.
+// - One process at a time owns the file (an flock on <file>.lock, dropped when the
+//   process ends, killed or not). A second run on the same file logs one line, plays from
+//   the stored progress and saves nothing, so two runs never mix their values key by key.
+//   The web build has one page per store and takes no lock.
+// - A store path that is a symbolic link leading out of its directory (a dangling one
+//   included) is not followed: one line, and play goes on from memory without saving.
 #include <string>
 #include <string_view>
 #include <utility>
