@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +120,8 @@ struct Store {
     // nothing. A file that held data we could not read is never written by this run.
     bool writable = false;
     bool useThread = kHasThreads;
-    int lockFd = -1;  // <file>.lock, held with flock while this run owns the file
+    int lockFd = -1;             // <file>.lock, held with flock while this run owns the file
+    std::FILE* trace = nullptr;  // the save trace (HOPLANE_STORE_TRACE), if asked for
     Writer writer;
     Queue queue;
     std::thread thread;
@@ -476,10 +479,39 @@ Changes TakeChanges(Store& s) {
     return c;
 }
 
+void TraceLine(Store& s, std::string_view line) {
+    if (!s.trace) return;
+    std::fwrite(line.data(), 1, line.size(), s.trace);
+    std::fputc('\n', s.trace);
+    std::fflush(s.trace);  // in the kernel before the commit can start: a kill keeps it
+}
+
+// The whole state as a trace line: "save" (or what), then key=value pairs.
+void TraceSave(Store& s, const char* what = "save") {
+    if (!s.trace) return;
+    std::string line = what;
+    char hex[8];
+    for (const auto& [key, value] : s.values) {
+        line += '\t';
+        for (unsigned char c : key) {
+            if (c < 0x20 || c == '\\' || c == '=' || c == 0x7f) {
+                std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                line += hex;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        line += '=';
+        line += std::to_string(value);
+    }
+    TraceLine(s, line);
+}
+
 // Hands the changes to the writer (or writes them now, without one); returns the number
 // of the save to wait for.
 std::uint64_t QueueSave(Store& s, bool waitLocks) {
     Changes c = TakeChanges(s);
+    if (!c.Empty()) TraceSave(s);
     Queue& q = s.queue;
     if (!s.thread.joinable()) {
         Take(s.writer, std::move(c));
@@ -663,7 +695,10 @@ bool OpenFile(Store& s, const std::string& path) {
 bool Prefs::Open(const std::string& path) {
     Close();
     Store& s = S();
+    if (const char* trace = std::getenv("HOPLANE_STORE_TRACE"); trace && *trace)
+        s.trace = std::fopen(trace, "a");
     const bool ok = OpenFile(s, path);
+    TraceSave(s, "open");
     s.writer.path = path;
     s.writer.all = s.values;
     s.queue.lastOk = s.writer.db != nullptr;
@@ -692,6 +727,8 @@ void Prefs::Close() {
     Deliver(s);
     CloseDb(s.writer);
     ReleaseLock(s);
+    if (s.trace) std::fclose(s.trace);
+    s.trace = nullptr;
     s.writer = Writer{};
     {
         std::lock_guard<std::mutex> lock(s.queue.mutex);
@@ -801,6 +838,14 @@ void Prefs::WaitForWriter() {
         s.queue.done.wait(lock, [&s] { return s.queue.written >= s.queue.saved; });
     }
     Deliver(s);
+}
+
+void Prefs::Trace(std::string_view line) {
+    TraceLine(S(), line);
+}
+
+bool Prefs::Tracing() {
+    return S().trace != nullptr;
 }
 
 void Prefs::UseWriterThread(bool on) {

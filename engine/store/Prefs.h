@@ -75,6 +75,15 @@ public:
     static void UseWriterThread(bool on);
     static bool UsesWriterThread();
 
+    /// The save trace, for tests of what a kill can leave: with HOPLANE_STORE_TRACE set to
+    /// a file when the store opens, every Save that hands changes on appends one line
+    /// "save" then a tab and "key=value" for every stored key (tab-separated, in key order;
+    /// a backslash, tab, "=" or control byte in a key as \xHH). Each commit writes the
+    /// state of one such line; an "open" line of the same form gives the state as read.
+    /// Trace adds a line of the caller's (ignored when off).
+    static void Trace(std::string_view line);
+    static bool Tracing();
+
     /// Raised after a commit has written changes to the file (the web build copies the
     /// file to the browser's storage then); always on the thread that saves.
     static inline Event<> Flushed;
