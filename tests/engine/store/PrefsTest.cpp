@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -623,6 +624,34 @@ TEST_P(PrefsTest, AStoreLinkIsNotFollowedOutOfItsDirectory) {
         fs::remove(path);
     }
     fs::remove_all(outside);
+}
+
+// The kill tests read every state the store was handed from this trace.
+TEST_P(PrefsTest, TheSaveTraceHoldsEveryStateHandedToTheStore) {
+    const std::string trace = (dir / "trace").string();
+    ::setenv("HOPLANE_STORE_TRACE", trace.c_str(), 1);
+    ASSERT_TRUE(Prefs::Open(path));
+    ::unsetenv("HOPLANE_STORE_TRACE");
+    EXPECT_TRUE(Prefs::Tracing());
+    Prefs::SetInt("\xD0\xA1rystal", 5);
+    Prefs::SetInt("a=b\tc\\", -2);
+    Prefs::Save();
+    Prefs::Save();  // nothing new: no line
+    Prefs::Trace("after 1 decide");
+    Prefs::DeleteKey("a=b\tc\\");
+    EXPECT_TRUE(Prefs::Flush());
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::Tracing());
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "open",
+        "save\ta\\x3Db\\x09c\\x5C=-2\t\xD0\xA1rystal=5",
+        "after 1 decide",
+        "save\t\xD0\xA1rystal=5",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, PrefsTest, ::testing::Values(true, false),
