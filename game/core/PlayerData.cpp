@@ -23,6 +23,14 @@ void PlayerData::Init() {
     _countСrystals = ClampLoaded(KeyCountСrystals, _countСrystals, 0, kMax);
     _currentLevel = ClampLoaded(KeyCurrentLevel, _currentLevel, 1, kMax);
     _analyticsLevelIndex = ClampLoaded(KeyAnalyticsLevelIndex, _analyticsLevelIndex, 1, kMax);
+    // The selections are a sneaker's and a skin's reward keys; anything else is worn as the
+    // default.
+    _sneakerSelected =
+        ResetLoaded(KeySneakerSelected, _sneakerSelected, static_cast<int>(RewardKey::Boots1),
+                    static_cast<int>(RewardKey::Boots9), static_cast<int>(RewardKey::Boots1));
+    _skinSelected =
+        ResetLoaded(KeySkinSelected, _skinSelected, static_cast<int>(RewardKey::SkinNone),
+                    static_cast<int>(RewardKey::FAKE), static_cast<int>(RewardKey::SkinNone));
     // A list may have become shorter since the value was stored (wrapped as on a set); a
     // negative index starts the list again.
     _currentLevelIndexGenerator =

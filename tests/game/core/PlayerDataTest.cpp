@@ -147,6 +147,10 @@ TEST_F(PlayerDataTest, StoredCountsOutOfRangeAreClampedOnLoadWithALineNamingTheK
         {PlayerData::KeyCurrentLevelIndexGenerator, -7, 0, &PlayerData::CurrentLevelIndexGenerator},
         {PlayerData::KeyBonusLevelIndexGenerated, 5, 0, &PlayerData::BonusLevelIndexGenerated},
         {PlayerData::KeyBonusLevelIndexGenerated, -1, 0, &PlayerData::BonusLevelIndexGenerated},
+        {PlayerData::KeySneakerSelected, 99, 3, [] { return int(PlayerData::SneakerSelected()); }},
+        {PlayerData::KeySneakerSelected, 13, 3, [] { return int(PlayerData::SneakerSelected()); }},
+        {PlayerData::KeySkinSelected, -4, 12, [] { return int(PlayerData::SkinSelected()); }},
+        {PlayerData::KeySkinSelected, 5, 12, [] { return int(PlayerData::SkinSelected()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
@@ -168,11 +172,15 @@ TEST_F(PlayerDataTest, StoredCountsOutOfRangeAreClampedOnLoadWithALineNamingTheK
     Prefs::SetInt(PlayerData::KeyCountСrystals, INT32_MAX);
     Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, 1);
     Prefs::SetInt(PlayerData::KeyCurrentLevel, 1000);
+    Prefs::SetInt(PlayerData::KeySneakerSelected, 11);
+    Prefs::SetInt(PlayerData::KeySkinSelected, 15);
     LogCapture quiet;
     PlayerData::Init();
     EXPECT_EQ(PlayerData::CountСrystals(), INT32_MAX);
     EXPECT_EQ(PlayerData::BonusLevelIndexGenerated(), 1);
     EXPECT_EQ(PlayerData::CurrentLevel(), 1000);
+    EXPECT_EQ(PlayerData::SneakerSelected(), RewardKey::Boots9);
+    EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::FAKE);
     EXPECT_EQ(quiet.Count(eng::LogLevel::Error), 0);
 }
 
