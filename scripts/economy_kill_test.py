@@ -153,8 +153,15 @@ def check(ref, trial_dir, moment, k, delay_us, settle, game, races):
             if any(a != b for a, b in zip(mine.lines, ref.lines)) else len(ref.lines)
         return "fail", "the killed run played differently from the reference (trace line %d)" % (
             at + 1), 0
-    stored = read_store(data, os.path.join(trial_dir, "scratch"))
-    kill_frame = mine.last_frame
+    try:
+        stored = read_store(data, os.path.join(trial_dir, "scratch"))
+    except (sqlite3.Error, OSError, ValueError) as e:
+        return "fail", "the store the kill left cannot be read: %s" % e, 0
+    return verdict(ref, stored, mine.last_frame)
+
+
+def verdict(ref, stored, kill_frame):
+    """("ok" | "lost" | "fail", what, crystals lost) for the store a kill left at a frame."""
     candidates = [i for i, (frame, state) in enumerate(ref.saves)
                   if frame <= kill_frame and state == stored]
     if stored == {} or stored == ref.start:
@@ -186,7 +193,47 @@ def check(ref, trial_dir, moment, k, delay_us, settle, game, races):
     return "lost", worst[0], worst[1]
 
 
+def self_test():
+    """The verdict on made-up runs: one that commits each decision at once passes whatever
+    the kill, one that saves a prize after its price does not."""
+    def trace(lines):
+        path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "econ-self-test-%d" % os.getpid())
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        t = Trace(path)
+        os.remove(path)
+        return t
+    c = BALANCE
+    # A save line comes before the "after" line of the frame that made it.
+    at_once = trace(["open\t%s=100" % c, "after 9", "save\t%s=50\tBoots2=1" % c,
+                     "after 10 decide"] + ["after %d" % f for f in range(11, 70)] +
+                    ["save\t%s=50\tBoots2=1\tlevelIndex=2" % c, "after 70 decide"])
+    split = trace(["open\t%s=100" % c, "after 9", "save\t%s=50" % c, "after 10 decide"] +
+                  ["after %d" % f for f in range(11, 40)] + ["save\t%s=50\tBoots2=1" % c] +
+                  ["after %d" % f for f in range(40, 70)] + ["after 70 decide"])
+    one_frame = trace(["open\t%s=100" % c, "after 9", "save\tBoots2=1\t%s=100" % c,
+                       "save\tBoots2=1\tBoxRewardProgress=0\t%s=100" % c, "after 10 decide"])
+    cases = [
+        (at_once, {c: 100}, 30, "ok"), (at_once, {c: 50, "Boots2": 1}, 30, "ok"),
+        (at_once, {c: 50, "Boots2": 1, "levelIndex": 2}, 80, "ok"),
+        (split, {c: 100}, 30, "ok"), (split, {c: 50}, 30, "lost"),
+        (split, {c: 50, "Boots2": 1}, 60, "ok"),
+        (one_frame, {"Boots2": 1, c: 100}, 10, "lost"),
+        (at_once, {c: 75}, 30, "fail"),  # never saved
+        (at_once, {c: 50, "Boots2": 1}, 5, "fail"),  # saved only after the kill
+    ]
+    for n, (ref, stored, frame, want) in enumerate(cases):
+        got = verdict(ref, stored, frame)[0]
+        if got != want:
+            print("economy-kill-test: self-test case %d: %s, not %s" % (n, got, want),
+                  file=sys.stderr)
+            return False
+    return True
+
+
 def main():
+    if not self_test():
+        return 2
     game, kills, work, races, jobs = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(
         sys.argv[4]), max(1, int(sys.argv[5]))
     ref_dir = os.path.join(work, "reference")
