@@ -78,10 +78,18 @@ def owed(ref, i):
     state = dict(ref.saves[i][1] if i >= 0 else ref.start)
     frame = ref.saves[i][0] if i >= 0 else 0
     decisions = ref.decision_set
+    # Whether this frame's decision had begun to reach the store by save i (a frame may
+    # first save something else, a death count, and then the decision's one commit).
+    begun = False
+    k = i
+    while k >= 0 and ref.saves[k][0] == frame:
+        before = ref.saves[k - 1][1] if k > 0 else ref.start
+        begun = begun or economy(ref.saves[k][1]) != economy(before)
+        k -= 1
     j = i
     while j + 1 < len(ref.saves):
         f, later = ref.saves[j + 1]
-        if f != frame and f in decisions:
+        if f in decisions and (f != frame or not begun):
             break
         before = ref.saves[j][1] if j >= 0 else ref.start
         for key in set(later) | set(before):
@@ -213,12 +221,18 @@ def self_test():
                   ["after %d" % f for f in range(40, 70)] + ["after 70 decide"])
     one_frame = trace(["open\t%s=100" % c, "after 9", "save\tBoots2=1\t%s=100" % c,
                        "save\tBoots2=1\tBoxRewardProgress=0\t%s=100" % c, "after 10 decide"])
+    # A death count saved first in the frame, then the level's payout in one commit.
+    count_first = trace(["open\t%s=100" % c, "after 9", "save\tCountDeadsLevelFailed=0\t%s=100"
+                         % c, "save\tCountDeadsLevelFailed=0\tlevelIndex=2\t%s=124" % c,
+                         "after 10 decide"])
     cases = [
         (at_once, {c: 100}, 30, "ok"), (at_once, {c: 50, "Boots2": 1}, 30, "ok"),
         (at_once, {c: 50, "Boots2": 1, "levelIndex": 2}, 80, "ok"),
         (split, {c: 100}, 30, "ok"), (split, {c: 50}, 30, "lost"),
         (split, {c: 50, "Boots2": 1}, 60, "ok"),
         (one_frame, {"Boots2": 1, c: 100}, 10, "lost"),
+        (count_first, {"CountDeadsLevelFailed": 0, c: 100}, 10, "ok"),
+        (count_first, {"CountDeadsLevelFailed": 0, "levelIndex": 2, c: 124}, 10, "ok"),
         (at_once, {c: 75}, 30, "fail"),  # never saved
         (at_once, {c: 50, "Boots2": 1}, 5, "fail"),  # saved only after the kill
     ]
