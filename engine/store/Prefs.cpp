@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +19,21 @@
 
 #include "engine/core/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace eng {
 namespace {
 
 constexpr int kBusyMs = 2000;  // how long a statement waits for another process's lock
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDeleteKey = "DELETE FROM prefs WHERE key = ?1";
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kHasThreads = false;
@@ -107,6 +120,8 @@ struct Store {
     // nothing. A file that held data we could not read is never written by this run.
     bool writable = false;
     bool useThread = kHasThreads;
+    int lockFd = -1;             // <file>.lock, held with flock while this run owns the file
+    std::FILE* trace = nullptr;  // the save trace (HOPLANE_STORE_TRACE), if asked for
     Writer writer;
     Queue queue;
     std::thread thread;
@@ -238,6 +253,18 @@ Outcome Connect(const std::string& path, int busyMs, Values& values, sqlite3** o
         return fail(Outcome::Corrupt);
     }
     if (rc != SQLITE_OK) return fail(Classify(rc));
+    // A table of the wrong shape for the writes (a view, a key that is not unique) would
+    // fail every save for good: it is no store of ours.
+    for (const char* sql : {kUpsert, kDeleteKey}) {
+        Statement probe;
+        rc = sqlite3_prepare_v2(db, sql, -1, &probe.st, nullptr);
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            why = std::string("its prefs table is not a store of integers by key (") +
+                  sqlite3_errmsg(db) + ")";
+            return fail(Outcome::Corrupt);
+        }
+        if (rc != SQLITE_OK) return fail(Classify(rc));
+    }
     Values loaded;
     while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
         const unsigned char* k = sqlite3_column_text(read.st, 0);
@@ -334,8 +361,7 @@ bool Commit(Writer& w, bool waitLocks, std::vector<Note>& notes, bool& wrote) {
     if (ok && c.deleteAll) ok = Exec(db, "DELETE FROM prefs");
     Statement del;
     if (ok && !c.deletes.empty()) {
-        ok = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del.st, nullptr) ==
-             SQLITE_OK;
+        ok = sqlite3_prepare_v2(db, kDeleteKey, -1, &del.st, nullptr) == SQLITE_OK;
         for (auto it = c.deletes.begin(); ok && it != c.deletes.end(); ++it) {
             sqlite3_bind_text(del.st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
             ok = sqlite3_step(del.st) == SQLITE_DONE;
@@ -344,10 +370,7 @@ bool Commit(Writer& w, bool waitLocks, std::vector<Note>& notes, bool& wrote) {
     }
     Statement put;
     if (ok && !c.puts.empty()) {
-        ok = sqlite3_prepare_v2(db,
-                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &put.st, nullptr) == SQLITE_OK;
+        ok = sqlite3_prepare_v2(db, kUpsert, -1, &put.st, nullptr) == SQLITE_OK;
         for (auto it = c.puts.begin(); ok && it != c.puts.end(); ++it) {
             const std::string& key = it->first;
             sqlite3_bind_text(put.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -456,10 +479,39 @@ Changes TakeChanges(Store& s) {
     return c;
 }
 
+void TraceLine(Store& s, std::string_view line) {
+    if (!s.trace) return;
+    std::fwrite(line.data(), 1, line.size(), s.trace);
+    std::fputc('\n', s.trace);
+    std::fflush(s.trace);  // in the kernel before the commit can start: a kill keeps it
+}
+
+// The whole state as a trace line: "save" (or what), then key=value pairs.
+void TraceSave(Store& s, const char* what = "save") {
+    if (!s.trace) return;
+    std::string line = what;
+    char hex[8];
+    for (const auto& [key, value] : s.values) {
+        line += '\t';
+        for (unsigned char c : key) {
+            if (c < 0x20 || c == '\\' || c == '=' || c == 0x7f) {
+                std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                line += hex;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        line += '=';
+        line += std::to_string(value);
+    }
+    TraceLine(s, line);
+}
+
 // Hands the changes to the writer (or writes them now, without one); returns the number
 // of the save to wait for.
 std::uint64_t QueueSave(Store& s, bool waitLocks) {
     Changes c = TakeChanges(s);
+    if (!c.Empty()) TraceSave(s);
     Queue& q = s.queue;
     if (!s.thread.joinable()) {
         Take(s.writer, std::move(c));
@@ -497,12 +549,86 @@ void StopWriter(Store& s) {
     s.thread.join();
 }
 
+// Where a store path that is a symbolic link leads when it leads out of the store's
+// directory (or nowhere that can be told: a loop); empty when it is no link or stays in.
+std::string LinkOutOfDir(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = path;
+    if (!fs::is_symlink(p, ec)) return {};
+    const fs::path dir = fs::weakly_canonical(fs::absolute(p, ec).parent_path(), ec);
+    // Follow the chain by hand: a dangling link is where the file would be created.
+    for (int hops = 0; fs::is_symlink(p, ec); ++hops) {
+        if (hops == 40) return path + " (a loop of links)";
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return path + " (unreadable link)";
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    const fs::path target = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) return p.string();
+    const fs::path rel = target.lexically_relative(dir);
+    if (rel.empty() || *rel.begin() == "..") return target.string();
+    return {};
+}
+
+// Takes <file>.lock for this run: false when another process holds it. Where the lock
+// file cannot be made (a read-only directory), the store's own open reports the problem.
+bool TakeLock(Store& s, const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    (void)s;
+    (void)path;
+    return true;  // one page, one game: nothing else opens its store
+#else
+    const std::string lock = path + ".lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    s.lockFd = fd;
+    return true;
+#endif
+}
+
+void ReleaseLock(Store& s) {
+#if !defined(__EMSCRIPTEN__)
+    if (s.lockFd >= 0) ::close(s.lockFd);  // closing drops the flock
+#endif
+    s.lockFd = -1;
+}
+
 bool OpenFile(Store& s, const std::string& path) {
     s.path = path;
     s.open = true;
     std::error_code ec;
     if (auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
         std::filesystem::create_directories(dir, ec);
+    if (const std::string out = LinkOutOfDir(path); !out.empty()) {
+        // Neither read nor written: the link is left as it is for the player to mend.
+        s.writable = false;
+        s.writer.failing = true;
+        Log::Error("The save file " + path + " is a link to " + out +
+                   ", outside its directory; it is not followed, and this run's progress is "
+                   "kept in memory only");
+        return false;
+    }
+    if (!TakeLock(s, path)) {
+        // Another run of the game owns the file: play from what it has saved, write nothing,
+        // so the two never mix their progress key by key.
+        std::string why;
+        std::vector<Note> notes;
+        sqlite3* db = nullptr;
+        const Outcome o = Connect(path, kBusyMs, s.values, &db, why, notes);
+        if (o != Outcome::Ok && o != Outcome::ReadOnly) s.values.clear();
+        sqlite3_close_v2(db);
+        Emit(notes);
+        s.writable = false;
+        s.writer.failing = true;
+        Log::Error("Another Hoplane is using the save file " + path +
+                   "; this run plays from its stored progress and saves nothing");
+        return false;
+    }
     bool held = HoldsData(path);
     std::string why;
     std::vector<Note> notes;
@@ -569,7 +695,10 @@ bool OpenFile(Store& s, const std::string& path) {
 bool Prefs::Open(const std::string& path) {
     Close();
     Store& s = S();
+    if (const char* trace = std::getenv("HOPLANE_STORE_TRACE"); trace && *trace)
+        s.trace = std::fopen(trace, "a");
     const bool ok = OpenFile(s, path);
+    TraceSave(s, "open");
     s.writer.path = path;
     s.writer.all = s.values;
     s.queue.lastOk = s.writer.db != nullptr;
@@ -597,6 +726,9 @@ void Prefs::Close() {
     StopWriter(s);
     Deliver(s);
     CloseDb(s.writer);
+    ReleaseLock(s);
+    if (s.trace) std::fclose(s.trace);
+    s.trace = nullptr;
     s.writer = Writer{};
     {
         std::lock_guard<std::mutex> lock(s.queue.mutex);
@@ -729,6 +861,14 @@ void Prefs::WaitForWriter() {
         s.queue.done.wait(lock, [&s] { return s.queue.written >= s.queue.saved; });
     }
     Deliver(s);
+}
+
+void Prefs::Trace(std::string_view line) {
+    TraceLine(S(), line);
+}
+
+bool Prefs::Tracing() {
+    return S().trace != nullptr;
 }
 
 void Prefs::UseWriterThread(bool on) {

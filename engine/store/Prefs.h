@@ -22,6 +22,14 @@
 //   The writer's log lines and Flushed are delivered on the calling thread at the next
 //   Save, Flush or Close after the commit.
 // - A stored value that is not a 32-bit integer is dropped with one line naming its key.
+//   A prefs table the writes cannot use (a view, a key that is not unique) counts as a
+//   damaged file.
+// - One process at a time owns the file (an flock on <file>.lock, dropped when the
+//   process ends, killed or not). A second run on the same file logs one line, plays from
+//   the stored progress and saves nothing, so two runs never mix their values key by key.
+//   The web build has one page per store and takes no lock.
+// - A store path that is a symbolic link leading out of its directory (a dangling one
+//   included) is not followed: one line, and play goes on from memory without saving.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +87,14 @@ public:
     };
     /// Whether a Batch is open (its saves are held until it ends).
     static bool InBatch();
+    /// The save trace, for tests of what a kill can leave: with HOPLANE_STORE_TRACE set to
+    /// a file when the store opens, every Save that hands changes on appends one line
+    /// "save" then a tab and "key=value" for every stored key (tab-separated, in key order;
+    /// a backslash, tab, "=" or control byte in a key as \xHH). Each commit writes the
+    /// state of one such line; an "open" line of the same form gives the state as read.
+    /// Trace adds a line of the caller's (ignored when off).
+    static void Trace(std::string_view line);
+    static bool Tracing();
 
     /// Raised after a commit has written changes to the file (the web build copies the
     /// file to the browser's storage then); always on the thread that saves.

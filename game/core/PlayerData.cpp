@@ -1,6 +1,8 @@
 #include "game/core/PlayerData.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "game/config/LevelStorage.h"
 #include "game/core/LevelCasher.h"
@@ -15,10 +17,29 @@ void PlayerData::Init() {
     _bonusLevelIndexGenerated = Prefs::GetInt(KeyBonusLevelIndexGenerated, 0);
     _analyticsLevelIndex = Prefs::GetInt(KeyAnalyticsLevelIndex, 1);
 
-    // A list may have become shorter since the value was stored; a negative index (a
-    // damaged or hand-edited save) starts the list again.
-    if (_currentLevelIndexGenerator < 0) _currentLevelIndexGenerator = 0;
+    // Counts a hand or a damaged store put out of range come back into it. The balance
+    // saturates at the int maximum, so only its floor can be crossed.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    _countСrystals = ClampLoaded(KeyCountСrystals, _countСrystals, 0, kMax);
+    _currentLevel = ClampLoaded(KeyCurrentLevel, _currentLevel, 1, kMax);
+    _analyticsLevelIndex = ClampLoaded(KeyAnalyticsLevelIndex, _analyticsLevelIndex, 1, kMax);
+    // The selections are a sneaker's and a skin's reward keys; anything else is worn as the
+    // default.
+    _sneakerSelected =
+        ResetLoaded(KeySneakerSelected, _sneakerSelected, static_cast<int>(RewardKey::Boots1),
+                    static_cast<int>(RewardKey::Boots9), static_cast<int>(RewardKey::Boots1));
+    _skinSelected =
+        ResetLoaded(KeySkinSelected, _skinSelected, static_cast<int>(RewardKey::SkinNone),
+                    static_cast<int>(RewardKey::FAKE), static_cast<int>(RewardKey::SkinNone));
+    // A list may have become shorter since the value was stored (wrapped as on a set); a
+    // negative index starts the list again.
+    _currentLevelIndexGenerator =
+        ClampLoaded(KeyCurrentLevelIndexGenerator, _currentLevelIndexGenerator, 0, kMax);
     _currentLevelIndexGenerator = WrapGeneratorIndex(_currentLevelIndexGenerator);
+    const int bonusCount = static_cast<int>(LevelStorage::BonusLevels().size());
+    if (bonusCount > 0)
+        _bonusLevelIndexGenerated = ResetLoaded(KeyBonusLevelIndexGenerated,
+                                                _bonusLevelIndexGenerated, 0, bonusCount - 1, 0);
     _bonusLevelIndexGenerated = WrapBonusIndex(_bonusLevelIndexGenerated);
 
     SneakerSelectedChanged.Raise(SneakerSelected());
@@ -26,6 +47,18 @@ void PlayerData::Init() {
     CountСrystalsChanged.Raise(_countСrystals);
     SkinSelectedChanged.Raise(SkinSelected());
     Save();
+}
+
+int PlayerData::ClampLoaded(const char* key, int value, int lo, int hi) {
+    return ResetLoaded(key, value, lo, hi, std::clamp(value, lo, hi));
+}
+
+int PlayerData::ResetLoaded(const char* key, int value, int lo, int hi, int instead) {
+    if (value >= lo && value <= hi) return value;
+    Log::Error("The stored \"" + std::string(key) + "\" " + std::to_string(value) +
+               " is out of its range " + std::to_string(lo) + " to " + std::to_string(hi) + "; " +
+               std::to_string(instead) + " is used");
+    return instead;
 }
 
 int PlayerData::WrapGeneratorIndex(int value) {

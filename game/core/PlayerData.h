@@ -72,6 +72,13 @@ public:
     static void DropMoveOn();
     static bool IsMoveOnCommitted() { return _ahead.has_value(); }
 
+    /// A counter as loaded, within [lo, hi]: a value outside (a hand-edited or damaged
+    /// store) is clamped with one error line naming its key.
+    static int ClampLoaded(const char* key, int value, int lo, int hi);
+    /// The same for an index whose list starts again when it is left: a value outside
+    /// [lo, hi] becomes `instead`, with the line.
+    static int ResetLoaded(const char* key, int value, int lo, int hi, int instead);
+
     /// Writes all seven keys and flushes the store.
     static void Save();
     /// Values back to before loading, subscribers dropped (tests).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/core/PlayerData.h"
 #include "game/progression/RewardManager.h"
 
 namespace {
@@ -14,11 +15,15 @@ int Clamped(std::int64_t v) {
                                                      std::numeric_limits<int>::max()));
 }
 
+// Progress grows by 10 a level, saturating; a skip with no box left sets 999989.
+constexpr int kMaxProgress = std::numeric_limits<int>::max();
+
 }  // namespace
 
 void BoxRewardController::Init() {
     _boxRewards = RewardsConfig::Instance().GetBoxRewards();
-    SetCurrentProgress(Prefs::GetInt(KeyBoxRewardProgress, 0));
+    SetCurrentProgress(PlayerData::ClampLoaded(
+        KeyBoxRewardProgress, Prefs::GetInt(KeyBoxRewardProgress, 0), 0, kMaxProgress));
 }
 
 void BoxRewardController::SetCurrentProgress(int value) {

@@ -6,6 +6,7 @@
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/PlayerData.h"
 #include "game/progression/RewardManager.h"
 
 using eng::Prefs;
@@ -20,11 +21,12 @@ void ChestRoomController::Init() {
     // A race lost to a computer walker, or restarted, gives its keys back.
     _subscriptions.push_back(GameController::PlayerDead.Listen(&TakeBackRaceKeys));
     _subscriptions.push_back(LevelGenerator::LevelRestart.Listen(&TakeBackRaceKeys));
-    // Loaded as stored, even out of range: the first change clamps it.
-    _countKeys = Prefs::GetInt(KeyCount, 0);
+    // Out of range (a hand-edited store) it is clamped now: -5 would swallow the next
+    // keys, 1000 would open the room for good.
+    _countKeys = PlayerData::ClampLoaded(KeyCount, Prefs::GetInt(KeyCount, 0), 0, MaxCountKeys);
     // Held in the store from start-up (absent reads as 0 all the same), so the first key
     // of a run does not grow the store mid-race.
-    if (!Prefs::HasKey(KeyCount)) Prefs::SetInt(KeyCount, 0);
+    Prefs::SetInt(KeyCount, _countKeys);
     CountKeysChanged.Raise(_countKeys);
     UpdateState();
 }
@@ -86,7 +88,10 @@ void ChestRoomController::Reset() {
 
 void ChestRoomRewardConfigGenerator::Init() {
     _chestRoomRewardConfigs = RewardsConfig::Instance().GetChestRoomRewardConfigs();
-    SetCurrentIndexReward(Prefs::GetInt(KeyChestRoomRewardIndex, 0));
+    const int stored = Prefs::GetInt(KeyChestRoomRewardIndex, 0);
+    const int n = static_cast<int>(_chestRoomRewardConfigs.size());
+    SetCurrentIndexReward(
+        n > 0 ? PlayerData::ResetLoaded(KeyChestRoomRewardIndex, stored, 0, n - 1, 0) : stored);
 }
 
 void ChestRoomRewardConfigGenerator::SetCurrentIndexReward(int index) {

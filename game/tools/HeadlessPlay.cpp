@@ -1,11 +1,16 @@
 #include "game/tools/HeadlessPlay.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
+#include "engine/store/Prefs.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/Level.h"
@@ -66,6 +71,58 @@ bool Waiting() {
     return IsPage(GamePage::kTypeName) && !GameController::IsGameStarted();
 }
 
+// A test hook for the economy's kill test: HOPLANE_KILL_AT="<moment>:<K>[:<us>[:settle]]"
+// makes the process SIGKILL itself us microseconds (default 0) after the K-th frame (from 1)
+// of the moment: "frame" (any frame), "shop-draw" (a bought draw runs), "bonus-finish" (the
+// bonus finish screen is shown), "chest-room" (the chest room is shown), "finish" (the
+// finish or reward screen is shown: the level's payout and the box claim). With settle, the
+// store's writer ends each frame's saves before the next frame runs (headless frames take
+// microseconds; on a phone a frame's 16 ms are time enough for the commits), so the kill
+// lands among the commits of its own frame; a negative us lets those end too.
+class KillSwitch {
+public:
+    KillSwitch() {
+        const char* at = std::getenv("HOPLANE_KILL_AT");
+        if (!at || !*at) return;
+        const std::string spec = at;
+        const std::size_t colon = spec.find(':');
+        if (colon == std::string::npos) return;
+        _moment = spec.substr(0, colon);
+        char* end = nullptr;
+        _at = std::strtoll(spec.c_str() + colon + 1, &end, 10);
+        if (end && *end == ':') _delayUs = std::strtol(end + 1, &end, 10);
+        _settle = end && std::string_view(end) == ":settle";
+    }
+    /// The moments on after this frame ("frame" left out), space-separated.
+    static std::string Moments(bool shopDraw) {
+        std::string out;
+        if (shopDraw) out += " shop-draw";
+        if (IsPage(FinishBonusLevelPage::kTypeName)) out += " bonus-finish";
+        if (IsPage(ChestRoomPage::kTypeName)) out += " chest-room";
+        if (IsPage(FinishPage::kTypeName) || IsPage(RewardPage::kTypeName)) out += " finish";
+        return out;
+    }
+    /// After a frame: counts it if the moment is on, and ends the process at the K-th.
+    void AfterFrame(const std::string& moments) {
+        if (_at <= 0) return;  // not asked for: nothing waits
+        const bool on =
+            _moment == "frame" || (moments + " ").find(" " + _moment + " ") != std::string::npos;
+        if (!on || ++_seen < _at) {
+            if (_settle) eng::Prefs::WaitForWriter();
+            return;
+        }
+        if (_delayUs < 0) eng::Prefs::WaitForWriter();
+        if (_delayUs > 0) ::usleep(static_cast<useconds_t>(_delayUs));
+        std::raise(SIGKILL);
+    }
+
+private:
+    std::string _moment;
+    std::int64_t _at = 0, _seen = 0;
+    long _delayUs = 0;
+    bool _settle = false;
+};
+
 }  // namespace
 
 const char* RaceResult::Winner() const {
@@ -117,11 +174,30 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     RaceResult current;
     bool reviveOpen = false;
     std::string framePage;  // the screen shown as the frame began
-    auto frame = [&player, &current, &reviveOpen, &framePage] {
+    // The save trace (Prefs), when on: the frames, and the frames at which the player
+    // decided something or the game did on its own (a press or a let-go, a screen
+    // opened, a pickup or a death): the kill test's moments of decision.
+    const bool tracing = eng::Prefs::Tracing();
+    std::int64_t frameNo = 0;
+    bool decided = false;
+    KillSwitch kill;
+    auto frame = [&] {
         const BasePage* shown = PageManager::OpenedPage();
         framePage = shown ? shown->TypeName() : "";
+        const bool held = eng::Input::IsPointerHeld();
         player.BeforeFrame();
+        ++frameNo;
         eng::FrameLoop::RunFrame(kFrame);
+        const std::string moments = KillSwitch::Moments(player.Drawing());
+        if (tracing) {
+            // "after N [decide] [moments]": what the frame was.
+            const BasePage* after = PageManager::OpenedPage();
+            const bool decide = decided || held != eng::Input::IsPointerHeld() || after != shown;
+            eng::Prefs::Trace("after " + std::to_string(frameNo) + (decide ? " decide" : "") +
+                              moments);
+        }
+        decided = false;
+        kill.AfterFrame(moments);
         // A revive offer ends in the race going on (taken) or in the defeat screen.
         const bool now = IsPage(RevivePage::kTypeName);
         if (now && !reviveOpen) ++current.reviveOffers;
@@ -133,8 +209,9 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     };
     bool won = false;
     // The statistics handlers, for this run only.
-    Subscription deaths = Reviver::WalkerDied.Listen([&current](SneakersParent* w) {
+    Subscription deaths = Reviver::WalkerDied.Listen([&current, &decided](SneakersParent* w) {
         if (!w || w->IsAI) return;
+        decided = true;
         ++current.deaths;
         const Sneaker* l = w->_leftSneaker.Get();
         const Sneaker* r = w->_rightSneaker.Get();
@@ -146,13 +223,25 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     Subscription respawns = Reviver::PlayerRespawned.Listen([&current, &player](SneakersParent*) {
         player.HoldOff(((current.deaths + 5) % 6) * kRespawnShift);
     });
-    Subscription picks = CollisionController::Picked.Listen([&current](SneakersParent* w, Eat eat) {
+    Subscription picks = CollisionController::Picked.Listen([&](SneakersParent* w, Eat eat) {
         if (!w || w->IsAI) return;
+        decided = true;
         if (eat == Eat::Apple) ++current.apples;
         if (eat == Eat::Key) ++current.keys;
     });
     Subscription finished =
-        FinishController::GameFinished.Listen([&won](SneakersParent*) { won = true; });
+        FinishController::GameFinished.Listen([&won, &decided](SneakersParent*) {
+            won = true;
+            decided = true;
+        });
+    // The race flow's own turns, moments of decision too (keys kept or given back, levels).
+    Subscription flowEvents[] = {
+        GameController::GameStarted.Listen([&decided] { decided = true; }),
+        GameController::GameStopped.Listen([&decided] { decided = true; }),
+        GameController::PlayerDead.Listen([&decided] { decided = true; }),
+        LevelGenerator::LevelRestart.Listen([&decided] { decided = true; }),
+        LevelGenerator::LevelChanged.Listen([&decided](Level*) { decided = true; }),
+    };
     // Every change of the balance, booked by the screen shown as its frame began.
     int lastBalance = PlayerData::CountСrystals();
     Subscription balance = PlayerData::CountСrystalsChanged.Listen([&](int value) {
@@ -269,6 +358,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     respawns.Reset();
     picks.Reset();
     finished.Reset();
+    for (Subscription& e : flowEvents) e.Reset();
     claimed.Reset();
     balance.Reset();
     return results;

@@ -6,6 +6,9 @@
 // unlock is bought in the shop before the start); with bot it also holds the screen
 // during the race, and after each death waits a moment longer before walking on, so
 // that it meets the killer at another point of its cycle. One result per race.
+// For the economy's kill test: with the store's save trace on (HOPLANE_STORE_TRACE), each
+// frame adds "after N [decide] [moments]" to it; HOPLANE_KILL_AT makes the process kill
+// itself at a chosen frame of a moment (HeadlessPlay.cpp, KillSwitch).
 #include <cstdint>
 #include <functional>
 #include <string>

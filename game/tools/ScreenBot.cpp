@@ -339,6 +339,10 @@ ButtonScript* ScreenBot::ButtonToPress(BasePage* page) {
     return nullptr;
 }
 
+bool ScreenBot::Drawing() const {
+    return static_cast<bool>(_drawing);
+}
+
 bool ScreenBot::ShopHasDraw() {
     for (const UnlockRandom* u : DrawButtons())
         if (u->IsUnlockReady()) return true;

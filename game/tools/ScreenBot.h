@@ -71,6 +71,8 @@ public:
     int ChestsOpened() const { return _chestsOpened; }
     /// Revive offers met (every other one is taken, starting with the first).
     int ReviveOffers() const { return _reviveOffers; }
+    /// A shop draw bought and not ended yet.
+    bool Drawing() const;
     /// The shop draws made so far, in order.
     const std::vector<ShopDraw>& Draws() const { return _draws; }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -439,6 +442,216 @@ TEST_P(PrefsTest, ASaveReportedOnDiskSurvivesAKill) {
         EXPECT_EQ(CorruptCopies(), 0);
         EXPECT_EQ(StoredLevel(path), level);  // and it passes an integrity check
     }
+}
+
+// Tables a hand or another tool left that the writes cannot use: every save would fail for
+// good. They take the damaged file's way: kept aside, play from defaults, saves land.
+TEST_P(PrefsTest, APrefsTableTheWritesCannotUseIsTakenAsDamaged) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a view",
+         "CREATE TABLE real (key TEXT PRIMARY KEY, value INTEGER);"
+         "INSERT INTO real VALUES ('levelIndex', 7);"
+         "CREATE VIEW prefs AS SELECT key, value FROM real"},
+        {"a view with triggers",
+         "CREATE TABLE real (key TEXT PRIMARY KEY, value INTEGER);"
+         "INSERT INTO real VALUES ('levelIndex', 7);"
+         "CREATE VIEW prefs AS SELECT key, value FROM real;"
+         "CREATE TRIGGER ins INSTEAD OF INSERT ON prefs BEGIN "
+         "INSERT OR REPLACE INTO real VALUES (new.key, new.value); END;"
+         "CREATE TRIGGER del INSTEAD OF DELETE ON prefs BEGIN "
+         "DELETE FROM real WHERE key = old.key; END"},
+        {"no primary key",
+         "CREATE TABLE prefs (key TEXT NOT NULL, value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES ('levelIndex', 7)"},
+        {"a key of two columns",
+         "CREATE TABLE prefs (key TEXT, value INTEGER, PRIMARY KEY (key, value));"
+         "INSERT INTO prefs VALUES ('levelIndex', 7)"},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        LogCapture cap;
+        Prefs::Open(path);
+        EXPECT_EQ(Prefs::GetInt("levelIndex", 1), 1);
+        Prefs::SetInt("levelIndex", 3);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(cap.Count(LogLevel::Error, "will retry"), 0);
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1) << ::testing::PrintToString(cap.Errors());
+        EXPECT_EQ(cap.Count(LogLevel::Error, "not a store of integers"), 1);
+        Prefs::Close();
+        EXPECT_EQ(CorruptCopies(), ++copies);  // the odd file is kept for a look
+        EXPECT_EQ(StoredLevel(path), 3);
+        fs::remove(path);
+    }
+}
+
+namespace {
+
+// Takes the store's run lock as another process would; -1 when it is held elsewhere.
+int TakeRunLock(const std::string& path) {
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+TEST_P(PrefsTest, ASecondRunOnOneStorePlaysFromItAndWritesNothing) {
+    SaveProgress(path, 41);
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(TakeRunLock(path), -1);  // an open store owns the file
+    Prefs::Close();
+    const int other = TakeRunLock(path);  // closed, it lets go
+    ASSERT_GE(other, 0);
+    {
+        LogCapture cap;
+        EXPECT_FALSE(Prefs::Open(path));
+        EXPECT_EQ(Prefs::GetInt("levelIndex"), 41);  // the stored progress, to play from
+        EXPECT_EQ(Prefs::GetInt("\xD0\xA1rystal"), 90);
+        Prefs::SetInt("levelIndex", 42);
+        Prefs::Save();
+        EXPECT_FALSE(Prefs::Flush());
+        Prefs::SetInt("\xD0\xA1rystal", 5);
+        EXPECT_FALSE(Prefs::Flush());
+        Prefs::Close();
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1) << ::testing::PrintToString(cap.Errors());
+        EXPECT_EQ(cap.Count(LogLevel::Error, "Another Hoplane"), 1);
+    }
+    EXPECT_EQ(StoredLevel(path), 41);
+    ::close(other);
+    // The first run gone, the next start owns the file again.
+    LogCapture next;
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("\xD0\xA1rystal"), 90);
+    Prefs::SetInt("levelIndex", 44);
+    EXPECT_TRUE(Prefs::Flush());
+    Prefs::Close();
+    EXPECT_EQ(StoredLevel(path), 44);
+    EXPECT_EQ(next.Count(LogLevel::Error), 0);
+}
+
+// A real second process: the one that opened first keeps writing, the other never does.
+TEST_P(PrefsTest, TwoProcessesOnOneStoreNeverMixTheirValues) {
+    SaveProgress(path, 10);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The first run: opens, says so, then plays on for a while.
+        ::close(ready[0]);
+        Prefs::Open(path);
+        Prefs::SetInt("levelIndex", 20);
+        const bool ok = Prefs::Flush();
+        char c = ok ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+        ::usleep(300 * 1000);
+        Prefs::SetInt("\xD0\xA1rystal", 4705);
+        ::_exit(Prefs::Flush() ? 0 : 4);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 'y');
+    LogCapture cap;
+    EXPECT_FALSE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("levelIndex"), 20);
+    Prefs::SetInt("\xD0\xA1rystal", 3096);
+    Prefs::SetInt("levelIndex", 21);
+    EXPECT_FALSE(Prefs::Flush());
+    Prefs::Close();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Another Hoplane"), 1);
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("levelIndex"), 20);
+    EXPECT_EQ(Prefs::GetInt("\xD0\xA1rystal"), 4705);
+}
+
+TEST_P(PrefsTest, AStoreLinkIsNotFollowedOutOfItsDirectory) {
+    const fs::path outside = dir.string() + "-outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside / "sub");
+    SaveProgress((outside / "held.db").string(), 30);
+    SaveProgress((dir / "inner.db").string(), 50);
+    struct Case {
+        const char* what;
+        fs::path target;
+        int level;  // read through the link; 0: not followed
+    };
+    const Case cases[] = {
+        {"dangling, out", outside / "progress.db", 0},
+        {"dangling, out by ..", fs::path("..") / outside.filename() / "progress.db", 0},
+        {"to a store out", outside / "held.db", 0},
+        {"to a link out", outside / "sub" / "link.db", 0},
+        {"to a store in", "inner.db", 50},
+        {"dangling, in", dir / "new.db", 1},
+    };
+    fs::create_symlink(outside / "held.db", outside / "sub" / "link.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_symlink(c.target, path);
+        LogCapture cap;
+        const bool follows = c.level != 0;
+        EXPECT_EQ(Prefs::Open(path), follows);
+        EXPECT_EQ(Prefs::GetInt("levelIndex", 1), follows ? c.level : 1);
+        Prefs::SetInt("levelIndex", 60);
+        EXPECT_EQ(Prefs::Flush(), follows);
+        Prefs::Close();
+        EXPECT_EQ(cap.Count(LogLevel::Error), follows ? 0 : 1)
+            << ::testing::PrintToString(cap.Errors());
+        EXPECT_EQ(cap.Count(LogLevel::Error, "not followed"), follows ? 0 : 1);
+        EXPECT_TRUE(fs::is_symlink(path));  // left for the player to mend
+        EXPECT_FALSE(fs::exists(outside / "progress.db"));
+        EXPECT_EQ(StoredLevel((outside / "held.db").string()), 30);
+        if (follows) {
+            EXPECT_EQ(StoredLevel(path), 60);
+        }
+        fs::remove(path);
+    }
+    fs::remove_all(outside);
+}
+
+// The kill tests read every state the store was handed from this trace.
+TEST_P(PrefsTest, TheSaveTraceHoldsEveryStateHandedToTheStore) {
+    const std::string trace = (dir / "trace").string();
+    ::setenv("HOPLANE_STORE_TRACE", trace.c_str(), 1);
+    ASSERT_TRUE(Prefs::Open(path));
+    ::unsetenv("HOPLANE_STORE_TRACE");
+    EXPECT_TRUE(Prefs::Tracing());
+    Prefs::SetInt("\xD0\xA1rystal", 5);
+    Prefs::SetInt("a=b\tc\\", -2);
+    Prefs::Save();
+    Prefs::Save();  // nothing new: no line
+    Prefs::Trace("after 1 decide");
+    Prefs::DeleteKey("a=b\tc\\");
+    EXPECT_TRUE(Prefs::Flush());
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::Tracing());
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "open",
+        "save\ta\\x3Db\\x09c\\x5C=-2\t\xD0\xA1rystal=5",
+        "after 1 decide",
+        "save\t\xD0\xA1rystal=5",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, PrefsTest, ::testing::Values(true, false),

@@ -129,6 +129,61 @@ TEST_F(PlayerDataTest, AStoredNegativeGeneratorIndexStartsTheListAgain) {
     }
 }
 
+// Hand-edited counts come back into range at the start, each with one line naming its key,
+// and the store holds the corrected value.
+TEST_F(PlayerDataTest, StoredCountsOutOfRangeAreClampedOnLoadWithALineNamingTheKey) {
+    Catalogue(4, 2, 1);
+    struct Case {
+        const char* key;
+        int stored, loaded;
+        int (*get)();
+    };
+    const Case cases[] = {
+        {PlayerData::KeyCountСrystals, -1000, 0, &PlayerData::CountСrystals},
+        {PlayerData::KeyCountСrystals, INT32_MIN, 0, &PlayerData::CountСrystals},
+        {PlayerData::KeyCurrentLevel, 0, 1, &PlayerData::CurrentLevel},
+        {PlayerData::KeyCurrentLevel, -40, 1, &PlayerData::CurrentLevel},
+        {PlayerData::KeyAnalyticsLevelIndex, -5, 1, &PlayerData::AnalyticsLevelIndex},
+        {PlayerData::KeyCurrentLevelIndexGenerator, -7, 0, &PlayerData::CurrentLevelIndexGenerator},
+        {PlayerData::KeyBonusLevelIndexGenerated, 5, 0, &PlayerData::BonusLevelIndexGenerated},
+        {PlayerData::KeyBonusLevelIndexGenerated, -1, 0, &PlayerData::BonusLevelIndexGenerated},
+        {PlayerData::KeySneakerSelected, 99, 3, [] { return int(PlayerData::SneakerSelected()); }},
+        {PlayerData::KeySneakerSelected, 13, 3, [] { return int(PlayerData::SneakerSelected()); }},
+        {PlayerData::KeySkinSelected, -4, 12, [] { return int(PlayerData::SkinSelected()); }},
+        {PlayerData::KeySkinSelected, 5, 12, [] { return int(PlayerData::SkinSelected()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        PlayerData::Reset();
+        Prefs::DeleteAll();
+        Prefs::SetInt(c.key, c.stored);
+        LogCapture log;
+        PlayerData::Init();
+        EXPECT_EQ(c.get(), c.loaded);
+        EXPECT_EQ(Prefs::GetInt(c.key, -99), c.loaded) << "written back at once";
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 1) << ::testing::PrintToString(log.Errors());
+        EXPECT_EQ(log.Count(eng::LogLevel::Error,
+                            "\"" + std::string(c.key) + "\" " + std::to_string(c.stored)),
+                  1);
+    }
+    // In range, nothing is said: the saturated balance and the last bonus level included.
+    PlayerData::Reset();
+    Prefs::DeleteAll();
+    Prefs::SetInt(PlayerData::KeyCountСrystals, INT32_MAX);
+    Prefs::SetInt(PlayerData::KeyBonusLevelIndexGenerated, 1);
+    Prefs::SetInt(PlayerData::KeyCurrentLevel, 1000);
+    Prefs::SetInt(PlayerData::KeySneakerSelected, 11);
+    Prefs::SetInt(PlayerData::KeySkinSelected, 15);
+    LogCapture quiet;
+    PlayerData::Init();
+    EXPECT_EQ(PlayerData::CountСrystals(), INT32_MAX);
+    EXPECT_EQ(PlayerData::BonusLevelIndexGenerated(), 1);
+    EXPECT_EQ(PlayerData::CurrentLevel(), 1000);
+    EXPECT_EQ(PlayerData::SneakerSelected(), RewardKey::Boots9);
+    EXPECT_EQ(PlayerData::SkinSelected(), RewardKey::FAKE);
+    EXPECT_EQ(quiet.Count(eng::LogLevel::Error), 0);
+}
+
 TEST_F(PlayerDataTest, BonusIndexOutOfRangeBecomesZero) {
     Catalogue(3, 3, 1);
     PlayerData::Init();

@@ -144,10 +144,16 @@ TEST_F(BoxRewardControllerTest, ADamagedStoredProgressDoesNotOverflow) {
     Start(Box("Boots2", 30), 2147483647);
     EXPECT_EQ(BoxRewardController::GetNextProgress(), 2147483647);
     EXPECT_TRUE(BoxRewardController::IsRewardReady());
+    // Below zero (a hand-edited store) it comes back to 0 with one line naming the key.
     Prefs::SetInt("BoxRewardProgress", -2147483647 - 1);
+    LogCapture log;
     BoxRewardController::Init();
-    EXPECT_EQ(BoxRewardController::GetCountGemsToNextReward(), 2147483647);
+    EXPECT_EQ(BoxRewardController::CurrentProgress(), 0);
+    EXPECT_EQ(Prefs::GetInt("BoxRewardProgress", -1), 0);
+    EXPECT_EQ(BoxRewardController::GetCountGemsToNextReward(), 30);
     EXPECT_FALSE(BoxRewardController::IsRewardReady());
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "\"BoxRewardProgress\" -2147483648"), 1);
 }
 
 TEST_F(BoxRewardControllerTest, ProgressAndWonRewardsSurviveReopeningTheStore) {

@@ -109,17 +109,30 @@ TEST_F(ChestRoomControllerTest, ALostOrRestartedRaceGivesBackOnlyItsOwnKeys) {
     }
 }
 
-TEST_F(ChestRoomControllerTest, AStoredCountIsLoadedAsItIsAndClampedOnTheFirstChange) {
-    Prefs::SetInt(ChestRoomController::KeyCount, 5);
-    Start();
-    EXPECT_EQ(Keys(), 5);
-    EXPECT_TRUE(ChestRoomController::IsChestRoomReady());
-    EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount), 5) << "not written back at load";
-    ChestRoomController::RemoveKey();
-    EXPECT_EQ(Keys(), 3) << "5 - 1 clamped to three";
-    ChestRoomController::SetKeysCount(-4);
-    EXPECT_EQ(Keys(), 0);
-    EXPECT_FALSE(ChestRoomController::IsCanClaimReward());
+// A hand-edited count: -5 would swallow the next keys, 1000 would open the room for good.
+TEST_F(ChestRoomControllerTest, AStoredCountOutOfRangeIsClampedOnLoadWithALine) {
+    struct Case {
+        int stored, loaded;
+        bool line;
+    };
+    for (const Case c : {Case{-5, 0, true}, Case{1000, 3, true}, Case{4, 3, true},
+                         Case{INT32_MIN, 0, true}, Case{2, 2, false}, Case{3, 3, false}}) {
+        SCOPED_TRACE(c.stored);
+        gametest::ResetGame();
+        Prefs::SetInt(ChestRoomController::KeyCount, c.stored);
+        LogCapture log;
+        Start();
+        EXPECT_EQ(Keys(), c.loaded);
+        EXPECT_EQ(Prefs::GetInt(ChestRoomController::KeyCount), c.loaded) << "written back";
+        EXPECT_EQ(ChestRoomController::IsChestRoomReady(), c.loaded == 3);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "\"KeyCount\""), c.line ? 1 : 0);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "out of its range"), c.line ? 1 : 0);
+        if (c.loaded < 3) {  // the next key counts at once
+            GameController::SetIsGameStarted(true);
+            ChestRoomController::AddKey();
+            EXPECT_EQ(Keys(), c.loaded + 1);
+        }
+    }
 }
 
 TEST_F(ChestRoomControllerTest, KeysAndThePrizeIndexSurviveAStoreReopen) {
@@ -161,11 +174,18 @@ TEST_F(ChestRoomControllerTest, TheMainPrizeIsTheFirstNotWonEntryFromTheStoredIn
         {"an index past the list", 7, {}, RewardKey::Boots2, 0},
         {"a negative index", -3, {}, RewardKey::Boots2, 0},
     };
+    const auto inList = [](int i) { return i >= 0 && i < 3; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gametest::ResetGame();
         Prefs::SetInt(ChestRoomRewardConfigGenerator::KeyChestRoomRewardIndex, c.index);
+        LogCapture log;
         Start(list);
+        // Outside the list, the index starts it again, stored so, with one line.
+        EXPECT_EQ(ChestRoomRewardConfigGenerator::CurrentIndexReward(),
+                  inList(c.index) ? c.index : 0);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "\"ChestRoomRewardIndex\""),
+                  inList(c.index) ? 0 : 1);
         for (RewardKey k : c.won) RewardManager::UnlockReward(k);
         const ChestRoomRewardConfig config = ChestRoomRewardConfigGenerator::GetConfig();
         EXPECT_EQ(config.Key, c.expected);
