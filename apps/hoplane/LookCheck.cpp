@@ -16,9 +16,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
@@ -37,7 +37,7 @@ public:
     void Start() override { Centre = GetTransform()->Position(); }
     void Update() override {
         _angle += Speed * Time::DeltaTime();
-        const float a = _angle * Mathf::Deg2Rad;
+        const float a = _angle * Scalar::Deg2Rad;
         GetTransform()->SetPosition(
             Centre + Vector3{std::cos(a) * Radius, 0.3f * std::sin(2 * a), std::sin(a) * Radius});
     }
@@ -73,7 +73,7 @@ void BuildWorld() {
     RenderSettings::FogEndDistance = 45;
 
     GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
+    camGo->SetTag("GameCamera");
     camGo->GetTransform()->SetPosition({-6, 6.5f, -7});
     camGo->GetTransform()->LookAt({3, 1.4f, 0});
     auto* cam = camGo->AddComponent<Camera>();
@@ -153,10 +153,10 @@ void BuildWorld() {
     trail->EndColor = Color(0.55f, 0.85f, 1.0f, 0.0f);
 }
 
-RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot,
-                      Vector2 pos, Vector2 size) {
+AnchoredRect* UiNode(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot,
+                     Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
+    auto* rt = go->AddComponent<AnchoredRect>();
     rt->SetAnchors(anchor);
     rt->Pivot = pivot;
     rt->AnchoredPosition = pos;
@@ -164,8 +164,7 @@ RectTransform* UiNode(const char* name, Transform* parent, Vector2 anchor, Vecto
     return rt;
 }
 
-Image* AddImage(RectTransform* rt, const char* sprite, Color c,
-                ImageType type = ImageType::Sliced) {
+Image* AddImage(AnchoredRect* rt, const char* sprite, Color c, ImageType type = ImageType::Sliced) {
     auto* img = rt->GetGameObject()->AddComponent<Image>();
     img->SetSprite(sprite);
     img->Color = c;
@@ -173,7 +172,7 @@ Image* AddImage(RectTransform* rt, const char* sprite, Color c,
     return img;
 }
 
-Text* AddText(RectTransform* rt, const char* text, float size, Color c,
+Text* AddText(AnchoredRect* rt, const char* text, float size, Color c,
               const char* font = "DejaVuSans") {
     auto* t = rt->GetGameObject()->AddComponent<Text>();
     t->SetText(text);
@@ -189,35 +188,35 @@ void BuildUi() {
     Transform* root = canvasGo->GetTransform();
 
     // The panel: a title, a label in Cyrillic and Latin, and a filled bar.
-    RectTransform* panel = UiNode("Panel", root, {0.5f, 1}, {0.5f, 1}, {0, -110}, {920, 540});
+    AnchoredRect* panel = UiNode("Panel", root, {0.5f, 1}, {0.5f, 1}, {0, -110}, {920, 540});
     AddImage(panel, "RoundedRect", Color(0.98f, 0.97f, 0.95f, 0.94f));
-    RectTransform* title =
+    AnchoredRect* title =
         UiNode("Title", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 130});
     AddText(title, "HOPLANE", 104, Color(0.16f, 0.18f, 0.30f, 1), "DejaVuSans-Bold");
-    RectTransform* label =
+    AnchoredRect* label =
         UiNode("Label", panel->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0, -175}, {860, 90});
     AddText(label, "Привет, мир! Hello, world!", 56, Color(0.30f, 0.32f, 0.45f, 1));
-    RectTransform* barBack =
+    AnchoredRect* barBack =
         UiNode("BarBack", panel->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0, 70}, {760, 64});
     AddImage(barBack, "Pill", Color(0.80f, 0.80f, 0.86f, 1));
-    RectTransform* barFill =
+    AnchoredRect* barFill =
         UiNode("BarFill", barBack->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 64});
     Image* fill = AddImage(barFill, "White", Color(0.99f, 0.55f, 0.20f, 1), ImageType::Filled);
     fill->Method = FillMethod::Horizontal;
     fill->SetFillAmount(0.65f);
-    RectTransform* star =
+    AnchoredRect* star =
         UiNode("Star", panel->GetTransform(), {0, 0}, {0.5f, 0.5f}, {110, 200}, {110, 110});
     AddImage(star, "Star", Color(1.0f, 0.80f, 0.15f, 1), ImageType::Simple);
-    RectTransform* gem =
+    AnchoredRect* gem =
         UiNode("Gem", panel->GetTransform(), {1, 0}, {0.5f, 0.5f}, {-110, 200}, {110, 110});
     AddImage(gem, "Gem", Color(0.35f, 0.55f, 1.0f, 1), ImageType::Simple);
 
     // The button, with its label and a shine.
-    RectTransform* button = UiNode("Button", root, {0.5f, 0}, {0.5f, 0}, {0, 200}, {620, 170});
+    AnchoredRect* button = UiNode("Button", root, {0.5f, 0}, {0.5f, 0}, {0, 200}, {620, 170});
     AddImage(button, "RoundedRect", Color(0.25f, 0.78f, 0.42f, 1));
     auto* shine = button->GetGameObject()->AddComponent<ShinyEffect>();
     shine->Interval = 0.6f;
-    RectTransform* buttonLabel =
+    AnchoredRect* buttonLabel =
         UiNode("Label", button->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 150});
     AddText(buttonLabel, "PLAY", 84, Color(1, 1, 1, 1), "DejaVuSans-Bold");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Linear RGBA colour, components in [0, 1] by convention (not clamped).
-#include "engine/core/Mathf.h"
+#include "engine/core/Scalar.h"
 
 namespace eng {
 
@@ -19,7 +19,7 @@ struct Color {
         return near(r, o.r) && near(g, o.g) && near(b, o.b) && near(a, o.a);
     }
     /// t clamped to [0, 1].
-    static Color Lerp(Color x, Color y, float t) { return x + (y - x) * Mathf::Clamp01(t); }
+    static Color Lerp(Color x, Color y, float t) { return x + (y - x) * Scalar::Clamp01(t); }
     static constexpr Color LerpUnclamped(Color x, Color y, float t) { return x + (y - x) * t; }
     /// The same colour with another alpha.
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }

@@ -31,7 +31,7 @@ Matrix4 Matrix4::TRS(Vector3 t, Quaternion r, Vector3 s) {
 Matrix4 Matrix4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {
     Matrix4 o;
     o.m.fill(0);
-    float f = 1.0f / std::tan(fovDeg * Mathf::Deg2Rad * 0.5f);
+    float f = 1.0f / std::tan(fovDeg * Scalar::Deg2Rad * 0.5f);
     o(0, 0) = f / aspect;
     o(1, 1) = f;
     // Camera looks along +z; map z in [near, far] to [-1, 1].

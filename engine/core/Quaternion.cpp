@@ -7,14 +7,14 @@ namespace eng {
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) return Identity();
-    float h = angle * Mathf::Deg2Rad * 0.5f;
+    float h = angle * Scalar::Deg2Rad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f,
-          hz = ez * Mathf::Deg2Rad * 0.5f;
+    float hx = ex * Scalar::Deg2Rad * 0.5f, hy = ey * Scalar::Deg2Rad * 0.5f,
+          hz = ez * Scalar::Deg2Rad * 0.5f;
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
     Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
@@ -44,7 +44,7 @@ Vector3 Quaternion::EulerAngles() const {
     float r20 = 2 * (q.x * q.z - q.w * q.y);
     float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
     float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    float sx = Mathf::Clamp(-r12, -1.0f, 1.0f);
+    float sx = Scalar::Clamp(-r12, -1.0f, 1.0f);
     float ex, ey, ez;
     if (std::fabs(sx) < 0.99999f) {
         ex = std::asin(sx);
@@ -52,12 +52,12 @@ Vector3 Quaternion::EulerAngles() const {
         ez = std::atan2(r10, r11);
     } else {
         // Gimbal lock: put the whole yaw into y and none into z.
-        ex = sx > 0 ? Mathf::PI / 2 : -Mathf::PI / 2;
+        ex = sx > 0 ? Scalar::PI / 2 : -Scalar::PI / 2;
         ey = std::atan2(-r20, r00);
         ez = 0;
     }
-    return {Mathf::Repeat360(ex * Mathf::Rad2Deg), Mathf::Repeat360(ey * Mathf::Rad2Deg),
-            Mathf::Repeat360(ez * Mathf::Rad2Deg)};
+    return {Scalar::Repeat360(ex * Scalar::Rad2Deg), Scalar::Repeat360(ey * Scalar::Rad2Deg),
+            Scalar::Repeat360(ez * Scalar::Rad2Deg)};
 }
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
@@ -112,7 +112,7 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -122,7 +122,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) return LerpUnclamped(a, b, t);
-    float theta = std::acos(Mathf::Clamp(d, -1.0f, 1.0f));
+    float theta = std::acos(Scalar::Clamp(d, -1.0f, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
@@ -131,12 +131,12 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, Scalar::Clamp01(t));
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::fmin(std::fabs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Scalar::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

@@ -2,7 +2,7 @@
 // Two- and three-component vectors. Left-handed, y up: +x right, +z forward.
 #include <cmath>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Scalar.h"
 
 namespace eng {
 
@@ -45,7 +45,7 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
     /// t clamped to [0, 1].
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Scalar::Clamp01(t); }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
         return a + (b - a) * t;
     }
@@ -115,7 +115,7 @@ struct Vector3 {
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
     /// t clamped to [0, 1].
-    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Scalar::Clamp01(t); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
         return a + (b - a) * t;
     }
@@ -127,7 +127,7 @@ struct Vector3 {
     }
     static Vector3 Project(Vector3 v, Vector3 onNormal) {
         float sq = onNormal.SqrMagnitude();
-        return sq < Mathf::Epsilon ? Vector3{} : onNormal * (Dot(v, onNormal) / sq);
+        return sq < Scalar::Epsilon ? Vector3{} : onNormal * (Dot(v, onNormal) / sq);
     }
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
         return v - Project(v, planeNormal);
@@ -136,7 +136,7 @@ struct Vector3 {
     static float Angle(Vector3 from, Vector3 to) {
         float d = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (d < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(from, to) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return std::acos(Scalar::Clamp(Dot(from, to) / d, -1.0f, 1.0f)) * Scalar::Rad2Deg;
     }
     static Vector3 Min(Vector3 a, Vector3 b) {
         return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};

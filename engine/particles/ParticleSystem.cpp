@@ -153,7 +153,7 @@ void ParticleSystem::SpawnOne() {
     Vector3 dir;
     if (Shape == ParticleShape::Cone) {
         const float a = Rand01() * 6.2831853f;
-        const float tilt = std::tan(ShapeAngle * Mathf::Deg2Rad) * std::sqrt(Rand01());
+        const float tilt = std::tan(ShapeAngle * Scalar::Deg2Rad) * std::sqrt(Rand01());
         dir = Vector3{std::cos(a) * tilt, 1, std::sin(a) * tilt}.Normalized();
     } else {
         // Uniform on the sphere.
@@ -305,7 +305,7 @@ bool GatherSights(std::array<Sight, kMaxSights>& sights, std::size_t& count) {
         if (count == sights.size()) return false;
         const float fov =
             std::isfinite(c->FieldOfView) ? std::clamp(c->FieldOfView, 0.1f, 179.0f) : 179.0f;
-        const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad), aspect = c->Aspect();
+        const float t = std::tan(fov * 0.5f * Scalar::Deg2Rad), aspect = c->Aspect();
         float depth = c->FarClipPlane * std::sqrt(1 + t * t * (1 + aspect * aspect));
         if (fog && !(depth <= fogEnd)) depth = fogEnd;
         const Vector3 at = c->GetTransform()->Position();

@@ -24,8 +24,7 @@ void BoxCollider::Reflect(FieldList<BoxCollider>& f) {
     f.Setter<Vector3>("size", [](BoxCollider& c, const Vector3& v) { c.SetSize(v); })
         .Setter<Vector3>("center", [](BoxCollider& c, const Vector3& v) { c.SetCenter(v); })
         .Setter<bool>("isTrigger", [](BoxCollider& c, const bool& v) { c.SetIsTrigger(v); })
-        .Setter<PhysicMaterial>("material",
-                                [](BoxCollider& c, const PhysicMaterial& m) { c.SetMaterial(m); });
+        .Setter<Surface>("material", [](BoxCollider& c, const Surface& m) { c.SetMaterial(m); });
 }
 
 HOPLANE_REGISTER_COMPONENT(BoxCollider)

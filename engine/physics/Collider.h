@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Surface.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -27,9 +27,9 @@ public:
     Vector3 Center() const { return _center; }
     void SetCenter(Vector3 center);
     /// This collider's own material; edit it in place.
-    PhysicMaterial& Material() { return _material; }
-    const PhysicMaterial& Material() const { return _material; }
-    void SetMaterial(const PhysicMaterial& m) { _material = m; }
+    Surface& Material() { return _material; }
+    const Surface& Material() const { return _material; }
+    void SetMaterial(const Surface& m) { _material = m; }
 
     /// The rigid body this collider is part of, or null (static, or not simulated).
     RigidBody* AttachedRigidBody() const;
@@ -49,7 +49,7 @@ protected:
 
     Vector3 _center{};
     bool _isTrigger = false;
-    PhysicMaterial _material;
+    Surface _material;
 
 private:
     friend class detail::World;

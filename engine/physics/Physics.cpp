@@ -60,7 +60,7 @@ void Physics::SetQueriesHitTriggers(bool on) {
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
-                      RaycastHit& hit, QueryTriggerInteraction triggers, const char* callerFile,
+                      RaycastHit& hit, TriggerHits triggers, const char* callerFile,
                       int callerLine) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
         std::string from = callerFile ? callerFile : "?";
@@ -73,17 +73,17 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std:
         return false;
     }
     if (maxDistance < 0) return false;
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+    const bool hitTriggers = triggers == TriggerHits::WorldDefault
                                  ? W().queriesHitTriggers
-                                 : triggers == QueryTriggerInteraction::Collide;
+                                 : triggers == TriggerHits::Include;
     return W().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                       const char* callerFile, int callerLine) {
     RaycastHit hit;
-    return Raycast(origin, direction, maxDistance, layerMask, hit,
-                   QueryTriggerInteraction::UseGlobal, callerFile, callerLine);
+    return Raycast(origin, direction, maxDistance, layerMask, hit, TriggerHits::WorldDefault,
+                   callerFile, callerLine);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

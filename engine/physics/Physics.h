@@ -22,7 +22,7 @@ constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 /// Whether a query sees trigger colliders.
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+enum class TriggerHits { WorldDefault, Skip, Include };
 
 struct RaycastHit {
     Ref<Collider> HitCollider;    // the collider hit
@@ -54,7 +54,7 @@ public:
     /// A non-finite ray is refused: one error line per calling place, not one per frame.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                         std::uint32_t layerMask, RaycastHit& hit,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        TriggerHits triggers = TriggerHits::WorldDefault,
                         const char* callerFile = __builtin_FILE(),
                         int callerLine = __builtin_LINE());
     static bool Raycast(Vector3 origin, Vector3 direction,

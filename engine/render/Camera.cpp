@@ -38,7 +38,7 @@ Camera* Camera::Main() {
     Camera* first = nullptr;
     for (Camera* c : Cameras().Items()) {
         if (!c->Enabled()) continue;
-        if (c->GetGameObject()->CompareTag("MainCamera")) return c;
+        if (c->GetGameObject()->HasTag("GameCamera")) return c;
         if (!first) first = c;
     }
     return first;
@@ -72,7 +72,7 @@ float Camera::Aspect() const {
 Matrix4 Camera::ProjectionMatrix() const {
     // Values a designer may mistype (a zero field of view, planes crossed) would make
     // a singular projection; keep them in range instead.
-    const float fov = std::isfinite(FieldOfView) ? Mathf::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float fov = std::isfinite(FieldOfView) ? Scalar::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
     const float zNear =
         std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
     const float zFar =

@@ -33,7 +33,7 @@ public:
     static constexpr int kOverEveryCanvas = INT_MAX;
     int OverCanvasesBelow = kUnderCanvases;
 
-    /// The enabled camera tagged "MainCamera" (the first one), else the first enabled camera.
+    /// The enabled camera tagged "GameCamera" (the first one), else the first enabled camera.
     static Camera* Main();
     /// Every enabled camera on an active object, in enabling order.
     static const std::vector<Camera*>& AllCameras();

@@ -41,9 +41,9 @@ public:
     /// Which UI part this is (found by the UI's per-frame walk without a cast).
     enum class UiKind : std::uint8_t {
         None,
-        RectTransform,
+        AnchoredRect,
         Canvas,
-        CanvasGroup,
+        UiGroup,
         RectMask,
         Graphic,
         ShinyEffect

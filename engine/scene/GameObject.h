@@ -23,7 +23,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    bool HasTag(std::string_view tag) const { return _tag == tag; }
     /// Physics and render layer, 0..31.
     int Layer() const { return _layer; }
     void SetLayer(int layer);

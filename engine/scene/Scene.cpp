@@ -153,7 +153,7 @@ GameObject* Scene::Find(std::string_view name) {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) {
-    auto pred = [&](GameObject* g) { return g->CompareTag(tag); };
+    auto pred = [&](GameObject* g) { return g->HasTag(tag); };
     for (GameObject* r : I().roots)
         if (r)
             if (GameObject* f = FindIn(r, pred)) return f;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Scalar.h"
 
 namespace eng::Eases {
 namespace {
 
-constexpr float kPi = Mathf::PI;
+constexpr float kPi = Scalar::PI;
 
 float OutBounce(float u) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -70,8 +70,8 @@ float FlashCurve(float u, float count, float decay) {
     float depth = 1.0f;
     if (dip > 0 && decay != 0.0f) {
         const float j = static_cast<float>(dip) / static_cast<float>(n);
-        depth = decay > 0 ? 1.0f - Mathf::Clamp01(decay) * j
-                          : 1.0f - Mathf::Clamp01(-decay) * (1.0f - j);
+        depth = decay > 0 ? 1.0f - Scalar::Clamp01(decay) * j
+                          : 1.0f - Scalar::Clamp01(-decay) * (1.0f - j);
     }
     const float low = 1.0f - depth;
     if (k % 2 == 0) {

@@ -20,27 +20,25 @@ Registry<Canvas>& Canvases() {
 void Canvas::Reflect(FieldList<Canvas>& f) {
     f.Field("sortingOrder", &Canvas::SortingOrder)
         .Field("overrideSorting", &Canvas::OverrideSorting)
-        .Field("referenceResolution", &Canvas::ReferenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::MatchWidthOrHeight);
+        .Field("designSize", &Canvas::DesignSize)
+        .Field("fitHeight", &Canvas::FitHeight);
 }
 
-void CanvasGroup::Reflect(FieldList<CanvasGroup>& f) {
-    f.Field("alpha", &CanvasGroup::Alpha)
-        .Field("interactable", &CanvasGroup::Interactable)
-        .Field("blocksRaycasts", &CanvasGroup::BlocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::IgnoreParentGroups);
+void UiGroup::Reflect(FieldList<UiGroup>& f) {
+    f.Field("alpha", &UiGroup::Alpha)
+        .Field("interactable", &UiGroup::Interactable)
+        .Field("blocksRaycasts", &UiGroup::BlocksRaycasts)
+        .Field("ignoreParentGroups", &UiGroup::IgnoreParentGroups);
 }
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();
-    const Vector2 ref = root->ReferenceResolution;
+    const Vector2 ref = root->DesignSize;
     if (ref.x <= 0 || ref.y <= 0) return 1.0f;
     // Blend width and height matching in log space, so a window twice as wide and
     // half as tall scales by 1 at a match of 0.5.
     const float lw = std::log2(Screen::Width() / ref.x), lh = std::log2(Screen::Height() / ref.y);
-    const float m = root->MatchWidthOrHeight < 0
-                        ? 0
-                        : (root->MatchWidthOrHeight > 1 ? 1 : root->MatchWidthOrHeight);
+    const float m = root->FitHeight < 0 ? 0 : (root->FitHeight > 1 ? 1 : root->FitHeight);
     return std::exp2(lw + (lh - lw) * m);
 }
 
@@ -80,6 +78,6 @@ void Canvas::OnDisable() {
 }  // namespace eng
 
 using eng::Canvas;
-using eng::CanvasGroup;
+using eng::UiGroup;
 HOPLANE_REGISTER_COMPONENT(Canvas)
-HOPLANE_REGISTER_COMPONENT(CanvasGroup)
+HOPLANE_REGISTER_COMPONENT(UiGroup)

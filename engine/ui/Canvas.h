@@ -1,12 +1,12 @@
 #pragma once
 // Canvas: the root of a tree of UI elements, drawn over the 3D frame. Its rectangle
-// is the window in canvas units: the reference resolution (1080 x 1920) scaled to the
-// window, matching its width, its height or between (MatchWidthOrHeight 0..1).
+// is the window in canvas units: the design size (1080 x 1920) scaled to the
+// window, matching its width, its height or between (FitHeight 0..1).
 // Canvases draw in increasing SortingOrder; a nested canvas draws with its parent
 // unless OverrideSorting gives it its own order. Disabling the component stops
 // drawing and pointer events only; the scripts below keep running.
 //
-// CanvasGroup: an alpha that multiplies through every element below it, and the
+// UiGroup: an alpha that multiplies through every element below it, and the
 // interactable and blocks-raycasts flags that combine by AND; IgnoreParentGroups
 // starts a fresh product. A group at alpha 0 hides everything below it.
 #include <vector>
@@ -22,10 +22,10 @@ public:
     const char* TypeName() const override { return "Canvas"; }
     static void Reflect(FieldList<Canvas>& f);
 
-    int SortingOrder = 0;                     // higher draws on top
-    bool OverrideSorting = false;             // a nested canvas uses its own order
-    Vector2 ReferenceResolution{1080, 1920};  // canvas units
-    float MatchWidthOrHeight = 0.0f;          // 0: match width, 1: match height
+    int SortingOrder = 0;            // higher draws on top
+    bool OverrideSorting = false;    // a nested canvas uses its own order
+    Vector2 DesignSize{1080, 1920};  // canvas units
+    float FitHeight = 0.0f;          // 0: match width, 1: match height
 
     /// Pixels per canvas unit for the current frame size (root canvases).
     float ScaleFactor() const;
@@ -45,11 +45,11 @@ public:
     void OnDisable() override;
 };
 
-class CanvasGroup final : public Component {
+class UiGroup final : public Component {
 public:
-    CanvasGroup() { _uiKind = UiKind::CanvasGroup; }
-    const char* TypeName() const override { return "CanvasGroup"; }
-    static void Reflect(FieldList<CanvasGroup>& f);
+    UiGroup() { _uiKind = UiKind::UiGroup; }
+    const char* TypeName() const override { return "UiGroup"; }
+    static void Reflect(FieldList<UiGroup>& f);
 
     float Alpha = 1.0f;               // 0..1, multiplies through the children
     bool Interactable = true;         // false: nothing below gets pointer events

@@ -212,7 +212,7 @@ void Image::Radial(UiMeshBuilder& out, const UiElement& e, UiRect r, eng::Color 
     if (_sprite) u0 = _sprite->U0, v0 = _sprite->V0, u1 = _sprite->U1, v1 = _sprite->V1;
     auto pointAt = [&](float deg) {
         // Where a ray from the centre at this angle leaves the unit square.
-        const float a = deg * Mathf::Deg2Rad;
+        const float a = deg * Scalar::Deg2Rad;
         const float dx = std::cos(a), dy = std::sin(a);
         float t = 1e9f;
         if (dx > 1e-6f) t = std::min(t, (1 - cx) / dx);
@@ -240,7 +240,7 @@ void Image::Radial(UiMeshBuilder& out, const UiElement& e, UiRect r, eng::Color 
     for (const Vector2& k : corners) {
         const float dx = k.x - cx, dy = k.y - cy;
         if (dx * dx + dy * dy < 1e-8f) continue;
-        float ang = std::atan2(dy, dx) * Mathf::Rad2Deg;
+        float ang = std::atan2(dy, dx) * Scalar::Rad2Deg;
         // Offset from the start, along the fill's direction, in [0, 360).
         float off = std::fmod((ang - from) * dir + 720.0f, 360.0f);
         if (off > 1e-4f && off < total - 1e-4f) sorted[m++] = off;

@@ -67,7 +67,7 @@ struct UiElement {
 class Graphic : public Component {
 public:
     eng::Color Color{1, 1, 1, 1};  // tint; alpha multiplies with the group alpha
-    bool RaycastTarget = true;     // takes pointer hits
+    bool TakesPointer = true;      // takes pointer hits
 
     /// Adds the element's triangles.
     virtual void Populate(UiMeshBuilder& out, const UiElement& e) = 0;
@@ -80,7 +80,7 @@ protected:
     template <class T>
     static void ReflectGraphic(FieldList<T>& f) {
         f.template Setter<eng::Color>("color", [](T& o, const eng::Color& c) { o.Color = c; });
-        f.template Setter<bool>("raycastTarget", [](T& o, const bool& v) { o.RaycastTarget = v; });
+        f.template Setter<bool>("takesPointer", [](T& o, const bool& v) { o.TakesPointer = v; });
     }
 };
 

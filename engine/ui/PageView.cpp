@@ -17,15 +17,15 @@ void PageView::Reflect(FieldList<PageView>& f) {
         .Field("snapSpeed", &PageView::SnapSpeed);
 }
 
-RectTransform* PageView::ContentRect() const {
-    if (RectTransform* c = Content.Get()) return c;
+AnchoredRect* PageView::ContentRect() const {
+    if (AnchoredRect* c = Content.Get()) return c;
     Transform* t = GetTransform();
     if (t->ChildCount() == 0) return nullptr;
-    return FindUiPart<RectTransform>(t->GetChild(0)->GetGameObject(), UiKind::RectTransform);
+    return FindUiPart<AnchoredRect>(t->GetChild(0)->GetGameObject(), UiKind::AnchoredRect);
 }
 
 int PageView::PageCount() const {
-    RectTransform* c = ContentRect();
+    AnchoredRect* c = ContentRect();
     return c ? c->GetTransform()->ChildCount() : 0;
 }
 
@@ -36,7 +36,7 @@ float PageView::PageWidth() const {
 }
 
 void PageView::Layout() {
-    RectTransform* c = ContentRect();
+    AnchoredRect* c = ContentRect();
     if (!c) return;
     const float w = PageWidth();
     const int n = PageCount();
@@ -46,8 +46,8 @@ void PageView::Layout() {
     c->SizeDelta = {w * static_cast<float>(n), 0};
     c->AnchoredPosition = {-_scroll, 0};
     for (int i = 0; i < n; ++i) {
-        auto* page = FindUiPart<RectTransform>(c->GetTransform()->GetChild(i)->GetGameObject(),
-                                               UiKind::RectTransform);
+        auto* page = FindUiPart<AnchoredRect>(c->GetTransform()->GetChild(i)->GetGameObject(),
+                                              UiKind::AnchoredRect);
         if (!page) continue;
         page->AnchorMin = {0, 0};
         page->AnchorMax = {0, 1};

@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -21,7 +21,7 @@ public:
     const char* TypeName() const override { return "PageView"; }
     static void Reflect(FieldList<PageView>& f);
 
-    Ref<RectTransform> Content;    // parent of the pages (default: the first child)
+    Ref<AnchoredRect> Content;     // parent of the pages (default: the first child)
     float SwipeThreshold = 0.15f;  // fraction of a page width
     float SnapSpeed = 12.0f;       // 1/seconds: how fast the row settles
 
@@ -45,7 +45,7 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
 
 private:
-    RectTransform* ContentRect() const;
+    AnchoredRect* ContentRect() const;
     float PageWidth() const;
     void Layout();
 

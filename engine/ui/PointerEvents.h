@@ -25,24 +25,24 @@ struct PointerEventData {
     bool dragging = false;
 };
 
-struct IPointerEnterHandler {
-    virtual ~IPointerEnterHandler() = default;
+struct HoverEnterListener {
+    virtual ~HoverEnterListener() = default;
     virtual void OnPointerEnter(const PointerEventData& e) = 0;
 };
-struct IPointerExitHandler {
-    virtual ~IPointerExitHandler() = default;
+struct HoverExitListener {
+    virtual ~HoverExitListener() = default;
     virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
-struct IPointerDownHandler {
-    virtual ~IPointerDownHandler() = default;
+struct PressListener {
+    virtual ~PressListener() = default;
     virtual void OnPointerDown(const PointerEventData& e) = 0;
 };
-struct IPointerUpHandler {
-    virtual ~IPointerUpHandler() = default;
+struct ReleaseListener {
+    virtual ~ReleaseListener() = default;
     virtual void OnPointerUp(const PointerEventData& e) = 0;
 };
-struct IPointerClickHandler {
-    virtual ~IPointerClickHandler() = default;
+struct TapListener {
+    virtual ~TapListener() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
 struct IBeginDragHandler {

@@ -78,7 +78,7 @@ void ShinyEffect::Populate(UiMeshBuilder& out, const UiElement& e, const Image& 
     if (Location <= 0.0f || Location >= 1.0f || Brightness <= 0.0f) return;
     const UiRect r = e.rect;
     const float bw = r.width * Width;
-    const float skew = std::tan(Angle * Mathf::Deg2Rad) * r.height;
+    const float skew = std::tan(Angle * Scalar::Deg2Rad) * r.height;
     // The band's centre line runs from fully left of the rect to fully right of it.
     const float travel0 = r.x - bw - std::fabs(skew),
                 travel1 = r.x + r.width + bw + std::fabs(skew);

@@ -25,7 +25,7 @@ struct Affine2 {
     static Affine2 Scale(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     /// Counter-clockwise by degrees (positive z rotation).
     static Affine2 Rotate(float degrees) {
-        float r = degrees * Mathf::Deg2Rad;
+        float r = degrees * Scalar::Deg2Rad;
         float cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }

@@ -2,9 +2,9 @@
 // The UI parts of an object, found by each component's kind byte instead of a cast:
 // the layout walks every UI object each frame, and a cast per component was most of it.
 #include "engine/scene/GameObject.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -18,9 +18,9 @@ T* FindUiPart(const GameObject* go, Component::UiKind kind) {
 
 /// Everything the layout reads from one object, in one pass over its components.
 struct UiParts {
-    RectTransform* rect = nullptr;
+    AnchoredRect* rect = nullptr;
     Canvas* canvas = nullptr;
-    CanvasGroup* group = nullptr;
+    UiGroup* group = nullptr;
     RectMask* mask = nullptr;
     bool graphics = false;  // carries at least one graphic
 
@@ -31,14 +31,14 @@ struct UiParts {
             if (kind == K::None || c->IsPendingDestroy()) continue;
             Component* p = c.get();
             switch (kind) {
-                case K::RectTransform:
-                    if (!rect) rect = static_cast<RectTransform*>(p);
+                case K::AnchoredRect:
+                    if (!rect) rect = static_cast<AnchoredRect*>(p);
                     break;
                 case K::Canvas:
                     if (!canvas) canvas = static_cast<Canvas*>(p);
                     break;
-                case K::CanvasGroup:
-                    if (!group) group = static_cast<CanvasGroup*>(p);
+                case K::UiGroup:
+                    if (!group) group = static_cast<UiGroup*>(p);
                     break;
                 case K::RectMask:
                     if (!mask) mask = static_cast<RectMask*>(p);

@@ -7,10 +7,10 @@
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/UiParts.h"
 
@@ -54,9 +54,9 @@ Vector2 Flat(Vector3 v) {
     return {v.x, v.y};
 }
 
-// Layout of one node inside its parent's placement (see RectTransform.h); rt is its
-// RectTransform, or null.
-UiElement Place(const GameObject* go, const RectTransform* rt, const UiElement& parent) {
+// Layout of one node inside its parent's placement (see AnchoredRect.h); rt is its
+// AnchoredRect, or null.
+UiElement Place(const GameObject* go, const AnchoredRect* rt, const UiElement& parent) {
     const UiRect pr = parent.rect;
     const Vector2 psize{pr.width, pr.height};
     const Transform* t = go->GetTransform();
@@ -121,7 +121,7 @@ void ApplyMask(const RectMask* m, UiNodeState& s) {
 }
 
 // Applies an object's group (or null) to the running state.
-void ApplyGroup(const CanvasGroup* g, UiNodeState& s) {
+void ApplyGroup(const UiGroup* g, UiNodeState& s) {
     if (!g || !g->Enabled()) return;
     const float a = g->ClampedAlpha();
     if (g->IgnoreParentGroups) {
@@ -227,12 +227,11 @@ void SetHover(GameObject* over) {
     const PointerEventData e = EventData();
     for (const Ref<GameObject>& old : p.hovered)
         if (!contains(next, old))
-            SendTo<IPointerExitHandler>(old.Get(),
-                                        [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+            SendTo<HoverExitListener>(old.Get(), [&](HoverExitListener& h) { h.OnPointerExit(e); });
     for (auto it = next.rbegin(); it != next.rend(); ++it)
         if (!contains(p.hovered, *it))
-            SendTo<IPointerEnterHandler>(it->Get(),
-                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+            SendTo<HoverEnterListener>(it->Get(),
+                                       [&](HoverEnterListener& h) { h.OnPointerEnter(e); });
     p.hovered.swap(next);
 }
 
@@ -322,7 +321,7 @@ GameObject* UiSystem::Raycast(Vector2 screen, bool* interactable) {
     const auto& items = S().items;
     for (std::size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& it = items[i];
-        if (!it.graphic->RaycastTarget || !it.blocksRaycasts) continue;
+        if (!it.graphic->TakesPointer || !it.blocksRaycasts) continue;
         if (it.clipped && !(screen.x >= it.clip.x && screen.y >= it.clip.y &&
                             screen.x <= it.clip.x + it.clip.w && screen.y <= it.clip.y + it.clip.h))
             continue;
@@ -363,8 +362,8 @@ void UiSystem::ProcessPointer() {
         p.rawPress = over;
         PointerEventData e = EventData();
         GameObject* target =
-            SendUp<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        if (!target) target = HandlerObject<IPointerClickHandler>(over);
+            SendUp<PressListener>(over, [&](PressListener& h) { h.OnPointerDown(e); });
+        if (!target) target = HandlerObject<TapListener>(over);
         p.press = target;
         p.drag = HandlerObject<IDragHandler>(over);
     }
@@ -380,7 +379,7 @@ void UiSystem::ProcessPointer() {
             // A press that became someone else's drag ends now, without a click.
             if (p.press.Get() != drag) {
                 if (GameObject* pr = p.press.Get())
-                    SendUp<IPointerUpHandler>(pr, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                    SendUp<ReleaseListener>(pr, [&](ReleaseListener& h) { h.OnPointerUp(e); });
                 p.press.Reset();
                 p.eligibleForClick = false;
             }
@@ -396,11 +395,10 @@ void UiSystem::ProcessPointer() {
         PointerEventData e = EventData();
         GameObject* pressObj = p.press.Get();
         if (pressObj)
-            SendUp<IPointerUpHandler>(pressObj, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        GameObject* clickObj = HandlerObject<IPointerClickHandler>(over);
+            SendUp<ReleaseListener>(pressObj, [&](ReleaseListener& h) { h.OnPointerUp(e); });
+        GameObject* clickObj = HandlerObject<TapListener>(over);
         if (pressObj && clickObj == pressObj && p.eligibleForClick && p.press.Get())
-            SendUp<IPointerClickHandler>(pressObj,
-                                         [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+            SendUp<TapListener>(pressObj, [&](TapListener& h) { h.OnPointerClick(e); });
         if (p.dragging)
             if (GameObject* drag = p.drag.Get())
                 SendUp<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });

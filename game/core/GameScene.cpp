@@ -13,7 +13,7 @@ namespace {
 // The game scene's templates, in the order it builds them: the camera first (the hub's
 // start-up may aim it), then the hub, then the screens (the page manager opens the game
 // screen on its first frame).
-constexpr const char* kMainTemplates[] = {"MainCamera", "Hub", "Screens"};
+constexpr const char* kMainTemplates[] = {"GameCamera", "Hub", "Screens"};
 
 void BuildMain() {
     GameScene::ApplySceneLook();  // sky, fog, first theme until the colour themes recolour them

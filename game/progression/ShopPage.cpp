@@ -33,16 +33,16 @@ ButtonScript* ButtonOf(const GameObject* go) {
 }
 
 // The panel's anchored position to end in duration seconds.
-eng::Tween SlideTo(eng::RectTransform* rect, Vector2 end, float duration) {
+eng::Tween SlideTo(eng::AnchoredRect* rect, Vector2 end, float duration) {
     if (!rect) return {};
-    Ref<eng::RectTransform> ref(rect);
+    Ref<eng::AnchoredRect> ref(rect);
     return eng::Tweens::To(
                [ref] {
-                   const eng::RectTransform* r = ref.Get();
+                   const eng::AnchoredRect* r = ref.Get();
                    return r ? r->AnchoredPosition : Vector2{};
                },
                [ref](Vector2 v) {
-                   if (eng::RectTransform* r = ref.Get()) r->AnchoredPosition = v;
+                   if (eng::AnchoredRect* r = ref.Get()) r->AnchoredPosition = v;
                },
                end, duration)
         .SetTarget(rect);
@@ -55,7 +55,7 @@ void ShopPage::Awake() {
         Log::Error("ShopPage: _duration must be finite and not negative; 1 is used");
         _duration = 1.0f;
     }
-    if (eng::RectTransform* panel = _panel.Get()) _showPosition = panel->AnchoredPosition;
+    if (eng::AnchoredRect* panel = _panel.Get()) _showPosition = panel->AnchoredPosition;
     _hidePosition = Vector2{0, -kHideDrop};
     if (eng::PageView* view = _pageView.Get()) {
         _selectionChange =
@@ -103,7 +103,7 @@ void ShopPage::Open() {
     BootsAndBoxVisible::ShowBoots(_sneakerStage.Get());
     KillSlides();
     _closing = false;
-    if (eng::RectTransform* panel = _panel.Get()) {
+    if (eng::AnchoredRect* panel = _panel.Get()) {
         panel->AnchoredPosition = _hidePosition;
         _slide = SlideTo(panel, _showPosition, _duration).SetEase(Ease::OutBack);
     }

@@ -6,9 +6,9 @@
 // walker does not step while the shop is open. The worn sneakers, in the worn skin's
 // look, turn in 3D on a stage at the top of the panel while the shop is open.
 #include "engine/tween/Tween.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PageView.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/progression/ShopPageState.h"
 #include "game/screens/BasePage.h"
@@ -43,7 +43,7 @@ public:
     /// The panel's resting place (read at creation) and where it hides.
     Vector2 ShowPosition() const { return _showPosition; }
     Vector2 HidePosition() const { return _hidePosition; }
-    eng::RectTransform* SneakerStage() const { return _sneakerStage.Get(); }
+    eng::AnchoredRect* SneakerStage() const { return _sneakerStage.Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,9 +53,9 @@ private:
 
     Ref<GameObject> _leftButton, _rightButton;
     Ref<eng::PageView> _pageView;
-    Ref<eng::CanvasGroup> _screenGroup;
-    Ref<eng::RectTransform> _panel;
-    Ref<eng::RectTransform> _sneakerStage;  // where the worn sneakers show in 3D
+    Ref<eng::UiGroup> _screenGroup;
+    Ref<eng::AnchoredRect> _panel;
+    Ref<eng::AnchoredRect> _sneakerStage;  // where the worn sneakers show in 3D
     Ref<ButtonScript> _closeButton;
     float _duration = 1.0f;  // seconds, the open and close slides and fades
     Vector2 _showPosition;

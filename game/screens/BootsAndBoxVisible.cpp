@@ -79,7 +79,7 @@ void BootsAndBoxVisible::ShowBox() {
     SetActive(v->_boots.Get(), false);
 }
 
-void BootsAndBoxVisible::ShowBoots(eng::RectTransform* stage) {
+void BootsAndBoxVisible::ShowBoots(eng::AnchoredRect* stage) {
     BootsAndBoxVisible* v = _instance.Get();
     if (!v) return;
     v->BuildBoots();
@@ -107,7 +107,7 @@ void BootsAndBoxVisible::OnSelectionChanged(RewardKey) {
     if (BootsShown()) BuildBoots();
 }
 
-void BootsAndBoxVisible::UseStage(eng::RectTransform* stage) {
+void BootsAndBoxVisible::UseStage(eng::AnchoredRect* stage) {
     _stage = stage;
     eng::Camera* cam = CameraOf(_camera.Get());
     if (!cam) return;
@@ -119,7 +119,7 @@ void BootsAndBoxVisible::UseStage(eng::RectTransform* stage) {
 }
 
 void BootsAndBoxVisible::PlaceOnStage() {
-    const eng::RectTransform* stage = _stage.Get();
+    const eng::AnchoredRect* stage = _stage.Get();
     eng::Camera* cam = CameraOf(_camera.Get());
     if (!stage || !cam || eng::Screen::Width() <= 0 || eng::Screen::Height() <= 0) return;
     Vector2 c[4];
@@ -163,7 +163,7 @@ void BootsAndBoxVisible::BuildBoots() {
     }
 }
 
-void BootsAndBoxVisible::Follow(GameObject* go, const eng::RectTransform* source,
+void BootsAndBoxVisible::Follow(GameObject* go, const eng::AnchoredRect* source,
                                 Vector3 baseScale) {
     if (!go || !source || !go->ActiveSelf()) return;
     const Vector3 s = source->GetTransform()->LocalScale();
@@ -174,6 +174,6 @@ void BootsAndBoxVisible::Update() {
     const GameObject* camera = _camera.Get();
     if (!camera || !camera->ActiveSelf()) return;
     Follow(_box.Get(), _boxScaleSource.Get(), _boxScale);
-    const eng::RectTransform* stage = _stage.Get();
+    const eng::AnchoredRect* stage = _stage.Get();
     Follow(_boots.Get(), stage ? stage : _bootsScaleSource.Get(), _bootsScale);
 }

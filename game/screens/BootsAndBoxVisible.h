@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "game/core/EngineTypes.h"
 #include "game/progression/RewardKey.h"
 
@@ -23,7 +23,7 @@ public:
     static void ShowBox();
     /// The selected sneakers in the selected skin's look, seen by the preview camera; with a
     /// stage, inside it and over its page. The look follows the selection while shown.
-    static void ShowBoots(eng::RectTransform* stage = nullptr);
+    static void ShowBoots(eng::AnchoredRect* stage = nullptr);
     /// The preview camera off (the preview objects keep their state), and off any stage.
     static void HideAll();
 
@@ -35,7 +35,7 @@ public:
     GameObject* Boots() const { return _boots.Get(); }
     GameObject* PreviewCamera() const { return _camera.Get(); }
     /// The stage the sneakers stand on now (null: the whole screen, under the page).
-    const eng::RectTransform* Stage() const { return _stage.Get(); }
+    const eng::AnchoredRect* Stage() const { return _stage.Get(); }
 
     void Awake() override;
     void Update() override;
@@ -46,19 +46,19 @@ private:
     bool BootsShown() const;
     void OnSelectionChanged(RewardKey);
     // The camera over the page inside the stage, or back to its own place.
-    void UseStage(eng::RectTransform* stage);
+    void UseStage(eng::AnchoredRect* stage);
     void PlaceOnStage();
-    static void Follow(GameObject* go, const eng::RectTransform* source, Vector3 baseScale);
+    static void Follow(GameObject* go, const eng::AnchoredRect* source, Vector3 baseScale);
 
     Ref<GameObject> _box;
     Ref<GameObject> _boots;
     Ref<GameObject> _camera;
     // The page groups whose scale the preview objects follow (either may be absent).
-    Ref<eng::RectTransform> _boxScaleSource;
-    Ref<eng::RectTransform> _bootsScaleSource;
+    Ref<eng::AnchoredRect> _boxScaleSource;
+    Ref<eng::AnchoredRect> _bootsScaleSource;
     Ref<Transform> _leftHolder, _rightHolder;  // where the two sneakers of the preview sit
 
-    Ref<eng::RectTransform> _stage;
+    Ref<eng::AnchoredRect> _stage;
     // Degrees: the tallest pair stays whole on a stage through its turn (the camera aims
     // a little below the pair, which stands in the stage's upper half).
     float _stageFieldOfView = 14;

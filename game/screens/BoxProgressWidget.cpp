@@ -43,7 +43,7 @@ void BoxProgressWidget::SetupBaseValue() {
     if (eng::Image* fill = fillImage.Get())
         fill->SetFillAmount(Ratio(BoxRewardController::CurrentProgress(),
                                   BoxRewardController::GetCountGemsToNextReward()));
-    if (eng::CanvasGroup* group = fadeGroup.Get()) group->Alpha = 0;
+    if (eng::UiGroup* group = fadeGroup.Get()) group->Alpha = 0;
     if (Transform* root = imageRoot.Get()) root->SetLocalScale(Vector3::Zero());
     SetPercentText(static_cast<float>(BoxRewardController::CurrentProgress()));
 }
@@ -56,8 +56,7 @@ void BoxProgressWidget::ShowAnimations(std::function<void()> onComplete) {
     Ref<eng::Image> fill = fillImage;
     Ref<BoxProgressWidget> self(this);
     eng::Sequence s = Tweens::NewSequence();
-    if (eng::CanvasGroup* group = fadeGroup.Get())
-        s.Insert(0, hud::FadeGroup(group, 1.0f, kFadeTime));
+    if (eng::UiGroup* group = fadeGroup.Get()) s.Insert(0, hud::FadeGroup(group, 1.0f, kFadeTime));
     if (Transform* root = imageRoot.Get())
         s.Insert(0, Tweens::Scale(root, 1.0f, kPictureTime).SetEase(Ease::OutBack, 2.0f));
     if (fill)

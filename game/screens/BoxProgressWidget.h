@@ -36,7 +36,7 @@ public:
     Ref<eng::Image> fillImage;
     Ref<eng::Text> percentText;
     Ref<Transform> imageRoot;
-    Ref<eng::CanvasGroup> fadeGroup;
+    Ref<eng::UiGroup> fadeGroup;
 
 private:
     eng::Tween _percentAnimation;

@@ -24,16 +24,16 @@ void ButtonScript::ScaleTo(Vector3 scale, float duration) {
 }
 
 eng::Tween ButtonScript::FadeTo(float alpha, float duration) {
-    eng::CanvasGroup* group = fadeGroup.Get();
+    eng::UiGroup* group = fadeGroup.Get();
     if (!group) return Tweens::Float(0, 0, duration, [](float) {});
-    Ref<eng::CanvasGroup> ref(group);
+    Ref<eng::UiGroup> ref(group);
     return Tweens::To(
                [ref] {
-                   eng::CanvasGroup* g = ref.Get();
+                   eng::UiGroup* g = ref.Get();
                    return g ? g->Alpha : 0.0f;
                },
                [ref](float a) {
-                   if (eng::CanvasGroup* g = ref.Get()) g->Alpha = a;
+                   if (eng::UiGroup* g = ref.Get()) g->Alpha = a;
                },
                alpha, duration)
         .SetTarget(group);
@@ -98,7 +98,7 @@ void ButtonScript::Hide(bool animated, std::function<void()> onComplete) {
     scaleTween.Kill();  // a release tween left running would undo the hidden scale
     if (!animated) {
         appearAnimationSequrnce.Kill();
-        if (eng::CanvasGroup* group = fadeGroup.Get()) group->Alpha = 0;
+        if (eng::UiGroup* group = fadeGroup.Get()) group->Alpha = 0;
         if (Transform* visual = button.Get()) visual->SetLocalScale(Vector3::One() * kHiddenScale);
         GetGameObject()->SetActive(false);
         if (onComplete) onComplete();

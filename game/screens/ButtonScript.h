@@ -4,7 +4,7 @@
 // that began on the button and did not leave it; while disabled the button ignores
 // the pointer.
 //
-//   Button          RectTransform, CanvasGroup (fadeGroup), HitArea, ButtonScript
+//   Button          AnchoredRect, UiGroup (fadeGroup), HitArea, ButtonScript
 //     Visual        the scaling visual (button): back image, icon, label
 //     Disabled      optional second visual shown while disabled (disabledState)
 // SetEnabled(bool, bool) is the button's gate; the component's own flag stays
@@ -16,10 +16,10 @@
 #include "game/core/EngineTypes.h"
 
 class ButtonScript : public Component,
-                     public eng::IPointerDownHandler,
-                     public eng::IPointerUpHandler,
-                     public eng::IPointerClickHandler,
-                     public eng::IPointerExitHandler {
+                     public eng::PressListener,
+                     public eng::ReleaseListener,
+                     public eng::TapListener,
+                     public eng::HoverExitListener {
 public:
     const char* TypeName() const override { return "ButtonScript"; }
     static void Reflect(FieldList<ButtonScript>& f) { ReflectButton(f); }
@@ -50,10 +50,10 @@ public:
     virtual void Hide(bool animated, std::function<void()> onComplete = nullptr);
     bool IsEnabled() const { return enabledState; }
 
-    Ref<Transform> button;            // the visual that scales
-    Ref<Transform> disabledState;     // shown while disabled; may be absent
-    Event<> onClick;                  // the click callbacks
-    Ref<eng::CanvasGroup> fadeGroup;  // alpha driven by appear and hide
+    Ref<Transform> button;         // the visual that scales
+    Ref<Transform> disabledState;  // shown while disabled; may be absent
+    Event<> onClick;               // the click callbacks
+    Ref<eng::UiGroup> fadeGroup;   // alpha driven by appear and hide
 
 protected:
     template <class T>
@@ -61,7 +61,7 @@ protected:
         // Read in place (node references are resolved into the field itself).
         f.template Field<Ref<Transform>>("button", &ButtonScript::button)
             .template Field<Ref<Transform>>("disabledState", &ButtonScript::disabledState)
-            .template Field<Ref<eng::CanvasGroup>>("fadeGroup", &ButtonScript::fadeGroup);
+            .template Field<Ref<eng::UiGroup>>("fadeGroup", &ButtonScript::fadeGroup);
     }
 
     /// Stops the running scale tween where it is and starts one to scale.

@@ -101,7 +101,7 @@ void ChestRoomPage::Open() {
     // The panels fade in one after the other; the chests pop in once the middle is shown.
     _openSequence.Kill();
     for (const auto* group : {&_topPanel, &_middlePanel, &_downPanel})
-        if (eng::CanvasGroup* g = group->Get()) g->Alpha = 0;
+        if (eng::UiGroup* g = group->Get()) g->Alpha = 0;
     Ref<ChestRoomPage> self(this);
     _openSequence = Tweens::NewSequence()
                         .Append(hud::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
@@ -193,7 +193,7 @@ void ChestRoomPage::CountKeysChanged(int count) {
 
 void ChestRoomPage::StopNoThanks() {
     _waitShowNoShanks.Kill();
-    if (eng::CanvasGroup* g = _noThanks.Get()) {
+    if (eng::UiGroup* g = _noThanks.Get()) {
         g->Alpha = 0;
         g->GetGameObject()->SetActive(false);
     }
@@ -201,11 +201,11 @@ void ChestRoomPage::StopNoThanks() {
 
 void ChestRoomPage::RestartNoThanks() {
     StopNoThanks();
-    Ref<eng::CanvasGroup> group = _noThanks;
+    Ref<eng::UiGroup> group = _noThanks;
     _waitShowNoShanks = Tweens::NewSequence()
                             .AppendInterval(kNoThanksDelay)
                             .AppendCallback([group] {
-                                if (eng::CanvasGroup* g = group.Get()) {
+                                if (eng::UiGroup* g = group.Get()) {
                                     g->GetGameObject()->SetActive(true);
                                     g->Alpha = 0;
                                 }

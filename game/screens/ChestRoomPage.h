@@ -60,7 +60,7 @@ public:
     ButtonScript* NextButton() const { return _nextButton.Get(); }
     ButtonScript* NoThanksButton() const { return _noThanksButton.Get(); }
     /// The no-thanks group (alpha 0 and inactive while hidden).
-    eng::CanvasGroup* NoThanks() const { return _noThanks.Get(); }
+    eng::UiGroup* NoThanks() const { return _noThanks.Get(); }
     int MainChest() const { return _mainChest; }
     /// The gem flight the chests' crystals take to the count.
     FlyController* Fly() const { return _flyController.Get(); }
@@ -82,10 +82,10 @@ private:
     void StopNoThanks();
     void RestartNoThanks();
 
-    Ref<eng::CanvasGroup> _topPanel, _middlePanel, _downPanel;
+    Ref<eng::UiGroup> _topPanel, _middlePanel, _downPanel;
     Ref<ButtonScript> _claimRewardButton;
     std::vector<Ref<ChestRoomItem>> _chestRoomItems;
-    Ref<eng::CanvasGroup> _noThanks;
+    Ref<eng::UiGroup> _noThanks;
     Ref<ButtonScript> _noThanksButton;
     Ref<eng::Image> _mainReward;
     Ref<GameObject> _crystalReward;

@@ -31,7 +31,7 @@ void CountCrystalsIndicator::CountCrystalsChanged(int) {
 void CountCrystalsIndicator::Show() {
     if (IsShow) return;
     IsShow = true;
-    eng::CanvasGroup* group = _canvas.Get();
+    eng::UiGroup* group = _canvas.Get();
     if (!group) return;
     group->GetGameObject()->SetActive(true);
     group->Alpha = 0;
@@ -42,7 +42,7 @@ void CountCrystalsIndicator::Show() {
 void CountCrystalsIndicator::Hide() {
     if (!IsShow) return;
     IsShow = false;
-    eng::CanvasGroup* group = _canvas.Get();
+    eng::UiGroup* group = _canvas.Get();
     if (!group) return;
     _showHide.Kill();
     Ref<GameObject> go(group->GetGameObject());

@@ -26,7 +26,7 @@ private:
     void CountCrystalsChanged(int count);
 
     Ref<eng::Text> _text;
-    Ref<eng::CanvasGroup> _canvas;
+    Ref<eng::UiGroup> _canvas;
     eng::Tween _showHide;
     Subscription _countCrystalsChanged;
     Subscription _revealed;

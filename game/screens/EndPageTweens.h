@@ -25,25 +25,25 @@ inline eng::Tween BackColor(eng::Image* image, Color to, float duration) {
         .SetTarget(image);
 }
 
-inline eng::Tween Fade(eng::CanvasGroup* group, float alpha, float duration) {
+inline eng::Tween Fade(eng::UiGroup* group, float alpha, float duration) {
     if (!group) return eng::Tweens::Float(0, 0, duration, [](float) {});
     return hud::FadeGroup(group, alpha, duration);
 }
 
-inline eng::Tween ScaleOf(eng::CanvasGroup* group, float scale, float duration) {
+inline eng::Tween ScaleOf(eng::UiGroup* group, float scale, float duration) {
     if (!group) return eng::Tweens::Float(0, 0, duration, [](float) {});
     return eng::Tweens::Scale(group->GetTransform(), scale, duration);
 }
 
-inline void SetScale(eng::CanvasGroup* group, float scale) {
+inline void SetScale(eng::UiGroup* group, float scale) {
     if (group) group->GetTransform()->SetLocalScale(Vector3::One() * scale);
 }
 
-inline void SetAlpha(eng::CanvasGroup* group, float alpha) {
+inline void SetAlpha(eng::UiGroup* group, float alpha) {
     if (group) group->Alpha = alpha;
 }
 
-inline void SetActive(eng::CanvasGroup* group, bool active) {
+inline void SetActive(eng::UiGroup* group, bool active) {
     if (group) group->GetGameObject()->SetActive(active);
 }
 

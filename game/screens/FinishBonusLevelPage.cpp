@@ -85,8 +85,8 @@ void FinishBonusLevelPage::Open() {
     _showClaimButton.Kill();
     if (ButtonScript* b = _claimButton.Get()) b->Hide(false);
     if (ButtonScript* b = _claimX5Button.Get()) b->Hide(false);
-    if (eng::CanvasGroup* g = _uiParent.Get()) g->Alpha = 1;
-    if (eng::CanvasGroup* g = _victoryBack.Get()) g->Alpha = 0;
+    if (eng::UiGroup* g = _uiParent.Get()) g->Alpha = 1;
+    if (eng::UiGroup* g = _victoryBack.Get()) g->Alpha = 0;
     if (eng::Image* back = _back.Get()) back->Color = kClear;
     if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get())
         c->SetValue(CrystalPickaper::CountGemsPickaped());

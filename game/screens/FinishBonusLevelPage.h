@@ -51,10 +51,10 @@ private:
     Ref<FlyController> _flyController;
     Ref<ButtonScript> _claimButton, _claimX5Button;
     Ref<eng::Image> _back;
-    Ref<eng::CanvasGroup> _uiParent, _victoryBack;
+    Ref<eng::UiGroup> _uiParent, _victoryBack;
     float _topPanelShowDuration = 0.1f, _middlePanelShowDuration = 0.1f,
           _downPanelShowDuration = 0.1f;
-    Ref<eng::CanvasGroup> _topPanel, _middlePanel, _downPanel;
+    Ref<eng::UiGroup> _topPanel, _middlePanel, _downPanel;
     Ref<CollectedCrystalIndicator> _collectedCrystalIndicator;
     Color _startColor{0.106f, 0.122f, 0.227f, 0.6f};
 

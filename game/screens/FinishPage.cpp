@@ -51,7 +51,7 @@ void FinishPage::Reflect(FieldList<FinishPage>& f) {
 }
 
 ButtonScript* FinishPage::NoThanksButton() const {
-    const eng::CanvasGroup* group = _noThanks.Get();
+    const eng::UiGroup* group = _noThanks.Get();
     return group ? group->GetGameObject()->GetComponent<ButtonScript>() : nullptr;
 }
 
@@ -149,7 +149,7 @@ void FinishPage::Open() {
 }
 
 void FinishPage::SetCaption(const char* caption) {
-    eng::CanvasGroup* label = _label.Get();
+    eng::UiGroup* label = _label.Get();
     if (!label) return;
     // The caption is the label's one text (its outline is drawn from it).
     std::vector<eng::Text*> texts;
@@ -204,7 +204,7 @@ void FinishPage::BoxFinished() {
         return;
     }
     BootsAndBoxVisible::ShowBox();
-    eng::CanvasGroup* box3d = _3DBox.Get();
+    eng::UiGroup* box3d = _3DBox.Get();
     SetAlpha(box3d, 1);
     SetScale(box3d, 0);
     if (_boxMaterial) {
@@ -234,7 +234,7 @@ void FinishPage::StartNoThanksDelay() {
     StopNoThanks();
     _waitShowNoShanks = Routines::Delay(this, kNoThanksDelay, [self = Ref<FinishPage>(this)] {
         FinishPage* p = self.Get();
-        eng::CanvasGroup* group = p ? p->_noThanks.Get() : nullptr;
+        eng::UiGroup* group = p ? p->_noThanks.Get() : nullptr;
         if (!group) return;
         group->Alpha = 0;
         group->GetGameObject()->SetActive(true);
@@ -264,7 +264,7 @@ void FinishPage::ClaimReward() {
     SetAlpha(_splash.Get(), 0);
     SetActive(_splash.Get(), true);
     StopNoThanks();
-    eng::CanvasGroup* box3d = _3DBox.Get();
+    eng::UiGroup* box3d = _3DBox.Get();
     eng::Sequence s = Tweens::NewSequence().Append(ScaleOf(box3d, kClaimBoxScale, kClaimTime));
     if (_boxMaterial) {
         s.Join(Tweens::MaterialColor(_boxMaterial, ToonColor, Color{1, 1, 1, 1}, kClaimTime))

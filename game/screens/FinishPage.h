@@ -58,9 +58,9 @@ public:
     ButtonScript* ClaimRewardButton() const { return _claimRewardButton.Get(); }
     ButtonScript* NoThanksButton() const;
     BoxProgressWidget* ProgressWidget() const { return progressWidget.Get(); }
-    eng::CanvasGroup* NoThanksGroup() const { return _noThanks.Get(); }
-    eng::CanvasGroup* Box3D() const { return _3DBox.Get(); }
-    eng::CanvasGroup* Splash() const { return _splash.Get(); }
+    eng::UiGroup* NoThanksGroup() const { return _noThanks.Get(); }
+    eng::UiGroup* Box3D() const { return _3DBox.Get(); }
+    eng::UiGroup* Splash() const { return _splash.Get(); }
     ShowHide* RibonReward() const { return _ribonReward.Get(); }
     ShowHide* RibonNotReward() const { return _ribonNotReward.Get(); }
     /// Forgets the instance (tests).
@@ -83,16 +83,16 @@ private:
     void LeavePage();
     void KillTweens();
 
-    Ref<eng::CanvasGroup> _uiParent;
+    Ref<eng::UiGroup> _uiParent;
     Ref<eng::Image> _back;
     Ref<ButtonScript> _nextLevelButton;
     Ref<ButtonScript> _claimRewardButton;
-    Ref<eng::CanvasGroup> _box;
-    Ref<eng::CanvasGroup> _label;
-    Ref<eng::CanvasGroup> _topGroup;
-    Ref<eng::CanvasGroup> _3DBox;
-    Ref<eng::CanvasGroup> _splash;
-    Ref<eng::CanvasGroup> _noThanks;
+    Ref<eng::UiGroup> _box;
+    Ref<eng::UiGroup> _label;
+    Ref<eng::UiGroup> _topGroup;
+    Ref<eng::UiGroup> _3DBox;
+    Ref<eng::UiGroup> _splash;
+    Ref<eng::UiGroup> _noThanks;
     Ref<CountCrystalsIndicator> _countCrystalsIndicator;
     Ref<BoxProgressWidget> progressWidget;
     Color _startColor{0.106f, 0.122f, 0.227f, 0.45f};

@@ -79,7 +79,7 @@ void FlyController::Awake() {
 }
 
 void FlyController::Start() {
-    canvasRect = GetGameObject()->GetComponent<eng::RectTransform>();
+    canvasRect = GetGameObject()->GetComponent<eng::AnchoredRect>();
 }
 
 void FlyController::OnDestroy() {
@@ -88,9 +88,9 @@ void FlyController::OnDestroy() {
 }
 
 Vector2 FlyController::LocalOf(Transform* t) const {
-    const eng::RectTransform* target =
-        t ? t->GetGameObject()->GetComponent<eng::RectTransform>() : nullptr;
-    const eng::RectTransform* self = GetGameObject()->GetComponent<eng::RectTransform>();
+    const eng::AnchoredRect* target =
+        t ? t->GetGameObject()->GetComponent<eng::AnchoredRect>() : nullptr;
+    const eng::AnchoredRect* self = GetGameObject()->GetComponent<eng::AnchoredRect>();
     if (!target || !self) return {};
     Vector2 a[4], b[4];
     target->GetScreenCorners(a);
@@ -110,7 +110,7 @@ GameObject* FlyController::MakeGem() {
     if (!gem) {
         // No template to copy: a bare gem, so the flight and its credits still run.
         gem = GameObject::Create("Gem", GetTransform());
-        auto* rt = gem->AddComponent<eng::RectTransform>();
+        auto* rt = gem->AddComponent<eng::AnchoredRect>();
         rt->SizeDelta = {90, 90};
     }
     gem->SetActive(true);
@@ -133,7 +133,7 @@ void FlyController::SpawnFly(int sortingOrder, int count, Transform* start, Tran
         gems.push_back(Ref<GameObject>(gem));
         Transform* t = gem->GetTransform();
         t->SetLocalScale(Vector3::Zero());
-        if (auto* rt = gem->GetComponent<eng::RectTransform>()) {
+        if (auto* rt = gem->GetComponent<eng::AnchoredRect>()) {
             rt->SetAnchors({0.5f, 0.5f});
             rt->AnchoredPosition = from;
         }
@@ -156,7 +156,7 @@ void FlyController::Burst(const std::shared_ptr<GemRun>& run) {
     rand = Random::Range(kBurstMin, kBurstMax);
     scaleTween.push_back(
         Tweens::Scale(Ref<Transform>(g->GetTransform()), kBurstScale, rand).SetTarget(g));
-    auto* rt = g->GetComponent<eng::RectTransform>();
+    auto* rt = g->GetComponent<eng::AnchoredRect>();
     const float s = _flyCrystalRandomStrenght;
     const Vector2 to = (rt ? rt->AnchoredPosition : Vector2{}) +
                        Vector2{Random::Range(-s, s), Random::Range(-s, s)};
@@ -170,7 +170,7 @@ void FlyController::HomeIn(const std::shared_ptr<GemRun>& run) {
     GameObject* g = run->gem.Get();
     if (!g) return;
     rand = Random::Range(kHomeMin / 4, kHomeMax / 4) * 4;
-    auto* rt = g->GetComponent<eng::RectTransform>();
+    auto* rt = g->GetComponent<eng::AnchoredRect>();
     const Vector2 to = run->finish.Get() ? LocalOf(run->finish.Get()) : Vector2{};
     moveTween.push_back(
         hud::AnchorPos(rt, to, rand * run->mult).SetEase(Ease::Linear).OnComplete([this, run] {
@@ -212,7 +212,7 @@ int FlyController::GetGemCount() const {
 
 Vector2 FlyController::PixelPosition(Vector3 worldPosition) const {
     const eng::Camera* camera = eng::Camera::Main();
-    const eng::RectTransform* self = canvasRect.Get();
+    const eng::AnchoredRect* self = canvasRect.Get();
     if (!camera || !self) return {};
     const Vector3 p = camera->WorldToScreenPoint(worldPosition);
     const eng::UiRect r = self->Rect();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 
 /// The gems that carry an amount of crystals into the counter.
@@ -98,5 +98,5 @@ private:
     std::vector<Ref<GameObject>> gems;
     std::vector<eng::Tween> moveTween;
     std::vector<eng::Tween> scaleTween;
-    Ref<eng::RectTransform> canvasRect;
+    Ref<eng::AnchoredRect> canvasRect;
 };

@@ -40,7 +40,7 @@ void GamePage::Reflect(FieldList<GamePage>& f) {
 
 namespace {
 
-ButtonScript* ButtonOn(const eng::RectTransform* rect) {
+ButtonScript* ButtonOn(const eng::AnchoredRect* rect) {
     return rect ? rect->GetGameObject()->GetComponent<ButtonScript>() : nullptr;
 }
 
@@ -113,8 +113,8 @@ void GamePage::OpenWithStartedGame() {
     ShowBtnShop(false);
     if (CountCrystalsIndicator* crystals = _countCrystalsIndicator.Get()) crystals->Hide();
     ApplicationObserver::LockInput = false;
-    if (eng::CanvasGroup* logo = _logo.Get()) logo->GetGameObject()->SetActive(false);
-    if (eng::CanvasGroup* info = _gameInfoRoot.Get()) {
+    if (eng::UiGroup* logo = _logo.Get()) logo->GetGameObject()->SetActive(false);
+    if (eng::UiGroup* info = _gameInfoRoot.Get()) {
         Tweens::Kill(info);
         Tweens::Kill(info->GetTransform());
         info->Alpha = 1;
@@ -171,7 +171,7 @@ void GamePage::ShowSkipButton(bool toShow, std::function<void()> onComplete) {
             });
 }
 
-void GamePage::FadeIn(eng::CanvasGroup* group, std::function<void()> onComplete) {
+void GamePage::FadeIn(eng::UiGroup* group, std::function<void()> onComplete) {
     if (!group) {
         if (onComplete) onComplete();
         return;
@@ -186,7 +186,7 @@ void GamePage::FadeIn(eng::CanvasGroup* group, std::function<void()> onComplete)
         .SetTarget(group);
 }
 
-void GamePage::FadeOut(eng::CanvasGroup* group, std::function<void()> onComplete) {
+void GamePage::FadeOut(eng::UiGroup* group, std::function<void()> onComplete) {
     if (!group) {
         if (onComplete) onComplete();
         return;
@@ -204,7 +204,7 @@ void GamePage::FadeOut(eng::CanvasGroup* group, std::function<void()> onComplete
 }
 
 void GamePage::ShowLogo(std::function<void()> onComplete) {
-    eng::CanvasGroup* logo = _logo.Get();
+    eng::UiGroup* logo = _logo.Get();
     if (logo) logo->GetGameObject()->SetActive(true);
     FadeIn(logo, std::move(onComplete));
 }
@@ -214,7 +214,7 @@ void GamePage::HideLogo(std::function<void()> onComplete) {
 }
 
 void GamePage::ShowInfoRoot(std::function<void()> onComplete) {
-    eng::CanvasGroup* info = _gameInfoRoot.Get();
+    eng::UiGroup* info = _gameInfoRoot.Get();
     if (info) {
         info->GetGameObject()->SetActive(true);
         info->Alpha = 0;

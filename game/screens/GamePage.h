@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/IStartPage.h"
@@ -20,7 +20,7 @@ class TapAndReleaseAnimator;
 
 /// The tap-to-start area: the whole screen under the buttons. It answers the press,
 /// not the click, so the finger that starts the race is already the one that walks.
-class TapToStartArea final : public Component, public eng::IPointerDownHandler {
+class TapToStartArea final : public Component, public eng::PressListener {
 public:
     const char* TypeName() const override { return "TapToStartArea"; }
     static void Reflect(FieldList<TapToStartArea>& f) { (void)f; }
@@ -75,19 +75,19 @@ public:
 private:
     void ProgressChanged(float percent);
     void IsBonusLevelSpawnedEvent(bool isBonusLevel);
-    void FadeIn(eng::CanvasGroup* group, std::function<void()> onComplete);
-    void FadeOut(eng::CanvasGroup* group, std::function<void()> onComplete);
+    void FadeIn(eng::UiGroup* group, std::function<void()> onComplete);
+    void FadeOut(eng::UiGroup* group, std::function<void()> onComplete);
 
     Ref<GameObject> _topPanelBonusLevel;
     Ref<GameObject> _topPanelDefault;
     Ref<GameObject> _levelIndicatorDefault;
     Ref<GameObject> _levelIndicatorBonus;
-    Ref<eng::RectTransform> _boosterProgressBar;
+    Ref<eng::AnchoredRect> _boosterProgressBar;
     Ref<TapAndReleaseAnimator> _tapAndReleaseAnimator;
-    Ref<eng::CanvasGroup> _logo;
-    Ref<eng::RectTransform> _shopBtn;
-    Ref<eng::RectTransform> _skipLevelButton;
-    Ref<eng::CanvasGroup> _gameInfoRoot;
+    Ref<eng::UiGroup> _logo;
+    Ref<eng::AnchoredRect> _shopBtn;
+    Ref<eng::AnchoredRect> _skipLevelButton;
+    Ref<eng::UiGroup> _gameInfoRoot;
     Ref<CountCrystalsIndicator> _countCrystalsIndicator;
     Ref<TapToStartArea> _startTapArea;
 

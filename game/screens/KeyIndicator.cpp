@@ -102,7 +102,7 @@ void CountKeysIndicator::AppearAnimated() {
 void CountKeysIndicator::Hide(bool animated, std::function<void()> onComplete) {
     _appearAnimationSequrnce.Kill();
     if (!animated) {
-        if (eng::CanvasGroup* g = _fadeGroup.Get()) g->Alpha = 0;
+        if (eng::UiGroup* g = _fadeGroup.Get()) g->Alpha = 0;
         GetTransform()->SetLocalScale(Vector3::One() * kHiddenScale);
         if (onComplete) onComplete();
         return;

@@ -120,7 +120,7 @@ public:
     void Awake() override;
     void OnDestroy() override { _appearAnimationSequrnce.Kill(); }
 
-    Ref<eng::CanvasGroup> _fadeGroup;
+    Ref<eng::UiGroup> _fadeGroup;
     std::vector<Ref<KeyIndicator>> _indicators;  // left to right
 
 private:

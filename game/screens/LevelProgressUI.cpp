@@ -23,9 +23,8 @@ void LevelProgressUI::Reflect(FieldList<LevelProgressUI>& f) {
 }
 
 void LevelProgressUI::Awake() {
-    if (const eng::RectTransform* end = _endPosition.Get())
-        _endLinePosition = end->AnchoredPosition;
-    if (const eng::RectTransform* player = _playerSmile.Get()) {
+    if (const eng::AnchoredRect* end = _endPosition.Get()) _endLinePosition = end->AnchoredPosition;
+    if (const eng::AnchoredRect* player = _playerSmile.Get()) {
         _startLinePosition = player->AnchoredPosition;
         _GCoptimaze = player->AnchoredPosition;
     }
@@ -59,7 +58,7 @@ SneakersParent* LevelProgressUI::WalkerAt(bool ai, std::size_t i) {
     return i < list.size() ? list[i].Get() : nullptr;
 }
 
-void LevelProgressUI::Move(Mark& mark, SneakersParent* walker, eng::RectTransform* marker,
+void LevelProgressUI::Move(Mark& mark, SneakersParent* walker, eng::AnchoredRect* marker,
                            eng::Image* dot, bool force, float dt) {
     if (!walker || !walker->baseMovementController) return;
     if (mark.walker.Get() != walker) {
@@ -94,15 +93,15 @@ void LevelProgressUI::GameStarted() {
     // The level copy's own flag: the catalogue's bonus test turns false once the bonus
     // level is spawned, which would show the marks on it.
     const bool bonus = LevelGenerator::IsBonusLevelSpawned;
-    if (eng::RectTransform* ai1 = _ai1Smile.Get())
+    if (eng::AnchoredRect* ai1 = _ai1Smile.Get())
         ai1->GetGameObject()->SetActive(!bonus && ais >= 1);
-    if (eng::RectTransform* ai2 = _ai2Smile.Get())
+    if (eng::AnchoredRect* ai2 = _ai2Smile.Get())
         ai2->GetGameObject()->SetActive(!bonus && ais >= 2);
 }
 
 void LevelProgressUI::MonoUpdate(float dt) {
     if (!GameController::IsGameStarted()) {
-        if (eng::RectTransform* player = _playerSmile.Get())
+        if (eng::AnchoredRect* player = _playerSmile.Get())
             player->AnchoredPosition = {_startLinePosition.x, _GCoptimaze.y};
         return;
     }

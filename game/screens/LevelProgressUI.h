@@ -5,8 +5,8 @@
 // (the game page retires its tap hint with it).
 #include <optional>
 
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 
 class SneakersParent;
@@ -47,14 +47,14 @@ private:
     };
 
     /// Moves one marker toward (or, forced, onto) the place of walker.
-    void Move(Mark& mark, SneakersParent* walker, eng::RectTransform* marker, eng::Image* dot,
+    void Move(Mark& mark, SneakersParent* walker, eng::AnchoredRect* marker, eng::Image* dot,
               bool force, float dt);
     static SneakersParent* WalkerAt(bool ai, std::size_t i);
 
-    Ref<eng::RectTransform> _endPosition;
-    Ref<eng::RectTransform> _playerSmile;
-    Ref<eng::RectTransform> _ai1Smile;
-    Ref<eng::RectTransform> _ai2Smile;
+    Ref<eng::AnchoredRect> _endPosition;
+    Ref<eng::AnchoredRect> _playerSmile;
+    Ref<eng::AnchoredRect> _ai1Smile;
+    Ref<eng::AnchoredRect> _ai2Smile;
     // The markers' dots, painted in their walkers' body colours (any may be absent).
     Ref<eng::Image> _playerDot, _ai1Dot, _ai2Dot;
 

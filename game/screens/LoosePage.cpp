@@ -47,9 +47,9 @@ void LoosePage::OnDestroy() {
 void LoosePage::Open() {
     _nextButtonCLicked = false;
     _leave.Kill();
-    if (eng::CanvasGroup* g = _uiParent.Get()) g->Alpha = 1;
+    if (eng::UiGroup* g = _uiParent.Get()) g->Alpha = 1;
     UITextController::DefeatPageOpen();
-    for (eng::CanvasGroup* g : {_defeatTextGroup.Get(), _tapToContinue.Get()})
+    for (eng::UiGroup* g : {_defeatTextGroup.Get(), _tapToContinue.Get()})
         if (g) {
             g->GetGameObject()->SetActive(false);
             g->Alpha = 0;
@@ -57,7 +57,7 @@ void LoosePage::Open() {
     if (eng::Image* back = _back.Get()) back->Color = kClear;
 
     // Step 1: the title grows in over the dimming backdrop.
-    if (eng::CanvasGroup* g = _label.Get()) g->Alpha = 0;
+    if (eng::UiGroup* g = _label.Get()) g->Alpha = 0;
     Transform* title = _defeatText.Get() ? _defeatText->GetTransform() : nullptr;
     if (title) title->SetLocalScale(Vector3::Zero());
     _steps.Kill();
@@ -68,7 +68,7 @@ void LoosePage::Open() {
             .Join(pagetween::ImageColor(_back.Get(), _startColor, kStepTime))
             // Step 2: the defeat group pops in.
             .AppendCallback([this] {
-                if (eng::CanvasGroup* g = _defeatTextGroup.Get()) {
+                if (eng::UiGroup* g = _defeatTextGroup.Get()) {
                     g->GetGameObject()->SetActive(true);
                     g->GetTransform()->SetLocalScale(Vector3::Zero());
                 }
@@ -77,7 +77,7 @@ void LoosePage::Open() {
             .Join(hud::FadeGroup(_defeatTextGroup.Get(), 1.0f, kPopFade))
             // Step 3: the continue button.
             .AppendCallback([this] {
-                if (eng::CanvasGroup* g = _tapToContinue.Get()) {
+                if (eng::UiGroup* g = _tapToContinue.Get()) {
                     g->GetTransform()->SetLocalScale(Vector3::Zero());
                     g->GetGameObject()->SetActive(true);
                 }

@@ -2,9 +2,9 @@
 // The defeat screen: the defeat title comes in in three steps, then a tap to continue
 // restarts the level (a lost bonus level goes on to the next one).
 #include "engine/tween/Tweens.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/ButtonScript.h"
@@ -30,15 +30,15 @@ public:
     void OnDestroy() override;
 
 private:
-    Ref<eng::CanvasGroup> _uiParent;
-    Ref<eng::RectTransform> _defeatText;
+    Ref<eng::UiGroup> _uiParent;
+    Ref<eng::AnchoredRect> _defeatText;
     Ref<eng::Image> _back;
-    Ref<eng::CanvasGroup> _defeatTextGroup;
-    Ref<eng::CanvasGroup> _tapToContinue;
+    Ref<eng::UiGroup> _defeatTextGroup;
+    Ref<eng::UiGroup> _tapToContinue;
     Ref<ButtonScript> _continueButton;  // the button of _tapToContinue
     Color _startColor{0.106f, 0.122f, 0.227f, 0.6f};
     Color _endColor{0.106f, 0.122f, 0.227f, 0.85f};
-    Ref<eng::CanvasGroup> _label;
+    Ref<eng::UiGroup> _label;
     bool _nextButtonCLicked = false;
 
     eng::Sequence _steps;

@@ -2,7 +2,7 @@
 // The stand-in page: a plain panel with a title and one main button (and an optional
 // second), for a screen that is still to be built, so every screen the race flow
 // opens has a way on. Every screen of the race flow has its own page now.
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "game/core/EngineTypes.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/ButtonScript.h"

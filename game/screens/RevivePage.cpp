@@ -90,22 +90,22 @@ void RevivePage::Open() {
     _reviveTaken = false;
     _leave.Kill();
     if (eng::Image* back = _back.Get()) back->Color = kClear;
-    if (eng::CanvasGroup* g = _uiParent.Get()) g->Alpha = 1;
+    if (eng::UiGroup* g = _uiParent.Get()) g->Alpha = 1;
     if (CollectedCrystalIndicator* c = _collectedCrystalIndicator.Get())
         c->SetValue(CrystalPickaper::CountGemsPickaped());
     if (AdsButton* b = _reviveButton.Get()) {
         b->GetGameObject()->SetActive(true);
         b->Hide(false);
     }
-    if (eng::CanvasGroup* g = _noThanks.Get()) g->Alpha = 0;
+    if (eng::UiGroup* g = _noThanks.Get()) g->Alpha = 0;
     ApplicationObserver::LockInput = true;  // the walkers take no press while this is open
     if (AdsButton* b = _reviveButton.Get()) b->AppearAnimated();
 
     StopNoThanksDelay();
-    Ref<eng::CanvasGroup> noThanks(_noThanks.Get());
+    Ref<eng::UiGroup> noThanks(_noThanks.Get());
     _waitShowNoShanks = Tweens::DelayedCall(kNoThanksDelay,
                                             [noThanks] {
-                                                if (eng::CanvasGroup* g = noThanks.Get()) {
+                                                if (eng::UiGroup* g = noThanks.Get()) {
                                                     g->GetGameObject()->SetActive(true);
                                                     g->Alpha = 0;
                                                 }
@@ -138,7 +138,7 @@ void RevivePage::Close() {
 
 void RevivePage::StopNoThanksDelay() {
     _waitShowNoShanks.Kill();
-    if (eng::CanvasGroup* g = _noThanks.Get()) {
+    if (eng::UiGroup* g = _noThanks.Get()) {
         g->Alpha = 0;
         g->GetGameObject()->SetActive(false);
     }

@@ -54,15 +54,15 @@ private:
     float _flocePause = 0.5f;
     Ref<Transform> _gemStart, _gemFinish;
     Ref<FlyController> _flyController;
-    Ref<eng::CanvasGroup> _uiParent;
+    Ref<eng::UiGroup> _uiParent;
     Ref<eng::Image> _back;
     float _topPanelShowDuration = 0.1f, _middlePanelShowDuration = 0.1f,
           _downPanelShowDuration = 0.1f;
-    Ref<eng::CanvasGroup> _topPanel, _middlePanel, _downPanel;
+    Ref<eng::UiGroup> _topPanel, _middlePanel, _downPanel;
     Ref<CollectedCrystalIndicator> _collectedCrystalIndicator;
     float _reviveTime = 10.0f;
     Ref<AdsButton> _reviveButton;
-    Ref<eng::CanvasGroup> _noThanks;
+    Ref<eng::UiGroup> _noThanks;
     Ref<ButtonScript> _noThanksButton;  // the button inside _noThanks
     Ref<ReviveTimer> _reviveTimer;
     Color _startColor{0.106f, 0.122f, 0.227f, 0.6f};

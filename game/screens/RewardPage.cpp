@@ -67,7 +67,7 @@ void RewardPage::Open() {
     // The prize takes the stage: the victory text of the finish screen goes.
     UITextController::GamePageOpen();
     BootsAndBoxVisible::ShowBoots();
-    eng::CanvasGroup* boots = _boots.Get();
+    eng::UiGroup* boots = _boots.Get();
     endpage::SetScale(boots, 0);
     endpage::SetActive(boots, true);
     _sequence = Tweens::NewSequence()

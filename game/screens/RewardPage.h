@@ -35,9 +35,9 @@ public:
     void OnDestroy() override;
 
 private:
-    Ref<eng::CanvasGroup> _uiParent;
+    Ref<eng::UiGroup> _uiParent;
     Ref<eng::Image> _back;
-    Ref<eng::CanvasGroup> _boots;
+    Ref<eng::UiGroup> _boots;
     Ref<ButtonScript> _nextButton;
     Ref<Transform> _title;  // the label saying what was won, with its outline copies
     Color _startColor{1, 1, 1, 0.9f};

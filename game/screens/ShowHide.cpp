@@ -9,7 +9,7 @@ using eng::Tweens;
 void ShowHide::Show(std::function<void()> onComplete) {
     if (IsShow) return;
     IsShow = true;
-    if (eng::CanvasGroup* group = _fadeGroup.Get()) {
+    if (eng::UiGroup* group = _fadeGroup.Get()) {
         group->GetGameObject()->SetActive(true);
         group->Alpha = 0;
     }
@@ -24,19 +24,19 @@ void ShowHide::Hide(std::function<void()> onComplete) {
 
 void ShowHide::Play(float alpha, std::function<void()> onComplete, bool deactivate) {
     _showHide.Kill();
-    eng::CanvasGroup* group = _fadeGroup.Get();
+    eng::UiGroup* group = _fadeGroup.Get();
     auto done = std::make_shared<std::function<void()>>(std::move(onComplete));
-    Ref<eng::CanvasGroup> ref(group);
+    Ref<eng::UiGroup> ref(group);
     _showHide = Tweens::NewSequence();
     if (group) {
         _showHide.Append(Tweens::Scale(group->GetTransform(), Vector3::One(), kTime))
             .Join(Tweens::To(
                       [ref] {
-                          eng::CanvasGroup* g = ref.Get();
+                          eng::UiGroup* g = ref.Get();
                           return g ? g->Alpha : 0.0f;
                       },
                       [ref](float a) {
-                          if (eng::CanvasGroup* g = ref.Get()) g->Alpha = a;
+                          if (eng::UiGroup* g = ref.Get()) g->Alpha = a;
                       },
                       alpha, kTime)
                       .SetTarget(group));
@@ -45,8 +45,7 @@ void ShowHide::Play(float alpha, std::function<void()> onComplete, bool deactiva
     }
     _showHide
         .OnComplete([ref, done, deactivate] {
-            if (eng::CanvasGroup* g = ref.Get(); g && deactivate)
-                g->GetGameObject()->SetActive(false);
+            if (eng::UiGroup* g = ref.Get(); g && deactivate) g->GetGameObject()->SetActive(false);
             if (*done) (*done)();
         })
         .SetTarget(this);

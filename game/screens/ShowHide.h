@@ -18,7 +18,7 @@ public:
     void Hide(std::function<void()> onComplete = nullptr);
     void OnDestroy() override { _showHide.Kill(); }
 
-    Ref<eng::CanvasGroup> _fadeGroup;
+    Ref<eng::UiGroup> _fadeGroup;
     bool IsShow = true;
 
 private:

@@ -15,14 +15,14 @@ void TapAndReleaseAnimator::Reflect(FieldList<TapAndReleaseAnimator>& f) {
 }
 
 void TapAndReleaseAnimator::Awake() {
-    if (const eng::RectTransform* boots = _boots.Get())
+    if (const eng::AnchoredRect* boots = _boots.Get())
         _bootsStartPosition = boots->AnchoredPosition;
     BootsAnimation();
     HandAnimation();
 }
 
 void TapAndReleaseAnimator::BootsAnimation() {
-    eng::RectTransform* boots = _boots.Get();
+    eng::AnchoredRect* boots = _boots.Get();
     if (!boots) return;
     Transform* t = boots->GetTransform();
     const Vector2 top{_bootsStartPosition.x, _bootsStartPosition.y * kBootsLift};
@@ -36,7 +36,7 @@ void TapAndReleaseAnimator::BootsAnimation() {
 }
 
 void TapAndReleaseAnimator::HandAnimation() {
-    eng::RectTransform* hand = _hand.Get();
+    eng::AnchoredRect* hand = _hand.Get();
     if (!hand) return;
     Transform* t = hand->GetTransform();
     const Ref<TapAndReleaseAnimator> self(this);
@@ -44,14 +44,14 @@ void TapAndReleaseAnimator::HandAnimation() {
         .AppendInterval(kHandWait)
         .AppendCallback([self] {
             if (TapAndReleaseAnimator* a = self.Get())
-                if (eng::RectTransform* c = a->_circle.Get()) c->GetGameObject()->SetActive(false);
+                if (eng::AnchoredRect* c = a->_circle.Get()) c->GetGameObject()->SetActive(false);
         })
         .Append(Tweens::LocalRotate(t, {0, 0, kHandUp}, kHandTurnTime))
         .AppendInterval(kHandWait)
         .Append(Tweens::LocalRotate(t, {0, 0, kHandDown}, kHandTurnTime).OnComplete([self] {
             TapAndReleaseAnimator* a = self.Get();
             if (!a) return;
-            if (eng::RectTransform* c = a->_circle.Get()) c->GetGameObject()->SetActive(true);
+            if (eng::AnchoredRect* c = a->_circle.Get()) c->GetGameObject()->SetActive(true);
             a->BootsAnimation();
         }))
         .SetLoops(-1, eng::LoopType::Restart)

@@ -1,7 +1,7 @@
 #pragma once
 // The tap hint of the waiting screen: a hand taps (its circle pulses) and the boots
 // hop at every tap, over and over.
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "game/core/EngineTypes.h"
 
 class TapAndReleaseAnimator final : public Component {
@@ -25,9 +25,9 @@ private:
     void BootsAnimation();
     void HandAnimation();
 
-    Ref<eng::RectTransform> _boots;
-    Ref<eng::RectTransform> _hand;
-    Ref<eng::RectTransform> _circle;
-    Ref<eng::RectTransform> _text;  // not animated
+    Ref<eng::AnchoredRect> _boots;
+    Ref<eng::AnchoredRect> _hand;
+    Ref<eng::AnchoredRect> _circle;
+    Ref<eng::AnchoredRect> _text;  // not animated
     Vector2 _bootsStartPosition;
 };

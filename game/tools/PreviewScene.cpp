@@ -191,7 +191,7 @@ void BuildRace(Vector3 camera, Vector3 lookAt) {
 }  // namespace
 
 GameObject* AddLookCamera(Vector3 position, Vector3 lookAt, float fieldOfView) {
-    GameObject* go = Templates::Instantiate(Templates::Load("MainCamera"));
+    GameObject* go = Templates::Instantiate(Templates::Load("GameCamera"));
     if (!go) return nullptr;
     // The follower would snap to the player's walker whenever walkers are placed.
     if (auto* mover = go->GetComponent<CameraMover>()) Scene::DestroyImmediate(mover);

@@ -1,7 +1,7 @@
 #include "game/tools/ScreenBot.h"
 
 #include "engine/platform/Input.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
@@ -172,7 +172,7 @@ bool ScreenBot::HumanWantsPress() {
 }
 
 bool ScreenBot::PressOn(const eng::GameObject* target) {
-    const eng::RectTransform* rect = target ? target->GetComponent<eng::RectTransform>() : nullptr;
+    const eng::AnchoredRect* rect = target ? target->GetComponent<eng::AnchoredRect>() : nullptr;
     if (!rect || !target->ActiveInHierarchy()) return false;
     eng::Vector2 corners[4];
     rect->GetScreenCorners(corners);
@@ -223,7 +223,7 @@ void ScreenBot::ChestRoom(ChestRoomPage* room) {
     }
     if (press(room->NextButton())) return;
     // The offer of more keys is left; the no-thanks once it can be read.
-    const eng::CanvasGroup* noThanks = room->NoThanks();
+    const eng::UiGroup* noThanks = room->NoThanks();
     if (noThanks && noThanks->GetGameObject()->ActiveInHierarchy() && noThanks->Alpha >= 0.5f)
         press(room->NoThanksButton());
 }

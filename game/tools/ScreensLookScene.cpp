@@ -6,7 +6,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "game/core/GameController.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/IStartPage.h"
@@ -52,7 +52,7 @@ namespace {
 
 /// The screen point at the middle of a UI element.
 Vector2 Centre(Transform* t) {
-    auto* rt = t ? t->GetGameObject()->GetComponent<eng::RectTransform>() : nullptr;
+    auto* rt = t ? t->GetGameObject()->GetComponent<eng::AnchoredRect>() : nullptr;
     if (!rt) return {};
     Vector2 c[4];
     rt->GetScreenCorners(c);
@@ -72,7 +72,7 @@ int Fail(const char* why) {
 int Run(int frames, const std::string& screenshot, bool headless) {
     preview::RegisterPreviewScenes();
     eng::PlatformOptions po;
-    // HOPLANE_LOOK_SCALE=2 looks at the reference size, 1080 x 1920.
+    // HOPLANE_LOOK_SCALE=2 looks at the design size, 1080 x 1920.
     const char* scale = std::getenv("HOPLANE_LOOK_SCALE");
     const int k = scale && std::string(scale) == "2" ? 2 : 1;
     po.width = 540 * k;

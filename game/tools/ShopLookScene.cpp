@@ -6,7 +6,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Wallet.h"
@@ -24,7 +24,7 @@ constexpr int kDrawBefore = 30;  // frames before the shot that the draw is pres
 constexpr int kShopCrystals = 640;
 
 Vector2 Centre(const GameObject* go) {
-    const auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    const auto* rt = go ? go->GetComponent<eng::AnchoredRect>() : nullptr;
     if (!rt) return {};
     eng::UiSystem::BuildFrame();
     Vector2 c[4];

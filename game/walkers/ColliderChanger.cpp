@@ -14,7 +14,7 @@ void ColliderChanger::Reflect(FieldList<ColliderChanger>& f) {
 void ColliderChanger::Awake() {
     if (!_fullCollider) _fullCollider = GetGameObject()->GetComponent<eng::BoxCollider>();
     for (eng::BoxCollider* box : {_fullCollider.Get(), _moveCollider.Get()})
-        if (box) box->Material().FrictionCombine = eng::PhysicMaterialCombine::Average;
+        if (box) box->Material().FrictionCombine = eng::SurfaceCombine::Average;
 }
 
 Vector3 ColliderChanger::ColliderSize() const {

@@ -21,8 +21,7 @@ void GouseBodyDeadDetector::OnCollisionEnter(const eng::Collision& collision) {
 void GouseBodyDeadDetector::ChildrenDetectedCollision(const eng::Collision& collision) {
     const GameObject* other = collision.GetGameObject();
     // A killer met while no race runs (an end screen open) kills nobody.
-    if (isDead || !GameController::IsGameStarted() || !other || !other->CompareTag("Killer"))
-        return;
+    if (isDead || !GameController::IsGameStarted() || !other || !other->HasTag("Killer")) return;
     // Revival kills the walker through its left sneaker, as a death that is no portal.
     if (SneakersParent* walker = _sneakerParent.Get()) {
         if (walker->IsAI)

@@ -42,7 +42,7 @@ bool MovementAIController::IsDetected(Vector3 position, Vector3 direction, float
                                static_cast<std::uint32_t>(LayerHelper::GetPlatformLayer()), hit))
         return false;
     const eng::Collider* c = hit.GetCollider();
-    return c && c->GetGameObject()->CompareTag("Killer");
+    return c && c->GetGameObject()->HasTag("Killer");
 }
 
 bool MovementAIController::IsPlatformDetected() const {

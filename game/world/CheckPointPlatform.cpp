@@ -25,7 +25,7 @@ Vector3 CheckPointPlatform::StartPosition() const {
 }
 
 void CheckPointPlatform::OnBootsEnter(const GameObject& other) {
-    if (GameController::IsGameStarted() && !IsActive && other.CompareTag("BootsTrigger"))
+    if (GameController::IsGameStarted() && !IsActive && other.HasTag("BootsTrigger"))
         IsActive = true;
 }
 

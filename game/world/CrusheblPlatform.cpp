@@ -78,8 +78,7 @@ void CrusheblPlatform::SetCollidersEnabled(bool enabled) {
 }
 
 void CrusheblPlatform::BootsTriggerEnter(eng::Collider& other) {
-    if (!GameController::IsGameStarted() || !other.GetGameObject()->CompareTag("BootsTrigger"))
-        return;
+    if (!GameController::IsGameStarted() || !other.GetGameObject()->HasTag("BootsTrigger")) return;
     if (!_isReadyDead) {
         SetColor(_deadColor);
         _isReadyDead = true;
@@ -102,7 +101,7 @@ void CrusheblPlatform::BootsTriggerEnter(eng::Collider& other) {
 }
 
 void CrusheblPlatform::BootsTriggerExit(eng::Collider& other) {
-    if (!GameController::IsGameStarted() || !other.GetGameObject()->CompareTag("BootsTrigger") ||
+    if (!GameController::IsGameStarted() || !other.GetGameObject()->HasTag("BootsTrigger") ||
         IsBoosted())
         return;
     Dead();

@@ -95,8 +95,7 @@ void MovementPlatform::LevelRestart() {
 }
 
 void MovementPlatform::BootsTriggerEnter(eng::Collider& other) {
-    if (!GameController::IsGameStarted() || !other.GetGameObject()->CompareTag("BootsTrigger"))
-        return;
+    if (!GameController::IsGameStarted() || !other.GetGameObject()->HasTag("BootsTrigger")) return;
     // The trigger sits on a child of the sneaker.
     if (Transform* sneaker = other.GetTransform()->Parent())
         sneaker->SetParent(_transform.Get(), true);

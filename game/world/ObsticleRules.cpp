@@ -13,7 +13,7 @@ namespace ObsticleRules {
 Sneaker* EnteringSneaker(eng::Collider& other) {
     if (!GameController::IsGameStarted()) return nullptr;
     GameObject* go = other.GetGameObject();
-    if (!go || !go->CompareTag("BootsTrigger")) return nullptr;
+    if (!go || !go->HasTag("BootsTrigger")) return nullptr;
     Transform* parent = other.GetTransform()->Parent();
     return parent ? parent->GetGameObject()->GetComponent<Sneaker>() : nullptr;
 }

@@ -70,11 +70,11 @@ def resolve(root):
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    """A RectTransform component: at pos from the anchor point, or filling the parent."""
+    """A AnchoredRect component: at pos from the anchor point, or filling the parent."""
     if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+        return {"type": "AnchoredRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
                 "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+    return {"type": "AnchoredRect", "anchorMin": list(anchor), "anchorMax": list(anchor),
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
@@ -96,13 +96,13 @@ def image(sprite=None, color=WHITE, sliced=False, multiplier=1.0, raycast=True):
         c["imageType"] = "Sliced"
         c["pixelsPerUnitMultiplier"] = round(multiplier, 4)
     if not raycast:
-        c["raycastTarget"] = False
+        c["takesPointer"] = False
     return c
 
 
 def text(value, size=BODY, color=WHITE, align="MiddleCenter"):
     return {"type": "Text", "text": value, "fontSize": size, "color": color, "font": FONT,
-            "alignment": align, "raycastTarget": False}
+            "alignment": align, "takesPointer": False}
 
 
 def label(name, value, pos=(0, 0), size=(800, 120), font_size=BODY, color=WHITE,
@@ -126,8 +126,8 @@ def crystal_counter(raycast_back=False):
     return node("CountCrystals", [
         rect((-220, -100), (360, 110), (1, 1)),
         {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
+         "_canvas": "@Group:UiGroup"}], [
+        node("Group", [rect(stretch=True), {"type": "UiGroup"}], [
             node("Back", [rect(size=(360, 110)), image(PILL, "#1E234099", True, 110 / 126, raycast_back)]),
             node("Gem", [rect((-122, 0), (84, 84)), image("Gem", PINK, raycast=False)]),
             label("Count", "0", (44, 0), (216, 100), BODY + 8, fit=True),
@@ -173,14 +173,14 @@ def button(name, caption, pos=(0, 0), size=(560, 180), color=GREEN, anchor=(0.5,
             kids.append(label("Label", caption, text_pos, (w - 40, h), font_size, caption_color))
         return node(node_name, [rect(size=size)], kids, active=node_active)
 
-    fields = {"type": script, "button": "@Visual", "fadeGroup": "@:CanvasGroup"}
+    fields = {"type": script, "button": "@Visual", "fadeGroup": "@:UiGroup"}
     children = [face("Visual", color, WHITE, icon)]
     if disabled:
         children.append(face("Disabled", GREY, "#EEF1F5", icon, node_active=False))
         fields["disabledState"] = "@Disabled"
     if script_fields:
         fields.update(script_fields)
-    return node(name, [rect(pos, size, anchor), {"type": "CanvasGroup"}, {"type": "HitArea"}] +
+    return node(name, [rect(pos, size, anchor), {"type": "UiGroup"}, {"type": "HitArea"}] +
                 list(extra) + [fields], children, active=active)
 
 
@@ -219,7 +219,7 @@ def page(name, script, children, order=ORDER_PAGE, state="Close", script_fields=
     if script_fields:
         fields.update(script_fields)
     return node(name, [{"type": "Canvas", "sortingOrder": order,
-                        "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+                        "designSize": [1080, 1920], "fitHeight": 0},
                        fields], children)
 
 

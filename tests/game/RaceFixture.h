@@ -52,7 +52,7 @@ protected:
     /// The game scene's hub and camera (and its screens when _screens is set); the first
     /// level is ready after a few frames.
     void StartScene() {
-        Templates::Instantiate(Templates::Load("MainCamera"));
+        Templates::Instantiate(Templates::Load("GameCamera"));
         Templates::Instantiate(Templates::Load("Hub"));
         if (_screens) Templates::Instantiate(Templates::Load("Screens"));
         Frames(3);

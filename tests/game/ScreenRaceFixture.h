@@ -8,7 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
@@ -44,7 +44,7 @@ protected:
     static eng::Vector2 CentreOf(const eng::GameObject* go) {
         eng::UiSystem::BuildFrame();
         eng::Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+        go->GetComponent<eng::AnchoredRect>()->GetScreenCorners(c);
         return (c[0] + c[2]) * 0.5f;
     }
     /// A finger goes down (or up) at a point and one frame runs.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Scalar.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -121,10 +121,10 @@ void World::BuildJoint(Joint* j) {
         // Bullet's twist range is symmetric: turn A's frame to the middle of ours. Bullet
         // measures the connected body's twist against this one, hence the minus.
         const float low = cj->LowTwistLimit.Limit, high = cj->HighTwistLimit.Limit;
-        const float mid = -(low + high) * 0.5f * Mathf::Deg2Rad;
+        const float mid = -(low + high) * 0.5f * Scalar::Deg2Rad;
         frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
         auto span = [](float deg) {
-            return btScalar(std::clamp(std::fabs(deg) * Mathf::Deg2Rad, 0.0f, Mathf::PI));
+            return btScalar(std::clamp(std::fabs(deg) * Scalar::Deg2Rad, 0.0f, Scalar::PI));
         };
         auto c = std::make_unique<btConeTwistConstraint>(*ra, other, frameA, frameB);
         c->setLimit(span(cj->Swing1Limit.Limit), span(cj->Swing2Limit.Limit),

@@ -79,20 +79,19 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     const auto* c0 = static_cast<const Collider*>(w0->getCollisionShape()->getUserPointer());
     const auto* c1 = static_cast<const Collider*>(w1->getCollisionShape()->getUserPointer());
     if (!c0 || !c1) return false;
-    const PhysicMaterial& m0 = c0->Material();
-    const PhysicMaterial& m1 = c1->Material();
+    const Surface& m0 = c0->Material();
+    const Surface& m1 = c1->Material();
     const btVector3 vrel = PointVelocity(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
                            PointVelocity(w1->getCollisionObject(), cp.getPositionWorldOnB());
     const btVector3 n = cp.m_normalWorldOnB;
     const btVector3 tangential = vrel - n * n.dot(vrel);
     const bool sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
-    cp.m_combinedFriction = sliding
-                                ? PhysicMaterial::Combine(m0.DynamicFriction, m0.FrictionCombine,
-                                                          m1.DynamicFriction, m1.FrictionCombine)
-                                : PhysicMaterial::Combine(m0.StaticFriction, m0.FrictionCombine,
-                                                          m1.StaticFriction, m1.FrictionCombine);
+    cp.m_combinedFriction = sliding ? Surface::Combine(m0.DynamicFriction, m0.FrictionCombine,
+                                                       m1.DynamicFriction, m1.FrictionCombine)
+                                    : Surface::Combine(m0.StaticFriction, m0.FrictionCombine,
+                                                       m1.StaticFriction, m1.FrictionCombine);
     cp.m_combinedRestitution =
-        PhysicMaterial::Combine(m0.Bounciness, m0.BounceCombine, m1.Bounciness, m1.BounceCombine);
+        Surface::Combine(m0.Bounciness, m0.BounceCombine, m1.Bounciness, m1.BounceCombine);
     return true;
 }
 

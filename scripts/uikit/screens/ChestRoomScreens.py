@@ -43,8 +43,8 @@ def key_slot(i):
 
 def keys_row():
     return node("CountKeys", [
-        rect((0, -340), (520, 160), (0.5, 1)), {"type": "CanvasGroup"},
-        {"type": "CountKeysIndicator", "_fadeGroup": "@:CanvasGroup",
+        rect((0, -340), (520, 160), (0.5, 1)), {"type": "UiGroup"},
+        {"type": "CountKeysIndicator", "_fadeGroup": "@:UiGroup",
          "_indicators": ["@Key%d:BigKeyIndicator" % i for i in range(3)]}],
         [key_slot(i) for i in range(3)])
 
@@ -54,8 +54,8 @@ def crystals():
     return node("CountCrystals", [
         rect((-190, -100), (300, 110), (1, 1)),
         {"type": "CountCrystalsIndicator", "_text": "@Group/Count/Text:Text",
-         "_canvas": "@Group:CanvasGroup"}], [
-        node("Group", [rect(stretch=True), {"type": "CanvasGroup"}], [
+         "_canvas": "@Group:UiGroup"}], [
+        node("Group", [rect(stretch=True), {"type": "UiGroup"}], [
             node("Back", [rect(size=(300, 110)), image(ui.PILL, "#1E234099", True, 110 / 126,
                                                        False)]),
             node("Gem", [rect((-100, 0), (84, 84)), image("Gem", ui.PINK, raycast=False)]),
@@ -82,7 +82,7 @@ def chest(i):
         label("Count", "0", (0, -78), (230, 80), ui.BODY + 8, ui.INK, shadow=False),
         node("Boots", [rect((0, 0), (200, 200)),
                        {"type": "Image", "sprite": "Star", "color": ui.YELLOW,
-                        "preserveAspect": True, "raycastTarget": False}]),
+                        "preserveAspect": True, "takesPointer": False}]),
     ])
     face = node("Pop", [rect(size=(CHEST, CHEST))], [
         shape("Drop", (0, -12), (CHEST, CHEST), ui.PANEL, ui.DROP, True),
@@ -127,23 +127,23 @@ def chest_room_page():
         label("Title", "CHEST ROOM", (0, -190), (1000, 150), ui.TITLE, ui.YELLOW, anchor=(0.5, 1)),
         keys_row(), crystals(),
     ])
-    top["components"].append({"type": "CanvasGroup"})
+    top["components"].append({"type": "UiGroup"})
     prize = panel("Prize", (0, 420), (700, 190), [
         label("Heading", "BEST PRIZE", (-90, 0), (420, 100), ui.HEADING - 10, ui.INK,
               shadow=False),
         node("MainReward", [rect((220, 0), (170, 170)),
                             {"type": "Image", "sprite": "Star", "color": ui.YELLOW,
-                             "preserveAspect": True, "raycastTarget": False}]),
+                             "preserveAspect": True, "takesPointer": False}]),
         node("CrystalReward", [rect((220, 0), (150, 150))], [
             shape("Gem", (0, 0), (140, 140), "Gem", ui.PINK)]),
     ])
     middle = band("Middle", "Middle", 1100, [
         prize, node("Chests", [rect((0, 0), (900, 900))], [chest(i) for i in range(9)]),
     ])
-    middle["components"].append({"type": "CanvasGroup"})
+    middle["components"].append({"type": "UiGroup"})
     offer = rewarded_button("ClaimButton", "3 KEYS", "ChestRoom", (0, 250), (640, 170),
                             offer_sprite="Star")
-    no_thanks = node("NoThanks", [rect((0, 90), (520, 110), (0.5, 0)), {"type": "CanvasGroup"}], [
+    no_thanks = node("NoThanks", [rect((0, 90), (520, 110), (0.5, 0)), {"type": "UiGroup"}], [
         node("Button", [rect(size=(520, 110)), {"type": "HitArea"},
                         {"type": "ButtonScript", "button": "@Visual"}], [
             node("Visual", [rect(size=(520, 110))], [
@@ -153,16 +153,16 @@ def chest_room_page():
     nxt = button("NextButton", "NEXT", (0, 250), (620, 170), ui.GREEN, (0.5, 0),
                  icon="ArrowRight")
     bottom = band("Bottom", "Bottom", 600, [offer, no_thanks, nxt])
-    bottom["components"].append({"type": "CanvasGroup"})
+    bottom["components"].append({"type": "UiGroup"})
     items = ["@Middle/Chests/Chest%d:ChestRoomItem" % i for i in range(9)]
     return ui.page("ChestRoomPage", "ChestRoomPage", [back, top, middle, bottom, fly_controller()],
                    ui.ORDER_PAGE,
                    "Close", {
-                       "_topPanel": "@Top:CanvasGroup", "_middlePanel": "@Middle:CanvasGroup",
-                       "_downPanel": "@Bottom:CanvasGroup",
+                       "_topPanel": "@Top:UiGroup", "_middlePanel": "@Middle:UiGroup",
+                       "_downPanel": "@Bottom:UiGroup",
                        "_claimRewardButton": "@Bottom/ClaimButton:AdsButton",
                        "_chestRoomItems": items,
-                       "_noThanks": "@Bottom/NoThanks:CanvasGroup",
+                       "_noThanks": "@Bottom/NoThanks:UiGroup",
                        "_noThanksButton": "@Bottom/NoThanks/Button:ButtonScript",
                        "_mainReward": "@Middle/Prize/Back/MainReward:Image",
                        "_crystalReward": "@Middle/Prize/Back/CrystalReward",

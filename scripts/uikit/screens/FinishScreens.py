@@ -10,8 +10,8 @@ PREVIEW_AT = [0, -800, 0]  # where the preview rig stands, out of every other ca
 
 
 def group(name, pos, size, children=(), anchor=(0.5, 0.5), active=True, extra=()):
-    """A UI group (CanvasGroup) at pos."""
-    return node(name, [rect(pos, size, anchor), {"type": "CanvasGroup"}] + list(extra),
+    """A UI group (UiGroup) at pos."""
+    return node(name, [rect(pos, size, anchor), {"type": "UiGroup"}] + list(extra),
                 children, active=active)
 
 
@@ -43,7 +43,7 @@ def ribbon(name, caption, color, pos, width=720):
         node("Drop", [rect((0, -12), (width, 130)), image(ui.PILL, ui.DROP, True, 130 / 126, False)]),
         node("Back", [rect(size=(width, 130)), image(ui.PILL, color, True, 130 / 126, False)]),
         label("Label", caption, (0, 4), (width - 60, 120), ui.BUTTON),
-    ], anchor=(0.5, 1), extra=[{"type": "ShowHide", "_fadeGroup": "@:CanvasGroup"}])
+    ], anchor=(0.5, 1), extra=[{"type": "ShowHide", "_fadeGroup": "@:UiGroup"}])
 
 
 def progress_widget():
@@ -52,7 +52,7 @@ def progress_widget():
         rect((0, -330), (800, 200)),
         {"type": "BoxProgressWidget", "fillImage": "@Group/Bar/Fill:Image",
          "percentText": "@Group/Bar/Count/Text:Text", "imageRoot": "@Group/Gift",
-         "fadeGroup": "@Group:CanvasGroup"}], [
+         "fadeGroup": "@Group:UiGroup"}], [
         group("Group", (0, 0), (800, 200), [
             node("Bar", [rect((-40, 0), (680, 96))], [
                 node("Back", [rect(size=(680, 96)), image(ui.PILL, "#1E2340B3", True, 96 / 126, False)]),
@@ -60,7 +60,7 @@ def progress_widget():
                 node("Fill", [rect(size=(620, 52)),
                               {"type": "Image", "sprite": "White", "color": ui.BLUE,
                                "imageType": "Filled", "fillMethod": "Horizontal",
-                               "fillAmount": 0.3, "raycastTarget": False}]),
+                               "fillAmount": 0.3, "takesPointer": False}]),
                 label("Count", "0/30", (0, 0), (600, 96), ui.BODY + 4),
             ]),
             node("Gift", [rect((350, 6), (150, 150))], gift_picture(130)),
@@ -76,19 +76,19 @@ def level_label():
     n = label("Text", "LEVEL 1", (0, 0), (800, 130), ui.TITLE)
     n["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
     return group("LevelIndicator", (0, -250), (800, 130), [n], anchor=(0.5, 1),
-                 extra=[{"type": "ShowHide", "_fadeGroup": "@:CanvasGroup"}])
+                 extra=[{"type": "ShowHide", "_fadeGroup": "@:UiGroup"}])
 
 
 def no_thanks():
     return node("NoThanks", [
-        rect((0, 190), (520, 110), (0.5, 0)), {"type": "CanvasGroup"}, {"type": "HitArea"},
-        {"type": "ButtonScript", "button": "@Visual", "fadeGroup": "@:CanvasGroup"}], [
+        rect((0, 190), (520, 110), (0.5, 0)), {"type": "UiGroup"}, {"type": "HitArea"},
+        {"type": "ButtonScript", "button": "@Visual", "fadeGroup": "@:UiGroup"}], [
         node("Visual", [rect(size=(520, 110))], [label("Label", "NO THANKS", (0, 0), (520, 110), ui.BODY)]),
     ], active=False)
 
 
 def finish_page():
-    top = node("TopGroup", [rect((0, -20), (1080, 900)), {"type": "CanvasGroup"}], [
+    top = node("TopGroup", [rect((0, -20), (1080, 900)), {"type": "UiGroup"}], [
         group("Box", (0, 60), (420, 420), gift_picture(380)),
         group("Label", (0, -190), (900, 100), [
             label("Caption", "A GIFT IS WAITING", (0, 0), (900, 100), ui.HEADING - 10)]),
@@ -96,14 +96,14 @@ def finish_page():
     ])
     kids = [
         node("Back", [rect(stretch=True), image("White", "#00000000")]),
-        node("UIParent", [rect(stretch=True), {"type": "CanvasGroup"}], [
+        node("UIParent", [rect(stretch=True), {"type": "UiGroup"}], [
             level_label(),
             ribbon("RibonReward", "BOX READY!", ui.ORANGE, (0, -250)),
             ribbon("RibonNotReward", "THE BOX IS COMING", ui.BLUE, (0, -420), 760),
             top,
             # The 3D box stands where the picture was; this group's scale sizes it.
             group("Box3D", (0, 40), (420, 420), active=False),
-            node("Splash", [rect(stretch=True), {"type": "CanvasGroup"}], [
+            node("Splash", [rect(stretch=True), {"type": "UiGroup"}], [
                 node("Flash", [rect(stretch=True), image("White", "#FFFFFFCC", raycast=False)])],
                 active=False),
             crystals(),
@@ -115,16 +115,16 @@ def finish_page():
         ]),
     ]
     return page("FinishPage", "FinishPage", kids, ui.ORDER_PAGE, "Close", {
-        "_uiParent": "@UIParent:CanvasGroup",
+        "_uiParent": "@UIParent:UiGroup",
         "_back": "@Back:Image",
         "_nextLevelButton": "@UIParent/NextLevelButton:ButtonScript",
         "_claimRewardButton": "@UIParent/ClaimRewardButton:AdsButton",
-        "_box": "@UIParent/TopGroup/Box:CanvasGroup",
-        "_label": "@UIParent/TopGroup/Label:CanvasGroup",
-        "_topGroup": "@UIParent/TopGroup:CanvasGroup",
-        "_3DBox": "@UIParent/Box3D:CanvasGroup",
-        "_splash": "@UIParent/Splash:CanvasGroup",
-        "_noThanks": "@UIParent/NoThanks:CanvasGroup",
+        "_box": "@UIParent/TopGroup/Box:UiGroup",
+        "_label": "@UIParent/TopGroup/Label:UiGroup",
+        "_topGroup": "@UIParent/TopGroup:UiGroup",
+        "_3DBox": "@UIParent/Box3D:UiGroup",
+        "_splash": "@UIParent/Splash:UiGroup",
+        "_noThanks": "@UIParent/NoThanks:UiGroup",
         "_countCrystalsIndicator": "@UIParent/CountCrystals:CountCrystalsIndicator",
         "progressWidget": "@UIParent/TopGroup/BoxProgress:BoxProgressWidget",
         "_startColor": "#1B1F3A59",
@@ -140,7 +140,7 @@ def finish_page():
 def reward_page():
     kids = [
         node("Back", [rect(stretch=True), image("White", "#00000000")]),
-        node("UIParent", [rect(stretch=True), {"type": "CanvasGroup"}], [
+        node("UIParent", [rect(stretch=True), {"type": "UiGroup"}], [
             label("Title", "NEW SNEAKERS!", (0, -300), (1000, 150), ui.TITLE, ui.YELLOW,
                   anchor=(0.5, 1)),
             # The ring around the 3D sneakers; its scale sizes them.
@@ -156,9 +156,9 @@ def reward_page():
         ]),
     ]
     return page("RewardPage", "RewardPage", kids, ui.ORDER_PAGE, "Close", {
-        "_uiParent": "@UIParent:CanvasGroup",
+        "_uiParent": "@UIParent:UiGroup",
         "_back": "@Back:Image",
-        "_boots": "@UIParent/Boots:CanvasGroup",
+        "_boots": "@UIParent/Boots:UiGroup",
         "_nextButton": "@UIParent/NextButton:ButtonScript",
         "_title": "@UIParent/Title",
         "_startColor": "#FFFFFFE6",
@@ -193,8 +193,8 @@ def preview():
         {"type": "BootsAndBoxVisible", "_box": "@Box", "_boots": "@Boots",
          "_camera": "@PreviewCamera", "_leftHolder": "@Boots/Left", "_rightHolder": "@Boots/Right",
          "_stageFieldOfView": 14,
-         "_boxScaleSource": "#FinishPage/UIParent/Box3D:RectTransform",
-         "_bootsScaleSource": "#RewardPage/UIParent/Boots:RectTransform"}], [
+         "_boxScaleSource": "#FinishPage/UIParent/Box3D:AnchoredRect",
+         "_bootsScaleSource": "#RewardPage/UIParent/Boots:AnchoredRect"}], [
         # Over the finish and reward pages' backdrops, so the box and the won sneakers
         # show in their own colours.
         node("PreviewCamera", [{"type": "Camera", "clearFlags": "Depth", "depth": 4,

@@ -63,7 +63,7 @@ def boost_bar():
         node("Fill", [rect((40, 0), (620, 56)),
                       {"type": "Image", "sprite": "White", "color": ui.GREEN,
                        "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.1,
-                       "raycastTarget": False}]),
+                       "takesPointer": False}]),
         node("Apple", [rect((-330, 4), (100, 100))], [
             node("Body", [rect(size=(100, 100)), image(ui.ROUND, ui.RED, raycast=False)]),
             node("Leaf", [rect((16, 46), (36, 22)), image(ui.PILL, ui.GREEN_DARK, raycast=False)]),
@@ -75,9 +75,9 @@ def boost_bar():
 def tap_hint():
     return node("TapHint", [
         rect((0, 650), (700, 620), (0.5, 0)),
-        {"type": "TapAndReleaseAnimator", "_boots": "@BootsRoot/Boots:RectTransform",
-         "_hand": "@Hand:RectTransform", "_circle": "@Circle:RectTransform",
-         "_text": "@Label:RectTransform"}], [
+        {"type": "TapAndReleaseAnimator", "_boots": "@BootsRoot/Boots:AnchoredRect",
+         "_hand": "@Hand:AnchoredRect", "_circle": "@Circle:AnchoredRect",
+         "_text": "@Label:AnchoredRect"}], [
         # The boots hop to five times their start height, so they sit just above a root.
         node("BootsRoot", [rect((0, 150), (260, 120))], [
             node("Boots", [rect((0, 20), (260, 120))], [
@@ -110,7 +110,7 @@ def logo():
     # The level waiting to be raced shows under it, on a pill of its own.
     level = label("Level", "LEVEL 1", (0, -232), (440, 100), ui.HEADING - 10, fit=True)
     level["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
-    return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "CanvasGroup"}], [
+    return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "UiGroup"}], [
         label("Title", "HOPLANE", (0, 40), (980, 240), 200, ui.YELLOW),
         pill("SubtitleBack", (0, -110), (860, 84), "#1E2340B3"),
         label("Subtitle", "step by step to the finish", (0, -108), (980, 80), ui.BODY),
@@ -128,12 +128,12 @@ def edge_button(name, caption, color, anchor, x, size, icon):
 
 def game_page():
     info = node("GameInfo", [
-        rect(stretch=True), {"type": "CanvasGroup"},
+        rect(stretch=True), {"type": "UiGroup"},
         {"type": "LevelProgressUI",
-         "_endPosition": "@TopPanelDefault/EndMark:RectTransform",
-         "_playerSmile": "@TopPanelDefault/PlayerSmile:RectTransform",
-         "_ai1Smile": "@TopPanelDefault/Ai1Smile:RectTransform",
-         "_ai2Smile": "@TopPanelDefault/Ai2Smile:RectTransform",
+         "_endPosition": "@TopPanelDefault/EndMark:AnchoredRect",
+         "_playerSmile": "@TopPanelDefault/PlayerSmile:AnchoredRect",
+         "_ai1Smile": "@TopPanelDefault/Ai1Smile:AnchoredRect",
+         "_ai2Smile": "@TopPanelDefault/Ai2Smile:AnchoredRect",
          "_playerDot": "@TopPanelDefault/PlayerSmile/Dot:Image",
          "_ai1Dot": "@TopPanelDefault/Ai1Smile/Dot:Image",
          "_ai2Dot": "@TopPanelDefault/Ai2Smile/Dot:Image"}], [
@@ -151,12 +151,12 @@ def game_page():
                        "_topPanelDefault": "@GameInfo/TopPanelDefault",
                        "_levelIndicatorDefault": "@GameInfo/LevelIndicatorDefault",
                        "_levelIndicatorBonus": "@GameInfo/LevelIndicatorBonus",
-                       "_boosterProgressBar": "@GameInfo/BoosterProgressBar:RectTransform",
+                       "_boosterProgressBar": "@GameInfo/BoosterProgressBar:AnchoredRect",
                        "_tapAndReleaseAnimator": "@TapHint:TapAndReleaseAnimator",
-                       "_logo": "@Logo:CanvasGroup",
-                       "_shopBtn": "@ShopButton:RectTransform",
-                       "_skipLevelButton": "@SkipLevelButton:RectTransform",
-                       "_gameInfoRoot": "@GameInfo:CanvasGroup",
+                       "_logo": "@Logo:UiGroup",
+                       "_shopBtn": "@ShopButton:AnchoredRect",
+                       "_skipLevelButton": "@SkipLevelButton:AnchoredRect",
+                       "_gameInfoRoot": "@GameInfo:UiGroup",
                        "_countCrystalsIndicator": "@CountCrystals:CountCrystalsIndicator",
                        "_startTapArea": "@TapArea:TapToStartArea"})
 

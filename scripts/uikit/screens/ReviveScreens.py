@@ -7,8 +7,8 @@ from ui import node, rect, label, panel, button, image
 
 
 def group(name, r, children=(), active=True, extra=()):
-    """A node with a CanvasGroup (a fading part of a page)."""
-    return node(name, [r, {"type": "CanvasGroup"}] + list(extra), children, active=active)
+    """A node with a UiGroup (a fading part of a page)."""
+    return node(name, [r, {"type": "UiGroup"}] + list(extra), children, active=active)
 
 
 def backdrop(order=None):
@@ -81,11 +81,11 @@ def bonus_finish():
                        "_claimButton": "@UiParent/DownPanel/ClaimButton:ButtonScript",
                        "_claimX5Button": "@UiParent/DownPanel/ClaimX5Button:AdsButton",
                        "_back": "@Back:Image",
-                       "_uiParent": "@UiParent:CanvasGroup",
-                       "_victoryBack": "@UiParent/VictoryBack:CanvasGroup",
-                       "_topPanel": "@UiParent/TopPanel:CanvasGroup",
-                       "_middlePanel": "@UiParent/MiddlePanel:CanvasGroup",
-                       "_downPanel": "@UiParent/DownPanel:CanvasGroup",
+                       "_uiParent": "@UiParent:UiGroup",
+                       "_victoryBack": "@UiParent/VictoryBack:UiGroup",
+                       "_topPanel": "@UiParent/TopPanel:UiGroup",
+                       "_middlePanel": "@UiParent/MiddlePanel:UiGroup",
+                       "_downPanel": "@UiParent/DownPanel:UiGroup",
                        "_topPanelShowDuration": 0.1, "_middlePanelShowDuration": 0.1,
                        "_downPanelShowDuration": 0.1,
                        "_collectedCrystalIndicator":
@@ -104,7 +104,7 @@ def revive_ring():
         node("Fill", [rect(size=(400, 400)),
                       {"type": "Image", "sprite": "Ring", "color": ui.ORANGE,
                        "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2,
-                       "fillClockwise": False, "fillAmount": 1, "raycastTarget": False}]),
+                       "fillClockwise": False, "fillAmount": 1, "takesPointer": False}]),
         node("Heart", [rect((0, 6), (190, 190)), image("Heart", ui.RED, raycast=False)]),
     ])
 
@@ -120,7 +120,7 @@ def revive_page():
     ])
     revive = ui.rewarded_button("ReviveButton", "REVIVE", "Revive", (0, 400), (680, 190),
                                 anchor=(0.5, 0), offer_sprite="Heart")
-    no_thanks = node("NoThanks", [rect((0, 250), (520, 120), (0.5, 0)), {"type": "CanvasGroup"},
+    no_thanks = node("NoThanks", [rect((0, 250), (520, 120), (0.5, 0)), {"type": "UiGroup"},
                                   {"type": "HitArea"},
                                   {"type": "ButtonScript", "button": "@Visual"}], [
         node("Visual", [rect(size=(520, 120))], [
@@ -133,18 +133,18 @@ def revive_page():
                        "_gemStart": "@UiParent/MiddlePanel/Collected/Back/Gem",
                        "_gemFinish": "@UiParent/CountCrystals/Group/Gem",
                        "_flyController": "@Fly:FlyController",
-                       "_uiParent": "@UiParent:CanvasGroup",
+                       "_uiParent": "@UiParent:UiGroup",
                        "_back": "@Back:Image",
-                       "_topPanel": "@UiParent/TopPanel:CanvasGroup",
-                       "_middlePanel": "@UiParent/MiddlePanel:CanvasGroup",
-                       "_downPanel": "@UiParent/DownPanel:CanvasGroup",
+                       "_topPanel": "@UiParent/TopPanel:UiGroup",
+                       "_middlePanel": "@UiParent/MiddlePanel:UiGroup",
+                       "_downPanel": "@UiParent/DownPanel:UiGroup",
                        "_topPanelShowDuration": 0.1, "_middlePanelShowDuration": 0.1,
                        "_downPanelShowDuration": 0.1,
                        "_collectedCrystalIndicator":
                            "@UiParent/MiddlePanel/Collected:CollectedCrystalIndicator",
                        "_reviveTime": 10,
                        "_reviveButton": "@UiParent/DownPanel/ReviveButton:AdsButton",
-                       "_noThanks": "@UiParent/DownPanel/NoThanks:CanvasGroup",
+                       "_noThanks": "@UiParent/DownPanel/NoThanks:UiGroup",
                        "_noThanksButton": "@UiParent/DownPanel/NoThanks:ButtonScript",
                        "_reviveTimer": "@UiParent/MiddlePanel/Ring:ReviveTimer",
                        "_startColor": "#1B1F3AB3"})
@@ -169,13 +169,13 @@ def loose_page():
     ui_parent = group("UiParent", rect(stretch=True), [
         node("Middle", [rect((0, 0), (1080, 1000))], [title, sub, card]), tap])
     return ui.page("LoosePage", "LoosePage", [backdrop(ui.ORDER_MODAL - 1), ui_parent], ui.ORDER_MODAL, "Close", {
-        "_uiParent": "@UiParent:CanvasGroup",
-        "_defeatText": "@UiParent/Middle/DefeatText:RectTransform",
+        "_uiParent": "@UiParent:UiGroup",
+        "_defeatText": "@UiParent/Middle/DefeatText:AnchoredRect",
         "_back": "@Back:Image",
-        "_defeatTextGroup": "@UiParent/Middle/DefeatTextGroup:CanvasGroup",
-        "_tapToContinue": "@UiParent/TapToContinue:CanvasGroup",
+        "_defeatTextGroup": "@UiParent/Middle/DefeatTextGroup:UiGroup",
+        "_tapToContinue": "@UiParent/TapToContinue:UiGroup",
         "_continueButton": "@UiParent/TapToContinue/ContinueButton:ButtonScript",
-        "_label": "@UiParent/Middle/Label:CanvasGroup",
+        "_label": "@UiParent/Middle/Label:UiGroup",
         # Dark enough for the red titles over the palest skies.
         "_startColor": "#1B1F3AD9",
         "_endColor": "#1B1F3AE6"})

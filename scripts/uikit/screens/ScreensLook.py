@@ -24,7 +24,7 @@ def build():
             button("Locked", "LOCKED", (0, -240), (600, 170), ui.GREEN, disabled=True),
             label("Hint", "Grey: disabled. Tap any button.", (0, -355), (820, 70), ui.SMALL,
                   ui.INK, shadow=False),
-        ], extra=[{"type": "CanvasGroup"}, {"type": "ShowHide", "_fadeGroup": "@:CanvasGroup"}]),
+        ], extra=[{"type": "UiGroup"}, {"type": "ShowHide", "_fadeGroup": "@:UiGroup"}]),
     ])
     bottom = band("Bottom", "Bottom", 640, [
         rewarded_button("Reward", "x5", "PickupBonusCrystals", (0, 190)),

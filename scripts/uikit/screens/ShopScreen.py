@@ -52,12 +52,12 @@ def tile(key, pos):
         node("Back", [rect(size=(TILE, TILE)), image(ui.PANEL, LOCKED, True, 1.2)]),
         node("Picture", [rect((0, 8), (TILE - 42, TILE - 42)),
                          {"type": "Image", "color": ui.WHITE, "preserveAspect": True,
-                          "raycastTarget": False}], active=False),
+                          "takesPointer": False}], active=False),
         lock_icon(),
     ])
     return node(key, [
-        rect(pos, (TILE, TILE)), {"type": "CanvasGroup"}, {"type": "HitArea"},
-        {"type": "ButtonScript", "button": "@Visual", "fadeGroup": "@:CanvasGroup"},
+        rect(pos, (TILE, TILE)), {"type": "UiGroup"}, {"type": "HitArea"},
+        {"type": "ButtonScript", "button": "@Visual", "fadeGroup": "@:UiGroup"},
         {"type": "ShopItem", "_backGround": "@Visual/Back:Image",
          "_boots": "@Visual/Picture:Image", "_lockIcon": "@Visual/Lock:Image",
          "_button": "@:ButtonScript", "_rewardKey": key,
@@ -114,7 +114,7 @@ def arrow(name, x, icon):
 
 def shop_page():
     view = node("View", [rect((0, VIEW_Y), VIEW), {"type": "HitArea"}, {"type": "RectMask"},
-                         {"type": "PageView", "content": "@Content:RectTransform",
+                         {"type": "PageView", "content": "@Content:AnchoredRect",
                           "swipeThreshold": 0.15, "snapSpeed": 12}], [
         node("Content", [rect(size=VIEW)],
              [page_tiles(name, keys) for _, name, keys, _, _, _ in PAGES]),
@@ -144,7 +144,7 @@ def shop_page():
         title, stage, view, arrow("LeftButton", -ARROW_X, "ArrowLeft"),
         arrow("RightButton", ARROW_X, "ArrowRight"), hint, down, close])
     crystals = ui.crystal_counter(raycast_back=True)
-    screen = node("Screen", [rect(stretch=True), {"type": "CanvasGroup"}], [
+    screen = node("Screen", [rect(stretch=True), {"type": "UiGroup"}], [
         node("Dim", [rect(stretch=True), image("White", ui.DIM)]),
         ui.band("Middle", "Middle", 1920, [body]),
         crystals,
@@ -153,9 +153,9 @@ def shop_page():
         "_leftButton": "@Screen/Middle/Panel/Back/LeftButton",
         "_rightButton": "@Screen/Middle/Panel/Back/RightButton",
         "_pageView": "@Screen/Middle/Panel/Back/View:PageView",
-        "_screenGroup": "@Screen:CanvasGroup",
-        "_panel": "@Screen/Middle/Panel:RectTransform",
-        "_sneakerStage": "@Screen/Middle/Panel/Back/Stage:RectTransform",
+        "_screenGroup": "@Screen:UiGroup",
+        "_panel": "@Screen/Middle/Panel:AnchoredRect",
+        "_sneakerStage": "@Screen/Middle/Panel/Back/Stage:AnchoredRect",
         "_closeButton": "@Screen/Middle/Panel/Back/CloseButton:ButtonScript"})
 
 

@@ -44,7 +44,7 @@ void LoggedPhysicsStep(float dt) {
 }
 
 // Writes every hook it gets, and the particles' clock where it matters.
-class Probe final : public Component, public IPointerDownHandler {
+class Probe final : public Component, public PressListener {
 public:
     void Start() override { Note("start"); }
     void FixedUpdate() override { Note("fixed update"); }

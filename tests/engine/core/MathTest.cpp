@@ -90,9 +90,9 @@ TEST(Math, Rounding) {
     } cases[] = {{10.5f, 10, 11, 10}, {11.5f, 12, 12, 11}, {-10.5f, -10, -10, -11},
                  {10.0f, 10, 10, 10}, {10.2f, 10, 11, 10}, {-10.7f, -11, -10, -11}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
-        EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
-        EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(Scalar::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(Scalar::CeilToInt(c.in), c.ceil) << c.in;
+        EXPECT_EQ(Scalar::FloorToInt(c.in), c.floor) << c.in;
     }
 }
 

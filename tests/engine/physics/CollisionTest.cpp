@@ -180,7 +180,7 @@ TEST_F(CollisionTest, TemplatesNameTheDesignerFields) {
     EXPECT_TRUE(box->Size() == Vector3(0.6f, 0.4f, 1.2f));
     EXPECT_TRUE(box->Center() == Vector3(0, 0.2f, 0));
     EXPECT_FLOAT_EQ(box->Material().DynamicFriction, 1);
-    EXPECT_EQ(box->Material().FrictionCombine, PhysicMaterialCombine::Maximum);
+    EXPECT_EQ(box->Material().FrictionCombine, SurfaceCombine::Maximum);
     EXPECT_FLOAT_EQ(spring->Spring, 3);
     EXPECT_FLOAT_EQ(spring->MaxDistance, 3);
     EXPECT_EQ(spring->ConnectedBody.Get(),

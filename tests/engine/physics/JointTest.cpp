@@ -131,7 +131,7 @@ TEST_F(JointTest, CharacterJointTwistRangeIsAsymmetric) {
         for (int k = 0; k < 60; ++k) {
             Steps(1);
             const Vector3 up = arm->GetTransform()->Up();
-            const float twist = std::atan2(up.z, up.y) * Mathf::Rad2Deg;
+            const float twist = std::atan2(up.z, up.y) * Scalar::Rad2Deg;
             lowest = std::min(lowest, twist);
             highest = std::max(highest, twist);
         }

@@ -3,7 +3,7 @@
 namespace physics_test {
 namespace {
 
-using C = PhysicMaterialCombine;
+using C = SurfaceCombine;
 
 struct CombineCase {
     float a;
@@ -13,15 +13,15 @@ struct CombineCase {
     float expected;
 };
 
-TEST(PhysicMaterialCombine, HigherModeWinsTable) {
+TEST(SurfaceCombine, HigherModeWinsTable) {
     const CombineCase cases[] = {
         {0.0f, C::Average, 1.0f, C::Average, 0.5f},   {0.2f, C::Average, 0.8f, C::Maximum, 0.8f},
         {0.2f, C::Minimum, 0.8f, C::Multiply, 0.16f}, {0.2f, C::Minimum, 0.8f, C::Average, 0.2f},
         {0.2f, C::Multiply, 0.8f, C::Maximum, 0.8f},  {0.6f, C::Minimum, 0.3f, C::Minimum, 0.3f},
     };
     for (const CombineCase& c : cases) {
-        EXPECT_NEAR(PhysicMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6);
-        EXPECT_NEAR(PhysicMaterial::Combine(c.b, c.mb, c.a, c.ma), c.expected, 1e-6)
+        EXPECT_NEAR(Surface::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6);
+        EXPECT_NEAR(Surface::Combine(c.b, c.mb, c.a, c.ma), c.expected, 1e-6)
             << "order does not matter";
     }
 }
@@ -31,7 +31,7 @@ using FrictionTest = PhysicsTest;
 struct SlopeCase {
     const char* name;
     float slopeDegrees;
-    PhysicMaterialCombine mode;
+    SurfaceCombine mode;
     bool slides;
 };
 
@@ -48,7 +48,7 @@ TEST_F(FrictionTest, SlopeTable) {
         FrameLoop::ResetWorld();
         Physics::Reset();
         GameObject* slope = MakeBox("Slope", {.size = {20, 1, 4}, .euler = {0, 0, c.slopeDegrees}});
-        PhysicMaterial ice;
+        Surface ice;
         ice.DynamicFriction = ice.StaticFriction = 0;
         slope->GetComponent<BoxCollider>()->SetMaterial(ice);
         // The box sits on the slope's surface, turned with it.
@@ -57,7 +57,7 @@ TEST_F(FrictionTest, SlopeTable) {
                                           .size = {0.5f, 0.5f, 0.5f},
                                           .euler = {0, 0, c.slopeDegrees},
                                           .body = true});
-        PhysicMaterial rubber;
+        Surface rubber;
         rubber.DynamicFriction = rubber.StaticFriction = 1;
         rubber.FrictionCombine = c.mode;
         box->GetComponent<BoxCollider>()->SetMaterial(rubber);

@@ -60,14 +60,12 @@ TEST_F(RaycastTest, TriggersHitByDefaultUnlessTurnedOff) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Zone");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit, TriggerHits::Skip));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Wall");
     Physics::SetQueriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Wall");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit,
-                                 QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit, TriggerHits::Include));
     EXPECT_EQ(hit.GetCollider()->GetGameObject()->Name(), "Zone");
 }
 

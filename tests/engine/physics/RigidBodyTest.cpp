@@ -115,7 +115,7 @@ TEST_F(RigidBodyTest, KinematicMoveRotationTurnsAtTheStep) {
     EXPECT_TRUE(rb->GetTransform()->Rotation() == Quaternion::Identity());
     Steps(1);
     EXPECT_TRUE(rb->GetTransform()->Rotation() == Quaternion::Euler(0, 90, 0));
-    EXPECT_NEAR(rb->AngularVelocity().y, 90 * Mathf::Deg2Rad / 0.02f, 1e-2)
+    EXPECT_NEAR(rb->AngularVelocity().y, 90 * Scalar::Deg2Rad / 0.02f, 1e-2)
         << "radians per second of the turn";
 }
 

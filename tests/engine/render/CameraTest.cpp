@@ -36,7 +36,7 @@ TEST_F(CameraTest, WorldToScreenPointAtTwoFrameSizes) {
         EXPECT_GT(right.x, centre.x);
         EXPECT_GT(up.y, centre.y);
         // A point at the top edge of the vertical field of view lands on the top row.
-        const float top = 10.0f * std::tan(cam->FieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float top = 10.0f * std::tan(cam->FieldOfView * 0.5f * Scalar::Deg2Rad);
         EXPECT_NEAR(cam->WorldToScreenPoint({0, top, 0}).y, static_cast<float>(c.h), 1e-2f);
         // Screen to world inverts it.
         Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint({1.5f, -2, 3}));
@@ -58,7 +58,7 @@ TEST_F(CameraTest, ViewportRectOffsetsScreenPoints) {
 
 TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
     Camera* a = MakeCamera("A", {0, 0, -10}, {0, 0, 0});
-    Camera* b = MakeCamera("B", {0, 0, -5}, {0, 0, 0}, "MainCamera");
+    Camera* b = MakeCamera("B", {0, 0, -5}, {0, 0, 0}, "GameCamera");
     EXPECT_EQ(Camera::Main(), b);
     b->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), a);

@@ -6,9 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
@@ -29,10 +29,10 @@ TEST_F(RenderTemplateTest, DesignerFieldsOfRenderAndUiComponentsComeFromTemplate
         { "name": "Fx", "components": [ { "type": "ParticleSystem", "shape": "Cone", "looping": true,
                                           "bursts": [ { "time": 0, "count": 7 } ], "playOnAwake": false } ] },
         { "name": "Rope", "components": [ { "type": "LineRenderer", "positions": [[0,0,0],[1,2,3]], "startWidth": 0.3 } ] },
-        { "name": "Canvas", "components": [ { "type": "Canvas", "sortingOrder": 3 }, { "type": "CanvasGroup", "alpha": 0.5 } ],
+        { "name": "Canvas", "components": [ { "type": "Canvas", "sortingOrder": 3 }, { "type": "UiGroup", "alpha": 0.5 } ],
           "children": [
             { "name": "Bar", "components": [
-                { "type": "RectTransform", "anchorMin": [0,1], "anchorMax": [1,1], "sizeDelta": [-40, 64] },
+                { "type": "AnchoredRect", "anchorMin": [0,1], "anchorMax": [1,1], "sizeDelta": [-40, 64] },
                 { "type": "Image", "sprite": "Pill", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1.7,
                   "color": [0,1,0,1] } ] },
             { "name": "Label", "components": [ { "type": "Text", "text": "Уровень 5", "fontSize": 60, "alignment": "UpperRight" } ] }
@@ -77,7 +77,7 @@ TEST_F(RenderTemplateTest, DesignerFieldsOfRenderAndUiComponentsComeFromTemplate
     EXPECT_EQ(img->FillAmount(), 1.0f);  // clamped
     ASSERT_NE(img->GetSprite(), nullptr);
     EXPECT_EQ(img->GetSprite()->Name, "Pill");
-    EXPECT_EQ(bar->GetComponent<RectTransform>()->SizeDelta, Vector2(-40, 64));
+    EXPECT_EQ(bar->GetComponent<AnchoredRect>()->SizeDelta, Vector2(-40, 64));
     auto* text = root->GetTransform()->Find("Canvas/Label")->GetGameObject()->GetComponent<Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "Уровень 5");

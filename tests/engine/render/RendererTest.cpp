@@ -8,9 +8,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh.h"
 #include "tests/engine/render/RecordingBackend.h"
 #include "tests/engine/render/RenderTestWorld.h"
@@ -115,9 +115,9 @@ TEST_F(RendererTest, ACameraOverCanvasesDrawsBetweenTheCanvasesOfLowerAndHigherO
     for (int i = 0; i < 3; ++i) {
         GameObject* go = GameObject::Create("Canvas");
         go->AddComponent<Canvas>()->SortingOrder = orders[i];
-        go->AddComponent<RectTransform>();
+        go->AddComponent<AnchoredRect>();
         GameObject* img = GameObject::Create("Image", go->GetTransform());
-        img->AddComponent<RectTransform>()->SizeDelta = {100, 100};
+        img->AddComponent<AnchoredRect>()->SizeDelta = {100, 100};
         img->AddComponent<Image>()->Color = colours[i];
     }
     Frame();

@@ -238,7 +238,7 @@ TEST_F(Shortcuts, FastRotationTakesTheShortWayFrom350To10) {
     });
     Run(1, 0.125f);
     for (float a : angles) EXPECT_TRUE(a >= 349.9f || a <= 10.1f) << a;
-    EXPECT_NEAR(Mathf::DeltaAngle(0, angles[3]), 0.0f, 1e-3f);  // half way: 0 degrees
+    EXPECT_NEAR(Scalar::DeltaAngle(0, angles[3]), 0.0f, 1e-3f);  // half way: 0 degrees
     EXPECT_NEAR(t->EulerAngles().y, 10.0f, 1e-3f);
 }
 

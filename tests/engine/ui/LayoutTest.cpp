@@ -15,7 +15,7 @@ namespace {
 
 class LayoutTest : public RenderTestWorld {};
 
-void ExpectCorners(RectTransform* rt, Vector2 lowerLeft, Vector2 upperRight) {
+void ExpectCorners(AnchoredRect* rt, Vector2 lowerLeft, Vector2 upperRight) {
     Vector2 c[4];
     rt->GetScreenCorners(c);
     EXPECT_NEAR(c[0].x, lowerLeft.x, 1e-2f);
@@ -56,11 +56,11 @@ TEST_F(LayoutTest, AnchorsAndPivotsAtTwoWindowSizes) {
 }
 
 TEST_F(LayoutTest, MatchHeightAndBlendInLogSpace) {
-    Screen::SetSize(1080, 960);  // twice as wide as tall, relative to the reference
+    Screen::SetSize(1080, 960);  // twice as wide as tall, relative to the design size
     Canvas* c = MakeCanvas();
-    c->MatchWidthOrHeight = 1;
+    c->FitHeight = 1;
     EXPECT_NEAR(c->ScaleFactor(), 0.5f, 1e-5f);
-    c->MatchWidthOrHeight = 0.5f;
+    c->FitHeight = 0.5f;
     EXPECT_NEAR(c->ScaleFactor(), std::sqrt(0.5f), 1e-5f);
 }
 
@@ -101,10 +101,10 @@ TEST_F(LayoutTest, GroupAlphaMultipliesThroughChildren) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas* canvas = MakeCanvas();
-        canvas->GetGameObject()->AddComponent<CanvasGroup>()->Alpha = c.outer;
+        canvas->GetGameObject()->AddComponent<UiGroup>()->Alpha = c.outer;
         auto* mid =
             MakeRect("Mid", canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        auto* g = mid->GetGameObject()->AddComponent<CanvasGroup>();
+        auto* g = mid->GetGameObject()->AddComponent<UiGroup>();
         g->Alpha = c.inner;
         g->IgnoreParentGroups = c.innerIgnoresParents;
         Image* img = MakeBox("Img", mid->GetTransform(), {0, 0}, {100, 100});
@@ -378,8 +378,8 @@ TEST_F(LayoutTest, TextWrapsAtSpacesToTheRectWidth) {
 TEST_F(LayoutTest, TextDrawnAgainAfterAChangeMatchesAFreshLabel) {
     Canvas* canvas = MakeCanvas();
     auto make = [&](const char* name) {
-        RectTransform* rt = MakeRect(name, canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0.5f, 0.5f}, {0, 0}, {400, 200});
+        AnchoredRect* rt = MakeRect(name, canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                    {0.5f, 0.5f}, {0, 0}, {400, 200});
         Text* t = rt->GetGameObject()->AddComponent<Text>();
         t->SetText("LEVEL 3");
         t->FontSize = 60;
@@ -419,7 +419,7 @@ TEST_F(LayoutTest, TextDrawnAgainAfterAChangeMatchesAFreshLabel) {
          }},
         {"rect",
          [](Text& t) {
-             t.GetGameObject()->GetComponent<RectTransform>()->SizeDelta = {250, 300};
+             t.GetGameObject()->GetComponent<AnchoredRect>()->SizeDelta = {250, 300};
          }},
     };
     std::vector<ColorVertex> before = first;

@@ -17,11 +17,11 @@ std::vector<std::string> gEvents;
 
 // Logs every pointer event it gets as "<name>:<Event>".
 class Recorder final : public Component,
-                       public IPointerEnterHandler,
-                       public IPointerExitHandler,
-                       public IPointerDownHandler,
-                       public IPointerUpHandler,
-                       public IPointerClickHandler {
+                       public HoverEnterListener,
+                       public HoverExitListener,
+                       public PressListener,
+                       public ReleaseListener,
+                       public TapListener {
 public:
     void OnPointerEnter(const PointerEventData&) override { Log("Enter"); }
     void OnPointerExit(const PointerEventData&) override { Log("Exit"); }
@@ -108,10 +108,10 @@ TEST_F(PointerTest, ElementsThatMayNotReceiveGetNothing) {
          [](Image* image) { image->GetGameObject()->GetComponent<Recorder>()->SetEnabled(false); },
          {}},
         {"object inactive", [](Image* image) { image->GetGameObject()->SetActive(false); }, {}},
-        {"not a raycast target", [](Image* image) { image->RaycastTarget = false; }, {}},
+        {"not a raycast target", [](Image* image) { image->TakesPointer = false; }, {}},
         {"group not interactable",
          [](Image* image) {
-             image->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false;
+             image->GetGameObject()->AddComponent<UiGroup>()->Interactable = false;
          },
          {}},
         {"canvas disabled",
@@ -135,7 +135,7 @@ TEST_F(PointerTest, ElementsThatMayNotReceiveGetNothing) {
 TEST_F(PointerTest, RaycastsPassThroughGroupsThatDoNotBlock) {
     // A cover over A: while it blocks, A gets nothing; once it stops blocking, A is hit.
     Image* cover = MakeBox("Cover", canvas->GetTransform(), {-200, 0}, {300, 300});
-    auto* group = cover->GetGameObject()->AddComponent<CanvasGroup>();
+    auto* group = cover->GetGameObject()->AddComponent<UiGroup>();
     PointerFrame(true, atA, true);
     PointerFrame(false, atA, true);
     EXPECT_TRUE(gEvents.empty());

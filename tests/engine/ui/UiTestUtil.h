@@ -2,9 +2,9 @@
 // Building blocks for UI tests: a canvas, elements at given anchors, and pointer moves
 // run through a frame.
 #include "engine/platform/Input.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
@@ -17,11 +17,11 @@ inline eng::Canvas* MakeCanvas(const char* name = "Canvas", int order = 0) {
     return c;
 }
 
-inline eng::RectTransform* MakeRect(const char* name, eng::Transform* parent,
-                                    eng::Vector2 anchorMin, eng::Vector2 anchorMax,
-                                    eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size) {
+inline eng::AnchoredRect* MakeRect(const char* name, eng::Transform* parent, eng::Vector2 anchorMin,
+                                   eng::Vector2 anchorMax, eng::Vector2 pivot, eng::Vector2 pos,
+                                   eng::Vector2 size) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<eng::RectTransform>();
+    auto* rt = go->AddComponent<eng::AnchoredRect>();
     rt->AnchorMin = anchorMin;
     rt->AnchorMax = anchorMax;
     rt->Pivot = pivot;

@@ -25,8 +25,8 @@ protected:
     }
     /// The scene with a follower whose first profile has the given damping and speed.
     CameraMover* Start(float damping = 4, float speed = 4) {
-        Put("templates", "MainCamera",
-            R"({"name":"Main Camera","tag":"MainCamera","rotation":[20,10,0],
+        Put("templates", "GameCamera",
+            R"({"name":"Main Camera","tag":"GameCamera","rotation":[20,10,0],
             "components":[{"type":"Camera"},{"type":"CameraMover","_currentCameraData":{"OffsetX":8,
             "OffsetY":5,"OffsetCustom":-6,"Damping":)" +
                 std::to_string(damping) + R"(,"RotatableSpeed":)" + std::to_string(speed) +

@@ -164,8 +164,8 @@ TEST_F(CameraShakerTest, ANewEventCutsTheJoltShortFromTheRestPositionAndBoostOff
 }
 
 TEST_F(CameraShakerTest, BadDesignerValuesSwitchTheirRowOffWithOneLine) {
-    Put("templates", "MainCamera", R"({"name":"Main Camera","children":[{"name":"Shaker",
-        "tag":"MainCamera","components":[{"type":"Camera"},{"type":"CameraShaker",
+    Put("templates", "GameCamera", R"({"name":"Main Camera","children":[{"name":"Shaker",
+        "tag":"GameCamera","components":[{"type":"Camera"},{"type":"CameraShaker",
           "_durationDead":-1,"_strenghtDead":[1,1,1],
           "_durationBoost":-0.3,"_strenghtBoost":[1,0,0],
           "_durationStep":0.2,"_strenghtStep":[0,-0.1,0],"_vibroStep":-4,

@@ -66,7 +66,7 @@ protected:
     }
     static void Camera(Vector3 at, Vector3 lookAt, float fov) {
         GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
+        cam->SetTag("GameCamera");
         cam->GetTransform()->SetPosition(at);
         cam->GetTransform()->LookAt(lookAt);
         cam->AddComponent<eng::Camera>()->FieldOfView = fov;

@@ -198,7 +198,7 @@ TEST_F(IntroPreloadTest, TheGameScenesTemplatesAreParsedWhileTheSplashHolds) {
         GameScene::Register();
         ASSERT_TRUE(eng::Scene::LoadSceneImmediate(GameScene::kIntro));
         Frames(c.framesBeforeRemoval);
-        for (const char* name : {"MainCamera", "Hub", "Screens"})
+        for (const char* name : {"GameCamera", "Hub", "Screens"})
             std::filesystem::remove(_root / "templates" / (std::string(name) + ".json"));
         eng::LogCapture log;
         for (int i = 0; i < 600 && eng::Scene::ActiveSceneName() != GameScene::kMain; ++i)

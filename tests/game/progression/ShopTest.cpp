@@ -271,7 +271,7 @@ TEST_F(ShopScreenTest, CloseSlidesThePanelAwayOnceThenOpensTheGameScreen) {
                     ->GetTransform()
                     ->Find("Screen/Middle/Panel")
                     ->GetGameObject()
-                    ->GetComponent<eng::RectTransform>()
+                    ->GetComponent<eng::AnchoredRect>()
                     ->AnchoredPosition.y,
                 Shop()->ShowPosition().y, 0.5f)
         << "slid up on opening";
@@ -325,7 +325,7 @@ TEST_F(ShopScreenTest, TheWornSneakersTurnIn3DOnTheStageUntilTheShopCloses) {
     EXPECT_NEAR(camera->ViewportPosition.y * h, c[0].y, 0.5f);
     EXPECT_NEAR(camera->ViewportSize.y * h, c[2].y - c[0].y, 0.5f);
     Vector2 view[4];
-    InPanel("View")->GetComponent<eng::RectTransform>()->GetScreenCorners(view);
+    InPanel("View")->GetComponent<eng::AnchoredRect>()->GetScreenCorners(view);
     EXPECT_GT((c[0].y + c[2].y) * 0.5f, view[2].y) << "above the tiles";
 
     // One turn in 2 s about the pair's own up axis, to the left seen from above.

@@ -21,12 +21,12 @@ protected:
     /// A rewarded button as the screens' template builds it, made inactive so the
     /// designer fields can be set before its creation hooks run.
     AdsButton* MakeButton() {
-        eng::RectTransform* root = MakeRect("Reward", canvas->GetTransform(), {0, 0}, {500, 180});
+        eng::AnchoredRect* root = MakeRect("Reward", canvas->GetTransform(), {0, 0}, {500, 180});
         GameObject* go = root->GetGameObject();
         go->SetActive(false);
-        go->AddComponent<eng::CanvasGroup>();
+        go->AddComponent<eng::UiGroup>();
         go->AddComponent<eng::HitArea>();
-        eng::RectTransform* visual = MakeRect("Visual", root->GetTransform(), {0, 0}, {500, 180});
+        eng::AnchoredRect* visual = MakeRect("Visual", root->GetTransform(), {0, 0}, {500, 180});
         image = visual->GetGameObject()->AddComponent<eng::Image>();
         offer = MakeRect("Offer", visual->GetTransform(), {-150, 0}, {100, 100})->GetTransform();
         loading =
@@ -157,11 +157,11 @@ protected:
         eng::Canvas* canvas = MakeCanvas("Canvas");
         GameObject* panel =
             MakeRect("Panel", canvas->GetTransform(), {0, 0}, {600, 400})->GetGameObject();
-        group = panel->AddComponent<eng::CanvasGroup>();
+        group = panel->AddComponent<eng::UiGroup>();
         fade = GameObject::Create("Fader")->AddComponent<ShowHide>();
         fade->_fadeGroup = group;
     }
-    eng::CanvasGroup* group = nullptr;
+    eng::UiGroup* group = nullptr;
     ShowHide* fade = nullptr;
 };
 

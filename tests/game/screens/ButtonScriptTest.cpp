@@ -11,10 +11,10 @@ protected:
     void SetUp() override {
         screenstest::ScreensTest::SetUp();
         canvas = MakeCanvas("Canvas");
-        eng::RectTransform* root = MakeRect("Button", canvas->GetTransform(), {0, 0}, {400, 200});
-        group = root->GetGameObject()->AddComponent<eng::CanvasGroup>();
+        eng::AnchoredRect* root = MakeRect("Button", canvas->GetTransform(), {0, 0}, {400, 200});
+        group = root->GetGameObject()->AddComponent<eng::UiGroup>();
         root->GetGameObject()->AddComponent<eng::HitArea>();
-        eng::RectTransform* visual = MakeRect("Visual", root->GetTransform(), {0, 0}, {400, 200});
+        eng::AnchoredRect* visual = MakeRect("Visual", root->GetTransform(), {0, 0}, {400, 200});
         visual->GetGameObject()->AddComponent<eng::Image>();
         script = root->GetGameObject()->AddComponent<ButtonScript>();
         script->button = visual->GetTransform();
@@ -26,7 +26,7 @@ protected:
     }
     /// Adds the optional disabled visual.
     Transform* AddDisabledVisual() {
-        eng::RectTransform* d = MakeRect("Disabled", script->GetTransform(), {0, 0}, {400, 200});
+        eng::AnchoredRect* d = MakeRect("Disabled", script->GetTransform(), {0, 0}, {400, 200});
         d->GetGameObject()->AddComponent<eng::Image>();
         d->GetGameObject()->SetActive(false);
         script->disabledState = d->GetTransform();
@@ -39,7 +39,7 @@ protected:
     }
 
     eng::Canvas* canvas = nullptr;
-    eng::CanvasGroup* group = nullptr;
+    eng::UiGroup* group = nullptr;
     ButtonScript* script = nullptr;
     Subscription clicks;
     int clicks_ = 0;
@@ -173,7 +173,7 @@ TEST_F(ButtonScriptTest, ButtonHiddenBeforeItsFirstFrameStillRestsAtItsDesignedS
     GameObject* go = GameObject::Create("Late", canvas->GetTransform());
     go->SetActive(false);
     auto* late = go->AddComponent<ButtonScript>();
-    eng::RectTransform* visual = MakeRect("Visual", go->GetTransform(), {0, 0}, {100, 100});
+    eng::AnchoredRect* visual = MakeRect("Visual", go->GetTransform(), {0, 0}, {100, 100});
     late->button = visual->GetTransform();
     go->SetActive(true);
     late->Hide(false);

@@ -159,7 +159,7 @@ TEST_F(ChestRoomScreenTest, TwoChestsInFlightAtOnceFlyVisibleGemsAndPayBothAmoun
         ASSERT_EQ(fly->FlyGemCount(), gems) << "both chests' gems are in the air";
         ASSERT_EQ(static_cast<int>(fly->Gems().size()), gems);
         // A gem is drawn: it pops in, moves across the page and grows on the way.
-        auto* gem = fly->Gems().front()->GetComponent<eng::RectTransform>();
+        auto* gem = fly->Gems().front()->GetComponent<eng::AnchoredRect>();
         const Vector2 from = gem->AnchoredPosition;
         Frames(12);
         EXPECT_GT(gem->GetTransform()->LocalScale().x, 0.5f);
@@ -247,7 +247,7 @@ TEST_F(ChestRoomScreenTest, ATapWhileTheChestsAreStillComingInOpensNothing) {
     Start(3, "Crystals1", 250, 10, 30);
     ASSERT_EQ(OpenPage(), "ChestRoomPage");
     PlayerData::SetCountСrystals(100);
-    const auto* middle = Find("ChestRoomPage/Middle")->GetComponent<eng::CanvasGroup>();
+    const auto* middle = Find("ChestRoomPage/Middle")->GetComponent<eng::UiGroup>();
     ASSERT_GT(FramesUntil(20, [middle] { return middle->Alpha > 0.2f; }), 0);
     ChestRoomItem* chest = MainChest();
     Tap(chest->Button());

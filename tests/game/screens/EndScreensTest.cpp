@@ -121,7 +121,7 @@ TEST_F(EndScreensTest, ClaimX5CountsUpFliesTenGemsAndPaysFiveFold) {
     EXPECT_EQ(Wallet::Shown(), 40);
     // The gems burst out and home in: what is on the screen moves.
     Frames(3);
-    auto* gem = fly->Gems().front()->GetComponent<eng::RectTransform>();
+    auto* gem = fly->Gems().front()->GetComponent<eng::AnchoredRect>();
     const Vector2 before = gem->AnchoredPosition;
     Frames(10);
     const Vector2 moved = gem->AnchoredPosition - before;

@@ -94,9 +94,9 @@ TEST_F(GameScreenTest, MarkersStartAtTheLineStartAndFollowTheirWalkers) {
     Catalogue({LevelJson({Lane("Player", 5), Lane("AI", 5), Lane("AI", 5)}, true)});
     StartScene();
     auto* player =
-        FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
-    auto* ai1 = FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/Ai1Smile");
-    auto* end = FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/EndMark");
+        FindComponent<eng::AnchoredRect>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
+    auto* ai1 = FindComponent<eng::AnchoredRect>("GamePage/GameInfo/TopPanelDefault/Ai1Smile");
+    auto* end = FindComponent<eng::AnchoredRect>("GamePage/GameInfo/TopPanelDefault/EndMark");
     const float startX = player->AnchoredPosition.x, endX = end->AnchoredPosition.x;
     GameController::StartGameplay();
     EXPECT_FLOAT_EQ(player->AnchoredPosition.x, startX);
@@ -216,7 +216,7 @@ TEST_F(GameScreenTest, BothSneakersOverAGapKeepTheWalkersPlaceOnTheLine) {
     Catalogue({level});
     StartRace();
     SneakersParent* w = Player();
-    auto* mark = FindComponent<eng::RectTransform>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
+    auto* mark = FindComponent<eng::AnchoredRect>("GamePage/GameInfo/TopPanelDefault/PlayerSmile");
     std::vector<float> reported;
     LevelProgressUI::ProgressChanged.Add(this, 0, [&](float p) { reported.push_back(p); });
     const std::size_t n = RoadAt(0)->Platforms.size();
@@ -320,9 +320,9 @@ TEST_F(GameScreenTest, TheCrystalCountFadesOutAtTheStartAndBackInOnTheWaitingScr
     EXPECT_FALSE(group->ActiveSelf());
     GameController::RestartLevel();  // the waiting screen again
     EXPECT_TRUE(group->ActiveSelf());
-    EXPECT_EQ(group->GetComponent<eng::CanvasGroup>()->Alpha, 0.0f);
+    EXPECT_EQ(group->GetComponent<eng::UiGroup>()->Alpha, 0.0f);
     Frames(20);
-    EXPECT_FLOAT_EQ(group->GetComponent<eng::CanvasGroup>()->Alpha, 1.0f);
+    EXPECT_FLOAT_EQ(group->GetComponent<eng::UiGroup>()->Alpha, 1.0f);
 }
 
 TEST_F(GameScreenTest, ATapStartsTheRaceOnlyAfterTheStartDelayAndOnlyOnce) {
@@ -390,7 +390,7 @@ TEST_F(GameScreenTest, AWonRaceLeadsThroughItsPageToTheNextLevelsWaitingScreen) 
     Frames(60);
     EXPECT_TRUE(Find("GamePage/Logo")->ActiveSelf()) << "the waiting look";
     EXPECT_FALSE(Find("GamePage/GameInfo")->ActiveSelf());
-    EXPECT_NEAR(FindComponent<eng::RectTransform>("GamePage/ShopButton")->AnchoredPosition.x,
+    EXPECT_NEAR(FindComponent<eng::AnchoredRect>("GamePage/ShopButton")->AnchoredPosition.x,
                 GamePage::kShopShownX, 0.5f);
     Finger(true, ScreenCentre());
     EXPECT_TRUE(GameController::IsGameStarted()) << "and the next race starts with a tap";
@@ -433,7 +433,7 @@ TEST_F(GameScreenTest, TheSkipButtonRestsHidden) {
     Catalogue({LevelJson({Lane("Player", 4)}, true)});
     StartScene();
     Frames(60 * 6);  // past a rewarded-ready report
-    EXPECT_NEAR(FindComponent<eng::RectTransform>("GamePage/SkipLevelButton")->AnchoredPosition.x,
+    EXPECT_NEAR(FindComponent<eng::AnchoredRect>("GamePage/SkipLevelButton")->AnchoredPosition.x,
                 GamePage::kSkipHiddenX, 0.5f);
 }
 
@@ -492,7 +492,7 @@ TEST_F(GameScreenTest, EveryWidgetChangeShowsInTheNextDrawnFrame) {
                 if (t->GetGameObject() == root) return true;
         return false;
     };
-    auto* gem = FindComponent<eng::RectTransform>("GamePage/CountCrystals/Group/Gem");
+    auto* gem = FindComponent<eng::AnchoredRect>("GamePage/CountCrystals/Group/Gem");
     eng::Image* fill = BarFill();
     GameObject* hint = Hint();
     ASSERT_TRUE(gem && fill && hint);

@@ -83,7 +83,7 @@ protected:
         if (!go) return b;
         eng::UiSystem::BuildFrame();
         Vector2 c[4];
-        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+        go->GetComponent<eng::AnchoredRect>()->GetScreenCorners(c);
         for (const Vector2& p : c) b.Add(p);
         return b;
     }

@@ -9,9 +9,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/GameTestEnv.h"
 
@@ -41,10 +41,10 @@ protected:
         GameObject* go = GameObject::Create(name);
         return go->AddComponent<eng::Canvas>();
     }
-    static eng::RectTransform* MakeRect(const char* name, Transform* parent, Vector2 pos,
-                                        Vector2 size) {
+    static eng::AnchoredRect* MakeRect(const char* name, Transform* parent, Vector2 pos,
+                                       Vector2 size) {
         GameObject* go = GameObject::Create(name, parent);
-        auto* rt = go->AddComponent<eng::RectTransform>();
+        auto* rt = go->AddComponent<eng::AnchoredRect>();
         rt->AnchoredPosition = pos;
         rt->SizeDelta = size;
         return rt;

@@ -57,7 +57,7 @@ TEST_F(ScreensLookTest, TheKitsButtonsAreWiredAndTakeTheRealPointer) {
     ASSERT_NE(play->button.Get(), nullptr);
     int clicks = 0;
     Subscription sub = play->onClick.Listen([&] { ++clicks; });
-    auto* rect = play->GetGameObject()->GetComponent<eng::RectTransform>();
+    auto* rect = play->GetGameObject()->GetComponent<eng::AnchoredRect>();
     Vector2 c[4];
     rect->GetScreenCorners(c);
     const Vector2 at = (c[0] + c[2]) * 0.5f;
@@ -67,7 +67,7 @@ TEST_F(ScreensLookTest, TheKitsButtonsAreWiredAndTakeTheRealPointer) {
     Pointer(false, at);
     EXPECT_EQ(clicks, 1);
     // The disabled one does nothing under the same finger.
-    locked->GetGameObject()->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+    locked->GetGameObject()->GetComponent<eng::AnchoredRect>()->GetScreenCorners(c);
     const Vector2 atLocked = (c[0] + c[2]) * 0.5f;
     Pointer(true, atLocked);
     Frame(12);

@@ -39,7 +39,7 @@ TEST_F(PreviewSceneTest, EveryPreviewSceneBuildsCleanlyWithSkyAndFog) {
         ASSERT_NE(eng::RenderSettings::Skybox, nullptr) << name;
         EXPECT_EQ(eng::RenderSettings::Skybox->Shader, eng::ShaderKind::Sky) << name;
         EXPECT_TRUE(eng::RenderSettings::Fog) << name;
-        EXPECT_NE(Scene::FindWithTag("MainCamera"), nullptr) << name;
+        EXPECT_NE(Scene::FindWithTag("GameCamera"), nullptr) << name;
     }
     EXPECT_FALSE(preview::IsPreviewScene("Main"));
 }
@@ -57,7 +57,7 @@ TEST_F(PreviewSceneTest, EachLookSceneKeepsItsOwnCameraPose) {
         eng::Materials::Reset();
         ASSERT_TRUE(Scene::LoadSceneImmediate(c.scene)) << c.scene;
         gametest::Frames(90);
-        GameObject* camera = Scene::FindWithTag("MainCamera");
+        GameObject* camera = Scene::FindWithTag("GameCamera");
         ASSERT_NE(camera, nullptr) << c.scene;
         const Transform* t = camera->GetTransform();
         EXPECT_LT((t->Position() - c.position).Magnitude(), 1e-3f) << c.scene;

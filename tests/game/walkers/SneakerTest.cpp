@@ -219,7 +219,7 @@ TEST_F(SneakerTest, TheMoveColliderStandsInForATenthOfASecond) {
     c->SetStaticFriction(0.5f);
     EXPECT_FLOAT_EQ(c->MoveCollider()->Material().DynamicFriction, 0.25f);
     EXPECT_FLOAT_EQ(c->FullCollider()->Material().StaticFriction, 0.5f);
-    EXPECT_EQ(c->FullCollider()->Material().FrictionCombine, eng::PhysicMaterialCombine::Average);
+    EXPECT_EQ(c->FullCollider()->Material().FrictionCombine, eng::SurfaceCombine::Average);
 }
 
 TEST_F(SneakerTest, ASkinShowsExactlyItsVariant) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace eng::Mathf {
+namespace eng::Scalar {
 
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
@@ -65,4 +65,4 @@ inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);
 }
 
-}  // namespace eng::Mathf
+}  // namespace eng::Scalar

@@ -1,26 +1,26 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/AnchoredRect.h"
 
 #include "engine/data/Template.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
 
-void RectTransform::Reflect(FieldList<RectTransform>& f) {
-    f.Field("anchorMin", &RectTransform::AnchorMin)
-        .Field("anchorMax", &RectTransform::AnchorMax)
-        .Field("pivot", &RectTransform::Pivot)
-        .Field("anchoredPosition", &RectTransform::AnchoredPosition)
-        .Field("sizeDelta", &RectTransform::SizeDelta);
+void AnchoredRect::Reflect(FieldList<AnchoredRect>& f) {
+    f.Field("anchorMin", &AnchoredRect::AnchorMin)
+        .Field("anchorMax", &AnchoredRect::AnchorMax)
+        .Field("pivot", &AnchoredRect::Pivot)
+        .Field("anchoredPosition", &AnchoredRect::AnchoredPosition)
+        .Field("sizeDelta", &AnchoredRect::SizeDelta);
 }
 
-UiRect RectTransform::Rect() const {
+UiRect AnchoredRect::Rect() const {
     UiNodeState s;
     if (!UiSystem::StateOf(GetGameObject(), s))
         return {-Pivot.x * SizeDelta.x, -Pivot.y * SizeDelta.y, SizeDelta.x, SizeDelta.y};
     return s.element.rect;
 }
 
-void RectTransform::GetScreenCorners(Vector2 out[4]) const {
+void AnchoredRect::GetScreenCorners(Vector2 out[4]) const {
     UiNodeState s;
     UiSystem::StateOf(GetGameObject(), s);
     const UiRect r = s.element.rect;
@@ -30,7 +30,7 @@ void RectTransform::GetScreenCorners(Vector2 out[4]) const {
     out[3] = s.element.toScreen.Apply({r.x + r.width, r.y});
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+bool AnchoredRect::ContainsScreenPoint(Vector2 screen) const {
     UiNodeState s;
     if (!UiSystem::StateOf(GetGameObject(), s)) return false;
     return s.element.rect.Contains(s.element.toScreen.Inverse().Apply(screen));
@@ -38,5 +38,5 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
 
 }  // namespace eng
 
-using eng::RectTransform;
-HOPLANE_REGISTER_COMPONENT(RectTransform)
+using eng::AnchoredRect;
+HOPLANE_REGISTER_COMPONENT(AnchoredRect)

@@ -1,24 +1,24 @@
 #pragma once
-// RectTransform: the place of a UI element inside its parent's rectangle, in canvas
-// units (the reference resolution, 1080 x 1920 for the game's screens).
+// AnchoredRect: the place of a UI element inside its parent's rectangle, in canvas
+// units (the design size, 1080 x 1920 for the game's screens).
 //
 //   anchor points  = parent rect min + parent size * AnchorMin (and AnchorMax)
 //   size           = (AnchorMax - AnchorMin) * parent size + SizeDelta
 //   pivot position = lerp(anchor min point, anchor max point, Pivot) + AnchoredPosition
 //                    (+ the Transform's local x, y, which is 0 unless code moves it)
 // The element's local scale and z rotation (from its Transform) apply about the pivot.
-// An object under a canvas without a RectTransform fills its parent.
+// An object under a canvas without a AnchoredRect fills its parent.
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace eng {
 
-class RectTransform final : public Component {
+class AnchoredRect final : public Component {
 public:
-    RectTransform() { _uiKind = UiKind::RectTransform; }
-    const char* TypeName() const override { return "RectTransform"; }
-    static void Reflect(FieldList<RectTransform>& f);
+    AnchoredRect() { _uiKind = UiKind::AnchoredRect; }
+    const char* TypeName() const override { return "AnchoredRect"; }
+    static void Reflect(FieldList<AnchoredRect>& f);
 
     Vector2 AnchorMin{0.5f, 0.5f};   // normalised in the parent rect
     Vector2 AnchorMax{0.5f, 0.5f};   // normalised in the parent rect
