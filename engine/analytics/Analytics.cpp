@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,7 @@ std::string FileAnalytics::OlderPath(const std::string& path) {
 void FileAnalytics::Append(const std::string& line) {
     std::FILE* f = std::fopen(_path.c_str(), "ab");
     if (!f) {
-        Log::Error("Cannot write analytics to " + _path);
+        WriteFailed();
         return;
     }
     std::fseek(f, 0, SEEK_END);
@@ -75,13 +76,26 @@ void FileAnalytics::Append(const std::string& line) {
         }
         f = std::fopen(_path.c_str(), "ab");
         if (!f) {
-            Log::Error("Cannot write analytics to " + _path);
+            WriteFailed();
             return;
         }
     }
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
+    const bool written =
+        std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
+    if (std::fclose(f) != 0 || !written) {
+        WriteFailed();
+        return;
+    }
+    _writeFailed = false;  // written again: the next failure is news
+}
+
+void FileAnalytics::WriteFailed() {
+    const int error = errno;
+    // One line for a run of failures (an unwritable data directory, a full disk), not one
+    // per event: the log would fill with nothing else.
+    if (std::exchange(_writeFailed, true)) return;
+    Log::Error("Cannot write analytics to " + _path + ": " + std::strerror(error) +
+               "; events are dropped until it can be written");
 }
 
 void FileAnalytics::Initialize(std::function<void()> onComplete) {

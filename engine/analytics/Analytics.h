@@ -45,10 +45,12 @@ public:
 
 private:
     void Append(const std::string& line);
+    void WriteFailed();
     std::string _path;
     std::size_t _maxBytes;
     bool _initialized = false;
     bool _rotateFailed = false;  // reported once; the file then grows on
+    bool _writeFailed = false;   // reported; quiet until a line is written again
 };
 
 /// Keeps every event in memory (tests).

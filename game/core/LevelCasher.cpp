@@ -34,7 +34,7 @@ const LevelRef* LevelCasher::Playable(const std::vector<LevelRef>& list, int (*p
     }
     if (!list.empty())
         Log::Error("None of the " + std::to_string(list.size()) +
-                   " levels of the list can be played, nothing spawned");
+                   " levels of the list can be played");
     return nullptr;
 }
 

@@ -24,16 +24,21 @@ bool LevelGenerator::IsBonusLevel() {
 
 const LevelRef* LevelGenerator::GetNextLevel() {
     if (IsBonusLevel()) {
-        IsBonusLevelSpawned = true;
-        _lastIndexBonusGenerated = PlayerData::CurrentLevel();  // stored once the copy stands
         const int index = PlayerData::BonusLevelIndexGenerated();
-        if (index < 0 || index >= static_cast<int>(_bonusLevels.size())) {
+        const LevelRef* bonus = nullptr;
+        if (index < 0 || index >= static_cast<int>(_bonusLevels.size()))
             Log::Error("No bonus level at index " + std::to_string(index) + " of " +
-                       std::to_string(_bonusLevels.size()) + ", nothing spawned");
-            return nullptr;
+                       std::to_string(_bonusLevels.size()) + ", the normal level plays");
+        else
+            bonus = LevelCasher::Playable(_bonusLevels, &PlayerData::BonusLevelIndexGenerated,
+                                          &PlayerData::SetBonusLevelIndexGenerated);
+        if (bonus) {
+            IsBonusLevelSpawned = true;
+            _lastIndexBonusGenerated = PlayerData::CurrentLevel();  // stored once the copy stands
+            return bonus;
         }
-        return LevelCasher::Playable(_bonusLevels, &PlayerData::BonusLevelIndexGenerated,
-                                     &PlayerData::SetBonusLevelIndexGenerated);
+        // No bonus level to play: the level number plays its normal level instead, so play
+        // never stands still at it.
     }
     IsBonusLevelSpawned = false;
     const std::vector<LevelRef>& levels = LevelCasher::GetLevels(LevelComplexity);

@@ -94,4 +94,27 @@ TEST_F(FileAnalyticsTest, AFileThatCannotMoveAsideSaysSoOnceAndKeepsEveryEvent) 
     EXPECT_EQ(Lines(file).size(), 6u);
 }
 
+TEST_F(FileAnalyticsTest, AnUnwritableFileSaysSoOnceForARunOfFailures) {
+    const fs::path file = dir / "analytics.jsonl";
+    fs::create_directories(file / "in-the-way");  // a folder where the file goes
+    eng::LogCapture log;
+    eng::FileAnalytics sink(file.string());
+    for (int i = 0; i < 5; ++i) sink.LogEvent("LevelFailed", {{"levelIndex", i}});
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "Cannot write analytics"), 1);
+    fs::remove_all(file);
+    sink.LogEvent("LevelFailed", {{"levelIndex", 5}});
+    EXPECT_EQ(Lines(file).size(), 1u);
+    fs::remove(file);
+    fs::create_directories(file / "in-the-way");  // failing again is news again
+    sink.LogEvent("LevelFailed", {{"levelIndex", 6}});
+    sink.LogEvent("LevelFailed", {{"levelIndex", 7}});
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "Cannot write analytics"), 2);
+    if (fs::exists("/dev/full")) {  // a full disk: the writes fail, not the open
+        eng::LogCapture full;
+        eng::FileAnalytics sinkFull("/dev/full");
+        for (int i = 0; i < 3; ++i) sinkFull.LogEvent("LevelFailed", {{"levelIndex", i}});
+        EXPECT_EQ(full.Count(eng::LogLevel::Error, "Cannot write analytics to /dev/full"), 1);
+    }
+}
+
 }  // namespace

@@ -216,16 +216,19 @@ TEST_F(GameControllerTest, TheCrystalPayoutStopsAtTheLimit) {
 }
 
 TEST_F(GameControllerTest, ALevelThatSpawnsNothingIsReportedAndGetsNoWalkers) {
-    // A bonus level every second level, but no bonus level in the catalogue.
-    Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true)}, {}, 2);
+    // The second level cannot be read, and play comes back to it after the end of the list.
+    Catalogue({LevelJson({Lane("Player", 4), Lane("AI", 4)}, true), "{\"name\": "});
+    Put("configs", "LevelStorage",
+        R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","N1"]}],"_bonusLevels":[],)"
+        R"("_xBonusLevel":0,"_levelIndexRegenerated":1,"_complexity":"Easy"})");
     StartScene();
     ASSERT_TRUE(LevelGenerator::CurrentLevel);
     ASSERT_EQ(GameController::PlayerSneakerParents().size(), 1u);
     int spawned = 0;
     GameController::BootsSpawned.Add(this, 1, [&] { ++spawned; });
     LogCapture log;
-    GameController::NextLevelButtonCLick();  // to level 2: due a bonus level there is none of
-    EXPECT_TRUE(log.HasError("nothing spawned"));
+    GameController::NextLevelButtonCLick();  // to level 2: nothing of the list can be played
+    EXPECT_TRUE(log.HasError("None of the 2 levels of the list can be played"));
     EXPECT_TRUE(log.HasError("No level was spawned, so no walker is placed"));
     EXPECT_FALSE(LevelGenerator::CurrentLevel);
     EXPECT_TRUE(LevelGenerator::PlayerRoads.empty());

@@ -426,4 +426,26 @@ TEST_F(LevelTest, AnUnplayableBonusLevelGivesWayToTheNextBonusLevel) {
     EXPECT_NE(log.Errors()[0].find("no Level component"), std::string::npos) << log.Errors()[0];
 }
 
+TEST_F(LevelTest, WithNoBonusLevelToPlayTheLevelNumberPlaysItsNormalLevel) {
+    // A bonus turn whose bonus levels are all refused, or a bonus list left empty: the
+    // normal level plays, or the game would stand without a level at this number for good.
+    Put("levels", "Bad", R"({"name":"Level","children":[]})");
+    for (const char* bonus : {R"(["Bad"])", R"(["Bad","Bad"])", R"([])"}) {
+        gametest::ResetGame();
+        PutSlotEdibles();
+        Put("configs", "LevelStorage",
+            std::string(R"({"_levelConfig":[{"LevelComplexity":"Easy","Levels":["N0","N1"]}],)") +
+                R"("_bonusLevels":)" + bonus + R"(,"_levelIndexRegenerated":0})");
+        Prefs::SetInt("levelIndex", 5);
+        Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 1);
+        StartHub();
+        LevelGenerator::Generate(nullptr);
+        EXPECT_FALSE(LevelGenerator::IsBonusLevelSpawned) << bonus;
+        EXPECT_EQ(Spawned(), "N1") << bonus;
+        EXPECT_EQ(PlayerData::CurrentLevelIndexGenerator(), 1) << bonus;
+        // Not a bonus level played: none is counted as generated for this number.
+        EXPECT_EQ(Prefs::GetInt(LevelGenerator::KeyLastIndexBonusGenerated, -1), -1) << bonus;
+    }
+}
+
 }  // namespace
