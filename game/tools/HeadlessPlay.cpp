@@ -126,9 +126,10 @@ private:
 }  // namespace
 
 const char* RaceResult::Winner() const {
-    // A bonus level has no rival: a race the player did not finish there is nobody's.
+    // A bonus level lost by dying is nobody's; its computer lanes still race, and one
+    // of them finishing first wins it.
     if (playerWon) return "player";
-    return bonus ? "none" : "ai";
+    return bonus && !aiWon ? "none" : "ai";
 }
 
 std::string RaceResult::ToJson() const {
@@ -242,6 +243,8 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         LevelGenerator::LevelRestart.Listen([&decided] { decided = true; }),
         LevelGenerator::LevelChanged.Listen([&decided](Level*) { decided = true; }),
     };
+    Subscription aiFinished =
+        FinishController::AIFinished.Listen([&current](SneakersParent*) { current.aiWon = true; });
     // Every change of the balance, booked by the screen shown as its frame began.
     int lastBalance = PlayerData::CountСrystals();
     Subscription balance = PlayerData::CountСrystalsChanged.Listen([&](int value) {
@@ -359,6 +362,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
     picks.Reset();
     finished.Reset();
     for (Subscription& e : flowEvents) e.Reset();
+    aiFinished.Reset();
     claimed.Reset();
     balance.Reset();
     return results;
@@ -372,9 +376,9 @@ std::string RaceResult::Summary() const {
         "keys, died %d times (revived %d of %d offers); %d crystals picked up on the level, "
         "%d in hand at the start",
         level, bonus ? " (bonus)" : "",
-        playerWon ? "the player won"
-        : bonus   ? "the player did not finish"
-                  : "a computer walker won",
+        playerWon         ? "the player won"
+        : bonus && !aiWon ? "the player did not finish"
+                          : "a computer walker won",
         seconds, apples, boosts, keys, deaths, revived, reviveOffers, crystals, balanceAtStart);
     std::string out = line;
     for (const ShopDraw& d : draws)

@@ -39,6 +39,7 @@ struct RaceResult {
     int level = 0;       // the level number raced
     bool bonus = false;  // a bonus level
     bool playerWon = false;
+    bool aiWon = false;           // a computer walker crossed the finish first
     double seconds = 0;           // race time, game seconds
     int deaths = 0;               // the player's walker (portal entries excluded)
     int portals = 0;              // portals the player's walker went through
@@ -66,9 +67,11 @@ struct RaceResult {
     double longestOnNothing = 0;  // the longest time a walker stood on nothing alive, s
 
     /// {"name":...,"level":...,"bonus":...,"winner":"player"|"ai"|"none","seconds":...,
-    /// "deaths":...}; "none" for a bonus level the player left by dying (no rival there)
+    /// "deaths":...}; "none" for a bonus level the player left by dying, no computer
+    /// walker having finished
     std::string ToJson() const;
-    /// "player", "ai", or "none" (a bonus level the player did not finish).
+    /// "player", "ai" (a computer walker finished first, or a normal level lost), or
+    /// "none" (a bonus level the player left without anyone finishing).
     const char* Winner() const;
     /// One plain sentence of what happened, for a person reading the terminal.
     std::string Summary() const;

@@ -66,6 +66,9 @@ RaceWatcher::RaceWatcher(std::function<void(const RaceResult&)> onRace)
     _finished = FinishController::GameFinished.Listen([this](SneakersParent*) {
         if (_armed) _won = true;
     });
+    _aiFinished = FinishController::AIFinished.Listen([this](SneakersParent*) {
+        if (_armed) _current.aiWon = true;
+    });
     _gaveUp = GaveUp.Listen([this] {
         if (_armed) Tell();
     });

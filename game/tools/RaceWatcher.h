@@ -50,5 +50,5 @@ private:
     bool _reviveOpen = false;
     double _runningSeconds = 0;
     int _races = 0;
-    eng::Subscription _frame, _deaths, _picks, _finished, _gaveUp, _tap, _portals;
+    eng::Subscription _frame, _deaths, _picks, _finished, _aiFinished, _gaveUp, _tap, _portals;
 };

@@ -42,6 +42,9 @@ Routine KillAtEndOfFrame(Ref<Sneaker> sneaker) {
     co_await EndOfFrame{};
     Sneaker* s = sneaker.Get();
     if (!s || s->InPool || !walker || s->MyParent.Get() != walker.Get()) co_return;
+    // The race may have ended in the frame of the contact (a walker crossed the finish):
+    // nobody dies on an end screen.
+    if (!GameController::IsGameStarted()) co_return;
     Kill(s, false);
 }
 

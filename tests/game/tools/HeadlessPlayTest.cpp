@@ -1,7 +1,9 @@
 // Levels in a row through the screens with the bot, on the shipped assets (what
 // `hoplane --headless --play N --bot` runs).
+#include "engine/app/FrameLoop.h"
 #include "engine/data/Json.h"
 #include "engine/scene/Scene.h"
+#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
@@ -9,6 +11,7 @@
 #include "game/screens/PageManager.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/RaceWatcher.h"
+#include "game/walkers/SneakersParent.h"
 #include "tests/game/GameTestEnv.h"
 #include "tests/game/RaceFixture.h"
 
@@ -195,6 +198,38 @@ TEST_F(HeadlessPlayBotTest, ABonusLevelFirstAndLostByDyingIsToldAsSuchByBothWatc
         EXPECT_NE(line.find("\"bonus\":true,\"winner\":\"none\""), std::string::npos) << line;
         EXPECT_EQ(r.Summary().find("computer"), std::string::npos) << r.Summary();
         EXPECT_NE(r.Summary().find("the player did not finish"), std::string::npos) << r.Summary();
+    }
+}
+
+TEST_F(HeadlessPlayBotTest, ABonusLevelAComputerWalkerFinishesFirstIsToldAsItsWin) {
+    // Bonus levels have computer lanes too: one crossing the finish first wins the race,
+    // whether or not the player died on the way.
+    const std::string level =
+        gametest::LevelJson({gametest::Lane("Player", 6), gametest::Lane("AI", 6)}, true);
+    Catalogue({level}, {level}, 1);
+    GameScene::Register();
+    eng::Scene::LoadSceneImmediate(GameScene::kMain);
+    std::vector<RaceResult> watched;
+    RaceWatcher watcher([&](const RaceResult& r) { watched.push_back(r); });
+    // No bot: the player's walker stands at the start; a second into the race the
+    // computer walker's sneakers enter its finish zone.
+    int running = 0;
+    Subscription tick = eng::FrameLoop::FrameEnded.Listen([&running] {
+        if (!GameController::IsGameStarted() || ++running != 60) return;
+        SneakersParent* ai = GameController::AiSneakerParents().front().Get();
+        FinishController::OnFinishEnter(ai->_leftSneaker.Get());
+        FinishController::OnFinishEnter(ai->_rightSneaker.Get());
+    });
+    const std::vector<RaceResult> races = HeadlessPlay::Run(1, false, 3600, {}, {}, false);
+    ASSERT_GE(running, 60);
+    ASSERT_EQ(races.size(), 1u);
+    ASSERT_EQ(watched.size(), 1u);
+    for (const RaceResult& r : {races[0], watched[0]}) {
+        const std::string line = r.ToJson();
+        EXPECT_TRUE(r.bonus) << line;
+        EXPECT_FALSE(r.playerWon) << line;
+        EXPECT_NE(line.find("\"bonus\":true,\"winner\":\"ai\""), std::string::npos) << line;
+        EXPECT_NE(r.Summary().find("a computer walker won"), std::string::npos) << r.Summary();
     }
 }
 

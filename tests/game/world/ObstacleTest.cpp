@@ -362,6 +362,33 @@ TEST_F(ObstacleTest, AKillWaitingForTheEndOfTheFrameSparesTheWalkersOfARestart) 
     }
 }
 
+TEST_F(ObstacleTest, AKillWaitingForTheEndOfTheFrameSparesAWalkerWhoseRaceEndedMeanwhile) {
+    // A contact in the frame a computer walker crosses the finish: by the end of that
+    // frame no race runs, and the defeat screen must not see the player die.
+    for (Kind k : {Kind::Ciller, Kind::Pendulum}) {
+        SCOPED_TRACE(Name(k));
+        TearDown();
+        SetUp();
+        Start(WithNode({gametest::Lane("Player", 6)}, NodeOf(k, 4, {100.0f, 1.0f, 1.0f})));
+        Frames(10);
+        Ref<SneakersParent> walker(Player());
+        int shakes = 0;
+        GameController::PlayerDeadShake.Add(this, 0, [&shakes] { ++shakes; });
+        eng::Collider& trigger = *walker->_leftSneaker->Trigger.Get();
+        if (k == Kind::Pendulum)
+            Get<Pendulum>()->TriggerEnter(trigger);
+        else
+            Get<RotatableCiller>()->TriggerEnter(trigger);
+        GameController::SetIsGameStarted(false);
+        Frames(5);
+        ASSERT_TRUE(walker);
+        EXPECT_FALSE(walker->WaitDead);
+        EXPECT_FALSE(walker->baseMovementController->IsDead);
+        EXPECT_EQ(shakes, 0);
+        GameController::PlayerDeadShake.RemoveOwner(this);
+    }
+}
+
 TEST_F(ObstacleTest, AKillerTouchedOutsideARaceDoesNothing) {
     Start(WithNode({gametest::Lane("Player", 6)}, NodeOf(Kind::Spikes, 0, {0.1f, 0.3f, 0.3f})));
     GameController::SetIsGameStarted(false);
