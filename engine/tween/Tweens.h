@@ -110,6 +110,30 @@ public:
                                        }),
                                        e, duration, target);
     }
+    /// Tweens a value the object keeps in a plain field: field is a data member pointer
+    /// (&UiGroup::Alpha) or a projection returning a reference into the object
+    /// ([](Image& i) -> float& { return i.Color.a; }). The object is the target; no
+    /// object gives no tween.
+    template <class C, class F>
+    requires std::derived_from<C, Object> && std::invocable<F&, C&> &&
+        std::is_lvalue_reference_v<std::invoke_result_t<F&, C&>>
+    static Tween Field(C* target, F field,
+                       std::type_identity_t<std::remove_cvref_t<std::invoke_result_t<F&, C&>>> end,
+                       float duration) {
+        using T = std::remove_cvref_t<std::invoke_result_t<F&, C&>>;
+        if (!target) return {};
+        Ref<C> ref(target);
+        return To(
+                   [ref, field]() mutable -> T {
+                       C* c = ref.Get();
+                       return c ? static_cast<T>(std::invoke(field, *c)) : T{};
+                   },
+                   [ref, field](T v) mutable {
+                       if (C* c = ref.Get()) std::invoke(field, *c) = v;
+                   },
+                   end, duration)
+            .SetTarget(target);
+    }
     /// A value not bound to any object: onValue(v) is called on each update.
     template <class F>
     requires std::invocable<F&, float>

@@ -104,25 +104,27 @@ bool IsRef(const Json& j) {
 const TemplateNode& Source(const TemplateNode& n, bool given) {
     return given || !n.nested || !n.nested->root ? n : *n.nested->root;
 }
+// A value of the object a node builds: the node's own when it gives one, else its
+// nested template root's, as far down as needed.
+template <class T>
+T Inherited(const TemplateNode& n, bool TemplateNode::*given, T TemplateNode::*value) {
+    const TemplateNode& s = Source(n, n.*given);
+    return &s == &n ? n.*value : Inherited(s, given, value);
+}
 std::string TagOf(const TemplateNode& n) {
-    const TemplateNode& s = Source(n, n.hasTag);
-    return &s == &n ? n.tag : TagOf(s);
+    return Inherited(n, &TemplateNode::hasTag, &TemplateNode::tag);
 }
 int LayerOf(const TemplateNode& n) {
-    const TemplateNode& s = Source(n, n.hasLayer);
-    return &s == &n ? n.layer : LayerOf(s);
+    return Inherited(n, &TemplateNode::hasLayer, &TemplateNode::layer);
 }
 Vector3 LocalPosition(const TemplateNode& n) {
-    const TemplateNode& s = Source(n, n.hasPosition);
-    return &s == &n ? n.position : LocalPosition(s);
+    return Inherited(n, &TemplateNode::hasPosition, &TemplateNode::position);
 }
 Quaternion LocalRotation(const TemplateNode& n) {
-    const TemplateNode& s = Source(n, n.hasRotation);
-    return &s == &n ? n.rotation : LocalRotation(s);
+    return Inherited(n, &TemplateNode::hasRotation, &TemplateNode::rotation);
 }
 Vector3 LocalScale(const TemplateNode& n) {
-    const TemplateNode& s = Source(n, n.hasScale);
-    return &s == &n ? n.scale : LocalScale(s);
+    return Inherited(n, &TemplateNode::hasScale, &TemplateNode::scale);
 }
 
 // The components on the object a node builds, in build order.

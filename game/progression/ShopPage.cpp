@@ -4,10 +4,10 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/UiTweens.h"
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/GamePage.h"
-#include "game/screens/HudTweens.h"
 #include "game/screens/PageManager.h"
 
 HOPLANE_REGISTER_COMPONENT(ShopPage)
@@ -30,22 +30,6 @@ namespace {
 
 ButtonScript* ButtonOf(const GameObject* go) {
     return go ? go->GetComponent<ButtonScript>() : nullptr;
-}
-
-// The panel's anchored position to end in duration seconds.
-eng::Tween SlideTo(eng::AnchoredRect* rect, Vector2 end, float duration) {
-    if (!rect) return {};
-    Ref<eng::AnchoredRect> ref(rect);
-    return eng::Tweens::To(
-               [ref] {
-                   const eng::AnchoredRect* r = ref.Get();
-                   return r ? r->AnchoredPosition : Vector2{};
-               },
-               [ref](Vector2 v) {
-                   if (eng::AnchoredRect* r = ref.Get()) r->AnchoredPosition = v;
-               },
-               end, duration)
-        .SetTarget(rect);
 }
 
 }  // namespace
@@ -105,9 +89,9 @@ void ShopPage::Open() {
     _closing = false;
     if (eng::AnchoredRect* panel = _panel.Get()) {
         panel->AnchoredPosition = _hidePosition;
-        _slide = SlideTo(panel, _showPosition, _duration).SetEase(Ease::OutBack);
+        _slide = uitween::AnchorPos(panel, _showPosition, _duration).SetEase(Ease::OutBack);
     }
-    _fade = hud::FadeGroup(_screenGroup.Get(), 1.0f, _duration);
+    _fade = uitween::FadeGroup(_screenGroup.Get(), 1.0f, _duration);
     ApplicationObserver::LockInput = true;
 }
 
@@ -116,10 +100,10 @@ void ShopPage::CloseButtonClick() {
     if (GetPageState() != PageState::Open || _closing) return;
     _closing = true;
     KillSlides();
-    _slide = SlideTo(_panel.Get(), _hidePosition, _duration).SetEase(Ease::InBack).OnComplete([] {
-        PageManager::Open<GamePage>();
-    });
-    _fade = hud::FadeGroup(_screenGroup.Get(), 0.0f, _duration);
+    _slide = uitween::AnchorPos(_panel.Get(), _hidePosition, _duration)
+                 .SetEase(Ease::InBack)
+                 .OnComplete([] { PageManager::Open<GamePage>(); });
+    _fade = uitween::FadeGroup(_screenGroup.Get(), 0.0f, _duration);
     if (!_slide.IsValid()) PageManager::Open<GamePage>();  // no panel to slide
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/tween/Tweens.h"
+#include "game/core/UiTweens.h"
 #include "game/progression/BoxRewardController.h"
-#include "game/screens/HudTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(BoxProgressWidget)
 
@@ -56,7 +56,8 @@ void BoxProgressWidget::ShowAnimations(std::function<void()> onComplete) {
     Ref<eng::Image> fill = fillImage;
     Ref<BoxProgressWidget> self(this);
     eng::Sequence s = Tweens::NewSequence();
-    if (eng::UiGroup* group = fadeGroup.Get()) s.Insert(0, hud::FadeGroup(group, 1.0f, kFadeTime));
+    if (eng::UiGroup* group = fadeGroup.Get())
+        s.Insert(0, uitween::FadeGroup(group, 1.0f, kFadeTime));
     if (Transform* root = imageRoot.Get())
         s.Insert(0, Tweens::Scale(root, 1.0f, kPictureTime).SetEase(Ease::OutBack, 2.0f));
     if (fill)

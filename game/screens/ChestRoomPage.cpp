@@ -12,11 +12,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/GamePage.h"
-#include "game/screens/HudTweens.h"
 #include "game/screens/PageManager.h"
 #include "game/walkers/CrystalPickaper.h"
 
@@ -103,14 +103,15 @@ void ChestRoomPage::Open() {
     for (const auto* group : {&_topPanel, &_middlePanel, &_downPanel})
         if (eng::UiGroup* g = group->Get()) g->Alpha = 0;
     Ref<ChestRoomPage> self(this);
-    _openSequence = Tweens::NewSequence()
-                        .Append(hud::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
-                        .Append(hud::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
-                        .AppendCallback([self] {
-                            if (ChestRoomPage* page = self.Get()) page->ShowChests();
-                        })
-                        .Append(hud::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
-                        .SetTarget(this);
+    _openSequence =
+        Tweens::NewSequence()
+            .Append(uitween::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
+            .Append(uitween::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
+            .AppendCallback([self] {
+                if (ChestRoomPage* page = self.Get()) page->ShowChests();
+            })
+            .Append(uitween::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
+            .SetTarget(this);
 
     CountKeysChanged(ChestRoomController::CountKeys());
     StopNoThanks();
@@ -210,7 +211,7 @@ void ChestRoomPage::RestartNoThanks() {
                                     g->Alpha = 0;
                                 }
                             })
-                            .Append(hud::FadeGroup(_noThanks.Get(), 1.0f, kNoThanksFade))
+                            .Append(uitween::FadeGroup(_noThanks.Get(), 1.0f, kNoThanksFade))
                             .SetTarget(this);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/core/PlayerData.h"
+#include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
-#include "game/screens/HudTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(CountCrystalsIndicator)
 
@@ -36,7 +36,7 @@ void CountCrystalsIndicator::Show() {
     group->GetGameObject()->SetActive(true);
     group->Alpha = 0;
     _showHide.Kill();
-    _showHide = hud::FadeGroup(group, 1.0f, kFadeTime);
+    _showHide = uitween::FadeGroup(group, 1.0f, kFadeTime);
 }
 
 void CountCrystalsIndicator::Hide() {
@@ -46,7 +46,7 @@ void CountCrystalsIndicator::Hide() {
     if (!group) return;
     _showHide.Kill();
     Ref<GameObject> go(group->GetGameObject());
-    _showHide = hud::FadeGroup(group, 0.0f, kFadeTime).OnComplete([go] {
+    _showHide = uitween::FadeGroup(group, 0.0f, kFadeTime).OnComplete([go] {
         if (GameObject* g = go.Get()) g->SetActive(false);
     });
 }

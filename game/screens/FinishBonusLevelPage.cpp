@@ -8,12 +8,11 @@
 
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CollectedCrystalIndicator.h"
 #include "game/screens/FlyController.h"
-#include "game/screens/HudTweens.h"
-#include "game/screens/PageTweens.h"
 #include "game/screens/UITextController.h"
 #include "game/walkers/CrystalPickaper.h"
 
@@ -95,14 +94,15 @@ void FinishBonusLevelPage::Open() {
     _openSequence.Kill();
     for (auto* p : {_topPanel.Get(), _middlePanel.Get(), _downPanel.Get()})
         if (p) p->Alpha = 0;
-    _openSequence = Tweens::NewSequence()
-                        .Append(pagetween::ImageColor(_back.Get(), _startColor, kBackTime))
-                        .Join(hud::FadeGroup(_victoryBack.Get(), 1.0f, kVictoryBackTime))
-                        .Append(hud::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
-                        .Append(hud::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
-                        .AppendCallback([this] { ShowButtons(); })
-                        .Append(hud::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
-                        .SetTarget(this);
+    _openSequence =
+        Tweens::NewSequence()
+            .Append(uitween::ImageColor(_back.Get(), _startColor, kBackTime))
+            .Join(uitween::FadeGroup(_victoryBack.Get(), 1.0f, kVictoryBackTime))
+            .Append(uitween::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
+            .Append(uitween::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
+            .AppendCallback([this] { ShowButtons(); })
+            .Append(uitween::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
+            .SetTarget(this);
 }
 
 void FinishBonusLevelPage::ShowButtons() {
@@ -170,8 +170,8 @@ void FinishBonusLevelPage::Leave() {
     _leave.Kill();
     _leave = Tweens::NewSequence()
                  .AppendInterval(_flocePause)
-                 .Append(hud::FadeGroup(_uiParent.Get(), 0.0f, kFadeOutTime))
+                 .Append(uitween::FadeGroup(_uiParent.Get(), 0.0f, kFadeOutTime))
                  .AppendCallback([] { GameController::NextLevelButtonCLick(); })
-                 .Append(pagetween::ImageColor(_back.Get(), kClear, kFadeOutTime))
+                 .Append(uitween::ImageColor(_back.Get(), kClear, kFadeOutTime))
                  .SetTarget(this);
 }

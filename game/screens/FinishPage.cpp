@@ -7,13 +7,12 @@
 #include "game/camera/CameraMover.h"
 #include "game/core/Advertisment.h"
 #include "game/core/GameController.h"
+#include "game/core/UiTweens.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/BoxProgressWidget.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CountCrystalsIndicator.h"
-#include "game/screens/EndPageTweens.h"
-#include "game/screens/HudTweens.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/RewardPage.h"
 #include "game/screens/ShowHide.h"
@@ -25,7 +24,7 @@ HOPLANE_REGISTER_COMPONENT(FinishPage)
 using eng::Ease;
 using eng::Tweens;
 
-using namespace endpage;
+using namespace uitween;
 
 void FinishPage::Reflect(FieldList<FinishPage>& f) {
     ReflectPage(f);
@@ -133,15 +132,15 @@ void FinishPage::Open() {
     Ref<FinishPage> self(this);
     Ref<ShowHide> level = _levelIndicator;
     _sequence = Tweens::NewSequence()
-                    .Append(ScaleOf(_topGroup.Get(), 1, kTopTime).SetEase(Ease::InOutBack))
-                    .Join(Fade(_label.Get(), 1, kTopTime))
-                    .Join(Fade(_topGroup.Get(), 1, kTopTime))
+                    .Append(ScaleGroupOrWait(_topGroup.Get(), 1, kTopTime).SetEase(Ease::InOutBack))
+                    .Join(FadeGroupOrWait(_label.Get(), 1, kTopTime))
+                    .Join(FadeGroupOrWait(_topGroup.Get(), 1, kTopTime))
                     .InsertCallback(kTopTime,
                                     [level] {
                                         if (ShowHide* s = level.Get()) s->Show();
                                     })
                     .AppendInterval(kHoldTime)
-                    .Append(BackColor(_back.Get(), _startColor, kBackTime))
+                    .Append(ImageColorOrWait(_back.Get(), _startColor, kBackTime))
                     .OnComplete([self] {
                         if (FinishPage* p = self.Get()) p->BoxStep();
                     })
@@ -214,20 +213,20 @@ void FinishPage::BoxFinished() {
     SetActive(box3d, true);
     if (CountCrystalsIndicator* c = _countCrystalsIndicator.Get()) c->Hide();
     Ref<FinishPage> self(this);
-    _sequence = Tweens::NewSequence()
-                    .Append(ScaleOf(_box.Get(), 0, kBoxOutTime).SetEase(Ease::InBack, 10.0f))
-                    .Append(ScaleOf(box3d, 1, kBox3DInTime).SetEase(Ease::OutBack, 10.0f))
-                    .Join(Fade(_label.Get(), 0, kLabelOutTime))
-                    .OnComplete([self] {
-                        FinishPage* p = self.Get();
-                        if (!p) return;
-                        if (ButtonScript* claim = p->_claimRewardButton.Get())
-                            claim->AppearAnimated();
-                        if (ButtonScript* next = p->_nextLevelButton.Get())
-                            next->GetGameObject()->SetActive(false);
-                        p->StartNoThanksDelay();
-                    })
-                    .SetTarget(this);
+    _sequence =
+        Tweens::NewSequence()
+            .Append(ScaleGroupOrWait(_box.Get(), 0, kBoxOutTime).SetEase(Ease::InBack, 10.0f))
+            .Append(ScaleGroupOrWait(box3d, 1, kBox3DInTime).SetEase(Ease::OutBack, 10.0f))
+            .Join(FadeGroupOrWait(_label.Get(), 0, kLabelOutTime))
+            .OnComplete([self] {
+                FinishPage* p = self.Get();
+                if (!p) return;
+                if (ButtonScript* claim = p->_claimRewardButton.Get()) claim->AppearAnimated();
+                if (ButtonScript* next = p->_nextLevelButton.Get())
+                    next->GetGameObject()->SetActive(false);
+                p->StartNoThanksDelay();
+            })
+            .SetTarget(this);
 }
 
 void FinishPage::StartNoThanksDelay() {
@@ -238,7 +237,7 @@ void FinishPage::StartNoThanksDelay() {
         if (!group) return;
         group->Alpha = 0;
         group->GetGameObject()->SetActive(true);
-        p->_noThanksFade = hud::FadeGroup(group, 1, kNoThanksFade);
+        p->_noThanksFade = uitween::FadeGroup(group, 1, kNoThanksFade);
     });
 }
 
@@ -265,13 +264,14 @@ void FinishPage::ClaimReward() {
     SetActive(_splash.Get(), true);
     StopNoThanks();
     eng::UiGroup* box3d = _3DBox.Get();
-    eng::Sequence s = Tweens::NewSequence().Append(ScaleOf(box3d, kClaimBoxScale, kClaimTime));
+    eng::Sequence s =
+        Tweens::NewSequence().Append(ScaleGroupOrWait(box3d, kClaimBoxScale, kClaimTime));
     if (_boxMaterial) {
         s.Join(Tweens::MaterialColor(_boxMaterial, ToonColor, Color{1, 1, 1, 1}, kClaimTime))
             .Join(Tweens::MaterialColor(_boxMaterial, Intensity, Color{1, 1, 1, 1}, kClaimTime));
     }
-    _sequence = s.Join(ScaleOf(_topGroup.Get(), 0, kClaimTime))
-                    .Join(Fade(_topGroup.Get(), 0, kClaimTime))
+    _sequence = s.Join(ScaleGroupOrWait(_topGroup.Get(), 0, kClaimTime))
+                    .Join(FadeGroupOrWait(_topGroup.Get(), 0, kClaimTime))
                     .OnComplete([] { PageManager::Open<RewardPage>(); })
                     .SetTarget(this);
 }
@@ -297,9 +297,9 @@ void FinishPage::NextLevelButtonClick() {
 
 void FinishPage::LeavePage() {
     _sequence = Tweens::NewSequence()
-                    .Append(Fade(_uiParent.Get(), 0, kLeaveTime))
+                    .Append(FadeGroupOrWait(_uiParent.Get(), 0, kLeaveTime))
                     .AppendCallback([] { GameController::NextLevelButtonCLick(); })
-                    .Append(BackColor(_back.Get(), Color{0, 0, 0, 0}, kLeaveTime))
+                    .Append(ImageColorOrWait(_back.Get(), Color{0, 0, 0, 0}, kLeaveTime))
                     .SetTarget(this);
 }
 
@@ -307,7 +307,7 @@ void FinishPage::DoColorChange() {
     FinishPage* p = _instance.Get();
     if (!p) return;
     p->_backTween.Kill();
-    p->_backTween = BackColor(p->_back.Get(), p->_startColor, kColorChangeTime);
+    p->_backTween = ImageColorOrWait(p->_back.Get(), p->_startColor, kColorChangeTime);
 }
 
 void FinishPage::Close() {

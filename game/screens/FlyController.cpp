@@ -9,9 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
-#include "game/screens/HudTweens.h"
-#include "game/screens/PageTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(FlyController)
 
@@ -161,7 +160,7 @@ void FlyController::Burst(const std::shared_ptr<GemRun>& run) {
     const Vector2 to = (rt ? rt->AnchoredPosition : Vector2{}) +
                        Vector2{Random::Range(-s, s), Random::Range(-s, s)};
     moveTween.push_back(
-        hud::AnchorPos(rt, to, rand * run->mult).SetEase(Ease::Linear).OnComplete([this, run] {
+        uitween::AnchorPos(rt, to, rand * run->mult).SetEase(Ease::Linear).OnComplete([this, run] {
             HomeIn(run);
         }));
 }
@@ -173,7 +172,7 @@ void FlyController::HomeIn(const std::shared_ptr<GemRun>& run) {
     auto* rt = g->GetComponent<eng::AnchoredRect>();
     const Vector2 to = run->finish.Get() ? LocalOf(run->finish.Get()) : Vector2{};
     moveTween.push_back(
-        hud::AnchorPos(rt, to, rand * run->mult).SetEase(Ease::Linear).OnComplete([this, run] {
+        uitween::AnchorPos(rt, to, rand * run->mult).SetEase(Ease::Linear).OnComplete([this, run] {
             Arrived(run);
         }));
 }
@@ -197,8 +196,7 @@ void FlyController::Arrived(const std::shared_ptr<GemRun>& run) {
 void FlyController::DestroyAnimation(GameObject* gem) {
     Tweens::Kill(gem);
     Ref<GameObject> ref(gem);
-    if (auto* image = gem->GetComponent<eng::Image>())
-        pagetween::ImageAlpha(image, 0.0f, kFadeTime);
+    if (auto* image = gem->GetComponent<eng::Image>()) uitween::ImageAlpha(image, 0.0f, kFadeTime);
     Tweens::Scale(Ref<Transform>(gem->GetTransform()), kGoneScale, kGrowTime)
         .SetTarget(gem)
         .OnComplete([ref] {

@@ -7,10 +7,10 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/UiTweens.h"
 #include "game/progression/ShopPage.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CountCrystalsIndicator.h"
-#include "game/screens/HudTweens.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/TapAndReleaseAnimator.h"
@@ -82,19 +82,19 @@ void GamePage::OnDestroy() {
 }
 
 void GamePage::IsBonusLevelSpawnedEvent(bool isBonusLevel) {
-    hud::SetActive(_topPanelBonusLevel.Get(), isBonusLevel);
-    hud::SetActive(_levelIndicatorBonus.Get(), isBonusLevel);
-    hud::SetActive(_topPanelDefault.Get(), !isBonusLevel);
-    hud::SetActive(_levelIndicatorDefault.Get(), !isBonusLevel);
+    uitween::SetActive(_topPanelBonusLevel.Get(), isBonusLevel);
+    uitween::SetActive(_levelIndicatorBonus.Get(), isBonusLevel);
+    uitween::SetActive(_topPanelDefault.Get(), !isBonusLevel);
+    uitween::SetActive(_levelIndicatorDefault.Get(), !isBonusLevel);
 }
 
 void GamePage::ProgressChanged(float percent) {
     if (GetPageState() != PageState::Open) return;
-    hud::SetActive(HintObject(_tapAndReleaseAnimator.Get()), percent < kHintUntil);
+    uitween::SetActive(HintObject(_tapAndReleaseAnimator.Get()), percent < kHintUntil);
 }
 
 void GamePage::Open() {
-    hud::SetActive(HintObject(_tapAndReleaseAnimator.Get()), true);
+    uitween::SetActive(HintObject(_tapAndReleaseAnimator.Get()), true);
     if (CountCrystalsIndicator* crystals = _countCrystalsIndicator.Get()) crystals->Show();
     UITextController::GamePageOpen();
     if (GameController::IsGameStarted()) {
@@ -137,7 +137,7 @@ void GamePage::OnStartGameClicked() {
 }
 
 void GamePage::Close() {
-    hud::SetActive(HintObject(_tapAndReleaseAnimator.Get()), false);
+    uitween::SetActive(HintObject(_tapAndReleaseAnimator.Get()), false);
     ApplicationObserver::LockInput = true;
     ShowBtnShop(false);
 }
@@ -154,7 +154,7 @@ void GamePage::SkipLevelButtonPressed() {
 void GamePage::ShowBtnShop(bool toShow, std::function<void()> onComplete) {
     _shopbtnAnimation.Kill();
     _shopbtnAnimation =
-        hud::AnchorPosX(_shopBtn.Get(), toShow ? kShopShownX : kShopHiddenX, kSlideTime)
+        uitween::AnchorPosX(_shopBtn.Get(), toShow ? kShopShownX : kShopHiddenX, kSlideTime)
             .SetEase(Ease::InOutBack)
             .OnComplete([done = std::move(onComplete)] {
                 if (done) done();
@@ -164,7 +164,7 @@ void GamePage::ShowBtnShop(bool toShow, std::function<void()> onComplete) {
 void GamePage::ShowSkipButton(bool toShow, std::function<void()> onComplete) {
     _skipbtnAnimation.Kill();
     _skipbtnAnimation =
-        hud::AnchorPosX(_skipLevelButton.Get(), toShow ? kSkipShownX : kSkipHiddenX, kSlideTime)
+        uitween::AnchorPosX(_skipLevelButton.Get(), toShow ? kSkipShownX : kSkipHiddenX, kSlideTime)
             .SetEase(Ease::InOutBack)
             .OnComplete([done = std::move(onComplete)] {
                 if (done) done();
@@ -179,7 +179,7 @@ void GamePage::FadeIn(eng::UiGroup* group, std::function<void()> onComplete) {
     Transform* t = group->GetTransform();
     Tweens::NewSequence()
         .Append(Tweens::Scale(t, 1.0f, kFadeTime))
-        .Join(hud::FadeGroup(group, 1.0f, kFadeTime))
+        .Join(uitween::FadeGroup(group, 1.0f, kFadeTime))
         .OnComplete([done = std::move(onComplete)] {
             if (done) done();
         })
@@ -195,7 +195,7 @@ void GamePage::FadeOut(eng::UiGroup* group, std::function<void()> onComplete) {
     Ref<GameObject> go(group->GetGameObject());
     Tweens::NewSequence()
         .Append(Tweens::Scale(t, 0.0f, kFadeTime))
-        .Join(hud::FadeGroup(group, 0.0f, kFadeTime))
+        .Join(uitween::FadeGroup(group, 0.0f, kFadeTime))
         .OnComplete([done = std::move(onComplete), go] {
             if (done) done();
             if (GameObject* g = go.Get()) g->SetActive(false);

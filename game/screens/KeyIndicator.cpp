@@ -2,8 +2,8 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/UiTweens.h"
 #include "game/progression/ChestRoomController.h"
-#include "game/screens/HudTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(SmallKeyIndicator)
 HOPLANE_REGISTER_COMPONENT(BigKeyIndicator)
@@ -93,7 +93,7 @@ void CountKeysIndicator::CountKeysChanged(int count) {
 void CountKeysIndicator::AppearAnimated() {
     _appearAnimationSequrnce.Kill();
     _appearAnimationSequrnce = Tweens::NewSequence()
-                                   .Append(hud::FadeGroup(_fadeGroup.Get(), 1.0f, kFadeTime))
+                                   .Append(uitween::FadeGroup(_fadeGroup.Get(), 1.0f, kFadeTime))
                                    .Join(Tweens::Scale(GetTransform(), 1.0f, kAppearScaleTime)
                                              .SetEase(Ease::OutBack, kOvershoot))
                                    .SetTarget(this);
@@ -108,7 +108,7 @@ void CountKeysIndicator::Hide(bool animated, std::function<void()> onComplete) {
         return;
     }
     _appearAnimationSequrnce = Tweens::NewSequence()
-                                   .Append(hud::FadeGroup(_fadeGroup.Get(), 0.0f, kFadeTime))
+                                   .Append(uitween::FadeGroup(_fadeGroup.Get(), 0.0f, kFadeTime))
                                    .Join(Tweens::Scale(GetTransform(), kHiddenScale, kHideScaleTime)
                                              .SetEase(Ease::InBack, kOvershoot))
                                    .AppendCallback([onComplete = std::move(onComplete)] {

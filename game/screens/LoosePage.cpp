@@ -2,9 +2,8 @@
 
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/core/UiTweens.h"
 #include "game/screens/ButtonScript.h"
-#include "game/screens/HudTweens.h"
-#include "game/screens/PageTweens.h"
 #include "game/screens/UITextController.h"
 
 HOPLANE_REGISTER_COMPONENT(LoosePage)
@@ -64,8 +63,8 @@ void LoosePage::Open() {
     _steps =
         Tweens::NewSequence()
             .Append(ScaleIn(title))
-            .Join(hud::FadeGroup(_label.Get(), 1.0f, kStepTime))
-            .Join(pagetween::ImageColor(_back.Get(), _startColor, kStepTime))
+            .Join(uitween::FadeGroup(_label.Get(), 1.0f, kStepTime))
+            .Join(uitween::ImageColor(_back.Get(), _startColor, kStepTime))
             // Step 2: the defeat group pops in.
             .AppendCallback([this] {
                 if (eng::UiGroup* g = _defeatTextGroup.Get()) {
@@ -74,7 +73,7 @@ void LoosePage::Open() {
                 }
             })
             .Append(ScaleIn(_defeatTextGroup.Get() ? _defeatTextGroup->GetTransform() : nullptr))
-            .Join(hud::FadeGroup(_defeatTextGroup.Get(), 1.0f, kPopFade))
+            .Join(uitween::FadeGroup(_defeatTextGroup.Get(), 1.0f, kPopFade))
             // Step 3: the continue button.
             .AppendCallback([this] {
                 if (eng::UiGroup* g = _tapToContinue.Get()) {
@@ -83,7 +82,7 @@ void LoosePage::Open() {
                 }
             })
             .Append(ScaleIn(_tapToContinue.Get() ? _tapToContinue->GetTransform() : nullptr))
-            .Join(hud::FadeGroup(_tapToContinue.Get(), 1.0f, kPopFade))
+            .Join(uitween::FadeGroup(_tapToContinue.Get(), 1.0f, kPopFade))
             .SetTarget(this);
 }
 
@@ -92,13 +91,13 @@ void LoosePage::RestartLevelButtonCLick() {
     _nextButtonCLicked = true;
     _leave.Kill();
     _leave = Tweens::NewSequence()
-                 .Append(hud::FadeGroup(_uiParent.Get(), 1.0f, kHoldTime))
+                 .Append(uitween::FadeGroup(_uiParent.Get(), 1.0f, kHoldTime))
                  .AppendCallback([] {
                      if (LevelGenerator::IsBonusLevelSpawned)
                          GameController::NextLevelButtonCLick();
                      else
                          GameController::RestartButtonCLick();
                  })
-                 .Append(pagetween::ImageColor(_back.Get(), _endColor, kEndTime))
+                 .Append(uitween::ImageColor(_back.Get(), _endColor, kEndTime))
                  .SetTarget(this);
 }

@@ -7,14 +7,13 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 #include "game/screens/AdsButton.h"
 #include "game/screens/CollectedCrystalIndicator.h"
 #include "game/screens/FlyController.h"
 #include "game/screens/GamePage.h"
-#include "game/screens/HudTweens.h"
 #include "game/screens/PageManager.h"
-#include "game/screens/PageTweens.h"
 #include "game/screens/ReviveTimer.h"
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/Reviver.h"
@@ -110,7 +109,7 @@ void RevivePage::Open() {
                                                     g->Alpha = 0;
                                                 }
                                             })
-                            .Append(hud::FadeGroup(_noThanks.Get(), 1.0f, kNoThanksFade))
+                            .Append(uitween::FadeGroup(_noThanks.Get(), 1.0f, kNoThanksFade))
                             .SetTarget(this);
 
     if (ReviveTimer* t = _reviveTimer.Get())
@@ -121,12 +120,13 @@ void RevivePage::Open() {
     _openSequence.Kill();
     for (auto* p : {_topPanel.Get(), _middlePanel.Get(), _downPanel.Get()})
         if (p) p->Alpha = 0;
-    _openSequence = Tweens::NewSequence()
-                        .Append(pagetween::ImageColor(_back.Get(), _startColor, kBackTime))
-                        .Append(hud::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
-                        .Append(hud::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
-                        .Append(hud::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
-                        .SetTarget(this);
+    _openSequence =
+        Tweens::NewSequence()
+            .Append(uitween::ImageColor(_back.Get(), _startColor, kBackTime))
+            .Append(uitween::FadeGroup(_topPanel.Get(), 1.0f, _topPanelShowDuration))
+            .Append(uitween::FadeGroup(_middlePanel.Get(), 1.0f, _middlePanelShowDuration))
+            .Append(uitween::FadeGroup(_downPanel.Get(), 1.0f, _downPanelShowDuration))
+            .SetTarget(this);
 }
 
 void RevivePage::Close() {
@@ -190,8 +190,8 @@ void RevivePage::Leave(void (*work)()) {
     _leave.Kill();
     _leave = Tweens::NewSequence()
                  .AppendInterval(_flocePause)
-                 .Append(hud::FadeGroup(_uiParent.Get(), 0.0f, kFadeOutTime))
+                 .Append(uitween::FadeGroup(_uiParent.Get(), 0.0f, kFadeOutTime))
                  .AppendCallback([work] { work(); })
-                 .Append(pagetween::ImageColor(_back.Get(), kClear, kFadeOutTime))
+                 .Append(uitween::ImageColor(_back.Get(), kClear, kFadeOutTime))
                  .SetTarget(this);
 }

@@ -5,10 +5,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/Advertisment.h"
 #include "game/core/GameController.h"
+#include "game/core/UiTweens.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/ButtonScript.h"
-#include "game/screens/EndPageTweens.h"
 #include "game/screens/UITextController.h"
 
 HOPLANE_REGISTER_COMPONENT(RewardPage)
@@ -57,7 +57,7 @@ void RewardPage::OnDestroy() {
 void RewardPage::Open() {
     _sequence.Kill();
     _nextButtonCLicked = false;
-    endpage::SetAlpha(_uiParent.Get(), 1);
+    uitween::SetAlpha(_uiParent.Get(), 1);
     if (eng::Image* back = _back.Get()) back->Color = _startColor;
     if (Transform* title = _title.Get()) {
         std::vector<eng::Text*> texts;
@@ -68,11 +68,11 @@ void RewardPage::Open() {
     UITextController::GamePageOpen();
     BootsAndBoxVisible::ShowBoots();
     eng::UiGroup* boots = _boots.Get();
-    endpage::SetScale(boots, 0);
-    endpage::SetActive(boots, true);
+    uitween::SetScale(boots, 0);
+    uitween::SetActive(boots, true);
     _sequence = Tweens::NewSequence()
-                    .Append(endpage::BackColor(_back.Get(), _endColor, kBackTime))
-                    .Join(endpage::ScaleOf(boots, 1, kBootsTime).SetEase(Ease::OutBounce))
+                    .Append(uitween::ImageColorOrWait(_back.Get(), _endColor, kBackTime))
+                    .Join(uitween::ScaleGroupOrWait(boots, 1, kBootsTime).SetEase(Ease::OutBounce))
                     .SetTarget(this);
     if (ButtonScript* next = _nextButton.Get()) {
         next->GetGameObject()->SetActive(true);
@@ -91,8 +91,8 @@ void RewardPage::NextButtonCLick() {
     Advertisment::ShowRateUs();
     _sequence.Kill();
     _sequence = Tweens::NewSequence()
-                    .Append(endpage::Fade(_uiParent.Get(), 0, kLeaveTime))
+                    .Append(uitween::FadeGroupOrWait(_uiParent.Get(), 0, kLeaveTime))
                     .AppendCallback([] { GameController::NextLevelButtonCLick(); })
-                    .Append(endpage::BackColor(_back.Get(), Color{0, 0, 0, 0}, kLeaveTime))
+                    .Append(uitween::ImageColorOrWait(_back.Get(), Color{0, 0, 0, 0}, kLeaveTime))
                     .SetTarget(this);
 }

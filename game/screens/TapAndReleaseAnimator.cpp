@@ -1,7 +1,7 @@
 #include "game/screens/TapAndReleaseAnimator.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/screens/HudTweens.h"
+#include "game/core/UiTweens.h"
 
 HOPLANE_REGISTER_COMPONENT(TapAndReleaseAnimator)
 
@@ -27,10 +27,10 @@ void TapAndReleaseAnimator::BootsAnimation() {
     Transform* t = boots->GetTransform();
     const Vector2 top{_bootsStartPosition.x, _bootsStartPosition.y * kBootsLift};
     Tweens::NewSequence()
-        .Append(hud::AnchorPos(boots, top, kBootsUpTime))
+        .Append(uitween::AnchorPos(boots, top, kBootsUpTime))
         .Join(Tweens::LocalRotate(t, {0, 0, kBootsTilt}, kBootsUpTime))
         .AppendInterval(kBootsHold)
-        .Append(hud::AnchorPos(boots, _bootsStartPosition, kBootsDownTime))
+        .Append(uitween::AnchorPos(boots, _bootsStartPosition, kBootsDownTime))
         .Join(Tweens::LocalRotate(t, {0, 0, 0}, kBootsDownTime))
         .SetTarget(this);
 }

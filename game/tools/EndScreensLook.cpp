@@ -54,10 +54,7 @@ bool IsEndLookScene(std::string_view scene) {
 }
 
 int Run(std::string_view scene, const std::string& screenshot, int frames) {
-    eng::PlatformOptions po;
-    po.width = 540;
-    po.height = 960;
-    if (!eng::Platform::Init(po)) return 1;
+    if (!eng::Platform::Init(eng::PlatformOptions{})) return 1;
     const bool defeat = scene == "defeat-look";
     const bool finish = IsFinishScene(scene) || scene == "reward-look";
     const bool chestWon = scene == "chest-room-won-look";

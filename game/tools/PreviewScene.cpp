@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -18,6 +17,7 @@
 #include "game/core/EngineTypes.h"
 #include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
+#include "game/tools/LookRun.h"
 #include "game/walkers/AppleChanger.h"
 
 namespace preview {
@@ -232,22 +232,7 @@ int RunPreview(const PreviewOptions& o) {
     }
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate(o.scene);
-    int frames = 0;
-    while (!eng::Platform::ShouldQuit() && (o.frames <= 0 || frames < o.frames)) {
-        // Screenshot runs step a fixed 1/60 s, so the same frame count gives the same picture.
-        const float dt = o.screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
-        eng::FrameLoop::RunFrame(dt);
-        ++frames;
-        const bool last = o.frames > 0 && frames == o.frames;
-        if (last && !o.screenshot.empty() && !eng::Platform::SaveScreenshot(o.screenshot)) {
-            eng::Platform::Shutdown();
-            return 3;
-        }
-        eng::Platform::Present();
-    }
-    eng::FrameLoop::ResetWorld();
-    eng::Platform::Shutdown();
-    return 0;
+    return looktool::RunLookFrames(o.frames, o.screenshot);
 }
 
 }  // namespace preview

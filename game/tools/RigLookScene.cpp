@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
@@ -14,6 +13,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
+#include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
 #include "game/walkers/SneakersParent.h"
 
@@ -65,27 +65,18 @@ int Run(int frames, const std::string& screenshot) {
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate("rig-look");
     PointerSource::IsHeld = [] { return false; };
-    int frame = 0;
-    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
-        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
-        eng::FrameLoop::RunFrame(dt);
-        ++frame;
+    looktool::LookHooks hooks;
+    hooks.after = [](int frame) {
         if (frame == 1) SpawnWalkers();  // the platforms fill their slots on their first frame
         if (frame == kStartFrame) {
             GameController::SetIsGameStarted(true);
             PointerSource::IsHeld = [] { return true; };
         }
-        const bool last = frames > 0 && frame == frames;
-        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
-            eng::Platform::Shutdown();
-            return 3;
-        }
-        eng::Platform::Present();
-    }
+        return 0;
+    };
+    const int rc = looktool::RunLookFrames(frames, screenshot, hooks);
     PointerSource::Reset();
-    eng::FrameLoop::ResetWorld();
-    eng::Platform::Shutdown();
-    return 0;
+    return rc;
 }
 
 }  // namespace riglook

@@ -12,6 +12,7 @@
 #include "game/screens/IStartPage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/ShowHide.h"
+#include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
 
 namespace {
@@ -97,26 +98,18 @@ int Run(int frames, const std::string& screenshot, bool headless) {
         page = t->GetGameObject()->GetComponent<ScreensLookPage>();
     if (!page) return Fail("the ScreensLook template holds no ScreensLookPage at Page");
     Transform* pressed = look->GetTransform()->Find("Page/Middle/Panel/Back/Pressed");
-    int frame = 0;
-    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
-        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
+    looktool::LookHooks hooks;
+    hooks.before = [&](int frame) {
         if (!screenshot.empty() && frames > 0 && frame == frames - kHoldFrames && pressed)
             eng::Input::InjectPointer(true, Centre(pressed), true);
-        eng::FrameLoop::RunFrame(dt);
-        ++frame;
+    };
+    hooks.after = [page](int) {
         // The manager opens the page on the first frame; nothing may close it after.
-        if (PageManager::OpenedPage() != page)
-            return Fail("the buttons page is not open (see the log)");
-        const bool last = frames > 0 && frame == frames;
-        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
-            eng::Platform::Shutdown();
-            return 3;
-        }
-        eng::Platform::Present();
-    }
-    eng::FrameLoop::ResetWorld();
-    eng::Platform::Shutdown();
-    return 0;
+        if (PageManager::OpenedPage() == page) return 0;
+        std::fprintf(stderr, "hoplane: screens-look: the buttons page is not open (see the log)\n");
+        return 1;
+    };
+    return looktool::RunLookFrames(frames, screenshot, hooks);
 }
 
 }  // namespace screenslook

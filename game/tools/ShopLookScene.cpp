@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/app/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/AnchoredRect.h"
@@ -13,6 +12,7 @@
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopPage.h"
 #include "game/screens/PageManager.h"
+#include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
 
 namespace shoplook {
@@ -42,10 +42,7 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
     preview::RegisterPreviewScenes();
     const int page = scene.back() - '0';
     const bool draw = std::getenv("HOPLANE_SHOP_DRAW") != nullptr;
-    eng::PlatformOptions po;
-    po.width = 540;
-    po.height = 960;
-    if (!eng::Platform::Init(po)) return 1;
+    if (!eng::Platform::Init(eng::PlatformOptions{})) return 1;
     Time::SetTargetFrameRate(60);
     Scene::LoadSceneImmediate("preview");  // the race behind the shop
     // A player some way in: the first sneaker and the plain skin worn, two more sneakers
@@ -68,10 +65,9 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
                 "/UnlockButton"))
             drawButton = t->GetGameObject();
     }
-    int frame = 0;
     bool held = false;
-    while (!eng::Platform::ShouldQuit() && (frames <= 0 || frame < frames)) {
-        const float dt = screenshot.empty() ? eng::Platform::FrameDelta() : 1.0f / 60.0f;
+    looktool::LookHooks hooks;
+    hooks.before = [&](int frame) {
         if (frame == kOpenAt) {
             PageManager::Open<ShopPage>();
             for (GameObject* s = screens; s; s = nullptr)
@@ -90,18 +86,8 @@ int Run(const std::string& scene, int frames, const std::string& screenshot) {
                 held = false;
             }
         }
-        eng::FrameLoop::RunFrame(dt);
-        ++frame;
-        const bool last = frames > 0 && frame == frames;
-        if (last && !screenshot.empty() && !eng::Platform::SaveScreenshot(screenshot)) {
-            eng::Platform::Shutdown();
-            return 3;
-        }
-        eng::Platform::Present();
-    }
-    eng::FrameLoop::ResetWorld();
-    eng::Platform::Shutdown();
-    return 0;
+    };
+    return looktool::RunLookFrames(frames, screenshot, hooks);
 }
 
 }  // namespace shoplook

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/tween/Tweens.h"
-#include "game/core/LevelGenerator.h"
-#include "game/walkers/Sneaker.h"
 #include "game/world/ObsticleRules.h"
 
 HOPLANE_REGISTER_COMPONENT(RotatableCiller)
@@ -12,13 +10,12 @@ HOPLANE_REGISTER_COMPONENT(RotatableCiller)
 using eng::Tweens;
 
 void RotatableCiller::Reflect(FieldList<RotatableCiller>& f) {
-    f.Field("_startOffset", &RotatableCiller::_startOffset)
-        .Field("_shakableObsticle", &RotatableCiller::_shakableObsticle)
+    ReflectStartOffset(f);
+    f.Field("_shakableObsticle", &RotatableCiller::_shakableObsticle)
         .Field("_easyDataRotations", &RotatableCiller::_easyDataRotations);
 }
 
-void RotatableCiller::Awake() {
-    ObsticleRules::CheckTime(*this, "_startOffset", _startOffset, 0.1f);
+void RotatableCiller::Prepare() {
     _shakableObsticle.Check(*this);
     if (_easyDataRotations.size() > ObsticleRules::kMaxSteps) {
         Log::Error(std::string("RotatableCiller ") + ObsticleRules::NodePath(*GetGameObject()) +
@@ -33,24 +30,7 @@ void RotatableCiller::Awake() {
         ObsticleRules::CheckTime(*this, (at + ".Duration").c_str(), step.Duration, 0.0f);
         ObsticleRules::CheckVector(*this, (at + ".Angle").c_str(), step.Angle, Vector3{});
     }
-    Transform* t = GetTransform();
-    _startRotation = t->EulerAngles();
-    _restPosition = t->LocalPosition();
-    _levelRestart = LevelGenerator::LevelRestart.Listen(this, &RotatableCiller::LevelRestart);
-}
-
-void RotatableCiller::Start() {
-    _startRoutine = StartRoutine(StartOffset());
-}
-
-void RotatableCiller::OnDestroy() {
-    _sequence.Kill();
-    _levelRestart.Reset();
-}
-
-Routine RotatableCiller::StartOffset() {
-    co_await WaitSeconds{_startOffset};
-    _sequence = BuildCycle();
+    _restPosition = GetTransform()->LocalPosition();
 }
 
 eng::Sequence RotatableCiller::BuildCycle() {
@@ -77,20 +57,8 @@ eng::Sequence RotatableCiller::BuildCycle() {
     return s.SetLoops(-1, eng::LoopType::Restart).SetTarget(this);
 }
 
-void RotatableCiller::TriggerEnter(eng::Collider& other) {
-    Sneaker* sneaker = ObsticleRules::EnteringSneaker(other);
-    if (!sneaker) return;
-    ObsticleRules::Loosen(sneaker);
-    StartRoutine(ObsticleRules::KillAtEndOfFrame(Ref<Sneaker>(sneaker)));
-}
-
-void RotatableCiller::LevelRestart() {
-    _sequence.Kill();
+void RotatableCiller::BackToRest() {
     Transform* t = GetTransform();
     t->SetLocalPosition(_restPosition);
     t->SetEulerAngles(_startRotation);
-    // The start routine and any kill still waiting for the end of the frame: the walkers
-    // it was meant for are gone.
-    StopAllRoutines();
-    _startRoutine = StartRoutine(StartOffset());
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/AnchoredRect.h"
+#include "engine/ui/Canvas.h"
 #include "tests/engine/tween/TweenTestSupport.h"
 
 namespace eng::test {
@@ -411,6 +413,31 @@ TEST_F(Shortcuts, UiAdapters) {
     Tweens::ImageColor(image, Color::Red(), 0.25f);
     Run(0.5f);
     EXPECT_EQ(image->GetColor(), Color::Red());
+}
+
+TEST_F(Shortcuts, PlainFieldTween) {
+    GameObject* go = GameObject::Create("Panel");
+    auto* group = go->AddComponent<UiGroup>();
+    auto* rect = go->AddComponent<AnchoredRect>();
+    group->Alpha = 1;
+    rect->AnchoredPosition = {0, 10};
+    Tweens::Field(group, &UiGroup::Alpha, 0.0f, 0.5f).SetEase(Ease::Linear);
+    // A projection tweens one part and leaves the rest as others set it.
+    Tween x =
+        Tweens::Field(
+            rect, [](AnchoredRect& r) -> float& { return r.AnchoredPosition.x; }, 100.0f, 0.5f)
+            .SetEase(Ease::Linear)
+            .OnKill(Note("killed"));
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(group->Alpha, 0.5f);
+    EXPECT_EQ(rect->AnchoredPosition, (Vector2{50, 10}));
+    EXPECT_EQ(Tweens::Kill(rect), 1);  // the object is the target
+    EXPECT_FALSE(x.IsValid());
+    Scene::DestroyImmediate(go);
+    Run(0.5f);  // ASan: the group's tween must not touch it
+    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"killed"});
+    EXPECT_FALSE(Tweens::Field(static_cast<UiGroup*>(nullptr), &UiGroup::Alpha, 0.0f, 1).IsValid());
 }
 
 TEST_F(Shortcuts, MemberPropertyTween) {
