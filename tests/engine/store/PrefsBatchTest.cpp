@@ -10,28 +10,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "tests/engine/store/StoreDirTest.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsBatchTest : public ::testing::TestWithParam<bool> {
+class PrefsBatchTest : public storetest::StoreDirTest {
 protected:
-    void SetUp() override {
-        Prefs::UseWriterThread(GetParam());
-        dir = fs::temp_directory_path() / ("hoplane-batch-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "progress.db").string();
-        Log::SetConsole(false);
-    }
-    void TearDown() override {
-        Prefs::OpenInMemory();
-        Prefs::UseWriterThread(true);
-        Log::SetConsole(true);
-        fs::remove_all(dir);
-    }
+    PrefsBatchTest() : StoreDirTest("hoplane-batch") {}
     // What a kill now would leave: a copy of the file as the writer has it, read later.
     void OnDisk() {
         Prefs::WaitForWriter();
@@ -39,8 +27,6 @@ protected:
         fs::copy_file(path, copy);
         copies.push_back(copy);
     }
-    fs::path dir;
-    std::string path;
     std::vector<std::string> copies;
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "tests/engine/store/StoreDirTest.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -22,22 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every case runs with the store's writer thread and without it (the web build's way).
-class PrefsTest : public ::testing::TestWithParam<bool> {
+class PrefsTest : public storetest::StoreDirTest {
 protected:
-    void SetUp() override {
-        Prefs::UseWriterThread(GetParam());
-        dir = fs::temp_directory_path() / ("hoplane-prefs-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "progress.db").string();
-        Log::SetConsole(false);
-    }
-    void TearDown() override {
-        Prefs::OpenInMemory();
-        Prefs::UseWriterThread(true);
-        Log::SetConsole(true);
-        fs::remove_all(dir);
-    }
+    PrefsTest() : StoreDirTest("hoplane-prefs") {}
     int CorruptCopies() {
         int n = 0;
         for (auto& e : fs::directory_iterator(dir))
@@ -46,8 +34,6 @@ protected:
                 ++n;
         return n;
     }
-    fs::path dir;
-    std::string path;
 };
 
 }  // namespace
