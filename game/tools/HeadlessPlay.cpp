@@ -84,12 +84,12 @@ public:
     KillSwitch() {
         const char* at = std::getenv("HOPLANE_KILL_AT");
         if (!at || !*at) return;
-        const std::string spec = at;
-        const std::size_t colon = spec.find(':');
+        const std::string request = at;
+        const std::size_t colon = request.find(':');
         if (colon == std::string::npos) return;
-        _moment = spec.substr(0, colon);
+        _moment = request.substr(0, colon);
         char* end = nullptr;
-        _at = std::strtoll(spec.c_str() + colon + 1, &end, 10);
+        _at = std::strtoll(request.c_str() + colon + 1, &end, 10);
         if (end && *end == ':') _delayUs = std::strtol(end + 1, &end, 10);
         _settle = end && std::string_view(end) == ":settle";
     }
@@ -102,9 +102,11 @@ public:
         if (IsPage(FinishPage::kTypeName) || IsPage(RewardPage::kTypeName)) out += " finish";
         return out;
     }
+    /// Whether a kill was asked for.
+    bool Armed() const { return _at > 0; }
     /// After a frame: counts it if the moment is on, and ends the process at the K-th.
     void AfterFrame(const std::string& moments) {
-        if (_at <= 0) return;  // not asked for: nothing waits
+        if (!Armed()) return;  // not asked for: nothing waits
         const bool on =
             _moment == "frame" || (moments + " ").find(" " + _moment + " ") != std::string::npos;
         if (!on || ++_seen < _at) {
@@ -189,7 +191,9 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         player.BeforeFrame();
         ++frameNo;
         eng::FrameLoop::RunFrame(kFrame);
-        const std::string moments = KillSwitch::Moments(player.Drawing());
+        // Only the save trace and an armed kill read the moments; a plain run skips them.
+        const std::string moments =
+            tracing || kill.Armed() ? KillSwitch::Moments(player.Drawing()) : std::string();
         if (tracing) {
             // "after N [decide] [moments]": what the frame was.
             const BasePage* after = PageManager::OpenedPage();
