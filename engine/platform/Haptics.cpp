@@ -1,13 +1,13 @@
 #include "engine/platform/Haptics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <SDL.h>
 #endif
 
 namespace eng {
