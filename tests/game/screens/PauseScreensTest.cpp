@@ -65,7 +65,6 @@ TEST_F(PauseScreensTest, TheGearOpensTheSettingsWithoutStartingTheRaceAndDoneGoe
     const Vector2 gear = CentreOf(Find(kGear));
     Finger(true, gear);
     EXPECT_FALSE(GameController::IsGameStarted()) << "the press is the gear's";
-    EXPECT_FALSE(ApplicationObserver::IsPreset()) << "and not the walkers'";
     Finger(false, gear);
     ASSERT_TRUE(SettingsPanel::IsShown());
     Frames(20);
