@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -143,6 +144,7 @@ void StartGame() {
         return;
     }
     std::printf("hoplane: renderer %s\n", eng::Platform::RendererName());
+    eng::Haptics::UseDevice();
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);

@@ -20,7 +20,8 @@ const std::vector<std::string>& GameOptions::Scenes() {
         "reward-icons",       "rig-look",          "screens-look",         "shop-look-0",
         "shop-look-1",        "shop-look-2",       "bonus-finish-look",    "revive-look",
         "defeat-look",        "chest-room-look",   "chest-room-won-look",  "finish-look",
-        "finish-coming-look", "finish-owned-look", "finish-declined-look", "reward-look"};
+        "finish-coming-look", "finish-owned-look", "finish-declined-look", "reward-look",
+        "settings-look",      "pause-look"};
     return scenes;
 }
 

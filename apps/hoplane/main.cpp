@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/GlWarmup.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv) {
         platform.headless = true;
         eng::Platform::Init(platform);
     }
+    if (!platform.headless) eng::Haptics::UseDevice();
     PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     if (cl.complexity == "Medium")
         QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
@@ -360,6 +362,7 @@ int main(int argc, char** argv) {
     const std::string rendererName = eng::Platform::RendererName();
     eng::Prefs::Save();
     eng::FrameLoop::ResetWorld();
+    eng::Haptics::Reset();
     eng::Platform::Shutdown();
     eng::Prefs::Close();
     const double startupMs = std::chrono::duration<double, std::milli>(loopStart - startup).count();

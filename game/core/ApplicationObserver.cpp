@@ -2,6 +2,7 @@
 
 #include "game/config/MovementConfig.h"
 #include "game/core/PointerSource.h"
+#include "game/core/RacePause.h"
 #include "game/core/Services.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
@@ -22,8 +23,10 @@ void ApplicationObserver::Awake() {
 
 void ApplicationObserver::Update() {
     MonoUpdate.Raise(Time::DeltaTime());
+    // Read even while locked, so a press a button claimed ends with its release.
+    const bool held = PressGuard::Filter(PointerSource::Read());
     if (LockInput) return;
-    SetIsPreset(PointerSource::Read());
+    SetIsPreset(held);
     Clicked.Raise(_isPreset);
 }
 

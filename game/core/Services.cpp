@@ -22,10 +22,12 @@
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/core/RacePause.h"
 #include "game/core/Wallet.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
@@ -66,6 +68,8 @@ constexpr Service kServices[] = {
     {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
+    // Sound, music and vibration on or off, from the same store.
+    {"PlayerSettings", &PlayerSettings::Init, &PlayerSettings::Reset},
     // The crystal balance's one owner (every payout and price), on the loaded balance.
     {"Wallet", &Wallet::Init, &Wallet::Reset},
     {"ButtonStates", &ButtonStates::Init, &ButtonStates::Reset},
@@ -80,6 +84,8 @@ constexpr Service kServices[] = {
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+    {"RacePause", &RacePause::Init, &RacePause::Reset},
+    {"PressGuard", nullptr, &PressGuard::Reset},
     // Started by the reward catalogue's Init, right after the catalogue is built.
     {"BoxRewardController", nullptr, &BoxRewardController::Reset},
     // Started by the reward catalogue's Init, after the box progress.
