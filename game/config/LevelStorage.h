@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
-#include "game/core/LevelComplexity.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/LevelComplexity.h"
 
 /// A level template by name, read and checked the first time it is asked for. Copies share
 /// that one reading, so a level listed twice, or a list copied, costs one read and one report.

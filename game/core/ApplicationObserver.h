@@ -5,7 +5,7 @@
 // and the rewarded-ready report.
 #include <functional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ApplicationObserver final : public Component {
 public:

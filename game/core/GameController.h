@@ -5,7 +5,7 @@
 // One scene component carries the two containers; everything else is static.
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Road;
 class Sneaker;
