@@ -37,6 +37,13 @@ struct LevelRef {
     /// (tools) and one that could not be played stay as they are. True when let go.
     bool Release() const;
 
+    /// What a level must pass before it is played: true when usable, else where in the
+    /// level and why not. The check knows the platform kinds, which sit above the
+    /// catalogue, so the game's start-up sets it (Services). Until it is set no level is
+    /// usable: a level never plays unchecked.
+    using Check = bool (*)(const Template& level, std::string& where, std::string& reason);
+    static void SetCheck(Check check);
+
 private:
     struct Slot;
     std::shared_ptr<Slot> _slot;
