@@ -9,7 +9,7 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/walkers/Crystal.h"
 
 namespace {

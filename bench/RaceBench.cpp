@@ -30,7 +30,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"

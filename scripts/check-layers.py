@@ -28,6 +28,8 @@ ORDER = {
         ["core"],
         ["walkers"],
         ["world"],
+        # What reads a whole level (its check): above the platform kinds it knows.
+        ["level"],
         ["camera"],
         ["progression"],
         ["screens"],

@@ -25,7 +25,7 @@
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
-#include "game/core/PointerSource.h"
+#include "game/flow/GameStartup.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -127,7 +127,6 @@ void StartGame() {
     eng::Analytics::SetSink(std::make_shared<eng::FileAnalytics>("/data/analytics.jsonl"));
     // Every save that wrote something goes on to IndexedDB.
     static eng::Subscription onFlush = eng::Prefs::Flushed.Listen([] { SyncToBrowserStorage(); });
-    eng::Time::SetTargetFrameRate(60);
     eng::PlatformOptions platform;
     platform.headless = false;
     platform.vsync = true;
@@ -135,7 +134,7 @@ void StartGame() {
     platform.width = 540;
     platform.height = 960;
     platform.resizable = true;  // SDL follows the canvas size the page gives it
-    if (!eng::Platform::Init(platform)) {
+    if (!GameStartup::Start(platform, "")) {
         // clang-format off
         EM_ASM({
             if (Module.onFatal) Module.onFatal('WebGL 2 could not be started');
@@ -145,19 +144,15 @@ void StartGame() {
     }
     std::printf("hoplane: renderer %s\n", eng::Platform::RendererName());
     eng::Haptics::UseDevice();
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     emscripten_set_main_loop(&Frame, 0, 0);
 }
 
 int RunHeadless(const GameOptions& cl) {
     eng::Prefs::OpenInMemory();
-    eng::Time::SetTargetFrameRate(60);
     eng::PlatformOptions platform;
     platform.headless = true;
-    eng::Platform::Init(platform);
-    GameScene::Register();
+    GameStartup::Start(platform, "");
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
     const std::string level = cl.level.empty() ? std::string("Easy01") : cl.level;
     const std::int64_t frames = cl.frames > 0 ? cl.frames : HeadlessDemo::kDefaultFrameBudget;

@@ -19,7 +19,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/GlWarmup.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -28,8 +27,9 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
-#include "game/core/PointerSource.h"
 #include "game/core/QuillConfigLoader.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/Services.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
@@ -94,20 +94,13 @@ int RunReplay(const GameOptions& cl) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec) eng::Log::SetFile(dir + "/hoplane.log");
-    eng::Time::SetTargetFrameRate(60);
     RaceReplay::Prepare(record);
     eng::PlatformOptions platform;
     platform.headless = cl.headless;
     platform.width = record.screenWidth;
     platform.height = record.screenHeight;
-    if (!eng::Platform::Init(platform) && !cl.headless) {
-        eng::Log::Error("No window could be opened; replaying headless");
-        platform.headless = true;
-        eng::Platform::Init(platform);
-    }
+    GameStartup::Start(platform, "No window could be opened; replaying headless");
     eng::Platform::SetDevicePointer(false);  // the record holds the pointer
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     RaceWatcher races(&PrintRace);
     const bool window = !platform.headless;
@@ -170,6 +163,8 @@ int main(int argc, char** argv) {
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
     OpenDataDir(cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir);
+    // The look scenes below start the game's services through the hub too.
+    Services::Wire();
     eng::Time::SetTargetFrameRate(60);
     if (cl.scene == "look-check") {
         lookcheck::LookCheckOptions look;
@@ -230,13 +225,8 @@ int main(int argc, char** argv) {
     platform.vsync = !cl.uncapped;
     platform.pace = !cl.uncapped;
     platform.fixedStep = cl.fixedStep;
-    if (!eng::Platform::Init(platform) && !cl.headless) {
-        eng::Log::Error("No window could be opened; running headless");
-        platform.headless = true;
-        eng::Platform::Init(platform);
-    }
+    GameStartup::Start(platform, "No window could be opened; running headless");
     if (!platform.headless) eng::Haptics::UseDevice();
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
     if (cl.complexity == "Medium")
         QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
     if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;
@@ -258,7 +248,6 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    GameScene::Register();
     // A program starts in the intro, which loads the game scene; the demo race of one
     // level goes straight to the game scene.
     eng::Scene::LoadSceneImmediate(cl.level.empty() ? GameScene::kIntro : GameScene::kMain);

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Image;

@@ -4,7 +4,7 @@
 // system. Callers never release it themselves. Each effect kind is its own type (the
 // pool keys by concrete type) and shares this behaviour; see ParticleEffects.h.
 #include "engine/particles/ParticleSystem.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class OneShotParticle : public Component,

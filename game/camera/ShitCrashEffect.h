@@ -3,7 +3,7 @@
 // ShitParticle: _effect pops up and swells, holds, then shrinks to nothing; the
 // effect then rests _effect and gives itself back. One burst lasts 1.0 s.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class ShitCrashEffect final : public Component,

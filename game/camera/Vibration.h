@@ -4,7 +4,7 @@
 // only while the player has vibration on; the pulses go to the engine's haptics, which
 // does nothing where the device cannot vibrate (headless runs, a desktop without a
 // rumbling game controller).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class SneakersParent;
 enum class Eat;

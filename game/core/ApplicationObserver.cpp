@@ -3,7 +3,6 @@
 #include "game/config/MovementConfig.h"
 #include "game/core/PointerSource.h"
 #include "game/core/RacePause.h"
-#include "game/core/Services.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -13,10 +12,10 @@ void ApplicationObserver::Reflect(FieldList<ApplicationObserver>& f) {
 }
 
 void ApplicationObserver::Awake() {
-    // The services start in the order of their table (Services.cpp); some reach the
-    // hub's containers, so the hub is stored first.
+    // The services start in the order of their table; some reach the hub's containers,
+    // so the hub is stored first.
     _instance = this;
-    Services::InitAll();
+    if (StartServices) StartServices();
     StartRoutine(ReadyCheck());
     StartRoutine(AiTick());
 }

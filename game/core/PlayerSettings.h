@@ -3,7 +3,7 @@
 // player), kept in the progress store beside the progress. Read once at start-up; a
 // change writes its key and saves at once, then tells the listeners (the sound and the
 // vibration follow SettingsChanged).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// What the player has switched on.
 struct SoundSettings {

@@ -6,7 +6,7 @@
 // all ask through here.
 #include <functional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class RacePause {
 public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/progression/ShopPageState.h"
 
 class ShopPage;

@@ -4,8 +4,8 @@
 // wears it; a random draw flashes the locked tiles with PlaySelectRandom.
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 
 class ButtonScript;
 

@@ -9,7 +9,7 @@
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PageView.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/progression/ShopPageState.h"
 #include "game/screens/BasePage.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shop's three pages, in the order of the snapping view (its page index).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class ShopPageState {
     REGULAR = 0,

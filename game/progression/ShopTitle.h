@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/progression/ShopPageState.h"
 
 class ShopPage;

@@ -9,8 +9,8 @@
 
 #include "engine/ui/ShinyEffect.h"
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/progression/RewardManager.h"
 
 class ButtonScript;

@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ButtonScript : public Component,
                      public eng::PressListener,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/BasePage.h"
 
 class PageManager final : public Component {

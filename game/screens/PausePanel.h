@@ -9,7 +9,7 @@
 //     Panel              the white panel: title, RESUME, SETTINGS
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ButtonScript;
 

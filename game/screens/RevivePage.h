@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/AdsButton.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/CollectedCrystalIndicator.h"

@@ -17,6 +17,7 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/flow/GameStartup.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
@@ -171,7 +172,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                                           BotProfile profile, std::uint32_t botSeed) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    GameStartup::UseEnginePointer();
     ScreenBot player(bot, profile, botSeed);
     StrandWatch strands;
     RaceResult current;

@@ -1,7 +1,7 @@
 #pragma once
 // The apple an apple holder shows: pooled, registered with the shared edible
 // animation while it is out of the pool.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class AppleChanger;

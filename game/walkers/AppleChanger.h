@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class Apple;

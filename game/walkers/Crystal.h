@@ -1,7 +1,7 @@
 #pragma once
 // A crystal: free-standing in its own slot (bonus levels are full of them) or shown
 // by an apple holder during a boost.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class AppleChanger;

@@ -3,7 +3,7 @@
 // EatBouncer pulses its scale, CrystalRotator and KeyRotator spin about y.
 #include "engine/tween/EaseCurve.h"
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class EatBouncer final : public Component {
 public:

@@ -3,7 +3,7 @@
 // scores it.
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class AppleChanger;

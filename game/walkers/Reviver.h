@@ -6,7 +6,7 @@
 // screen instead (RevivePage::SneakersParent; it answers with RespawnPlayer).
 #include <functional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class SneakersParent;

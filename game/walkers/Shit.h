@@ -1,7 +1,7 @@
 #pragma once
 // The harmful edible: eating it throws the walker's apple count back to zero, half a
 // second after the touch, when its eating animation ends.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class Shit final : public Component, public IPoolable, public IGetInPool, public IReturnToPool {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Camera;

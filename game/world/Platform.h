@@ -4,7 +4,7 @@
 // first frame and again at every level restart.
 #include <memory>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/world/Eat.h"
 

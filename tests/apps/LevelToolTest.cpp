@@ -16,7 +16,7 @@
 #include "apps/levels/LevelTool.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"

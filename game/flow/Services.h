@@ -16,13 +16,20 @@ struct Service {
 /// Every row, start-up order first, then the services that only have a reset.
 std::span<const Service> All();
 
-/// Starts every service in order (the hub's creation handler; the hub stores itself
-/// first and starts its own routines after).
+/// Sets what the folders below reach the table through: the hub's start of every service
+/// (InitAll) and the level catalogue's check of each level (LevelCheck). The game's
+/// start-up wiring and ResetAll call it; before it no hub starts anything and no level
+/// plays.
+void Wire();
+
+/// Starts every service in order (the hub's creation handler, ApplicationObserver::
+/// StartServices; the hub stores itself first and starts its own routines after).
 void InitAll();
 
 /// A fresh program for tests and benchmarks: the engine's world (scene, routines,
 /// clock), every service's reset, then the tweens, the physics world, the asset and
-/// template caches, and an empty in-memory store in place of the saved one.
+/// template caches, and an empty in-memory store in place of the saved one; a hub made
+/// after it starts every service (InitAll).
 void ResetAll();
 
 }  // namespace Services

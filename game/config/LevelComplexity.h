@@ -2,7 +2,7 @@
 // The difficulty groups of the level catalogue.
 #include <string>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class LevelComplexity { Easy = 0, Medium = 1, Hard = 2, AllLevels = 3 };
 

@@ -1,6 +1,8 @@
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/FrameLoop.h"
@@ -12,6 +14,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraMover.h"
+#include "game/config/LevelStorage.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
@@ -29,6 +32,8 @@
 #include "game/core/QuillsetConfigLoader.h"
 #include "game/core/RacePause.h"
 #include "game/core/Wallet.h"
+#include "game/flow/RaceFlow.h"
+#include "game/level/LevelCheck.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
@@ -49,6 +54,15 @@
 
 namespace Services {
 namespace {
+
+// The catalogue's levels pass the full level check before they play.
+bool CheckLevel(const Template& level, std::string& where, std::string& reason) {
+    LevelCheck::Problem problem;
+    if (LevelCheck::Check(level, problem)) return true;
+    where = std::move(problem.where);
+    reason = std::move(problem.reason);
+    return false;
+}
 
 // The order is binding: later services read what earlier ones loaded (the generator
 // reads the progress store and the catalogue's groups). A new service is one row in
@@ -90,6 +104,8 @@ constexpr Service kServices[] = {
     {"BoxRewardController", nullptr, &BoxRewardController::Reset},
     // Started by the reward catalogue's Init, after the box progress.
     {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
+    // The race controller's turns reach the screens, the finish effect and the themes.
+    {"RaceFlow", &RaceFlow::Init, &RaceFlow::Reset},
 
     // State with no start-up step: only reset.
     {"GameController", nullptr, &GameController::Reset},
@@ -112,6 +128,11 @@ std::span<const Service> All() {
     return kServices;
 }
 
+void Wire() {
+    ApplicationObserver::StartServices = &InitAll;
+    LevelRef::SetCheck(&CheckLevel);
+}
+
 void InitAll() {
     for (const Service& s : kServices)
         if (s.Init) s.Init();
@@ -129,6 +150,8 @@ void ResetAll() {
     eng::Prefs::OpenInMemory();
     // The program's start seed: a run after a reset draws what a fresh run draws.
     eng::Random::InitState(eng::Random::kDefaultSeed);
+    // A program after the reset is wired as the game's start-up wires it.
+    Wire();
 }
 
 }  // namespace Services

@@ -3,7 +3,7 @@
 // A key's name is also its persisted unlock key and what messages print.
 #include <string>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class RewardKey {
     Crystals = 0,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class LevelCheck {
 public:

@@ -1,4 +1,4 @@
-#include "game/core/LevelCheck.h"
+#include "game/level/LevelCheck.h"
 
 #include <fstream>
 #include <sstream>

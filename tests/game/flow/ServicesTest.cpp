@@ -1,10 +1,11 @@
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "game/config/LevelStorage.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
@@ -115,6 +116,30 @@ TEST_F(ServicesTest, ASecondStartAfterResetAllListensOnce) {
         InputController::PlayerMoveIsClick.Remove(this, 1);
         GlobalTimer::Tick.Remove(this, 2);
     }
+}
+
+// The folders below reach the table only through what Wire sets: without it no hub starts
+// a service and no level plays unchecked; with it both come back.
+TEST_F(ServicesTest, WithoutTheWiringNoHubStartsAServiceAndNoLevelPlays) {
+    ApplicationObserver::StartServices = nullptr;
+    LevelRef::SetCheck(nullptr);
+    StartHub();
+    EXPECT_EQ(eng::Tweens::TweenCapacitySetting(), 200);  // nothing started
+    {
+        LogCapture log;
+        EXPECT_EQ(LevelRef("Easy01").Get(), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("no level check is set up; level skipped"),
+                  std::string::npos)
+            << log.Errors()[0];
+    }
+
+    Services::Wire();
+    StartHub();
+    EXPECT_EQ(eng::Tweens::TweenCapacitySetting(), 125);
+    LogCapture log;
+    EXPECT_NE(LevelRef("Easy02").Get(), nullptr);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace

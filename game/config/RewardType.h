@@ -1,6 +1,6 @@
 #pragma once
 // What kind of thing a reward is; authored per reward, read by the walker's visuals.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class RewardType { Sneaker = 0, Skin = 1, Crystal = 2 };
 
