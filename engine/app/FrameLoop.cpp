@@ -38,6 +38,8 @@ void FrameLoop::Install() {
 void FrameLoop::RunFrame(float rawDelta) {
     Install();
     Platform::PumpEvents();
+    // A window away (no focus, hidden, minimised) runs no frame: nothing of the game moves.
+    if (Platform::IsSuspended()) return;
     Physics::BeginFrame();
     Scene::ProcessPendingLoad();
     const int steps = Time::BeginFrame(rawDelta);

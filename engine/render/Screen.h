@@ -14,10 +14,23 @@ public:
         _width = width < 1 ? 1 : width;
         _height = height < 1 ? 1 : height;
     }
-    /// Back to 540 x 960 (tests).
-    static void Reset() { SetSize(540, 960); }
+    /// Where the frame sits in the window's drawable, pixels from its bottom-left corner
+    /// (a window wider than the game's portrait frame shows it centred, bars beside it).
+    static int OriginX() { return _originX; }
+    static int OriginY() { return _originY; }
+    static void SetOrigin(int x, int y) {
+        _originX = x < 0 ? 0 : x;
+        _originY = y < 0 ? 0 : y;
+    }
+    /// Back to 540 x 960 at the window's corner (tests).
+    static void Reset() {
+        SetSize(540, 960);
+        SetOrigin(0, 0);
+    }
 
 private:
+    static inline int _originX = 0;
+    static inline int _originY = 0;
     static inline int _width = 540;
     static inline int _height = 960;
 };
