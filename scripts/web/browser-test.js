@@ -189,6 +189,7 @@ async function variety(page, file) {
     // landscape, the portrait frame stands between bars.
     const frameOf = () => page.evaluate(() => UTF8ToString(Module._hoplane_web_frame()).split(' ').map(Number));
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await waitFor(page, () => window.hoplaneWalker() !== '', 30000);  // past the intro
     await sleep(1500);
     const phoneBox = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.width, r.height]; });
     const phoneFrame = await frameOf();
