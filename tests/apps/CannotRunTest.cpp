@@ -20,7 +20,8 @@ struct GameRun {
 GameRun RunGame(const std::string& env, const std::string& args) {
     const std::string game = std::string(HOPLANE_BINARY_DIR) + "/hoplane";
     GameRun run;
-    FILE* p = popen(("env " + env + " " + game + " " + args + " 2>&1").c_str(), "r");
+    // A game that cannot show itself used to run on unseen: bounded, so that fails too.
+    FILE* p = popen(("env " + env + " timeout 30 " + game + " " + args + " 2>&1").c_str(), "r");
     if (!p) return run;
     std::array<char, 512> buf{};
     while (std::fgets(buf.data(), buf.size(), p)) run.output += buf.data();
