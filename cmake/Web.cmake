@@ -71,7 +71,7 @@ target_link_options(hoplane PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
   -sENVIRONMENT=web,node -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,stringToUTF8
-  -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref,_hoplane_web_frames,_hoplane_web_pointer_held
+  -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref,_hoplane_web_frames,_hoplane_web_pointer_held,_hoplane_web_safe_area,_hoplane_web_frame
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   # The UI's fonts, where the game looks for them on the desktop.
   "SHELL:--preload-file ${DEJAVU}/DejaVuSans.ttf@${DEJAVU}/DejaVuSans.ttf"

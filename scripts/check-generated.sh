@@ -6,6 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 for g in make-models make-levels make-screens; do
   python3 "scripts/$g.py" >/dev/null
 done
+bash scripts/make-icons.sh
 changed=$(git status --porcelain -- assets)
 if [ -n "$changed" ]; then
   echo "The asset generators write something other than what is checked in:"

@@ -20,12 +20,14 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/flow/GameStartup.h"
+#include "game/screens/BackKey.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -134,6 +136,9 @@ void StartGame() {
     platform.width = 540;
     platform.height = 960;
     platform.resizable = true;  // SDL follows the canvas size the page gives it
+    // The page pauses the game when it is hidden (hoplane_web_pause); a page in view
+    // that lost the keyboard's focus plays on.
+    platform.pauseWhenInactive = false;
     if (!GameStartup::Start(platform, "")) {
         // clang-format off
         EM_ASM({
@@ -144,6 +149,12 @@ void StartGame() {
     }
     std::printf("hoplane: renderer %s\n", eng::Platform::RendererName());
     eng::Haptics::UseDevice();
+    // The back key (Esc on a keyboard) leaves a screen or pauses a race; a page is never
+    // quit from within.
+    eng::Platform::OnBackPressed = [] {
+        BackKey::Press();
+        return true;
+    };
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     emscripten_set_main_loop(&Frame, 0, 0);
 }
@@ -182,6 +193,27 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_pause() {
         eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
     }
     SyncToBrowserStorage();
+}
+
+// The page's safe-area insets, drawing-buffer pixels from each edge of the canvas; the
+// part the game's frame overlaps (a letterboxed frame may clear the notch itself).
+EMSCRIPTEN_KEEPALIVE void hoplane_web_safe_area(int left, int right, int bottom, int top) {
+    const auto inside = [](int inset, int bar) { return inset > bar ? inset - bar : 0; };
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    const int barX = eng::Screen::OriginX(), barY = eng::Screen::OriginY();
+    const int barRight = w - barX - eng::Screen::Width();
+    const int barTop = h - barY - eng::Screen::Height();
+    eng::Screen::SetSafeArea(inside(left, barX), inside(right, barRight), inside(bottom, barY),
+                             inside(top, barTop));
+}
+
+// For the browser test: the game's frame and where it sits in the canvas.
+EMSCRIPTEN_KEEPALIVE const char* hoplane_web_frame() {
+    static char buf[64];
+    std::snprintf(buf, sizeof buf, "%d %d %d %d", eng::Screen::OriginX(), eng::Screen::OriginY(),
+                  eng::Screen::Width(), eng::Screen::Height());
+    return buf;
 }
 
 EMSCRIPTEN_KEEPALIVE void hoplane_web_resume() {

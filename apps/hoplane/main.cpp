@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include "apps/hoplane/GameOptions.h"
 #include "apps/hoplane/LookCheck.h"
 #include "engine/analytics/Analytics.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/GlWarmup.h"
 #include "engine/platform/Haptics.h"
@@ -30,6 +34,7 @@
 #include "game/core/QuillConfigLoader.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/Services.h"
+#include "game/screens/BackKey.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
@@ -54,13 +59,26 @@ struct FrameStats {
     std::int64_t drawMax = 0, triangleMax = 0;
 };
 
+// The exit status of a run that could not start: no window, no display, no data directory.
+constexpr int kCannotRun = 1;
+
+// A fault the player must see before the game ends: stderr, and a message box where one
+// can be shown (a game started from a desktop menu has no terminal).
+void Fatal(const std::string& text, bool box) {
+    std::fprintf(stderr, "hoplane: %s\n", text.c_str());
+    if (box) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hoplane", text.c_str(), nullptr);
+}
+
 // Data directory, log, store and analytics, in that order (the log reports the rest).
+// False, having said why, when the directory cannot be made or written to: the run would
+// keep nothing.
 bool OpenDataDir(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (!ec && access(dir.c_str(), W_OK | X_OK) != 0)
+        ec = std::error_code(errno, std::generic_category());
     if (ec) {
-        eng::Log::Error("Cannot create the data directory " + dir + ": " + ec.message());
-        eng::Prefs::OpenInMemory();
+        eng::Log::Error("Cannot use the data directory " + dir + ": " + ec.message());
         return false;
     }
     eng::Log::SetFile(dir + "/hoplane.log");
@@ -99,7 +117,13 @@ int RunReplay(const GameOptions& cl) {
     platform.headless = cl.headless;
     platform.width = record.screenWidth;
     platform.height = record.screenHeight;
-    GameStartup::Start(platform, "No window could be opened; replaying headless");
+    if (!GameStartup::Start(platform, "")) {
+        Fatal(
+            "No window could be opened to replay in (see hoplane.log); --headless replays "
+            "without one",
+            true);
+        return kCannotRun;
+    }
     eng::Platform::SetDevicePointer(false);  // the record holds the pointer
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     RaceWatcher races(&PrintRace);
@@ -122,6 +146,20 @@ int RunReplay(const GameOptions& cl) {
     if (!cl.verify) return 0;
     std::fprintf(stderr, "hoplane: %s\n", outcome.Verdict().c_str());
     return outcome.Matches() && !levelDiffers ? 0 : 1;
+}
+
+// Whether a window system is there to reach. SDL would look for one and, finding none,
+// fail with a line that does not say what is missing.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -160,9 +198,22 @@ int main(int argc, char** argv) {
         eng::Font::Prepare("DejaVuSans-Bold");  // the face of every screen
         eng::Sprites::Prepare();
     }
+    if (!cl.headless && !HasDisplay()) {
+        Fatal(
+            "There is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
+            "is set); --headless plays without one",
+            false);
+        return kCannotRun;
+    }
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
-    OpenDataDir(cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir);
+    const std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    if (!OpenDataDir(dataDir)) {
+        Fatal("Cannot write to the data directory " + dataDir +
+                  ": nothing could be saved. Give a writable one with --data-dir DIR",
+              !cl.headless);
+        return kCannotRun;
+    }
     // The look scenes below start the game's services through the hub too.
     Services::Wire();
     eng::Time::SetTargetFrameRate(60);
@@ -225,8 +276,20 @@ int main(int argc, char** argv) {
     platform.vsync = !cl.uncapped;
     platform.pace = !cl.uncapped;
     platform.fixedStep = cl.fixedStep;
-    GameStartup::Start(platform, "No window could be opened; running headless");
-    if (!platform.headless) eng::Haptics::UseDevice();
+    platform.fitToDisplay = true;
+    platform.sizeFile = dataDir + "/window-size";
+    platform.iconPath = eng::Assets::Root() + "/icons/hoplane-128.png";
+    // A run of a set number of frames measures or takes a picture: it never waits.
+    platform.pauseWhenInactive = cl.frames < 0;
+    if (!GameStartup::Start(platform, "")) {
+        Fatal("No window with OpenGL 3.3 or OpenGL ES 3.0 could be opened (see hoplane.log in " +
+                  dataDir + "); --headless plays without one",
+              true);
+        eng::Prefs::Close();
+        return kCannotRun;
+    }
+    eng::Platform::OnBackPressed = [] { return BackKey::Press(); };
+    eng::Haptics::UseDevice();
     if (cl.complexity == "Medium")
         QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
     if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;

@@ -59,6 +59,8 @@ void FrameLoop::Install() {
 void FrameLoop::RunFrame(float rawDelta) {
     Install();
     Platform::PumpEvents();
+    // A window away (no focus, hidden, minimised) runs no frame: nothing of the game moves.
+    if (Platform::IsSuspended()) return;
     if (g_paused) {
         RunPausedFrame(rawDelta);
         return;

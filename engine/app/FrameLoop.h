@@ -1,7 +1,8 @@
 #pragma once
 // One frame, in the order the game's timings assume. This file is the one place that
 // says who runs when; engine systems expose their hooks and never subscribe themselves.
-//    1. platform events pumped; physics queries marked stale (code may move transforms)
+//    1. platform events pumped (a suspended window ends the frame here: nothing runs);
+//       physics queries marked stale (code may move transforms)
 //    2. time advances (fixed steps due)
 //    3. Start of new components
 //    4. per fixed step: FixedUpdate hooks, then the physics step (simulate, then trigger,

@@ -253,8 +253,7 @@ Span CameraSpan(const eng::Camera* camera, float fogEnd) {
     const float depth =
         std::isfinite(farPlane) && farPlane > 0 ? std::min(fogEnd, farPlane) : fogEnd;
     const float reach = depth + VisibleController::kCameraMargin;
-    const float fov =
-        std::isfinite(camera->FieldOfView) ? std::clamp(camera->FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float fov = camera->VerticalFieldOfView();
     const float aspect = camera->Aspect();
     if (!(aspect > 0) || !std::isfinite(aspect)) return {p.x - reach, p.x + reach};
     const float up = depth * std::tan(fov * 0.5f * 3.14159265f / 180.0f);

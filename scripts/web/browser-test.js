@@ -185,6 +185,26 @@ async function variety(page, file) {
     check(await pref('webTestMarker') === marker, `the game reads back the saved marker ${marker}`);
     check(await pref('levelIndex') === level0, `the stored level (${level0}) is the same after the reload`);
 
+    // A tall phone (390 x 844 at 3x, 19.5:9): the game fills the screen, no bars; turned to
+    // landscape, the portrait frame stands between bars.
+    const frameOf = () => page.evaluate(() => UTF8ToString(Module._hoplane_web_frame()).split(' ').map(Number));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await waitFor(page, () => window.hoplaneWalker() !== '', 30000);  // past the intro
+    await sleep(1500);
+    const phoneBox = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.width, r.height]; });
+    const phoneFrame = await frameOf();
+    check(phoneBox[0] === 390 && phoneBox[1] === 844 && phoneFrame[0] === 0 && phoneFrame[1] === 0 &&
+          phoneFrame[2] === 1170 && phoneFrame[3] === 2532,
+      `on a 390 x 844 phone the game fills the screen (canvas ${phoneBox.join(' x ')}, frame at ${phoneFrame.slice(0, 2)} of ${phoneFrame.slice(2).join(' x ')})`);
+    const phone = await variety(page, path.join(shots, 'phone-390x844.png'));
+    check(phone.share > 0.05 && phone.distinct > 20, `the phone frame is not blank (${JSON.stringify(phone)})`);
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await sleep(1500);
+    const wide = await frameOf();
+    check(wide[3] === 1170 && Math.abs(wide[2] - Math.round(1170 * 9 / 16)) <= 1 && Math.abs(wide[0] - (2532 - wide[2]) / 2) <= 1,
+      `turned to landscape, the portrait frame stands centred between bars (frame at ${wide.slice(0, 2)} of ${wide.slice(2).join(' x ')})`);
+    await variety(page, path.join(shots, 'phone-landscape.png'));
+
     // Without WebGL 2 the page says so instead of loading the game.
     const bare = await browser.createBrowserContext();
     const plain = await bare.newPage();

@@ -73,8 +73,10 @@ def boost_bar():
 
 
 def tap_hint():
+    # Anchored to the middle, where the camera holds the player's walker: the boots stay
+    # on its sneakers on a screen taller than 9:16 too (at 9:16, 650 above the bottom).
     return node("TapHint", [
-        rect((0, 650), (700, 620), (0.5, 0)),
+        rect((0, -310), (700, 620)),
         {"type": "TapAndReleaseAnimator", "_boots": "@BootsRoot/Boots:AnchoredRect",
          "_hand": "@Hand:AnchoredRect", "_circle": "@Circle:AnchoredRect",
          "_text": "@Label:AnchoredRect"}], [
