@@ -26,10 +26,13 @@ ORDER = {
     "game": [
         ["config"],
         ["core"],
-        ["walkers"],
-        ["world"],
-        ["camera"],
+        # What the player owns (catalogue, keys, boxes): the track reads it, never the reverse.
         ["progression"],
+        # The track and who crosses it: walkers stand on platforms, platforms hold the
+        # walkers' edibles and obstacles stop sneakers, so neither sits above the other.
+        ["world", "walkers"],
+        # Camera, flash and the tweened effects hear the race; screens hear it too.
+        ["camera"],
         ["screens"],
         ["flow"],
         ["tools"],

@@ -6,8 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
-#include "game/camera/ParticleEffects.h"
-#include "game/camera/ShitCrashEffect.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/Level.h"
@@ -31,6 +29,8 @@
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/Nucleus.h"
+#include "game/world/ParticleEffects.h"
+#include "game/world/ShitCrashEffect.h"
 #include "game/world/ShitPlatform.h"
 
 using eng::Tweens;

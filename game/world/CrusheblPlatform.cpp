@@ -4,7 +4,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
@@ -17,6 +16,7 @@
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/DesignerValue.h"
+#include "game/world/ParticleEffects.h"
 
 HOPLANE_REGISTER_COMPONENT(CrusheblPlatform)
 

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "engine/render/TrailRenderer.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/walkers/AppleChanger.h"
@@ -14,6 +13,7 @@
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/MovementPlatform.h"
 #include "game/world/Nucleus.h"
+#include "game/world/ParticleEffects.h"
 #include "game/world/ShitPlatform.h"
 #include "tests/game/RaceFixture.h"
 
