@@ -27,7 +27,6 @@
 #include "game/walkers/VisibleController.h"
 #include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
-#include "game/world/CrusheblPlatform.h"
 #include "game/world/Nucleus.h"
 #include "game/world/ParticleEffects.h"
 #include "game/world/ShitCrashEffect.h"
@@ -119,7 +118,7 @@ void CollisionController::PrefillEffects() {
                 if (!platform) continue;
                 if (platform->GetEat() == Eat::Apple || dynamic_cast<const ShitPlatform*>(platform))
                     ++holders;
-                if (dynamic_cast<const CrusheblPlatform*>(platform)) ++crumbling;
+                if (platform->Crumbles()) ++crumbling;
             }
         }
         cannons = Cannon::CountUnder(level->GetTransform());

@@ -6,15 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/GameController.h"
 #include "game/walkers/Apple.h"
 #include "game/walkers/AppleChanger.h"
 #include "game/walkers/Crystal.h"
 #include "game/walkers/EdibleAnimators.h"
 #include "game/walkers/Key.h"
 #include "game/walkers/Shit.h"
-#include "game/walkers/Sneaker.h"
-#include "game/walkers/SneakersParent.h"
 
 namespace {
 
@@ -331,23 +328,13 @@ void VisibleController::MonoFixedUpdate(float dt) {
         all = all || count == 0;  // nothing draws: as before, everything
     }
     if (!all) {
-        auto addWalkers = [&](const std::vector<Ref<SneakersParent>>& walkers) {
-            for (const Ref<SneakersParent>& ref : walkers) {
-                const SneakersParent* w = ref.Get();
-                if (!w) continue;
-                for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
-                    if (!s) continue;
-                    if (count == spans.size()) {
-                        all = true;  // more sneakers than expected: look at everything
-                        return;
-                    }
-                    const float sx = s->GetTransform()->Position().x;
-                    spans[count++] = {sx - kSneakerReach, sx + kSneakerReach};
-                }
-            }
-        };
-        addWalkers(GameController::PlayerSneakerParents());
-        addWalkers(GameController::AiSneakerParents());
+        static_assert(SneakerReach::kMax == kMaxSpans);
+        SneakerReach reach;
+        reach._room = spans.size() - count;
+        MeasureReach.Raise(reach);
+        all = reach._full;  // more sneakers than expected: look at everything
+        for (std::size_t k = 0; k < reach._count && !all; ++k)
+            spans[count++] = {reach._x[k] - kSneakerReach, reach._x[k] + kSneakerReach};
         for (std::size_t k = 0; k < count && !all; ++k)
             all = !(std::isfinite(spans[k].lo) && std::isfinite(spans[k].hi));
     }
@@ -413,4 +400,5 @@ void VisibleController::Reset() {
     _keyRotator = Quaternion::Identity();
     _animatedLastStep = 0;
     ReachEverything = false;
+    MeasureReach.Clear();
 }
