@@ -275,6 +275,30 @@ void VisibleController::Init() {
     _mainCamera = eng::Camera::Main();
     ApplicationObserver::MonoFixedUpdate.Remove(&VisibleController::MonoFixedUpdate);
     ApplicationObserver::MonoFixedUpdate.Add(&VisibleController::MonoFixedUpdate);
+    HearEdibles(false);
+    HearEdibles(true);
+}
+
+void VisibleController::HearEdibles(bool hear) {
+    if (hear) {
+        Apple::TakenOut.Add(&AddedApple);
+        Apple::PutBack.Add(&RemoveApple);
+        Shit::TakenOut.Add(&AddedShit);
+        Shit::PutBack.Add(&RemoveShit);
+        Crystal::TakenOut.Add(&AddCrystal);
+        Crystal::PutBack.Add(&RemoveCrystal);
+        Key::TakenOut.Add(&AddedKey);
+        Key::PutBack.Add(&RemoveKey);
+    } else {
+        Apple::TakenOut.Remove(&AddedApple);
+        Apple::PutBack.Remove(&RemoveApple);
+        Shit::TakenOut.Remove(&AddedShit);
+        Shit::PutBack.Remove(&RemoveShit);
+        Crystal::TakenOut.Remove(&AddCrystal);
+        Crystal::PutBack.Remove(&RemoveCrystal);
+        Key::TakenOut.Remove(&AddedKey);
+        Key::PutBack.Remove(&RemoveKey);
+    }
 }
 
 void VisibleController::Animate(const Entry& e) {
@@ -401,4 +425,5 @@ void VisibleController::Reset() {
     _animatedLastStep = 0;
     ReachEverything = false;
     MeasureReach.Clear();
+    HearEdibles(false);
 }

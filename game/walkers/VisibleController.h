@@ -49,12 +49,14 @@ public:
     /// Raised each physics step the sneakers' reach is needed (the walkers hear it).
     static inline Event<SneakerReach&> MeasureReach;
 
-    /// Caches the main camera and hears the hub's physics step.
+    /// Caches the main camera, hears the hub's physics step and the edibles leaving and
+    /// entering the pool.
     static void Init();
     /// Copies the bounce scale and the two spins onto the registered edibles in reach.
     static void MonoFixedUpdate(float dt);
 
-    /// Registers an edible unless it is registered; the removers take it out if it is.
+    /// Registers an edible unless it is registered; the removers take it out if it is
+    /// (each edible raises its TakenOut and PutBack).
     static void AddedApple(Apple* apple);
     static void RemoveApple(Apple* apple);
     static void AddedShit(Shit* shit);
@@ -107,6 +109,7 @@ public:
     };
 
 private:
+    static void HearEdibles(bool hear);
     template <class T>
     static void Register(std::vector<Registered<T>>& list, Kind kind, T* item);
     template <class T>
