@@ -19,9 +19,9 @@
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
-#include "game/walkers/VisibleController.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
+#include "game/world/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(SneakersParent)
 

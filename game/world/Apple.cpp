@@ -1,4 +1,4 @@
-#include "game/walkers/Apple.h"
+#include "game/world/Apple.h"
 
 HOPLANE_REGISTER_COMPONENT(Apple)
 

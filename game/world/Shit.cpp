@@ -1,4 +1,4 @@
-#include "game/walkers/Shit.h"
+#include "game/world/Shit.h"
 
 #include "engine/tween/Tweens.h"
 

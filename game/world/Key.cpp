@@ -1,4 +1,4 @@
-#include "game/walkers/Key.h"
+#include "game/world/Key.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/core/PoolObjects.h"

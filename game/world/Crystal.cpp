@@ -1,4 +1,4 @@
-#include "game/walkers/Crystal.h"
+#include "game/world/Crystal.h"
 
 HOPLANE_REGISTER_COMPONENT(Crystal)
 

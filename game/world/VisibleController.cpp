@@ -1,4 +1,4 @@
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/EdibleAnimators.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
+#include "game/world/EdibleAnimators.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 
 namespace {
 
