@@ -10,7 +10,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/flow/Services.h"
-#include "game/walkers/Crystal.h"
+#include "game/world/Crystal.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 namespace {
 

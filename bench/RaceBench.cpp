@@ -36,7 +36,7 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 namespace {
 

@@ -26,12 +26,15 @@ ORDER = {
     "game": [
         ["config"],
         ["core"],
-        ["walkers"],
-        ["world"],
+        # What the player owns (catalogue, keys, boxes): the track reads it, never the reverse.
+        ["progression"],
+        # The track and who crosses it: walkers stand on platforms, platforms hold the
+        # walkers' edibles and obstacles stop sneakers, so neither sits above the other.
+        ["world", "walkers"],
         # What reads a whole level (its check): above the platform kinds it knows.
         ["level"],
+        # Camera, flash and the tweened effects hear the race; screens hear it too.
         ["camera"],
-        ["progression"],
         ["screens"],
         ["flow"],
         ["tools"],

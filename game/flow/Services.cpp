@@ -49,8 +49,8 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
 #include "game/world/ColorChanger.h"
+#include "game/world/VisibleController.h"
 
 namespace Services {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "game/core/GameController.h"
 #include "game/core/RacePause.h"
-#include "game/progression/ShopPage.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/screens/ShopPage.h"
 
 namespace BackKey {
 

@@ -16,7 +16,6 @@
 #include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
-#include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/walkers/CrystalPickaper.h"
 
@@ -231,12 +230,12 @@ void ChestRoomPage::InterstitialFreeKeysClick() {
 
 void ChestRoomPage::NoThanksButtonClick() {
     if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
+    PageManager::OpenStartPage();
 }
 
 void ChestRoomPage::NextButtonCLick() {
     if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
+    PageManager::OpenStartPage();
 }
 
 void ChestRoomPage::Reset() {

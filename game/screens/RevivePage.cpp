@@ -64,6 +64,10 @@ void RevivePage::Reflect(FieldList<RevivePage>& f) {
 }
 
 void RevivePage::Awake() {
+    _reviveOffered = Reviver::ReviveOffered.Listen([](::SneakersParent* walker) {
+        SneakersParent = walker;
+        PageManager::Open<RevivePage>();
+    });
     _flocePause = Duration(_flocePause, 0.5f);
     _topPanelShowDuration = Duration(_topPanelShowDuration, 0.1f);
     _middlePanelShowDuration = Duration(_middlePanelShowDuration, 0.1f);
@@ -79,6 +83,7 @@ void RevivePage::Awake() {
 }
 
 void RevivePage::OnDestroy() {
+    SneakersParent.Reset();
     _openSequence.Kill();
     _waitShowNoShanks.Kill();
     _leave.Kill();

@@ -18,7 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
 #include "game/tools/LookRun.h"
-#include "game/walkers/AppleChanger.h"
+#include "game/world/AppleChanger.h"
 
 namespace preview {
 

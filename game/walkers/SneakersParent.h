@@ -163,4 +163,5 @@ private:
     Subscription _monoUpdate;
     Subscription _sneakerSelectedChanged;
     Subscription _isClickedChanged;
+    Subscription _measureReach;  // the edibles' reach, from this walker's sneakers
 };

@@ -4,19 +4,19 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
 #include "game/world/DesignerValue.h"
+#include "game/world/Key.h"
+#include "game/world/ParticleEffects.h"
+#include "game/world/Shit.h"
 
 HOPLANE_REGISTER_COMPONENT(CrusheblPlatform)
 

@@ -1,8 +1,8 @@
 #include "game/world/Nucleus.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/PoolObjects.h"
+#include "game/world/ParticleEffects.h"
 
 using eng::Tweens;
 

@@ -8,10 +8,10 @@
 
 #include "engine/platform/Platform.h"
 #include "game/core/RacePause.h"
-#include "game/progression/ShopPage.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/PausePanel.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/screens/ShopPage.h"
 #include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;

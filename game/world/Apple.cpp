@@ -1,19 +1,16 @@
-#include "game/walkers/Apple.h"
-
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/Apple.h"
 
 HOPLANE_REGISTER_COMPONENT(Apple)
 
 void Apple::OnGetInPool() {
     InPool = false;
     GetGameObject()->SetActive(true);
-    VisibleController::AddedApple(this);
+    TakenOut.Raise(this);
     AppleChanger.Reset();
 }
 
 void Apple::OnReturnToPool() {
-    VisibleController::RemoveApple(this);
+    PutBack.Raise(this);
     GetTransform()->SetLocalScale(Vector3::One());
     InPool = true;
     GetGameObject()->SetActive(false);

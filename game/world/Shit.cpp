@@ -1,14 +1,13 @@
-#include "game/walkers/Shit.h"
+#include "game/world/Shit.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/walkers/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(Shit)
 
 void Shit::OnGetInPool() {
     GetGameObject()->SetActive(true);
     InPool = false;
-    VisibleController::AddedShit(this);
+    TakenOut.Raise(this);
 }
 
 void Shit::OnReturnToPool() {
@@ -18,7 +17,7 @@ void Shit::OnReturnToPool() {
     eng::Tweens::Kill(GetTransform());
     InPool = true;
     WaitDestroy = false;
-    VisibleController::RemoveShit(this);
+    PutBack.Raise(this);
     GetTransform()->SetLocalScale(Vector3::One());
     GetGameObject()->SetActive(false);
 }

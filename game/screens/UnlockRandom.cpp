@@ -1,4 +1,4 @@
-#include "game/progression/UnlockRandom.h"
+#include "game/screens/UnlockRandom.h"
 
 #include <cmath>
 #include <utility>
@@ -6,8 +6,8 @@
 #include "game/core/PlayerData.h"
 #include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
-#include "game/progression/ShopItem.h"
 #include "game/screens/ButtonScript.h"
+#include "game/screens/ShopItem.h"
 
 HOPLANE_REGISTER_COMPONENT(UnlockRandom)
 

@@ -17,6 +17,10 @@ public:
     Ref<::Transform> Transform;
 
     void Awake() override { Transform = GetTransform(); }
+    /// Out of the pool, and back in it (the shared edible animation hears both).
+    static inline Event<Shit*> TakenOut;
+    static inline Event<Shit*> PutBack;
+
     void OnGetInPool() override;
     void OnReturnToPool() override;
 };

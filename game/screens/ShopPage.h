@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PageView.h"
 #include "game/config/EngineTypes.h"
-#include "game/progression/ShopPageState.h"
 #include "game/screens/BasePage.h"
+#include "game/screens/ShopPageState.h"
 
 class ButtonScript;
 

@@ -1,8 +1,7 @@
-#include "game/walkers/Key.h"
+#include "game/world/Key.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(Key)
 
@@ -30,7 +29,7 @@ void Key::KeyPickupAnimationStart() {
 
 void Key::OnGetInPool() {
     GetGameObject()->SetActive(true);
-    VisibleController::AddedKey(this);
+    TakenOut.Raise(this);
     _pickupAnimation.Kill();
     InPool = false;
     WaitDestroy = false;
@@ -43,7 +42,7 @@ void Key::OnGetInPool() {
 }
 
 void Key::OnReturnToPool() {
-    VisibleController::RemoveKey(this);
+    PutBack.Raise(this);
     _pickupAnimation.Kill();
     if (eng::ParticleSystem* p = _idleParticle.Get()) {
         p->GetGameObject()->SetActive(false);

@@ -1,4 +1,4 @@
-#include "game/camera/OneShotParticle.h"
+#include "game/world/OneShotParticle.h"
 
 #include "game/core/PoolObjects.h"
 

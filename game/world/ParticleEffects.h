@@ -10,7 +10,7 @@
 //   CrusheblPlatformEffect   a crumbling platform cracking      the platform's position
 //   NucleusBoomParticle      a landing cannonball               the landing point
 //   PortalEnterExitParticle  no one yet
-#include "game/camera/OneShotParticle.h"
+#include "game/world/OneShotParticle.h"
 
 class AppleParticle final : public OneShotParticle {
 public:

@@ -1,13 +1,13 @@
 // The pooled one-shot bursts: each plays when it leaves the pool and goes back by
 // itself exactly its time later, cleared; a recycled one plays again from the start.
-#include "game/camera/OneShotParticle.h"
+#include "game/world/OneShotParticle.h"
 
 #include <functional>
 #include <typeindex>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Platform.h"
-#include "game/camera/ParticleEffects.h"
+#include "game/world/ParticleEffects.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

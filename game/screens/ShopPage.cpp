@@ -1,4 +1,4 @@
-#include "game/progression/ShopPage.h"
+#include "game/screens/ShopPage.h"
 
 #include <cmath>
 
@@ -7,7 +7,6 @@
 #include "game/core/UiTweens.h"
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/ButtonScript.h"
-#include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 
 HOPLANE_REGISTER_COMPONENT(ShopPage)
@@ -102,9 +101,9 @@ void ShopPage::CloseButtonClick() {
     KillSlides();
     _slide = uitween::AnchorPos(_panel.Get(), _hidePosition, _duration)
                  .SetEase(Ease::InBack)
-                 .OnComplete([] { PageManager::Open<GamePage>(); });
+                 .OnComplete([] { PageManager::OpenStartPage(); });
     _fade = uitween::FadeGroup(_screenGroup.Get(), 0.0f, _duration);
-    if (!_slide.IsValid()) PageManager::Open<GamePage>();  // no panel to slide
+    if (!_slide.IsValid()) PageManager::OpenStartPage();  // no panel to slide
 }
 
 void ShopPage::Close() {

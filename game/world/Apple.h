@@ -19,6 +19,10 @@ public:
     Ref<::Transform> Transform;
 
     void Awake() override { Transform = GetTransform(); }
+    /// Out of the pool, and back in it (the shared edible animation hears both).
+    static inline Event<Apple*> TakenOut;
+    static inline Event<Apple*> PutBack;
+
     void OnGetInPool() override;
     void OnReturnToPool() override;
 };

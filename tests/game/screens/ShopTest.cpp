@@ -14,13 +14,13 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/progression/ShopDownStateChanger.h"
-#include "game/progression/ShopItem.h"
-#include "game/progression/ShopPage.h"
-#include "game/progression/ShopTitle.h"
-#include "game/progression/UnlockRandom.h"
 #include "game/screens/BootsAndBoxVisible.h"
 #include "game/screens/GamePage.h"
+#include "game/screens/ShopDownStateChanger.h"
+#include "game/screens/ShopItem.h"
+#include "game/screens/ShopPage.h"
+#include "game/screens/ShopTitle.h"
+#include "game/screens/UnlockRandom.h"
 #include "tests/game/ScreenRaceFixture.h"
 
 using gametest::Frames;

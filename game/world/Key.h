@@ -31,6 +31,10 @@ public:
     void KeyPickupAnimationStart();
 
     void Awake() override { Transform = GetTransform(); }
+    /// Out of the pool, and back in it (the shared edible animation hears both).
+    static inline Event<Key*> TakenOut;
+    static inline Event<Key*> PutBack;
+
     void OnGetInPool() override;
     void OnReturnToPool() override;
     void OnDestroy() override { _pickupAnimation.Kill(); }

@@ -1,4 +1,4 @@
-#include "game/walkers/EdibleAnimators.h"
+#include "game/world/EdibleAnimators.h"
 
 #include "engine/tween/Tweens.h"
 

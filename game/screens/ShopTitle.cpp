@@ -1,9 +1,9 @@
-#include "game/progression/ShopTitle.h"
+#include "game/screens/ShopTitle.h"
 
 #include <cmath>
 
 #include "engine/tween/Tweens.h"
-#include "game/progression/ShopPage.h"
+#include "game/screens/ShopPage.h"
 
 HOPLANE_REGISTER_COMPONENT(ShopTitle)
 

@@ -1,4 +1,4 @@
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/GameController.h"
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/EdibleAnimators.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
-#include "game/walkers/Sneaker.h"
-#include "game/walkers/SneakersParent.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
+#include "game/world/EdibleAnimators.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 
 namespace {
 
@@ -277,6 +274,30 @@ void VisibleController::Init() {
     _mainCamera = eng::Camera::Main();
     ApplicationObserver::MonoFixedUpdate.Remove(&VisibleController::MonoFixedUpdate);
     ApplicationObserver::MonoFixedUpdate.Add(&VisibleController::MonoFixedUpdate);
+    HearEdibles(false);
+    HearEdibles(true);
+}
+
+void VisibleController::HearEdibles(bool hear) {
+    if (hear) {
+        Apple::TakenOut.Add(&AddedApple);
+        Apple::PutBack.Add(&RemoveApple);
+        Shit::TakenOut.Add(&AddedShit);
+        Shit::PutBack.Add(&RemoveShit);
+        Crystal::TakenOut.Add(&AddCrystal);
+        Crystal::PutBack.Add(&RemoveCrystal);
+        Key::TakenOut.Add(&AddedKey);
+        Key::PutBack.Add(&RemoveKey);
+    } else {
+        Apple::TakenOut.Remove(&AddedApple);
+        Apple::PutBack.Remove(&RemoveApple);
+        Shit::TakenOut.Remove(&AddedShit);
+        Shit::PutBack.Remove(&RemoveShit);
+        Crystal::TakenOut.Remove(&AddCrystal);
+        Crystal::PutBack.Remove(&RemoveCrystal);
+        Key::TakenOut.Remove(&AddedKey);
+        Key::PutBack.Remove(&RemoveKey);
+    }
 }
 
 void VisibleController::Animate(const Entry& e) {
@@ -330,23 +351,13 @@ void VisibleController::MonoFixedUpdate(float dt) {
         all = all || count == 0;  // nothing draws: as before, everything
     }
     if (!all) {
-        auto addWalkers = [&](const std::vector<Ref<SneakersParent>>& walkers) {
-            for (const Ref<SneakersParent>& ref : walkers) {
-                const SneakersParent* w = ref.Get();
-                if (!w) continue;
-                for (const Sneaker* s : {w->_leftSneaker.Get(), w->_rightSneaker.Get()}) {
-                    if (!s) continue;
-                    if (count == spans.size()) {
-                        all = true;  // more sneakers than expected: look at everything
-                        return;
-                    }
-                    const float sx = s->GetTransform()->Position().x;
-                    spans[count++] = {sx - kSneakerReach, sx + kSneakerReach};
-                }
-            }
-        };
-        addWalkers(GameController::PlayerSneakerParents());
-        addWalkers(GameController::AiSneakerParents());
+        static_assert(SneakerReach::kMax == kMaxSpans);
+        SneakerReach reach;
+        reach._room = spans.size() - count;
+        MeasureReach.Raise(reach);
+        all = reach._full;  // more sneakers than expected: look at everything
+        for (std::size_t k = 0; k < reach._count && !all; ++k)
+            spans[count++] = {reach._x[k] - kSneakerReach, reach._x[k] + kSneakerReach};
         for (std::size_t k = 0; k < count && !all; ++k)
             all = !(std::isfinite(spans[k].lo) && std::isfinite(spans[k].hi));
     }
@@ -412,4 +423,6 @@ void VisibleController::Reset() {
     _keyRotator = Quaternion::Identity();
     _animatedLastStep = 0;
     ReachEverything = false;
+    MeasureReach.Clear();
+    HearEdibles(false);
 }

@@ -1,4 +1,4 @@
-#include "game/camera/ParticleEffects.h"
+#include "game/world/ParticleEffects.h"
 
 HOPLANE_REGISTER_COMPONENT(AppleParticle)
 HOPLANE_REGISTER_COMPONENT(AppleChangedParticle)

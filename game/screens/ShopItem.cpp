@@ -1,4 +1,4 @@
-#include "game/progression/ShopItem.h"
+#include "game/screens/ShopItem.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/core/PlayerData.h"

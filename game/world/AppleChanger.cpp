@@ -1,12 +1,12 @@
-#include "game/walkers/AppleChanger.h"
+#include "game/world/AppleChanger.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/Apple.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
+#include "game/world/Apple.h"
+#include "game/world/Crystal.h"
+#include "game/world/ParticleEffects.h"
 
 HOPLANE_REGISTER_COMPONENT(AppleChanger)
 

@@ -1,19 +1,16 @@
-#include "game/walkers/Crystal.h"
-
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/Crystal.h"
 
 HOPLANE_REGISTER_COMPONENT(Crystal)
 
 void Crystal::OnGetInPool() {
     GetGameObject()->SetActive(true);
-    VisibleController::AddCrystal(this);
+    TakenOut.Raise(this);
     IsWaitDestroy = false;
     InPool = false;
 }
 
 void Crystal::OnReturnToPool() {
-    VisibleController::RemoveCrystal(this);
+    PutBack.Raise(this);
     IsWaitDestroy = false;
     if (::Transform* mesh = _meshTransform.Get()) mesh->SetRotation(Quaternion::Identity());
     AppleChanger.Reset();

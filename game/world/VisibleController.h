@@ -26,12 +26,37 @@ class Key;
 
 class VisibleController {
 public:
-    /// Caches the main camera and hears the hub's physics step.
+    /// The sneakers a physics step measures its reach from: each walker in the race adds
+    /// the x of each of its sneakers once for every time it is listed in the race.
+    class SneakerReach {
+    public:
+        /// One sneaker at world x; past the room left, everything counts as in reach.
+        void Add(float x) {
+            if (_count == _room)
+                _full = true;
+            else
+                _x[_count++] = x;
+        }
+
+    private:
+        friend class VisibleController;
+        static constexpr std::size_t kMax = 32;
+        std::array<float, kMax> _x{};
+        std::size_t _count = 0;
+        std::size_t _room = kMax;
+        bool _full = false;
+    };
+    /// Raised each physics step the sneakers' reach is needed (the walkers hear it).
+    static inline Event<SneakerReach&> MeasureReach;
+
+    /// Caches the main camera, hears the hub's physics step and the edibles leaving and
+    /// entering the pool.
     static void Init();
     /// Copies the bounce scale and the two spins onto the registered edibles in reach.
     static void MonoFixedUpdate(float dt);
 
-    /// Registers an edible unless it is registered; the removers take it out if it is.
+    /// Registers an edible unless it is registered; the removers take it out if it is
+    /// (each edible raises its TakenOut and PutBack).
     static void AddedApple(Apple* apple);
     static void RemoveApple(Apple* apple);
     static void AddedShit(Shit* shit);
@@ -84,6 +109,7 @@ public:
     };
 
 private:
+    static void HearEdibles(bool hear);
     template <class T>
     static void Register(std::vector<Registered<T>>& list, Kind kind, T* item);
     template <class T>

@@ -6,7 +6,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/config/EngineTypes.h"
-#include "game/progression/ShopPageState.h"
+#include "game/screens/ShopPageState.h"
 
 class ShopPage;
 

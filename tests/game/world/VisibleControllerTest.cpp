@@ -1,7 +1,7 @@
 // The shared edible animation: edibles within reach of the camera or of a sneaker take
 // the animators' pose every physics step; far ones keep theirs until they come in reach,
 // and a race plays out the same as with every edible animated.
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,13 +15,13 @@
 #include "game/core/LevelGenerator.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/RaceRecorder.h"
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/EdibleAnimators.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
+#include "game/world/EdibleAnimators.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 #include "tests/game/RaceFixture.h"
 
 using gametest::Frames;

@@ -23,6 +23,10 @@ public:
     Ref<::Transform> Transform;
 
     void Awake() override { Transform = GetTransform(); }
+    /// Out of the pool, and back in it (the shared edible animation hears both).
+    static inline Event<Crystal*> TakenOut;
+    static inline Event<Crystal*> PutBack;
+
     void OnGetInPool() override;
     void OnReturnToPool() override;
 

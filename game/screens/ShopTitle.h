@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/config/EngineTypes.h"
-#include "game/progression/ShopPageState.h"
+#include "game/screens/ShopPageState.h"
 
 class ShopPage;
 

@@ -1,10 +1,10 @@
-#include "game/progression/ShopDownStateChanger.h"
+#include "game/screens/ShopDownStateChanger.h"
 
 #include <cmath>
 
 #include "engine/tween/Tweens.h"
-#include "game/progression/ShopPage.h"
-#include "game/progression/ShopTitle.h"
+#include "game/screens/ShopPage.h"
+#include "game/screens/ShopTitle.h"
 
 HOPLANE_REGISTER_COMPONENT(ShopDownStateChanger)
 

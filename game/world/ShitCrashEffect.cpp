@@ -1,4 +1,4 @@
-#include "game/camera/ShitCrashEffect.h"
+#include "game/world/ShitCrashEffect.h"
 
 #include "game/core/PoolObjects.h"
 
