@@ -1,5 +1,7 @@
 #include "game/screens/ButtonScript.h"
 
+#include "game/core/FeedbackEvents.h"
+
 HOPLANE_REGISTER_COMPONENT(ButtonScript)
 
 using eng::Ease;
@@ -60,6 +62,7 @@ void ButtonScript::OnPointerClick(const eng::PointerEventData&) {
     if (!enabledState || !exit) return;
     exit = false;
     ScaleTo(startScale, kReleaseTime);
+    FeedbackEvents::ButtonPressed.Raise();
     onClick.Raise();
 }
 

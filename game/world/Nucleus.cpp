@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/camera/ParticleEffects.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/PoolObjects.h"
 
 using eng::Tweens;
@@ -36,6 +37,7 @@ void Nucleus::Landed() {
         _onLanded = nullptr;
         landed();
     }
+    FeedbackEvents::CannonBallLanded.Raise(GetTransform()->Position());
     PoolObjects::Get<NucleusBoomParticle>(GetTransform()->Position());
     if (GameObject* blast = _deadChecker.Get()) blast->SetActive(true);
     StopRoutine(_release);
