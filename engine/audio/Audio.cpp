@@ -54,8 +54,8 @@ void WebAudioContext(bool run) {
             var sdl = Module['SDL2'];
             if (!sdl || !sdl.audioContext) return;
             if ($0) {
-                if (sdl.audioContext.state != = 'running') sdl.audioContext.resume();
-            } else if (sdl.audioContext.state == = 'running') {
+                if (sdl.audioContext.state != 'running') sdl.audioContext.resume();
+            } else if (sdl.audioContext.state == 'running') {
                 sdl.audioContext.suspend();
             }
         },

@@ -15,6 +15,11 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// web/audio-deps.js: keeps what SDL's Web Audio backend calls in the link.
+extern "C" void hoplane_web_audio_deps();
+#endif
+
 namespace eng {
 
 namespace {
@@ -73,6 +78,9 @@ private:
 class SdlAudio final : public AudioBackend {
 public:
     bool Open() {
+#ifdef __EMSCRIPTEN__
+        hoplane_web_audio_deps();
+#endif
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Info(std::string("No sound: ") + SDL_GetError());
             return false;
