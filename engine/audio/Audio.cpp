@@ -201,7 +201,9 @@ void Audio::PlayMusic(std::string_view name, float volume) {
         Log::Error("Music name not allowed: \"" + std::string(name) + "\"");
         return;
     }
-    if (Current()->PlayMusic(name, SoundPath(name), Finite(volume, 1)))
+    // Only a backend that plays reads the file (a race start allocates nothing headless).
+    const std::string path = Current()->Plays() ? SoundPath(name) : std::string();
+    if (Current()->PlayMusic(name, path, Finite(volume, 1)))
         _music = std::string(name);
     else
         _music.clear();
