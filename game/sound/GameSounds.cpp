@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Event.h"
+#include "engine/core/Time.h"
 #include "game/camera/CameraMover.h"
 #include "game/core/FeedbackEvents.h"
 #include "game/core/FinishController.h"
@@ -60,6 +61,9 @@ constexpr std::array<CueInfo, static_cast<std::size_t>(Cue::Count)> kCues{{
 
 // One family of notes: a run of gems climbs the major pentatonic scale.
 constexpr std::array<float, 6> kScale{1.0f, 1.122462f, 1.259921f, 1.498307f, 1.681793f, 2.0f};
+
+// A count-up ticks at most this often (frames).
+constexpr std::int64_t kTickFrames = 4;
 
 // Under a stinger the music drops to this for its length.
 constexpr float kDuckGain = 0.3f;
@@ -164,8 +168,11 @@ void GameSounds::OnGemsCounted(int count) {
     if (count <= before) return;
     if (GameController::IsGameStarted())
         Play(Cue::Crystal, 1.0f, kScale[static_cast<std::size_t>((count - 1) % 5)]);
-    else
-        Play(Cue::CountTick);  // a screen counting the crystals up
+    else if (eng::Time::FrameCount() - _lastTick >= kTickFrames) {
+        // A screen counting the crystals up: a tick every few frames, not a buzz.
+        _lastTick = eng::Time::FrameCount();
+        Play(Cue::CountTick);
+    }
 }
 
 void GameSounds::Init() {
@@ -177,6 +184,7 @@ void GameSounds::Init() {
     _won = false;
     _gems = CrystalPickaper::CountGemsPickaped();
     _gemRun = 0;
+    _lastTick = -kTickFrames;
     _listening = true;
     if (_effects) LoadEffects();
 

@@ -81,6 +81,7 @@ private:
     static inline bool _won = false;
     static inline int _gems = 0;
     static inline int _gemRun = 0;
+    static inline std::int64_t _lastTick = 0;
     static inline eng::VoiceId _boostLoop = 0;
     static inline const char* _wantedMusic = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "game/core/GameScene.h"
 #include "game/sound/GameSounds.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/walkers/Sneaker.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {
@@ -174,6 +175,41 @@ TEST_F(GameSoundsTest, TheSwitchStopsAndRestartsWhatItTurnsOff) {
     FeedbackEvents::ButtonPressed.Raise();
     ASSERT_EQ(_recorder->played.size(), muted + 1);
     EXPECT_EQ(_recorder->played.back().name, "Button");
+}
+
+TEST_F(GameSoundsTest, TheWorldIsHeardNearThePlayerOnly) {
+    Play(1);
+    gametest::Frames(60);  // the next race's walkers are on the waiting screen's level
+    SneakersParent* player = GameController::PlayerSneakerParents().front().Get();
+    ASSERT_NE(player, nullptr);
+    const eng::Vector3 at = player->_leftSneaker->GetTransform()->Position();
+    struct Case {
+        float distance;
+        bool heard;
+    };
+    float last = 2.0f;
+    for (const Case c : {Case{0, true}, Case{GameSounds::kHearing / 2, true},
+                         Case{GameSounds::kHearing + 1, false}, Case{1000, false}}) {
+        const std::size_t before = _recorder->Of("ObstacleWarning").size();
+        FeedbackEvents::ObstacleShook.Raise(at + eng::Vector3{c.distance, 0, 0});
+        const auto heard = _recorder->Of("ObstacleWarning");
+        ASSERT_EQ(heard.size(), before + (c.heard ? 1 : 0)) << c.distance;
+        if (!c.heard) continue;
+        EXPECT_LT(heard.back().volume, last) << "quieter further away";
+        last = heard.back().volume;
+    }
+}
+
+TEST_F(GameSoundsTest, PauseHoldsTheSoundAndResumeLetsItGo) {
+    eng::RecordingAudio& r = eng::Audio::UseRecordingBackend();
+    eng::Audio::PauseAll();
+    EXPECT_TRUE(r.paused);
+    EXPECT_TRUE(eng::Audio::IsPaused());
+    // A device opened while paused starts paused.
+    eng::RecordingAudio& next = eng::Audio::UseRecordingBackend();
+    EXPECT_TRUE(next.paused);
+    eng::Audio::ResumeAll();
+    EXPECT_FALSE(next.paused);
 }
 
 TEST_F(GameSoundsTest, HeadlessRunsUseTheNullBackend) {
