@@ -111,8 +111,12 @@ public:
         }
     }
 
-    const char* Name() const override { return "SDL"; }
-    bool Plays() const override { return true; }
+    const char* Name() const override {
+        return "SDL";
+    }
+    bool Plays() const override {
+        return true;
+    }
 
     bool LoadSound(SoundId id, std::string_view name, const std::string& path) override {
         std::vector<unsigned char> bytes;
@@ -193,7 +197,9 @@ public:
         _mixer.Duck(gain, seconds);
         SDL_UnlockAudioDevice(_device);
     }
-    void SetPaused(bool paused) override { SDL_PauseAudioDevice(_device, paused ? 1 : 0); }
+    void SetPaused(bool paused) override {
+        SDL_PauseAudioDevice(_device, paused ? 1 : 0);
+    }
 
 private:
     static void Callback(void* self, Uint8* stream, int bytes) {
