@@ -149,7 +149,9 @@ def shaped(x, env):
 
 def noise_burst(seed, seconds, centre, q=1.5, attack=0.002, decay=0.04):
     n = int(seconds * RATE)
-    return shaped(bandpass(Noise(seed).take(n), centre, q), envelope(n, attack, decay))
+    # Rounded off above 7 kHz: soft, never hissing.
+    noise = lowpass(bandpass(Noise(seed).take(n), centre, q), 7000)
+    return shaped(noise, envelope(n, attack, decay))
 
 
 def fades(x, fade_in=0.003, fade_out=0.012):
