@@ -65,6 +65,11 @@ void Mixer::StopAll() {
     for (Voice& v : _voices) v.clip = nullptr;
 }
 
+void Mixer::StopSound(SoundId sound) {
+    for (Voice& v : _voices)
+        if (v.sound == sound) v.clip = nullptr;
+}
+
 int Mixer::Sounding(SoundId sound) const {
     int n = 0;
     for (const Voice& v : _voices) n += v.clip != nullptr && v.sound == sound;

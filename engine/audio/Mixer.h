@@ -44,6 +44,8 @@ public:
     void Set(VoiceId voice, float volume, float pitch);
     void Stop(VoiceId voice);
     void StopAll();
+    /// Stops every voice of sound (before its clip goes).
+    void StopSound(SoundId sound);
     /// Voices of sound still sounding.
     int Sounding(SoundId sound) const;
     bool IsSounding(VoiceId voice) const;

@@ -136,6 +136,7 @@ public:
         for (std::size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = pcm[i] / 32768.0f;
         std::free(pcm);
         SDL_LockAudioDevice(_device);
+        _mixer.StopSound(id);  // no voice keeps a clip that goes
         if (_clips.size() <= static_cast<std::size_t>(id))
             _clips.resize(static_cast<std::size_t>(id) + 1);
         _clips[static_cast<std::size_t>(id)] = std::move(clip);

@@ -41,6 +41,9 @@ TEST(Mixer, ABurstOfOneSoundKeepsToItsVoiceLimitAndTheOldestGivesWay) {
     const eng::VoiceId other = m.Start(&gem, 8, 1, 1, false, 1);
     EXPECT_TRUE(m.IsSounding(other));
     EXPECT_EQ(m.Sounding(7), 4);
+    m.StopSound(7);
+    EXPECT_EQ(m.Sounding(7), 0);
+    EXPECT_TRUE(m.IsSounding(other));
 }
 
 TEST(Mixer, EveryVoiceBusyTheOldestOfAllGivesWay) {
