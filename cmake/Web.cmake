@@ -40,7 +40,8 @@ target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LO
   SQLITE_DEFAULT_MEMSTATUS=0)
 target_compile_options(web_sqlite PRIVATE -w)
 
-add_library(web_stb STATIC ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_impl.c)
+add_library(web_stb STATIC ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_impl.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_vorbis_impl.c)
 target_include_directories(web_stb SYSTEM PUBLIC ${HOST_INC}/stb)
 target_compile_options(web_stb PRIVATE -w)
 
@@ -71,6 +72,8 @@ target_link_options(hoplane PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
   -sENVIRONMENT=web,node -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,stringToUTF8
+  # What SDL's Web Audio backend needs of emscripten's library (see the file).
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/audio-deps.js"
   -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref,_hoplane_web_frames,_hoplane_web_pointer_held,_hoplane_web_safe_area,_hoplane_web_frame
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   # The UI's fonts, where the game looks for them on the desktop.

@@ -3,7 +3,7 @@
 # write (a hand edit the generator would lose, or a generator change not regenerated).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-for g in make-models make-levels make-screens; do
+for g in make-models make-levels make-screens make-sounds; do
   python3 "scripts/$g.py" >/dev/null
 done
 bash scripts/make-icons.sh

@@ -17,7 +17,7 @@ ORDER = {
         ["scene"],
         ["data"],
         ["store", "analytics", "tween", "physics"],
-        ["render"],
+        ["render", "audio"],
         ["platform"],
         ["ui"],
         ["particles"],
@@ -36,6 +36,7 @@ ORDER = {
         # Camera, flash and the tweened effects hear the race; screens hear it too.
         ["camera"],
         ["screens"],
+        ["sound"],
         ["flow"],
         ["tools"],
     ],

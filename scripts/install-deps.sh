@@ -12,6 +12,7 @@ PACKAGES=(
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth clang-format clang-tidy ccache
   clang libclang-rt-dev python3 librsvg2-bin
+  vorbis-tools sox
 )
 
 SUDO=""

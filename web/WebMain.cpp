@@ -13,6 +13,7 @@
 #include "apps/hoplane/GameOptions.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -191,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_pause() {
         // save had nothing new: a sync still pending finishes before the tab may close).
         if (eng::Prefs::IsOpen()) eng::Prefs::Save();
         eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
+        eng::Audio::PauseAll();  // a hidden page is silent
     }
     SyncToBrowserStorage();
 }
@@ -220,6 +222,7 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_resume() {
     if (!g_paused) return;
     g_paused = false;
     g_lastMs = 0;  // the time away is not game time
+    eng::Audio::ResumeAll();
     eng::Platform::DidEnterForeground.Raise();
 }
 

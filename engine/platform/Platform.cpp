@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/GlWarmup.h"
@@ -156,6 +157,7 @@ bool Platform::Init(const PlatformOptions& o) {
     g_lastCounter = 0;
     if (o.headless) {
         Renderer::UseNullBackend();
+        Audio::UseNullBackend();
         Screen::SetSize(o.width, o.height);
         _initialised = true;
         return true;
@@ -202,6 +204,8 @@ bool Platform::Init(const PlatformOptions& o) {
     g_sizeFile = o.sizeFile;
     RememberWindowedSize();
     UpdateScreenSize();
+    // A game without sound still plays: the null backend stays where no device opens.
+    Audio::OpenDevice();
     _initialised = true;
     Log::Info(std::string("Renderer: ") + Renderer::Backend().Name());
     return true;
@@ -216,6 +220,7 @@ void Platform::Shutdown() {
     _initialised = false;        // no frame is drawn from here on
     GlWarmup::Finish();          // the driver's worker has ended before the window goes
     Renderer::UseNullBackend();  // GL objects go while the context still exists
+    if (g_sdlVideo) Audio::UseNullBackend();
     if (g_context) SDL_GL_DeleteContext(g_context);
     if (g_window) SDL_DestroyWindow(g_window);
     g_context = nullptr;
@@ -289,6 +294,7 @@ void Platform::HandleEvent(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                 g_touchHeld)
                 break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) Audio::UserGesture();
             Hold(kMouse, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
@@ -312,6 +318,7 @@ void Platform::HandleEvent(const SDL_Event& e) {
                 if (g_touchHeld || g_holders != 0) break;
                 g_touchHeld = true;
                 g_finger = e.tfinger.fingerId;
+                Audio::UserGesture();
                 Input::InjectPointer(true, p, true);
             } else if (g_touchHeld && e.tfinger.fingerId == g_finger) {
                 if (e.type == SDL_FINGERUP) {

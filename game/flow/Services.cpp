@@ -18,6 +18,7 @@
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalTimer.h"
@@ -42,6 +43,7 @@
 #include "game/screens/GamePage.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/UITextController.h"
+#include "game/sound/GameSounds.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
@@ -106,6 +108,8 @@ constexpr Service kServices[] = {
     {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
     // The race controller's turns reach the screens, the finish effect and the themes.
     {"RaceFlow", &RaceFlow::Init, &RaceFlow::Reset},
+    // Last: it listens to the events of the services above and starts the screens' music.
+    {"GameSounds", &GameSounds::Init, &GameSounds::Reset},
 
     // State with no start-up step: only reset.
     {"GameController", nullptr, &GameController::Reset},
@@ -116,6 +120,7 @@ constexpr Service kServices[] = {
     {"SneakerMover.Step", nullptr, [] { SneakerMover::Step.Clear(); }},
     // A test's listener here outlived its test and ran in a later one's race.
     {"CameraMover.FinishViewReached", nullptr, [] { CameraMover::FinishViewReached.Clear(); }},
+    {"FeedbackEvents", nullptr, &FeedbackEvents::Reset},
     {"GamePage", nullptr, &GamePage::Reset},
     {"ChestRoomPage", nullptr, &ChestRoomPage::Reset},
     {"LevelProgressUI", nullptr, &LevelProgressUI::Reset},

@@ -1,5 +1,6 @@
 #include "game/screens/ButtonScript.h"
 
+#include "game/core/FeedbackEvents.h"
 #include "game/core/RacePause.h"
 
 HOPLANE_REGISTER_COMPONENT(ButtonScript)
@@ -65,6 +66,7 @@ void ButtonScript::OnPointerClick(const eng::PointerEventData&) {
     if (!enabledState || !exit) return;
     exit = false;
     ScaleTo(startScale, kReleaseTime);
+    FeedbackEvents::ButtonPressed.Raise();
     onClick.Raise();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
@@ -387,6 +388,7 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
     if (!IsRewardReady || !ChestRoomController::IsCanClaimReward() || _myState != State::Close)
         return;
     SetOpen(false);
+    FeedbackEvents::ChestOpened.Raise();
     // The key and what its chest holds are one commit, made at the tap; the gems only show
     // crystals already paid.
     Prefs::Batch commit;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/core/FeedbackEvents.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
@@ -193,6 +194,7 @@ Routine UnlockRandom::Draw(std::vector<ShopItem*> flashSet, bool hasPrize) {
         const int count = static_cast<int>(tiles.size());
         if (ShopItem* tile = tiles[static_cast<std::size_t>(Random::Range(0, count - 1))].Get())
             tile->PlaySelectRandom(d);
+        FeedbackEvents::ShopDrawTicked.Raise();
         ++_flashes;
         elapsed += d;
         co_await WaitSeconds{d};
@@ -208,6 +210,7 @@ void UnlockRandom::FinishDraw() {
         // Stored at the press; the tiles and the walker show it now.
         if (const std::optional<RewardManager::Unlock> unlock = std::exchange(_unlock, {}))
             RewardManager::AnnounceUnlock(*unlock);
+        FeedbackEvents::ShopPrizeShown.Raise();
     }
     UpdateState();
 }

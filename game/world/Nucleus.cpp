@@ -1,6 +1,7 @@
 #include "game/world/Nucleus.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/PoolObjects.h"
 #include "game/world/ParticleEffects.h"
 
@@ -36,6 +37,7 @@ void Nucleus::Landed() {
         _onLanded = nullptr;
         landed();
     }
+    FeedbackEvents::CannonBallLanded.Raise(GetTransform()->Position());
     PoolObjects::Get<NucleusBoomParticle>(GetTransform()->Position());
     if (GameObject* blast = _deadChecker.Get()) blast->SetActive(true);
     StopRoutine(_release);

@@ -1,6 +1,6 @@
 // Drives headless Chromium over the served web build: the page loads, the game logs its
-// renderer, a tap starts the race, the walker moves, the frame is not blank, and the
-// stored progress outlives a reload.
+// renderer, a tap starts the race and the sound, the walker moves, the frame is not
+// blank, a hidden page is silent, and the stored progress outlives a reload.
 //   node browser-test.js URL SHOTS_DIR
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -86,12 +86,19 @@ async function variety(page, file) {
     const waiting = await variety(page, path.join(shots, 'waiting.png'));
     check(waiting.share > 0.05 && waiting.distinct > 20, `the waiting screen is not blank (${JSON.stringify(waiting)})`);
 
-    // A tap on the game screen starts the race; holding steps.
+    // A phone's browser starts sound only after a touch; the first tap resumes the game's
+    // audio context. (Here it may run already: puppeteer's page.evaluate counts as a
+    // user gesture, and the context was made after one.)
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    console.log('audio context before the first tap: ' + await audio());
+    // A tap on the game screen starts the race (and the sound); holding steps.
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     const cx = box.x + box.w / 2, cy = box.y + box.h * 0.6;
     await page.touchscreen.tap(cx, cy);
     const started = await waitFor(page, () => window.hoplaneWalker().startsWith('1 '), 10000);
     check(started, 'a tap starts the race');
+    const running = await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', 5000);
+    check(running, 'the first tap starts the sound too (audio context ' + await audio() + ')');
     const where = async () => (await page.evaluate(() => window.hoplaneWalker())).split(' ').slice(1).map(Number);
     const p0 = await where();
     // Hold the screen for a few seconds of walking: touch down, wait, touch up, repeated.
@@ -154,6 +161,14 @@ async function variety(page, file) {
     const f0 = await frames();
     await sleep(500);
     check(await frames() === f0, 'a hidden page runs no game frames');
+    const silent = await waitFor(page, () => Module.SDL2.audioContext.state === 'suspended', 5000);
+    check(silent, 'a hidden page is silent (audio context ' + await audio() + ')');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const back = await waitFor(page, () => Module.SDL2.audioContext.state === 'running', 5000);
+    check(back, 'back in front the sound goes on (audio context ' + await audio() + ')');
     check(before.size > 0 && before.syncs > 0, `the progress file is written and synced (${JSON.stringify(before)})`);
     const stored = () => new Promise((resolve) => {
       const req = indexedDB.open('/data');
