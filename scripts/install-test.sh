@@ -14,10 +14,21 @@ trap 'rm -rf "$tmp"' EXIT
 app=io.github.hoplane.Hoplane
 fail() { echo "install-test: $*" >&2; exit 1; }
 
+# The source tree's assets (a build tree's fallback) hidden under an empty folder, in a
+# mount namespace of the command's own, where the system lets one be made.
+hidden=()
+mkdir -p "$tmp/empty"
+if unshare -rm true 2>/dev/null; then
+  hidden=(unshare -rm bash -c 'mount --bind "$0" "$1" && shift && exec "$@"'
+          "$tmp/empty" "$root/assets")
+else
+  echo "install-test: no mount namespace here; the source tree's assets stay in reach" >&2
+fi
+
 # Plays one race with the game under PREFIX, run from /, with the source tree out of reach.
 play() { # prefix
   local out
-  out="$(cd / && env -u HOPLANE_ASSETS HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
+  out="$(cd / && "${hidden[@]}" env -u HOPLANE_ASSETS HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
          XDG_STATE_HOME="$tmp/state" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
          "$1/bin/hoplane" --headless --play 1 --bot --seed 3 2>"$tmp/stderr")" ||
     { cat "$tmp/stderr" >&2; fail "$1/bin/hoplane --headless --play 1 failed"; }
@@ -45,7 +56,8 @@ tree)
   [[ "$("$prefix/bin/hoplane" --version)" == "hoplane $(sed -n 's/^project(Hoplane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ]] ||
     fail "hoplane --version is not the project's version"
   play "$prefix"
-  (cd / && "$prefix/bin/hoplane-levels" check "$prefix/share/hoplane/levels/Easy01.json" >/dev/null) ||
+  (cd / && "${hidden[@]}" "$prefix/bin/hoplane-levels" check \
+     "$prefix/share/hoplane/levels/Easy01.json" >/dev/null) ||
     fail "the installed hoplane-levels cannot check an installed level"
   if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
