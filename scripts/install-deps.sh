@@ -20,7 +20,7 @@ DEVELOPER=(
   git python3 sqlite3 ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang-format clang-tidy clang libclang-rt-dev
-  appstream dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file
 )
 
 case "${1:-}" in

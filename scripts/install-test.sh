@@ -3,7 +3,8 @@
 #   scripts/install-test.sh tree BUILD   cmake --install into a temporary prefix; the
 #       installed hoplane plays a race headless from another folder, finding its assets
 #       beside itself and keeping the progress in $XDG_DATA_HOME and the log and app
-#       events in $XDG_STATE_HOME; the metainfo file passes appstreamcli
+#       events in $XDG_STATE_HOME; the desktop entry passes desktop-file-validate and
+#       the metainfo file appstreamcli validate
 #   scripts/install-test.sh deb BUILD    cpack -G DEB; the package's file list and
 #       dependencies, and the game unpacked from it plays a race
 set -euo pipefail
@@ -59,6 +60,10 @@ tree)
   (cd / && "${hidden[@]}" "$prefix/bin/hoplane-levels" check \
      "$prefix/share/hoplane/levels/Easy01.json" >/dev/null) ||
     fail "the installed hoplane-levels cannot check an installed level"
+  desktop-file-validate "$prefix/share/applications/$app.desktop" ||
+    fail "desktop-file-validate refuses the desktop entry"
+  grep -qx "Exec=hoplane" "$prefix/share/applications/$app.desktop" ||
+    fail "the desktop entry does not start hoplane"
   if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >/dev/null ||
       fail "appstreamcli validate refuses the metainfo file"
