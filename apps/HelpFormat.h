@@ -49,9 +49,11 @@ public:
     }
 };
 
-/// Gives the app (and the subcommands it makes afterwards) the wrapped layout.
+/// Gives the app (and the subcommands it makes afterwards) the wrapped layout and the
+/// help option.
 inline void Use(CLI::App& app) {
     app.formatter(std::make_shared<Formatter>());
+    app.set_help_flag("-h,--help", "print this help and exit");
 }
 
 }  // namespace helpformat

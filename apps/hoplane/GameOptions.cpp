@@ -160,7 +160,10 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
         c.errors.push_back(e.what());
         return c;
     }
-    if (!app.remaining().empty()) c.errors.push_back("unknown option " + app.remaining().front());
+    if (!app.remaining().empty()) {
+        const std::string first = app.remaining().front();
+        c.errors.push_back("unknown option " + (first.empty() ? "\"\"" : first));
+    }
     auto given = [](const CLI::Option* o) { return o->count() > 0; };
     if (given(r.botOpt)) {
         c.bot = true;
