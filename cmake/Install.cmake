@@ -32,10 +32,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY hoplane)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The shared libraries through dpkg-shlibdeps; the screens' font is found through
-# fontconfig at run time, so its package is named here.
+# The shared libraries through dpkg-shlibdeps; what is opened at run time is named here:
+# the screens' font (found through fontconfig) and the GL library SDL loads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -88,7 +88,7 @@ deb)
     fail "the package's assets hold Markdown notes"
   fi
   depends="$(dpkg-deb -f "$deb" Depends)"
-  for d in libsdl2 libfontconfig1 libsqlite3 fonts-dejavu-core; do
+  for d in libsdl2 libfontconfig1 libsqlite3 fonts-dejavu-core libgl1; do
     grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
   done
   dpkg-deb -x "$deb" "$tmp/root"
