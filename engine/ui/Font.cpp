@@ -317,12 +317,16 @@ std::map<std::string, std::future<Baked>, std::less<>>& Pending() {
 #if defined(HOPLANE_FONTCONFIG)
 // The file of the installed face whose PostScript name is the font's name
 // ("DejaVuSans-Bold"), as fontconfig knows it; empty when there is none. Only an exact
-// name counts: a look-alike face would measure the screens' texts differently.
+// name counts: a look-alike face would measure the screens' texts differently. A
+// configuration of its own (some 2 ms, on the worker) keeps fontconfig's shared state out
+// of it: it is freed whole, and threads never share it.
 std::string SystemFontFile(const std::string& name) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+    FcFontSet* fonts = FcFontList(config, pattern, wanted);
     std::string file;
     for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
         FcChar8* f = nullptr;
@@ -332,6 +336,7 @@ std::string SystemFontFile(const std::string& name) {
     if (fonts) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(wanted);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return file;
 }
 #endif
