@@ -60,6 +60,8 @@ tree)
   (cd / && "${hidden[@]}" "$prefix/bin/hoplane-levels" check \
      "$prefix/share/hoplane/levels/Easy01.json" >/dev/null) ||
     fail "the installed hoplane-levels cannot check an installed level"
+  command -v desktop-file-validate >/dev/null ||
+    fail "desktop-file-validate is missing (scripts/install-deps.sh --dev installs desktop-file-utils)"
   desktop-file-validate "$prefix/share/applications/$app.desktop" ||
     fail "desktop-file-validate refuses the desktop entry"
   grep -qx "Exec=hoplane" "$prefix/share/applications/$app.desktop" ||
