@@ -62,7 +62,18 @@ std::string StateDir(const GameOptions& cl) {
     // A --data-dir that cannot be made is told once, by OpenDataDir.
     if (ec && cl.dataDir.empty())
         eng::Log::Error("Cannot create the state directory " + dir + ": " + ec.message());
-    return ec ? std::string() : dir;
+    if (ec) return {};
+    // Builds before 0.2 kept these with the progress: they move over once, so the caps
+    // and the older app events carry on where they were.
+    if (cl.dataDir.empty())
+        for (const char* f :
+             {"hoplane.log", "hoplane.1.log", "analytics.jsonl", "analytics.1.jsonl"}) {
+            const std::filesystem::path old = std::filesystem::path(DefaultDataDir()) / f;
+            const std::filesystem::path now = std::filesystem::path(dir) / f;
+            if (std::filesystem::is_regular_file(old, ec) && !std::filesystem::exists(now, ec))
+                std::filesystem::rename(old, now, ec);
+        }
+    return dir;
 }
 
 // Log, data directory, store and analytics, in that order (the log reports the rest).

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "apps/hoplane/GameOptions.h"
@@ -57,6 +58,22 @@ TEST_F(StateDirTest, TheLogAndAppEventsGoToTheStateFolderAndTheProgressToTheData
         fs::remove_all(_dir / "home");
         fs::remove_all(_dir / "d");
         fs::remove_all(_dir / "s");
+    }
+}
+
+TEST_F(StateDirTest, TheLogAndAppEventsOfAnOlderBuildMoveToTheStateFolder) {
+    const fs::path data = _dir / "home/.local/share/hoplane",
+                   state = _dir / "home/.local/state/hoplane";
+    fs::create_directories(data);
+    for (const char* f : {"hoplane.log", "hoplane.1.log", "analytics.jsonl", "analytics.1.jsonl"})
+        std::ofstream(data / f) << "from before\n";
+    ASSERT_EQ(Play(""), 0);
+    for (const char* f : {"hoplane.log", "hoplane.1.log", "analytics.jsonl", "analytics.1.jsonl"}) {
+        EXPECT_FALSE(fs::exists(data / f)) << f;
+        std::ifstream in(state / f);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, "from before") << f << ": the new session appends to the moved file";
     }
 }
 
