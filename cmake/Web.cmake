@@ -12,7 +12,7 @@ set(SQLITE_DIR "${HOPLANE_WEB_DEPS}/node/node_modules/better-sqlite3/deps/sqlite
 # Header-only libraries come from the machine's headers, each folder linked in alone
 # (not the whole of /usr/include, whose C library is the machine's own).
 set(HOST_INC "${CMAKE_BINARY_DIR}/hostinc")
-foreach(dir spdlog fmt nlohmann stb)
+foreach(dir spdlog fmt nlohmann stb CLI)
   if(NOT EXISTS "${HOST_INC}/${dir}")
     file(MAKE_DIRECTORY "${HOST_INC}")
     file(CREATE_LINK "/usr/include/${dir}" "${HOST_INC}/${dir}" SYMBOLIC)
@@ -63,7 +63,7 @@ target_include_directories(hoplane SYSTEM PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/we
   ${HOST_INC} ${HOST_INC}/stb ${CMAKE_BINARY_DIR}/glinc)
 target_compile_options(hoplane PRIVATE -Wall -Wextra)
 target_compile_definitions(hoplane PRIVATE
-  HOPLANE_SOURCE_DIR="/" HOPLANE_ASSETS_DIR="/assets"
+  HOPLANE_SOURCE_DIR="/" HOPLANE_ASSETS_DIR="/assets" HOPLANE_VERSION="${PROJECT_VERSION}"
   SPDLOG_HEADER_ONLY FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
 target_link_libraries(hoplane PRIVATE web_sdl2 web_bullet web_sqlite web_stb)
 set(DEJAVU /usr/share/fonts/truetype/dejavu)

@@ -69,10 +69,32 @@ void Fatal(const std::string& text, bool box) {
     if (box) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hoplane", text.c_str(), nullptr);
 }
 
-// Data directory, log, store and analytics, in that order (the log reports the rest).
-// False, having said why, when the directory cannot be made or written to: the run would
-// keep nothing.
-bool OpenDataDir(const std::string& dir) {
+// The log and the app events go to the state directory (the data directory with
+// --data-dir), made first so the log can tell of the rest.
+std::string StateDir(const GameOptions& cl) {
+    const std::string dir = cl.dataDir.empty() ? DefaultStateDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // A --data-dir that cannot be made is told once, by OpenDataDir.
+    if (ec && cl.dataDir.empty())
+        eng::Log::Error("Cannot create the state directory " + dir + ": " + ec.message());
+    if (ec) return {};
+    // Builds before 0.2 kept these with the progress: they move over once, so the caps
+    // and the older app events carry on where they were.
+    if (cl.dataDir.empty())
+        for (const char* f :
+             {"hoplane.log", "hoplane.1.log", "analytics.jsonl", "analytics.1.jsonl"}) {
+            const std::filesystem::path old = std::filesystem::path(DefaultDataDir()) / f;
+            const std::filesystem::path now = std::filesystem::path(dir) / f;
+            if (std::filesystem::is_regular_file(old, ec) && !std::filesystem::exists(now, ec))
+                std::filesystem::rename(old, now, ec);
+        }
+    return dir;
+}
+
+// Log, data directory, store and analytics, in that order (the log reports the rest).
+bool OpenDataDir(const std::string& dir, const std::string& stateDir) {
+    if (!stateDir.empty()) eng::Log::SetFile(stateDir + "/hoplane.log");
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec && access(dir.c_str(), W_OK | X_OK) != 0)
@@ -81,9 +103,10 @@ bool OpenDataDir(const std::string& dir) {
         eng::Log::Error("Cannot use the data directory " + dir + ": " + ec.message());
         return false;
     }
-    eng::Log::SetFile(dir + "/hoplane.log");
     eng::Prefs::Open(dir + "/progress.db");
-    eng::Analytics::SetSink(std::make_shared<eng::FileAnalytics>(dir + "/analytics.jsonl"));
+    if (!stateDir.empty())
+        eng::Analytics::SetSink(
+            std::make_shared<eng::FileAnalytics>(stateDir + "/analytics.jsonl"));
     return true;
 }
 
@@ -94,7 +117,7 @@ void PrintRace(const RaceResult& race) {
 }
 
 // --replay FILE [--verify]: the recorded run again, headless or in a window to watch; the
-// player's store and analytics are left alone (only the log goes to the data directory).
+// player's store and analytics are left alone (only the log goes to the state directory).
 int RunReplay(const GameOptions& cl) {
     const RecordRead read = ReadRecordFile(cl.replay);
     if (!read.ok) {
@@ -108,10 +131,8 @@ int RunReplay(const GameOptions& cl) {
                      "hoplane: %s was recorded by Hoplane %s, this is %s: it may play out "
                      "differently\n",
                      cl.replay.c_str(), record.gameVersion.c_str(), GameVersion());
-    const std::string dir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) eng::Log::SetFile(dir + "/hoplane.log");
+    if (const std::string dir = StateDir(cl); !dir.empty()) eng::Log::SetFile(dir + "/hoplane.log");
+    eng::Time::SetTargetFrameRate(60);
     RaceReplay::Prepare(record);
     eng::PlatformOptions platform;
     platform.headless = cl.headless;
@@ -168,13 +189,13 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto startup = Clock::now();
     GameOptions cl = GameOptions::Parse(argc, argv);
-    if (cl.help) {
-        std::fputs(GameOptions::Usage(), stdout);
+    if (cl.help || cl.version) {
+        std::fputs(cl.help ? GameOptions::Help().c_str() : "hoplane " HOPLANE_VERSION "\n", stdout);
         return 0;
     }
     if (!cl.errors.empty()) {
-        for (const auto& e : cl.errors) std::fprintf(stderr, "hoplane: %s\n", e.c_str());
-        std::fputs(GameOptions::Usage(), stderr);
+        std::fprintf(stderr, "hoplane: %s (hoplane --help lists the options)\n",
+                     cl.errors.front().c_str());
         return 2;
     }
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -208,7 +229,7 @@ int main(int argc, char** argv) {
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
     const std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-    if (!OpenDataDir(dataDir)) {
+    if (!OpenDataDir(dataDir, StateDir(cl))) {
         Fatal("Cannot write to the data directory " + dataDir +
                   ": nothing could be saved. Give a writable one with --data-dir DIR",
               !cl.headless);

@@ -9,10 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "apps/HelpFormat.h"
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -566,171 +571,243 @@ bool WriteMap(const std::string& path, const PlayStats& s, std::string* why) {
 
 namespace {
 
-const char* kUsage =
-    "usage: hoplane-levels check FILE...\n"
-    "       hoplane-levels play FILE... [--races N] [--bot ideal|human] [--seed S]\n"
-    "       hoplane-levels report [--races N] [--bot ideal|human|both] [--seed S] [--out DIR]\n";
-
-bool Number(std::string_view s, long& out, long lo, long hi) {
-    char* end = nullptr;
-    const std::string t(s);
-    out = std::strtol(t.c_str(), &end, 10);
-    return !t.empty() && end && *end == '\0' && out >= lo && out <= hi;
+// A value CLI11 hands over as text, checked here so the mistake reads in the tool's words.
+CLI::Validator WholeNumber(long lo, long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& s) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const long v = std::strtol(s.c_str(), &end, 10);
+            const bool ok = !s.empty() && end && *end == '\0' && errno == 0 && v >= lo && v <= hi;
+            return ok ? ""
+                      : "takes a whole number " + std::to_string(lo) + ".." + std::to_string(hi);
+        },
+        "");
 }
 
-}  // namespace
+CLI::Validator OneOf(std::vector<std::string> names) {
+    std::string shown;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        shown += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return CLI::Validator(
+        [names, shown](std::string& s) -> std::string {
+            return std::find(names.begin(), names.end(), s) != names.end() ? "" : "takes " + shown;
+        },
+        "");
+}
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    if (argc < 2) {
-        err << kUsage;
-        return 2;
-    }
-    const std::string mode = argv[1];
-    std::vector<std::string> files;
-    PlayOptions opt;
-    std::string outDir = "level-report", bots = "both";
-    bool botGiven = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : ""; };
-        long v = 0;
-        if (a == "--races") {
-            if (!Number(value(), v, 1, 10000)) {
-                err << "hoplane-levels: --races takes a whole number 1..10000\n";
-                return 2;
-            }
-            opt.races = static_cast<int>(v);
-        } else if (a == "--seed") {
-            if (!Number(value(), v, 0, 4294967295L)) {
-                err << "hoplane-levels: --seed takes a whole number 0..4294967295\n";
-                return 2;
-            }
-            opt.seed = static_cast<std::uint32_t>(v);
-        } else if (a == "--bot") {
-            bots = std::string(value());
-            botGiven = true;
-            if (!ParseBotProfile(bots) && !(mode == "report" && bots == "both")) {
-                err << "hoplane-levels: --bot takes ideal or human"
-                    << (mode == "report" ? " or both" : "") << "\n";
-                return 2;
-            }
-        } else if (a == "--out") {
-            outDir = std::string(value());
-            if (outDir.empty()) {
-                err << "hoplane-levels: --out needs a directory\n";
-                return 2;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            err << "hoplane-levels: unknown option " << a << "\n" << kUsage;
-            return 2;
-        } else {
-            files.emplace_back(a);
-        }
-    }
-    if (mode == "check") {
-        if (files.empty()) {
-            err << kUsage;
-            return 2;
-        }
-        return Check(files, out);
-    }
+// One line for a usage error: "--races takes a whole number 1..10000".
+std::string OneLine(const CLI::ParseError& e) {
+    std::string what = e.what();
+    // "--races: 1 required N missing"
+    if (e.get_name() == "ArgumentMismatch" && what.find(" missing") != std::string::npos)
+        return what.substr(0, what.find(':')) + " needs a value";
+    if (e.get_name() == "ValidationError")
+        if (const auto colon = what.find(": "); colon != std::string::npos)
+            what.replace(colon, 2, " ");
+    if (const auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+    return what;
+}
+
+// The racing commands run the game headless, quietly (the figures are the output).
+int Headless(const std::function<int()>& run) {
     eng::Log::SetConsole(false);
     eng::PlatformOptions platform;
     platform.headless = true;
     eng::Platform::Init(platform);
+    const int rc = run();
+    eng::FrameLoop::ResetWorld();
+    eng::Platform::Shutdown();
+    return rc;
+}
+
+int PlayFiles(const std::vector<std::string>& files, const PlayOptions& opt, std::ostream& out,
+              std::ostream& err) {
     int rc = 0;
-    if (mode == "play") {
-        if (files.empty()) {
-            err << kUsage;
-            rc = 2;
+    for (const std::string& f : files) {
+        PlayStats s;
+        std::string why;
+        if (!Play(f, opt, s, why)) {
+            err << "hoplane-levels: " << why << "\n";
+            rc = 1;
+            continue;
         }
-        if (botGiven) opt.profile = *ParseBotProfile(bots);
-        for (const std::string& f : files) {
+        PrintStats(s, out);
+        // A walker that stood on nothing, alive, past the limit could never step on.
+        if (!s.strands.empty()) {
+            err << "hoplane-levels: " << s.level << ": " << s.strands.size()
+                << " walkers stranded on nothing for more than " << StrandWatch::kLimit << " s\n";
+            rc = 1;
+        }
+    }
+    return rc;
+}
+
+int Report(const PlayOptions& opt, const std::string& bots, const std::string& outDir,
+           std::ostream& out, std::ostream& err) {
+    // The folder is made (or found) before the long play, so a wrong --out is said at once.
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!ec && !std::filesystem::is_directory(outDir, ec) && !ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        err << "hoplane-levels: cannot write the report to " << outDir << ": " << ec.message()
+            << "\n";
+        return 1;
+    }
+    int rc = 0;
+    std::vector<PlayStats> ideal, human;
+    for (const auto& [name, group] : Catalogue())
+        for (BotProfile p : {BotProfile::Ideal, BotProfile::Human}) {
+            if (bots != "both" && ParseBotProfile(bots) != p) continue;
+            PlayOptions o = opt;
+            o.profile = p;
             PlayStats s;
             std::string why;
-            if (!Play(f, opt, s, why)) {
+            if (!Play(name, o, s, why)) {
                 err << "hoplane-levels: " << why << "\n";
                 rc = 1;
                 continue;
             }
-            PrintStats(s, out);
-            // A walker that stood on nothing, alive, past the limit could never step on.
-            if (!s.strands.empty()) {
-                err << "hoplane-levels: " << s.level << ": " << s.strands.size()
-                    << " walkers stranded on nothing for more than " << StrandWatch::kLimit
-                    << " s\n";
-                rc = 1;
-            }
+            err << BotProfileName(p) << ": ";
+            PrintStats(s, err);
+            (p == BotProfile::Ideal ? ideal : human).push_back(std::move(s));
         }
-    } else if (mode == "report") {
-        // The folder is made (or found) before the long play, so a wrong --out is said at once.
-        std::error_code ec;
-        std::filesystem::create_directories(outDir, ec);
-        if (!ec && !std::filesystem::is_directory(outDir, ec) && !ec)
-            ec = std::make_error_code(std::errc::not_a_directory);
-        if (ec) {
-            err << "hoplane-levels: cannot write the report to " << outDir << ": " << ec.message()
-                << "\n";
-            eng::FrameLoop::ResetWorld();
-            eng::Platform::Shutdown();
-            return 1;
-        }
-        std::vector<PlayStats> ideal, human;
-        for (const auto& [name, group] : Catalogue())
-            for (BotProfile p : {BotProfile::Ideal, BotProfile::Human}) {
-                if (bots != "both" && ParseBotProfile(bots) != p) continue;
-                PlayOptions o = opt;
-                o.profile = p;
-                PlayStats s;
-                std::string why;
-                if (!Play(name, o, s, why)) {
-                    err << "hoplane-levels: " << why << "\n";
-                    rc = 1;
-                    continue;
-                }
-                err << BotProfileName(p) << ": ";
-                PrintStats(s, err);
-                (p == BotProfile::Ideal ? ideal : human).push_back(std::move(s));
-            }
-        const std::string table = MarkdownTable(ideal, human);
-        out << table;
-        // Every file whole, or one line naming the first that is not and why.
-        std::string failed, why;
-        auto wrote = [&](const std::string& path, bool ok) {
-            if (!ok && failed.empty()) failed = path;
-            return ok && failed.empty();
-        };
-        const std::string md = outDir + "/report.md";
-        if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
-            const std::string ramp = outDir + "/ramp.png";
-            wrote(ramp, WriteChart(ramp, ideal, human, &why));
-        }
-        // One map per level, with the deaths of both bots.
-        for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
-            PlayStats both = i < ideal.size() ? ideal[i] : human[i];
-            if (i < ideal.size() && i < human.size()) {
-                both.deathSpots.insert(both.deathSpots.end(), human[i].deathSpots.begin(),
-                                       human[i].deathSpots.end());
-                both.deaths += human[i].deaths;
-                both.races += human[i].races;
-            }
-            const std::string map = outDir + "/map-" + both.level + ".png";
-            wrote(map, WriteMap(map, both, &why));
-        }
-        if (!failed.empty()) {
-            err << "hoplane-levels: cannot write " << failed << ": " << why << "\n";
-            rc = 1;
-        } else {
-            out << "\nwritten: " << outDir
-                << "/report.md, ramp.png and one map-<level>.png per level\n";
-        }
-    } else {
-        err << "hoplane-levels: unknown command " << mode << "\n" << kUsage;
-        rc = 2;
+    const std::string table = MarkdownTable(ideal, human);
+    out << table;
+    // Every file whole, or one line naming the first that is not and why.
+    std::string failed, why;
+    auto wrote = [&](const std::string& path, bool ok) {
+        if (!ok && failed.empty()) failed = path;
+        return ok && failed.empty();
+    };
+    const std::string md = outDir + "/report.md";
+    if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
+        const std::string ramp = outDir + "/ramp.png";
+        wrote(ramp, WriteChart(ramp, ideal, human, &why));
     }
-    eng::FrameLoop::ResetWorld();
-    eng::Platform::Shutdown();
+    // One map per level, with the deaths of both bots.
+    for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
+        PlayStats both = i < ideal.size() ? ideal[i] : human[i];
+        if (i < ideal.size() && i < human.size()) {
+            both.deathSpots.insert(both.deathSpots.end(), human[i].deathSpots.begin(),
+                                   human[i].deathSpots.end());
+            both.deaths += human[i].deaths;
+            both.races += human[i].races;
+        }
+        const std::string map = outDir + "/map-" + both.level + ".png";
+        wrote(map, WriteMap(map, both, &why));
+    }
+    if (!failed.empty()) {
+        err << "hoplane-levels: cannot write " << failed << ": " << why << "\n";
+        rc = 1;
+    } else {
+        out << "\nwritten: " << outDir
+            << "/report.md, ramp.png and one map-<level>.png per level\n";
+    }
     return rc;
+}
+
+}  // namespace
+
+void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& err) {
+    helpformat::Use(app);
+    app.description(
+        "The designers' level tool: checks level files, races levels with a bot and reports "
+        "the catalogue's difficulty ramp (assets/levels/README.md).");
+    app.set_version_flag("--version", std::string("hoplane-levels ") + HOPLANE_VERSION,
+                         "print the version and exit");
+    app.require_subcommand(1);
+    // The options the racing commands share.
+    auto raceOptions = [&cl](CLI::App* c, std::vector<std::string> bots, const char* bot) {
+        c->add_option("--races", cl.play.races, "races a level (default 10)")
+            ->type_name("N")
+            ->check(WholeNumber(1, 10000));
+        c->add_option("--seed", cl.play.seed, "race i plays with seed S + i (default 1)")
+            ->type_name("S")
+            ->check(WholeNumber(0, 4294967295L));
+        std::string names;
+        for (const std::string& b : bots) names += (names.empty() ? "" : "|") + b;
+        c->add_option("--bot", cl.bots,
+                      "how the bot races: " + names + " (default " + std::string(bot) + ")")
+            ->type_name(names)
+            ->check(OneOf(bots));
+    };
+
+    CLI::App* check = app.add_subcommand(
+        "check", "validate level files: the format, what the game reads, and that they can be won");
+    check->add_option("FILE", cl.files, "level files (assets/levels/*.json)")
+        ->type_name("")
+        ->required();
+    check->callback([&cl, &out] { cl.run = [&cl, &out] { return Check(cl.files, out); }; });
+
+    CLI::App* play =
+        app.add_subcommand("play", "race each level N times with the bot and print its figures");
+    play->add_option("FILE", cl.files, "catalogue levels, by name or file")
+        ->type_name("")
+        ->required();
+    raceOptions(play, {"ideal", "human"}, "ideal");
+    play->callback([&cl, &out, &err] {
+        if (cl.bots != "both") cl.play.profile = *ParseBotProfile(cl.bots);
+        cl.run = [&cl, &out, &err] {
+            return Headless([&] { return PlayFiles(cl.files, cl.play, out, err); });
+        };
+    });
+
+    CLI::App* report = app.add_subcommand(
+        "report", "race the whole catalogue; write report.md, ramp.png and a map per level");
+    raceOptions(report, {"ideal", "human", "both"}, "both");
+    report->add_option("--out", cl.outDir, "the report's folder (default level-report)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("needs a directory") : ""; }, ""));
+    report->callback([&cl, &out, &err] {
+        cl.run = [&cl, &out, &err] {
+            return Headless([&] { return Report(cl.play, cl.bots, cl.outDir, out, err); });
+        };
+    });
+
+    // Set last: the commands would take it for their own help too.
+    app.footer(
+        "Run hoplane-levels COMMAND --help for a command's options.\n"
+        "Exit: 0 all well, 1 a fault found (or a file not written), 2 a usage error.");
+}
+
+std::string Help(const std::string& command) {
+    CLI::App app{"", "hoplane-levels"};
+    CommandLine cl;
+    std::ostringstream none;
+    Describe(app, cl, none, none);
+    if (command.empty()) return app.help();
+    return app.get_subcommand(command)->help("hoplane-levels");
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"", "hoplane-levels"};
+    CommandLine cl;
+    Describe(app, cl, out, err);
+    try {
+        std::vector<std::string> args;  // CLI11 reads them from the end
+        for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);
+        app.parse(args);
+    } catch (const CLI::CallForHelp&) {
+        // The help of the command asked about, or of the tool.
+        const auto asked = app.get_subcommands();
+        out << (asked.empty() ? app.help() : asked.front()->help("hoplane-levels"));
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "hoplane-levels " << HOPLANE_VERSION << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string line = OneLine(e);
+        if (argc < 2)
+            line = "give a command: check, play or report";
+        else if (app.get_subcommands().empty() && argv[1][0] != '-')
+            line = "unknown command " + std::string(argv[1]);
+        err << "hoplane-levels: " << line << " (hoplane-levels --help lists the commands)\n";
+        return 2;
+    }
+    return cl.run ? cl.run() : 2;
 }
 
 }  // namespace leveltool

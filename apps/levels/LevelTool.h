@@ -2,6 +2,7 @@
 // hoplane-levels, the designers' level tool: checks level files, races a level many
 // times with a bot and reports the catalogue's difficulty ramp.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "engine/core/Math.h"
 #include "game/tools/ScreenBot.h"
 #include "game/tools/StrandWatch.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace leveltool {
 
@@ -83,7 +88,21 @@ bool WriteMap(const std::string& path, const PlayStats& stats, std::string* why 
 /// included), leaving no partial file behind.
 bool WriteWhole(const std::string& path, const std::string& bytes, std::string& why);
 
-/// The command line; returns the exit code.
+/// What the command line asked for: the command's inputs, and the command to run.
+struct CommandLine {
+    std::vector<std::string> files;
+    PlayOptions play;
+    std::string bots = "both";  // --bot as given (play: ideal or human)
+    std::string outDir = "level-report";
+    std::function<int()> run;  // set by the command that was given
+};
+
+/// The commands and their options; a command's callback sets cl.run. A new command is a
+/// subcommand here with its options and a callback.
+void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& err);
+/// The --help text of the tool, or of one command.
+std::string Help(const std::string& command = {});
+/// The command line; returns the exit code (2: a usage error, one line on err).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace leveltool
