@@ -11,7 +11,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth clang-format clang-tidy ccache
-  clang libclang-rt-dev python3
+  clang libclang-rt-dev python3 python3-jsonschema
 )
 
 SUDO=""
