@@ -129,7 +129,9 @@ std::vector<Finding> CheckFile(const std::string& path, const LevelBuilder& buil
     if (!build) Services::ResetAll();
     // Every fault once, each where the designer finds it: by node name.
     std::set<std::pair<std::string, std::string>> said;
+    std::set<std::string> told;  // the messages said, whatever their place
     auto add = [&](std::string field, std::string message) {
+        told.insert(message);
         if (said.emplace(field, message).second)
             out.push_back({std::move(field), std::move(message)});
     };
@@ -154,11 +156,8 @@ std::vector<Finding> CheckFile(const std::string& path, const LevelBuilder& buil
             }
             if (skip.count(field)) continue;
             // A line without a place that repeats a fault already told of adds nothing.
-            const bool told = std::any_of(out.begin(), out.end(), [&](const Finding& f) {
-                return f.message.size() >= line.size() &&
-                       f.message.compare(f.message.size() - line.size(), line.size(), line) == 0;
-            });
-            if (!told) add(field, line);
+            if (field == fallback && told.count(line)) continue;
+            add(field, line);
         }
     };
     std::shared_ptr<const Template> tmpl = Templates::Parse(text, path);

@@ -159,12 +159,12 @@ struct Checker {
     const TemplateNode& root;
     std::vector<LevelCheck::Problem>& problems;
     NodeIndex index{root};
+    std::set<std::pair<std::string, std::string>> said{};
 
     // Records a fault (once: a reference is resolved by more than one check) and says false.
     bool Fail(std::string where, std::string reason) {
-        for (const LevelCheck::Problem& p : problems)
-            if (p.where == where && p.reason == reason) return false;
-        problems.push_back({std::move(where), std::move(reason)});
+        if (said.emplace(where, reason).second)
+            problems.push_back({std::move(where), std::move(reason)});
         return false;
     }
 
