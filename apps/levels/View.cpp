@@ -46,7 +46,7 @@ constexpr const char* kOverlay = R"({"name":"ViewOverlay",
      "color":"#FFFFFF","takesPointer":false}]},
   {"name":"Keys","components":[{"type":"AnchoredRect","anchorMin":[0,0],"anchorMax":[0,0],
     "pivot":[0,0],"anchoredPosition":[18,10],"sizeDelta":[1244,30]},
-    {"type":"Text","text":"drag or arrows / WASD: move   wheel or + -: zoom   Q E: turn   F: fit   R: read again","fontSize":16,
+    {"type":"Text","text":"drag or arrows / WASD: move   wheel or + -: zoom   Q E: turn   F: fit   R: read again   Esc: close","fontSize":16,
      "alignment":"LowerLeft","wrap":false,"color":"#FFFFFFE0","outlineColor":"#000000C0",
      "outlineDistance":1.5,"takesPointer":false}]}]})";
 
@@ -168,6 +168,7 @@ struct Viewer {
         if (held(SDL_SCANCODE_MINUS, SDL_SCANCODE_KP_MINUS)) zoom -= 3 * dt;
         view.distance = std::clamp(view.distance * std::pow(0.88f, zoom), 2.0f, 600.0f);
         if (held(SDL_SCANCODE_F)) Fit();
+        if (held(SDL_SCANCODE_ESCAPE)) eng::Platform::RequestQuit();
         if (held(SDL_SCANCODE_R) && frame % 30 == 0) Load();
         // A drag moves the ground under the pointer along with it.
         const Vector2 at = eng::Input::PointerPosition();
