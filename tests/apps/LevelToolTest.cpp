@@ -512,9 +512,12 @@ TEST_F(LevelToolTest, ViewReadsTheFileAgainWhenItChanges) {
     json level = Shipped("Easy01");
     const std::string path = Write("live", level.dump());
     const std::string shot = (_dir / "view.png").string();
-    const std::string cmd = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' " +
-                            LevelsTool() + " view " + path + " --frames 420 --screenshot " + shot +
-                            " 2>/dev/null";
+    // The GL driver and D-Bus keep a few blocks to the end (as for the look check): the
+    // sanitizer build's leak check would blame them on the tool.
+    const std::string cmd =
+        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s "
+        "'-screen 0 1280x800x24' " +
+        LevelsTool() + " view " + path + " --frames 420 --screenshot " + shot + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string said;
