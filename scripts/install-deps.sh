@@ -21,7 +21,7 @@ DEVELOPER=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang-format clang-tidy clang libclang-rt-dev
   appstream desktop-file-utils dpkg-dev file
-  librsvg2-bin vorbis-tools sox
+  librsvg2-bin vorbis-tools sox python3-jsonschema
 )
 
 case "${1:-}" in

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Matrix4.h"
+#include "engine/core/NearestName.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ComponentProbe.h"
 #include "game/core/RoadType.h"
@@ -156,11 +157,14 @@ constexpr int kPlatformLayer = 8;  // the computer walkers' probes see this laye
 
 struct Checker {
     const TemplateNode& root;
-    LevelCheck::Problem& problem;
+    std::vector<LevelCheck::Problem>& problems;
     NodeIndex index{root};
+    std::set<std::pair<std::string, std::string>> said{};
 
+    // Records a fault (once: a reference is resolved by more than one check) and says false.
     bool Fail(std::string where, std::string reason) {
-        problem = {std::move(where), std::move(reason)};
+        if (said.emplace(where, reason).second)
+            problems.push_back({std::move(where), std::move(reason)});
         return false;
     }
 
@@ -191,51 +195,70 @@ struct Checker {
         eng::ReadContext quiet;
         const int count = static_cast<int>(std::size(eng::EnumNames<E>::names));
         if (eng::ReadEnum(v, out, eng::EnumNames<E>::names, count, quiet)) return true;
-        return Fail(where + "." + field, std::string("unknown ") + what + " " + v.Brief());
+        // The values it may take, and the one a slip of the keyboard most likely meant.
+        std::vector<std::string_view> names(std::begin(eng::EnumNames<E>::names),
+                                            std::end(eng::EnumNames<E>::names));
+        std::string valid;
+        for (std::string_view n : names) valid += (valid.empty() ? "" : ", ") + std::string(n);
+        return Fail(where + "." + field, std::string("unknown ") + what + " " + v.Brief() +
+                                             " (one of " + valid + " or 0.." +
+                                             std::to_string(count - 1) + ")" +
+                                             eng::DidYouMean(v.AsStringView(), names));
     }
 
-    bool Road(const Json& c, const std::string& where) {
-        if (!KnownEnum<RoadType>(c, "Type", where, "lane type")) return false;
+    void Road(const Json& c, const std::string& where) {
+        KnownEnum<RoadType>(c, "Type", where, "lane type");
         const Json list = c["Platforms"];
-        if (!list.IsArray() || list.Size() == 0)
-            return Fail(where + ".Platforms", "lane without platforms");
+        if (!list.IsArray() || list.Size() == 0) {
+            Fail(where + ".Platforms", "lane without platforms");
+            return;
+        }
+        // One entry per platform of the list; null where it names no platform.
         std::vector<const TemplateNode*> platforms;
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Platforms[" + std::to_string(i) + "]";
-            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Brief());
-            const TemplateNode* node = Resolve(list.At(i).AsString(), at);
-            if (!node) return false;
-            if (!HasType(*node,
-                         [](const std::string& t) { return ComponentProbe::Is<Platform>(t); }))
-                return Fail(at, "not a known platform kind: " + list.At(i).AsString());
+            const TemplateNode* node = nullptr;
+            if (!IsRef(list.At(i)))
+                Fail(at, "not a reference: " + list.At(i).Brief());
+            else if ((node = Resolve(list.At(i).AsString(), at)) &&
+                     !HasType(*node, [](const std::string& t) {
+                         return ComponentProbe::Is<Platform>(t);
+                     })) {
+                Fail(at, "not a known platform kind: " + list.At(i).AsString());
+                node = nullptr;
+            }
             platforms.push_back(node);
         }
-        if (!HasType(*platforms.front(),
-                     [](const std::string& t) { return ComponentProbe::Is<StartPlatform>(t); }))
-            return Fail(where + ".Platforms", "lane does not begin with a start platform");
-        if (!HasType(*platforms.back(),
-                     [](const std::string& t) { return ComponentProbe::Is<FinishPlatform>(t); }))
-            return Fail(where + ".Platforms", "lane does not end with a finish platform");
-        return true;
+        if (platforms.front() && !HasType(*platforms.front(), [](const std::string& t) {
+                return ComponentProbe::Is<StartPlatform>(t);
+            }))
+            Fail(where + ".Platforms", "lane does not begin with a start platform");
+        if (platforms.back() && !HasType(*platforms.back(), [](const std::string& t) {
+                return ComponentProbe::Is<FinishPlatform>(t);
+            }))
+            Fail(where + ".Platforms", "lane does not end with a finish platform");
     }
 
-    bool Level(const Json& c, const std::string& where) {
+    void Level(const Json& c, const std::string& where) {
         const Json list = c["Roads"];
-        if (!list.IsArray() || list.Size() == 0)
-            return Fail(where + ".Roads", "level without lanes");
+        if (!list.IsArray() || list.Size() == 0) {
+            Fail(where + ".Roads", "level without lanes");
+            return;
+        }
         for (std::size_t i = 0; i < list.Size(); ++i) {
             const std::string at = where + ".Roads[" + std::to_string(i) + "]";
-            if (!IsRef(list.At(i))) return Fail(at, "not a reference: " + list.At(i).Brief());
+            if (!IsRef(list.At(i))) {
+                Fail(at, "not a reference: " + list.At(i).Brief());
+                continue;
+            }
             const TemplateNode* node = Resolve(list.At(i).AsString(), at);
-            if (!node) return false;
-            if (!HasType(*node, [](const std::string& t) { return t == "Road"; }))
-                return Fail(at, "no Road on " + list.At(i).AsString());
+            if (node && !HasType(*node, [](const std::string& t) { return t == "Road"; }))
+                Fail(at, "no Road on " + list.At(i).AsString());
         }
-        return true;
     }
 
     // The parts a moving, door or crumbling platform or a cannon cannot work without.
-    bool LevelWorld(const Json& c, const std::string& type, const std::string& where) {
+    void LevelWorld(const Json& c, const std::string& type, const std::string& where) {
         auto needs = [&](const char* field) {
             if (IsRef(c[field])) return true;
             return Fail(where + "." + field, "missing reference");
@@ -245,56 +268,51 @@ struct Checker {
             if (list.IsArray() && list.Size() > 0) return true;
             return Fail(where + "." + field, "empty list");
         };
-        if (type == "MovementPlatform") return needs("_finishTransform");
+        if (type == "MovementPlatform") needs("_finishTransform");
         if (type == "ShitPlatform")
-            return needs("_eatPlatform") && needs("_leftDoor") && needs("_rightDoor");
+            for (const char* field : {"_eatPlatform", "_leftDoor", "_rightDoor"}) needs(field);
         if (type == "CrusheblPlatform") {
-            if (!needsList("_elementTransform") || !needs("_boxCollider")) return false;
+            needs("_boxCollider");
+            if (!needsList("_elementTransform")) return;
             const std::size_t pieces = c["_elementTransform"].Size();
             for (const char* field : {"_elementMesh", "_elementRigidbody"}) {
                 const Json list = c[field];
                 if (!list.IsNull() && (!list.IsArray() || list.Size() != pieces))
-                    return Fail(where + "." + field, "not one entry per piece");
+                    Fail(where + "." + field, "not one entry per piece");
             }
-            return true;
         }
-        if (type == "Cannon")
-            return needsList("_path") &&
-                   KnownEnum<eng::PathType>(c, "_pathType", where, "path type");
-        return true;
+        if (type == "Cannon") {
+            needsList("_path");
+            KnownEnum<eng::PathType>(c, "_pathType", where, "path type");
+        }
     }
 
-    bool Component(const Json& c, const std::string& where) {
+    void Component(const Json& c, const std::string& where) {
         const std::string type = c["type"].AsString();
         // Every reference names a node of this level.
         for (const std::string& key : c.Keys()) {
             const Json v = c[key];
-            if (IsRef(v) && !Resolve(v.AsString(), where + "." + key)) return false;
+            if (IsRef(v)) Resolve(v.AsString(), where + "." + key);
             if (v.IsArray())
                 for (std::size_t i = 0; i < v.Size(); ++i)
-                    if (IsRef(v.At(i)) && !Resolve(v.At(i).AsString(), where + "." + key + "[" +
-                                                                           std::to_string(i) + "]"))
-                        return false;
+                    if (IsRef(v.At(i)))
+                        Resolve(v.At(i).AsString(),
+                                where + "." + key + "[" + std::to_string(i) + "]");
         }
-        if (ComponentProbe::Is<Platform>(type) && !KnownEnum<Eat>(c, "_eat", where, "slot value"))
-            return false;
-        if (type == "CheckPointPlatform" &&
-            !KnownEnum<CheckPointStatus>(c, "_pointStatus", where, "checkpoint status"))
-            return false;
-        if (!LevelWorld(c, type, where)) return false;
-        if (type == "Road") return Road(c, where);
-        if (type == "Level") return Level(c, where);
-        return true;
+        if (ComponentProbe::Is<Platform>(type)) KnownEnum<Eat>(c, "_eat", where, "slot value");
+        if (type == "CheckPointPlatform")
+            KnownEnum<CheckPointStatus>(c, "_pointStatus", where, "checkpoint status");
+        LevelWorld(c, type, where);
+        if (type == "Road") Road(c, where);
+        if (type == "Level") Level(c, where);
     }
 
-    bool Node(const TemplateNode& node, const std::string& path) {
+    void Node(const TemplateNode& node, const std::string& path) {
         for (std::size_t i = 0; i < node.components.Size(); ++i) {
             const Json c = node.components.At(i);
-            if (!Component(c, path + ":" + c["type"].AsString())) return false;
+            Component(c, path + ":" + c["type"].AsString());
         }
-        for (const auto& child : node.children)
-            if (!Node(*child, path + "/" + NameOf(*child))) return false;
-        return true;
+        for (const auto& child : node.children) Node(*child, path + "/" + NameOf(*child));
     }
 };
 
@@ -413,7 +431,10 @@ struct PlayCheck {
         Vector3 before{};
         const TemplateNode* previous = nullptr;
         for (std::size_t i = 0; i < list.Size(); ++i) {
-            if (!Chain(list.At(i), chain)) continue;
+            if (!Chain(list.At(i), chain)) {
+                previous = nullptr;  // no step is measured across an entry that names nothing
+                continue;
+            }
             const TemplateNode* platform = chain.back();
             const std::string at = where + ".Platforms[" + std::to_string(i) + "]";
             listed.insert(platform);
@@ -494,22 +515,26 @@ bool LevelCheck::Check(const Template& level, Problem& problem) {
 }
 
 bool LevelCheck::CheckReadable(const Template& level, Problem& problem) {
-    if (!level.root) {
-        problem = {level.name, "empty level"};
-        return false;
-    }
-    if (!HasType(*level.root, [](const std::string& t) { return t == "Level"; })) {
-        problem = {NameOf(*level.root), "no Level component on the root"};
-        return false;
-    }
-    Checker checker{*level.root, problem};
-    return checker.Node(*level.root, NameOf(*level.root));
+    const std::vector<Problem> all = ReadFaults(level);
+    if (all.empty()) return true;
+    problem = all.front();
+    return false;
+}
+
+std::vector<LevelCheck::Problem> LevelCheck::ReadFaults(const Template& level) {
+    if (!level.root) return {{level.name, "empty level"}};
+    if (!HasType(*level.root, [](const std::string& t) { return t == "Level"; }))
+        return {{NameOf(*level.root), "no Level component on the root"}};
+    std::vector<Problem> out;
+    Checker{*level.root, out}.Node(*level.root, NameOf(*level.root));
+    return out;
 }
 
 std::vector<LevelCheck::Problem> LevelCheck::CheckAll(const Template& level) {
-    Problem problem;
-    if (!CheckReadable(level, problem)) return {problem};
-    std::vector<Problem> out;
+    std::vector<Problem> out = ReadFaults(level);
+    // A level that cannot be read whole still has its lanes measured where they can be.
+    if (!level.root || !HasType(*level.root, [](const std::string& t) { return t == "Level"; }))
+        return out;
     PlayCheck{*level.root, out}.Run();
     return out;
 }

@@ -24,9 +24,13 @@ public:
 
     /// True when the level is usable; otherwise the first problem found.
     static bool Check(const Template& level, Problem& problem);
-    /// Only what the level needs to be read: the format of its lanes, kinds and references.
+    /// Only what the level needs to be read: the format of its lanes, kinds and references;
+    /// the first fault.
     static bool CheckReadable(const Template& level, Problem& problem);
-    /// Every problem found: the first one that stops the reading of the level, or else
-    /// every fault of its lanes, finish, checkpoints and obstacles. Empty: usable.
+    /// Every fault of what the level needs to be read (CheckReadable's), in the order
+    /// the level's nodes come.
+    static std::vector<Problem> ReadFaults(const Template& level);
+    /// Every problem found: every fault of the reading, then every fault of its lanes,
+    /// finish, checkpoints and obstacles. Empty: usable.
     static std::vector<Problem> CheckAll(const Template& level);
 };
