@@ -18,11 +18,11 @@ namespace {
 class BrowserHaptics final : public HapticsBackend {
 public:
     void Pulse(int milliseconds) override {
-        EM_ASM(
-            {
-                if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate($0);
-            },
-            milliseconds);
+        // clang-format off
+        EM_ASM({
+            if (typeof navigator != "undefined" && navigator.vibrate) navigator.vibrate($0);
+        }, milliseconds);
+        // clang-format on
     }
     const char* Name() const override { return "browser"; }
 };
