@@ -25,17 +25,17 @@
 #include "engine/store/Prefs.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/GameScene.h"
-#include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Road.h"
 #include "game/flow/Services.h"
 #include "game/level/LevelCheck.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace leveltool {
 namespace {

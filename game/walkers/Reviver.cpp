@@ -9,13 +9,13 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/ParticleEffects.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(Reviver)
 
