@@ -12,7 +12,6 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -224,7 +223,7 @@ void GameController::ReturnWalker(SneakersParent* walker) {
 
 void GameController::DeatroyAllBoots() {
     // A death's respawn still pending belongs to the walkers going now.
-    Reviver::CancelRespawns();
+    WalkersReturning.Raise();
     for (const Ref<SneakersParent>& w : _playerSneakerParents) ReturnWalker(w.Get());
     for (const Ref<SneakersParent>& w : _aiSneakerParents) ReturnWalker(w.Get());
     _playerSneakerParents.clear();
@@ -232,11 +231,11 @@ void GameController::DeatroyAllBoots() {
 }
 
 void GameController::Dead(Sneaker* sneaker, bool isPortal, Portal* portal) {
-    Reviver::PlayerDead(sneaker, isPortal, portal);
+    SneakerDead.Raise(sneaker, isPortal, portal);
 }
 
 void GameController::AiDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
-    Reviver::AIDead(sneaker, isPortal, portal);
+    AiSneakerDead.Raise(sneaker, isPortal, portal);
 }
 
 void GameController::StandDown() {
@@ -254,6 +253,9 @@ void GameController::Reset() {
     PlayerBoosterController.Clear();
     PlayerDead.Clear();
     PlayerDeadShake.Clear();
+    SneakerDead.Clear();
+    AiSneakerDead.Clear();
+    WalkersReturning.Clear();
     LevelStarting.Clear();
     PlayerFinished.Clear();
     ScreenDue.Clear();

@@ -81,9 +81,16 @@ public:
     /// Returns every walker and empties both lists.
     static void DeatroyAllBoots();
 
-    /// A sneaker of the player's / of a computer walker died (obstacles call these).
+    /// A sneaker of the player's / of a computer walker died (obstacles call these):
+    /// raises SneakerDead / AiSneakerDead, which the revival service hears.
     static void Dead(Sneaker* sneaker, bool isPortal, Portal* portal);
     static void AiDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// A death as Dead and AiDead report it: the sneaker, whether it entered a portal, which.
+    static inline Event<Sneaker*, bool, Portal*> SneakerDead;
+    static inline Event<Sneaker*, bool, Portal*> AiSneakerDead;
+    /// Every walker is about to go back (a restart or a level change): whatever still
+    /// waits to happen to them, such as a pending respawn, is dropped first.
+    static inline Event<> WalkersReturning;
     /// Raises PlayerDeadShake.
     static void PlayerDeadShakeInvoke() { PlayerDeadShake.Raise(); }
 

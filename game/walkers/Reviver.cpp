@@ -30,6 +30,13 @@ void Reviver::OnDestroy() {
 void Reviver::Init() {
     LevelGenerator::IsBonusLevelSpawnedEvent.Remove(&Reviver::IsBonusLevelSpawnedEvent);
     LevelGenerator::IsBonusLevelSpawnedEvent.Add(&Reviver::IsBonusLevelSpawnedEvent);
+    // The race flow reports deaths and takes the walkers down; revival hears both.
+    GameController::SneakerDead.Remove(&Reviver::PlayerDead);
+    GameController::SneakerDead.Add(&Reviver::PlayerDead);
+    GameController::AiSneakerDead.Remove(&Reviver::AIDead);
+    GameController::AiSneakerDead.Add(&Reviver::AIDead);
+    GameController::WalkersReturning.Remove(&Reviver::CancelRespawns);
+    GameController::WalkersReturning.Add(&Reviver::CancelRespawns);
 }
 
 namespace {

@@ -32,7 +32,8 @@ public:
     /// which hears this and answers with RespawnPlayer (or ends the level).
     static inline Event<SneakersParent*> ReviveOffered;
 
-    /// Hears whether the spawned level is a bonus level.
+    /// Hears whether the spawned level is a bonus level, and the race flow's deaths and
+    /// walker returns.
     static void Init();
     /// A sneaker of the player's walker died (isPortal: it entered portal).
     static void PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal);
