@@ -46,6 +46,7 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -81,6 +82,8 @@ constexpr Service kServices[] = {
     {"PoolObjects", [] { PoolObjects::Instance()->Init(); }, &PoolObjects::Reset},
     {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
+    // The race flow's walkers: placed, stopped and returned as GameController turns.
+    {"RaceWalkers", &RaceWalkers::Init, nullptr},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
     // Sound, music and vibration on or off, from the same store.
     {"PlayerSettings", &PlayerSettings::Init, &PlayerSettings::Reset},

@@ -11,6 +11,7 @@
 #include "game/core/PoolObjects.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
+#include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
@@ -30,13 +31,11 @@ void Reviver::OnDestroy() {
 void Reviver::Init() {
     LevelGenerator::IsBonusLevelSpawnedEvent.Remove(&Reviver::IsBonusLevelSpawnedEvent);
     LevelGenerator::IsBonusLevelSpawnedEvent.Add(&Reviver::IsBonusLevelSpawnedEvent);
-    // The race flow reports deaths and takes the walkers down; revival hears both.
+    // The race flow reports the deaths.
     GameController::SneakerDead.Remove(&Reviver::PlayerDead);
     GameController::SneakerDead.Add(&Reviver::PlayerDead);
     GameController::AiSneakerDead.Remove(&Reviver::AIDead);
     GameController::AiSneakerDead.Add(&Reviver::AIDead);
-    GameController::WalkersReturning.Remove(&Reviver::CancelRespawns);
-    GameController::WalkersReturning.Add(&Reviver::CancelRespawns);
 }
 
 namespace {
@@ -155,7 +154,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
 SneakersParent* Reviver::SpawnOnRoad(Road* road, bool isPortal, bool isAI) {
     if (!road) return nullptr;
     SneakersParent* fresh =
-        GameController::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
+        RaceWalkers::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
     if (!fresh) return nullptr;
     fresh->IsAI = isAI;
     CheckPortal(road, nullptr, isPortal);
