@@ -20,11 +20,11 @@
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/flow/Services.h"
 #include "game/level/LevelCheck.h"
+#include "game/world/Level.h"
 
 namespace {
 

@@ -31,7 +31,8 @@ ORDER = {
         # The track and who crosses it: walkers stand on platforms, platforms hold the
         # walkers' edibles and obstacles stop sneakers, so neither sits above the other.
         ["world", "walkers"],
-        # What reads a whole level (its check): above the platform kinds it knows.
+        # What reads or sets a whole level (its check, the settings that pick the walkers'
+        # body and the difficulty): above the platform kinds and walkers it knows.
         ["level"],
         # Camera, flash and the tweened effects hear the race; screens hear it too.
         ["camera"],

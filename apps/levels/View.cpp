@@ -20,12 +20,12 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
-#include "game/core/Level.h"
-#include "game/core/Road.h"
 #include "game/flow/Services.h"
 #include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace leveltool {
 

@@ -26,7 +26,8 @@ public:
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    /// Whether the target still lives (asks no more of T than a declaration).
+    explicit operator bool() const { return Object::Resolve(_handle) != nullptr; }
     bool operator==(const Ref& o) const {
         return _handle.index == o._handle.index && _handle.generation == o._handle.generation;
     }

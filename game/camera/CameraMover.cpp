@@ -7,14 +7,14 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
-#include "game/core/QuillConfigLoader.h"
-#include "game/core/Road.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(CameraMover)
 

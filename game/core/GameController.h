@@ -81,14 +81,23 @@ public:
     /// Returns every walker and empties both lists.
     static void DeatroyAllBoots();
 
-    /// A sneaker of the player's / of a computer walker died (obstacles call these).
+    /// A sneaker of the player's / of a computer walker died (obstacles call these):
+    /// raises SneakerDead / AiSneakerDead, which the revival service hears.
     static void Dead(Sneaker* sneaker, bool isPortal, Portal* portal);
     static void AiDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// A death as Dead and AiDead report it: the sneaker, whether it entered a portal, which.
+    static inline Event<Sneaker*, bool, Portal*> SneakerDead;
+    static inline Event<Sneaker*, bool, Portal*> AiSneakerDead;
+    /// The walkers' turns of the race flow, heard on the walkers' side: one walker due on
+    /// every lane (before BootsSpawned), every walker to stop (the player finished), every
+    /// walker to go back, its pending respawns dropped first (a restart or a level change;
+    /// the lists are emptied after), and which sneaker the first player walker steps next.
+    static inline Event<> WalkersDue;
+    static inline Event<> WalkersStopping;
+    static inline Event<> WalkersReturning;
+    static inline Event<Sneaker*&> NextSneakerAsked;
     /// Raises PlayerDeadShake.
     static void PlayerDeadShakeInvoke() { PlayerDeadShake.Raise(); }
-
-    /// A new walker under the walkers' container at a local position (not yet on a road).
-    static SneakersParent* TakeWalker(Road* road, Vector3 localPosition);
 
     /// The editor-set containers of the instance (null without one).
     static Transform* BootsContainer();
@@ -113,7 +122,6 @@ public:
 private:
     static void GetNewBoots();
     static void StopAllSneakerparents();
-    static void ReturnWalker(SneakersParent* walker);
 
     Ref<Transform> _bootsContainer;
     Ref<Transform> _levelContainer;

@@ -1,12 +1,12 @@
 #include "game/core/LevelGenerator.h"
 
 #include "game/core/ApplicationObserver.h"
-#include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Road.h"
 #include "game/walkers/CollisionController.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Level.h"
+#include "game/world/Road.h"
 #include "game/world/StartPlatform.h"
 
 void LevelGenerator::Init() {

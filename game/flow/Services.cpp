@@ -29,12 +29,12 @@
 #include "game/core/PlayerSettings.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
 #include "game/core/RacePause.h"
 #include "game/core/Wallet.h"
 #include "game/flow/RaceFlow.h"
 #include "game/level/LevelCheck.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
@@ -48,6 +48,7 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
@@ -83,6 +84,8 @@ constexpr Service kServices[] = {
     {"PoolObjects", [] { PoolObjects::Instance()->Init(); }, &PoolObjects::Reset},
     {"AnalyticsEvents", &AnalyticsEvents::Init, &AnalyticsEvents::Reset},
     {"Reviver", &Reviver::Init, &Reviver::Reset},
+    // The race flow's walkers: placed, stopped and returned as GameController turns.
+    {"RaceWalkers", &RaceWalkers::Init, nullptr},
     {"PlayerData", &PlayerData::Init, &PlayerData::Reset},
     // Sound, music and vibration on or off, from the same store.
     {"PlayerSettings", &PlayerSettings::Init, &PlayerSettings::Reset},

@@ -5,10 +5,10 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/ModelEnum.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(LevelProgressUI)
 

@@ -12,14 +12,14 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PointerSource.h"
-#include "game/core/Road.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "engine/store/Prefs.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
@@ -40,6 +39,7 @@
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "engine/core/BitCast.h"
 
 #include "game/core/GameController.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace {
 

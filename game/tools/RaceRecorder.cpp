@@ -9,12 +9,12 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
-#include "game/core/QuillConfigLoader.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/tools/RaceHash.h"
 #include "game/tools/RaceWatcher.h"
+#include "game/world/Level.h"
 
 RaceRecorder::RaceRecorder(std::uint32_t seed) {
     _header.seed = seed;

@@ -8,11 +8,11 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Prefs.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/QuillConfigLoader.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/tools/RaceHash.h"
 #include "game/tools/RaceWatcher.h"
+#include "game/world/Level.h"
 
 std::string ReplayOutcome::Verdict() const {
     char line[256];

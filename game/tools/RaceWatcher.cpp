@@ -7,7 +7,6 @@
 #include "engine/platform/Input.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/progression/ChestRoomController.h"
@@ -24,6 +23,7 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/GameController.h"
-#include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Road.h"
 #include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
+#include "game/world/Road.h"
 
 namespace riglook {
 

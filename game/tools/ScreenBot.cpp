@@ -6,7 +6,6 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Road.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/screens/ButtonScript.h"
@@ -28,6 +27,7 @@
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace {
 

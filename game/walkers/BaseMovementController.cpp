@@ -7,12 +7,12 @@
 #include "game/core/GameController.h"
 #include "game/core/InputController.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 namespace {
 struct KeptBlock {

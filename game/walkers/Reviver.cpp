@@ -9,13 +9,14 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
+#include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/ParticleEffects.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(Reviver)
 
@@ -30,6 +31,11 @@ void Reviver::OnDestroy() {
 void Reviver::Init() {
     LevelGenerator::IsBonusLevelSpawnedEvent.Remove(&Reviver::IsBonusLevelSpawnedEvent);
     LevelGenerator::IsBonusLevelSpawnedEvent.Add(&Reviver::IsBonusLevelSpawnedEvent);
+    // The race flow reports the deaths.
+    GameController::SneakerDead.Remove(&Reviver::PlayerDead);
+    GameController::SneakerDead.Add(&Reviver::PlayerDead);
+    GameController::AiSneakerDead.Remove(&Reviver::AIDead);
+    GameController::AiSneakerDead.Add(&Reviver::AIDead);
 }
 
 namespace {
@@ -148,7 +154,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
 SneakersParent* Reviver::SpawnOnRoad(Road* road, bool isPortal, bool isAI) {
     if (!road) return nullptr;
     SneakersParent* fresh =
-        GameController::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
+        RaceWalkers::TakeWalker(road, road->GetCheckPointStartPosition(isPortal));
     if (!fresh) return nullptr;
     fresh->IsAI = isAI;
     CheckPortal(road, nullptr, isPortal);

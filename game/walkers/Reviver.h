@@ -32,7 +32,7 @@ public:
     /// which hears this and answers with RespawnPlayer (or ends the level).
     static inline Event<SneakersParent*> ReviveOffered;
 
-    /// Hears whether the spawned level is a bonus level.
+    /// Hears whether the spawned level is a bonus level, and the race flow's deaths.
     static void Init();
     /// A sneaker of the player's walker died (isPortal: it entered portal).
     static void PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal);
@@ -53,7 +53,7 @@ public:
     /// Runs job at the end of the fifth frame after this one.
     static void DelayJob(std::function<void()> job);
     /// Drops every pending respawn (and anything else waiting in Delay or DelayJob): the
-    /// race flow calls it as it takes all walkers down, at a restart or a level change.
+    /// race flow's walkers call it as they go, at a restart or a level change.
     static void CancelRespawns();
 
     static void IsBonusLevelSpawnedEvent(bool isBonus) { _isBonusLevel = isBonus; }

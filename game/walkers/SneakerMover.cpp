@@ -6,7 +6,6 @@
 #include "game/config/MovementConfig.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/Sneaker.h"
@@ -14,6 +13,7 @@
 #include "game/walkers/SneakersParent.h"
 #include "game/world/LayerHelper.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 
 using eng::Ease;
 using eng::Sequence;

@@ -8,7 +8,6 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Road.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/ColliderChanger.h"
@@ -20,6 +19,7 @@
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 #include "game/world/StartPlatform.h"
 #include "game/world/VisibleController.h"
 

@@ -6,10 +6,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(FinishPlatform)
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
-#include "game/core/Level.h"
-#include "game/core/Road.h"
 #include "game/screens/PageManager.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 #include "tests/game/LevelFixture.h"
 
 namespace gametest {

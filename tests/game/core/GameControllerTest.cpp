@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "game/core/ApplicationObserver.h"
 #include "game/walkers/CrystalPickaper.h"
 
 #include "game/world/StartPlatform.h"
@@ -54,6 +55,18 @@ TEST_F(GameControllerTest, TheFirstLevelStartsReadyWithAWalkerOnEveryLaneAtItsSt
                   RoadAt(c.lane)->StartPlatform()->StartPosition());
         EXPECT_EQ(c.walker->GetTransform()->Parent(), GameController::BootsContainer());
     }
+}
+
+TEST_F(GameControllerTest, TheNextSneakerToStepIsTheFirstPlayerWalkersRearOne) {
+    StartScene();
+    SneakersParent* w = Player();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GameController::GetNextSneakerToStep(), w->_leftSneaker.Get());
+    w->_leftSneaker->SetPosition(w->_leftSneaker->Position() + Vector3{2, 0, 0});
+    ApplicationObserver::IsClickedChanged.Raise();
+    EXPECT_EQ(GameController::GetNextSneakerToStep(), w->_rightSneaker.Get());
+    GameController::DestroyLevel();
+    EXPECT_EQ(GameController::GetNextSneakerToStep(), nullptr) << "no walker, no sneaker";
 }
 
 TEST_F(GameControllerTest, ThePlayerFinishesOnlyWithBothSneakersInsideAndOnlyOnce) {

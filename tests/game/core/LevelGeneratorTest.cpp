@@ -3,13 +3,13 @@
 #include <set>
 #include <vector>
 
-#include "game/core/Level.h"
-#include "game/core/Road.h"
 #include "game/world/AppleChanger.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/Crystal.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/Key.h"
+#include "game/world/Level.h"
+#include "game/world/Road.h"
 #include "game/world/Shit.h"
 #include "game/world/StartPlatform.h"
 #include "tests/game/LevelFixture.h"

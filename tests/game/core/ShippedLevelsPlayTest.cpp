@@ -14,9 +14,9 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
-#include "game/core/QuillConfigLoader.h"
-#include "game/core/Road.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/world/Road.h"
 #include "game/world/StartPlatform.h"
 #include "tests/game/GameTestEnv.h"
 

@@ -6,9 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/GameScene.h"
-#include "game/core/Level.h"
 #include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
+#include "game/world/Level.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

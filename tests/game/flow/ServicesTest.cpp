@@ -7,8 +7,8 @@
 #include "engine/analytics/Analytics.h"
 #include "game/config/LevelStorage.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/level/QuillConfigLoader.h"
 #include "game/screens/ButtonStates.h"
 #include "tests/game/GameTestEnv.h"
 

@@ -6,15 +6,15 @@
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "game/config/LevelStorage.h"
-#include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/LevelGenerator.h"
-#include "game/core/Road.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Level.h"
+#include "game/world/Road.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameScene.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/world/Level.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -2,14 +2,14 @@
 #include <functional>
 
 #include "engine/physics/BoxCollider.h"
-#include "game/core/Level.h"
-#include "game/core/Road.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/walkers/MovementPlayerController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
 #include "game/world/Platform.h"
+#include "game/world/Road.h"
 #include "tests/game/LevelFixture.h"
 
 using gametest::Frames;

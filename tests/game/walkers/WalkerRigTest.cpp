@@ -5,8 +5,6 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "game/config/MovementConfig.h"
-#include "game/core/Level.h"
-#include "game/core/Road.h"
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
@@ -14,6 +12,8 @@
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerVisibleChanger.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/Level.h"
+#include "game/world/Road.h"
 #include "game/world/StartPlatform.h"
 #include "tests/game/GameTestEnv.h"
 

@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "engine/render/TrailRenderer.h"
-#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/walkers/BoosterController.h"
 #include "game/world/AppleChanger.h"
 #include "game/world/Cannon.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/Crystal.h"
+#include "game/world/Level.h"
 #include "game/world/MovementPlatform.h"
 #include "game/world/Nucleus.h"
 #include "game/world/ParticleEffects.h"

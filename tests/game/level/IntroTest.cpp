@@ -8,9 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/camera/CameraMover.h"
 #include "game/core/GameScene.h"
-#include "game/core/IntroController.h"
-#include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/level/IntroController.h"
+#include "game/level/QuillConfigLoader.h"
 #include "tests/game/GameTestEnv.h"
 
 using gametest::Frames;

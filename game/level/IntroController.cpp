@@ -1,11 +1,11 @@
-#include "game/core/IntroController.h"
+#include "game/level/IntroController.h"
 
 #include "game/core/GameScene.h"
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/QuillConfigLoader.h"
 #include "game/core/QuillsetConfigLoader.h"
+#include "game/level/QuillConfigLoader.h"
 
 HOPLANE_REGISTER_COMPONENT(IntroController)
 

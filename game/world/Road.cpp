@@ -1,4 +1,4 @@
-#include "game/core/Road.h"
+#include "game/world/Road.h"
 
 #include "game/core/PlayerData.h"
 #include "game/walkers/CheckPointController.h"

@@ -1,4 +1,4 @@
-#include "game/core/QuillConfigLoader.h"
+#include "game/level/QuillConfigLoader.h"
 
 #include "game/core/LevelGenerator.h"
 #include "game/core/QuillsetConfigLoader.h"

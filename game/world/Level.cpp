@@ -1,7 +1,7 @@
-#include "game/core/Level.h"
+#include "game/world/Level.h"
 
 #include "game/config/ColorSettings.h"
-#include "game/core/Road.h"
+#include "game/world/Road.h"
 
 HOPLANE_REGISTER_COMPONENT(Level)
 
