@@ -72,7 +72,9 @@ float Camera::Aspect() const {
 Matrix4 Camera::ProjectionMatrix() const {
     // Values a designer may mistype (a zero field of view, planes crossed) would make
     // a singular projection; keep them in range instead.
-    const float fov = std::isfinite(FieldOfView) ? Scalar::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float own = std::isfinite(FieldOfView) ? FieldOfView : 60.0f;
+    const float kick = std::isfinite(FieldOfViewKick) ? FieldOfViewKick : 0.0f;
+    const float fov = Scalar::Clamp(own + kick, 0.1f, 179.0f);
     const float zNear =
         std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
     const float zFar =

@@ -17,7 +17,11 @@ public:
     const char* TypeName() const override { return "Camera"; }
     static void Reflect(FieldList<Camera>& f);
 
-    float FieldOfView = 60.0f;                      // vertical, degrees (used clamped to 0.1..179)
+    float FieldOfView = 60.0f;  // vertical, degrees (used clamped to 0.1..179)
+    /// Degrees added to the field of view in the drawn picture only, for a passing effect
+    /// (a kick, a zoom punch). FieldOfView stays the camera's own: code that asks what the
+    /// camera takes in reads it and is not moved by the effect.
+    float FieldOfViewKick = 0.0f;
     float NearClipPlane = 0.3f;                     // world units
     float FarClipPlane = 1000.0f;                   // world units
     CameraClear ClearFlags = CameraClear::Skybox;   // what the camera clears to
