@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/BoostFeel.h"
 #include "game/camera/CameraMover.h"
 #include "game/camera/ShitCrashEffect.h"
 #include "game/core/GameController.h"
@@ -35,11 +36,69 @@ protected:
         Frames(2);
     }
     static GameObject* CameraRoot() { return Scene::Find("Main Camera"); }
+    static BoostFeel* Feel() { return CameraRoot()->GetComponent<BoostFeel>(); }
     static eng::Camera* Cam() { return CameraRoot()->GetComponentInChildren<eng::Camera>(); }
     /// The field of view drawn: the camera's own and the kick.
     static float Fov() { return Cam()->FieldOfView + Cam()->FieldOfViewKick; }
     static float BaseFov() { return CameraMover::Instance()->SelectedData().FieldOfView; }
 };
+
+TEST_F(FeelTest, ThePlayersBoostKicksTheViewWideHoldsItWiderAndGivesItBackExactly) {
+    ASSERT_NE(Feel(), nullptr);
+    const float base = Fov();
+    ASSERT_EQ(base, BaseFov());
+    Player()->MyBoosterController->SetIsBoostEnable(true);
+    Frames(7);  // the kick's top, 0.12 s in
+    EXPECT_NEAR(Fov(), base + BoostFeel::kKick, 1.0f);
+    Frames(60);
+    EXPECT_NEAR(Fov(), base + BoostFeel::kHold, 0.01f) << "held wider while boosted";
+    // What the game reads as the camera's view (the edibles' animation finds what is in
+    // view by it) does not move: only the picture does.
+    EXPECT_EQ(Cam()->FieldOfView, base);
+    Player()->MyBoosterController->SetIsBoostEnable(false);
+    Frames(10);
+    EXPECT_GT(Fov(), base);
+    EXPECT_LT(Fov(), base + BoostFeel::kHold);
+    Frames(30);
+    EXPECT_EQ(Fov(), base) << "exactly the view it had";
+}
+
+TEST_F(FeelTest, AComputerWalkersBoostLeavesTheViewAndTheStreaksAlone) {
+    const float base = Fov();
+    Ai()->MyBoosterController->SetIsBoostEnable(true);
+    Frames(20);
+    EXPECT_EQ(Fov(), base);
+    EXPECT_FALSE(Feel()->TrailsShown());
+}
+
+TEST_F(FeelTest, StreaksTrailTheBoostedSneakersAndThinOutAfter) {
+    Player()->MyBoosterController->SetIsBoostEnable(true);
+    Frames(30);
+    ASSERT_TRUE(Feel()->TrailsShown());
+    const Sneaker* sneakers[] = {Player()->_leftSneaker.Get(), Player()->_rightSneaker.Get()};
+    for (int side = 0; side < 2; ++side) {
+        const eng::LineRenderer* line = Feel()->Trail(side);
+        ASSERT_NE(line, nullptr);
+        EXPECT_FLOAT_EQ(line->StartWidth, BoostFeel::kTrailWidth);
+        EXPECT_EQ(line->PositionCount(), BoostFeel::kTrailPoints);
+        const Vector3 head = line->GetPosition(0);
+        EXPECT_NEAR((head - sneakers[side]->Position()).Magnitude(), 0.12f, 0.01f) << side;
+    }
+    Player()->MyBoosterController->SetIsBoostEnable(false);
+    Frames(20);
+    EXPECT_FALSE(Feel()->TrailsShown());
+    EXPECT_EQ(Feel()->Trail(0)->StartWidth, 0);
+}
+
+TEST_F(FeelTest, AFinishOrARestartMidKickPutsTheViewBackAtOnce) {
+    const float base = Fov();
+    Player()->MyBoosterController->SetIsBoostEnable(true);
+    Frames(5);
+    ASSERT_NE(Fov(), base);
+    GameController::RestartLevel();
+    EXPECT_EQ(Fov(), base);
+    EXPECT_FALSE(Feel()->TrailsShown());
+}
 
 // The splash swells to eight times its node's size: its parts keep it walker-sized (a
 // walker's body is about 0.9 wide, at about 1 above its platform) and low, never a blob
