@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/BoostFeel.h"
 #include "game/camera/CameraMover.h"
+#include "game/camera/DeathTumble.h"
 #include "game/camera/ShitCrashEffect.h"
 #include "game/core/GameController.h"
 #include "game/core/PoolObjects.h"
@@ -37,6 +38,7 @@ protected:
     }
     static GameObject* CameraRoot() { return Scene::Find("Main Camera"); }
     static BoostFeel* Feel() { return CameraRoot()->GetComponent<BoostFeel>(); }
+    static DeathTumble* Tumble() { return CameraRoot()->GetComponent<DeathTumble>(); }
     static eng::Camera* Cam() { return CameraRoot()->GetComponentInChildren<eng::Camera>(); }
     /// The field of view drawn: the camera's own and the kick.
     static float Fov() { return Cam()->FieldOfView + Cam()->FieldOfViewKick; }
@@ -98,6 +100,44 @@ TEST_F(FeelTest, AFinishOrARestartMidKickPutsTheViewBackAtOnce) {
     GameController::RestartLevel();
     EXPECT_EQ(Fov(), base);
     EXPECT_FALSE(Feel()->TrailsShown());
+}
+
+TEST_F(FeelTest, ADeadWalkersBodyIsThrownBackTumblesAndIsGoneBeforeTheRespawn) {
+    ASSERT_NE(Tumble(), nullptr);
+    SneakersParent* w = Player();
+    const Transform* model = w->GouseGO()->GetTransform()->Find("Body/Model");
+    ASSERT_NE(model, nullptr);
+    const Vector3 at = model->Position();
+    const Quaternion turned = model->Rotation();
+    const Color colour = w->GouseMaterial()->GetColor();
+    GameController::Dead(w->_leftSneaker.Get(), false, nullptr);
+    ASSERT_EQ(Tumble()->Active(), 1);
+    const DeathTumble::Slot& s = Tumble()->At(0);
+    GameObject* body = s.body.Get();
+    ASSERT_TRUE(body->ActiveSelf());
+    EXPECT_EQ(body->GetTransform()->Position(), at) << "it starts where the body was";
+    std::vector<eng::MeshRenderer*> parts;
+    body->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts.front()->SharedMaterial()->GetColor(), colour) << "in the walker's colour";
+    Frames(12);  // 0.2 s
+    const Transform* t = body->GetTransform();
+    EXPECT_LT(t->Position().x, at.x - 0.4f) << "knocked back along the lane";
+    EXPECT_GT(t->Position().y, at.y + 0.4f) << "and up";
+    EXPECT_LT(std::abs(Quaternion::Dot(t->Rotation(), turned)), 0.9f) << "turning over";
+    Frames(40);  // 0.87 s: shrunk away, still before the respawn at 1 s
+    EXPECT_EQ(Tumble()->Active(), 0);
+    EXPECT_FALSE(body->ActiveSelf());
+    EXPECT_TRUE(w->WaitDead) << "the design's respawn has not come yet";
+}
+
+TEST_F(FeelTest, APortalDeathThrowsNothingAndARestartClearsTheAir) {
+    GameController::AiDead(Ai()->_leftSneaker.Get(), true, nullptr);
+    EXPECT_EQ(Tumble()->Active(), 0) << "through a portal the walker is not hurt";
+    GameController::Dead(Player()->_leftSneaker.Get(), false, nullptr);
+    EXPECT_EQ(Tumble()->Active(), 1);
+    GameController::RestartLevel();
+    EXPECT_EQ(Tumble()->Active(), 0);
 }
 
 // The splash swells to eight times its node's size: its parts keep it walker-sized (a
