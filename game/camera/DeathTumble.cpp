@@ -18,8 +18,9 @@ HOPLANE_REGISTER_COMPONENT(DeathTumble)
 namespace {
 
 // A copy of a body model ("GooseBody", "BoyBody"), parked, painted with a material of its
-// own so the dead walker's colour can be put on it.
-void MakeSlot(DeathTumble::Slot& s, const char* model, Transform* parent) {
+// own so the dead walker's colour can be put on it. The parts above `neck` (the model's
+// own height where its head sits on it) hang limp.
+void MakeSlot(DeathTumble::Slot& s, const char* model, Vector3 neck, Transform* parent) {
     auto tmpl = Templates::Load(model);
     if (!tmpl) return;
     GameObject* body = Templates::Instantiate(tmpl, parent);
@@ -33,6 +34,10 @@ void MakeSlot(DeathTumble::Slot& s, const char* model, Transform* parent) {
     for (eng::MeshRenderer* r : renderers)
         if (s.paint && r->SharedMaterial() && r->SharedMaterial()->Name == model)
             r->SetSharedMaterial(s.paint);
+    s.neck = neck;
+    for (Transform* part : body->GetTransform()->Children())
+        if (part->LocalPosition().y > neck.y)
+            s.head.push_back({Ref<Transform>(part), part->LocalPosition(), part->LocalRotation()});
 }
 
 // The body model's node under a walker's body object ("Body/Model"), or null.
@@ -45,8 +50,8 @@ Transform* ModelOf(GameObject* bodyRoot) {
 
 void DeathTumble::Awake() {
     // At the top of the scene: under the camera they would move with it between frames.
-    for (Slot& s : _goose) MakeSlot(s, "GooseBody", nullptr);
-    for (Slot& s : _boy) MakeSlot(s, "BoyBody", nullptr);
+    for (Slot& s : _goose) MakeSlot(s, "GooseBody", {0.26f, 0.32f, 0}, nullptr);
+    for (Slot& s : _boy) MakeSlot(s, "BoyBody", {0, 0.3f, 0}, nullptr);
     _died = Reviver::WalkerDied.Listen(this, &DeathTumble::WalkerDied);
     _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &DeathTumble::MonoUpdate);
     _gameStopped = GameController::GameStopped.Listen(this, &DeathTumble::HideAll);
@@ -124,6 +129,15 @@ void DeathTumble::Place(Slot& s) {
     const float left = std::clamp((kDuration - t) / kShrink, 0.0f, 1.0f);
     const float k = left * left;
     tr->SetLocalScale(Vector3{s.scale.x * wobble, s.scale.y / wobble, s.scale.z} * k);
+    // The head flops on the neck, forth and back and to the sides, and goes still.
+    const float fade = 1.0f - t / kDuration;
+    const Quaternion flop = Quaternion::Euler(
+        {0.5f * kFlop * std::sin(t * 11.0f) * fade, 0, kFlop * std::sin(t * 16.0f) * fade});
+    for (const Limp& l : s.head)
+        if (Transform* part = l.part.Get()) {
+            part->SetLocalPosition(s.neck + flop * (l.position - s.neck));
+            part->SetLocalRotation(flop * l.rotation);
+        }
 }
 
 void DeathTumble::HideAll() {

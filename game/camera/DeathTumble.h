@@ -7,6 +7,7 @@
 // so a death allocates nothing.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "game/core/EngineTypes.h"
 
@@ -27,9 +28,19 @@ public:
     static constexpr Vector3 kKnock{-3.2f, 5.0f, 0};  // back along the lane and up
     static constexpr Vector3 kSpin{-260, 90, 620};    // degrees a second: a backward flip
 
+    static constexpr float kFlop = 50.0f;  // degrees the head swings about the neck, at first
+
+    /// A part of the head, limp on the neck: its rest pose in the model.
+    struct Limp {
+        Ref<Transform> part;
+        Vector3 position{};
+        Quaternion rotation{};
+    };
     struct Slot {
         Ref<GameObject> body;  // a copy of the body model
         std::shared_ptr<eng::Material> paint;
+        Vector3 neck{};          // where the head turns, in the model
+        std::vector<Limp> head;  // the parts above the neck, found once
         Vector3 velocity{};
         Vector3 start{};
         Quaternion rotation{};

@@ -125,6 +125,13 @@ TEST_F(FeelTest, ADeadWalkersBodyIsThrownBackTumblesAndIsGoneBeforeTheRespawn) {
     EXPECT_LT(t->Position().x, at.x - 0.4f) << "knocked back along the lane";
     EXPECT_GT(t->Position().y, at.y + 0.4f) << "and up";
     EXPECT_LT(std::abs(Quaternion::Dot(t->Rotation(), turned)), 0.9f) << "turning over";
+    // Limp: the head turns about the neck while the body does not bend.
+    const Transform* head = t->Find("HeadBall");
+    const Transform* chest = t->Find("Chest");
+    ASSERT_TRUE(head && chest);
+    EXPECT_LT(std::abs(Quaternion::Dot(head->LocalRotation(), Quaternion::Identity())), 0.995f)
+        << "the head flops";
+    EXPECT_EQ(chest->LocalPosition(), (Vector3{0.2f, 0.08f, 0})) << "the body keeps its shape";
     Frames(40);  // 0.87 s: shrunk away, still before the respawn at 1 s
     EXPECT_EQ(Tumble()->Active(), 0);
     EXPECT_FALSE(body->ActiveSelf());
