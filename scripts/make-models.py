@@ -90,7 +90,11 @@ MATERIAL_SET = {
     "Crystal": toon("#4DABF7", "#4A5AD0", [0.05, 0.12, 0.25, 1]),
     "Key": toon("#FFC933", "#D9884A", [0.12, 0.08, 0, 1]),
     "KeyDark": toon("#C98B1A"),
-    "Shit": toon("#8B5A2B", "#6A4A5A"),
+    # The harmful edible: a dark olive-brown swirl (nothing like the apple's red ball),
+    # a violet warning ring on the platform under it and two black flies over it.
+    "Shit": toon("#6B4A1E", "#3E3A2A"),
+    "ShitWarn": toon("#B15CFF", "#6A2FB0", [0.18, 0.04, 0.3, 1]),
+    "ShitFly": toon("#1A1A22"),
     "Shadow": {"shader": "Transparent", "_Color": [0.1, 0.12, 0.25, 0.22]},
     # Markers of the start, checkpoints and finish.
     "Paint": toon("#FFFFFF", "#B8C4E0"),
@@ -387,6 +391,9 @@ def shit():
         ball("Middle", "Shit", (0.01, 0.18, 0), (0.32, 0.13, 0.32)),
         ball("Top", "Shit", (0.02, 0.28, 0), (0.2, 0.11, 0.2)),
         cone("Tip", "Shit", (0.0, 0.36, 0), 0.05, 0.1, rot=(0, 0, 25)),
+        cyl("Warning", "ShitWarn", (0, 0.008, 0), 0.3, 0.012),
+        ball("Fly1", "ShitFly", (0.15, 0.5, 0.08), (0.06, 0.05, 0.06)),
+        ball("Fly2", "ShitFly", (-0.12, 0.58, -0.1), (0.05, 0.04, 0.05)),
     ])
 
 

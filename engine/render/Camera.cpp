@@ -83,7 +83,9 @@ float Camera::VerticalFieldOfView() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
-    const float fov = VerticalFieldOfView();
+    // The kick widens the drawn picture only (see FieldOfViewKick).
+    const float kick = std::isfinite(FieldOfViewKick) ? FieldOfViewKick : 0.0f;
+    const float fov = Scalar::Clamp(VerticalFieldOfView() + kick, 0.1f, 179.0f);
     const float zNear =
         std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
     const float zFar =

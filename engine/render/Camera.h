@@ -22,6 +22,10 @@ public:
     // at this shape, and sees more above and below instead (a tall phone shows the lanes
     // beside as a 9:16 screen does); 0: the vertical field is FieldOfView at every shape.
     float WidthBelowAspect = 0.0f;
+    /// Degrees added to the field of view in the drawn picture only, for a passing effect
+    /// (a kick, a zoom punch). FieldOfView stays the camera's own: code that asks what the
+    /// camera takes in reads it and is not moved by the effect.
+    float FieldOfViewKick = 0.0f;
     float NearClipPlane = 0.3f;                     // world units
     float FarClipPlane = 1000.0f;                   // world units
     CameraClear ClearFlags = CameraClear::Skybox;   // what the camera clears to

@@ -121,6 +121,39 @@ def pause_button():
     return round_button("PauseButton", "Pause", "PauseButton", (110, -95), (0, 1))
 
 
+def release_hint():
+    """"LET GO!": shown by the game while the player's walker nears a hazard holding,
+    until the player has let go before one. A hand lifts off the screen over the boots."""
+    return node("ReleaseHint", [
+        rect((0, 650), (760, 640), (0.5, 0)),
+        {"type": "ReleaseHint", "_root": "@:AnchoredRect", "_hand": "@Hand:AnchoredRect",
+         "_ring": "@Ring:AnchoredRect"}], [
+        # The boots stand still: nothing steps while the screen is free.
+        node("Boots", [rect((0, 140), (260, 120))], [
+            pill("LeftSole", (-62, -22), (118, 24), ui.GREEN),
+            pill("Left", (-62, 0), (110, 60), ui.WHITE),
+            pill("RightSole", (62, -22), (118, 24), ui.GREEN),
+            pill("Right", (62, 0), (110, 60), ui.WHITE),
+        ]),
+        # Where the finger was: a faint ring, shown while the hand is up.
+        node("Ring", [rect((30, -40), (130, 130)), image("Ring", "#FFFFFF99", raycast=False)]),
+        # The hand rises straight up off the screen (the game moves it).
+        node("Hand", [rect((30, -40), (140, 280), pivot=(0.5, 1.0))], [
+            pill("FingerShade", (5, 60), (62, 142), ui.SHADOW),
+            pill("Finger", (0, 66), (56, 136), ui.WHITE),
+            node("PalmShade", [rect((13, -56), (140, 154)),
+                               image(ui.PANEL, ui.SHADOW, True, 1.2, raycast=False)]),
+            node("Palm", [rect((8, -50), (136, 150)),
+                          image(ui.PANEL, ui.WHITE, True, 1.2, raycast=False)]),
+        ]),
+        # Which way the finger goes: up, off the screen.
+        node("ArrowUp", [rect((-120, 0), (120, 120)),
+                         image("ArrowRight", ui.YELLOW, raycast=False)], rotation=[0, 0, 90]),
+        pill("LabelBack", (0, -300), (560, 130), "#1E2340D9"),
+        label("Label", "LET GO!", (0, -296), (560, 130), ui.HEADING, ui.YELLOW),
+    ])
+
+
 def crystals():
     return ui.crystal_counter()
 
@@ -169,7 +202,8 @@ def game_page():
     shop = edge_button("ShopButton", "SHOP", ui.YELLOW, (0, 0.36), 0, (400, 170), "Star")
     skip = edge_button("SkipLevelButton", "SKIP", ui.ORANGE, (1, 0.36), 50, (300, 150),
                        "ArrowRight")
-    return ui.page("GamePage", "GamePage", [tap, info, logo(), tap_hint(), crystals(), shop, skip],
+    return ui.page("GamePage", "GamePage", [tap, info, logo(), tap_hint(), release_hint(), crystals(), shop,
+                    skip],
                    ui.ORDER_HUD, "Close", {
                        "_topPanelBonusLevel": "@GameInfo/TopPanelBonusLevel",
                        "_topPanelDefault": "@GameInfo/TopPanelDefault",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,26 @@ Camera* MakeCamera(const char* name, Vector3 pos, Vector3 lookAt, const char* ta
     go->GetTransform()->SetPosition(pos);
     go->GetTransform()->LookAt(lookAt);
     return go->AddComponent<Camera>();
+}
+
+// A kick widens the picture as if the field of view were wider, and leaves the camera's
+// own field of view as it was; a broken kick is no kick.
+TEST_F(CameraTest, AFieldOfViewKickWidensOnlyThePicture) {
+    Screen::SetSize(540, 960);
+    Camera* cam = MakeCamera("Cam", {0, 0, -10}, {0, 0, 0});
+    cam->FieldOfView = 50;
+    const Vector3 p{0, 3, 0};
+    const float plain = cam->WorldToScreenPoint(p).y;
+    cam->FieldOfViewKick = 10;
+    const float kicked = cam->WorldToScreenPoint(p).y;
+    EXPECT_LT(kicked, plain) << "a wider view draws the point nearer the centre";
+    EXPECT_EQ(cam->FieldOfView, 50);
+    cam->FieldOfView = 60;
+    cam->FieldOfViewKick = 0;
+    EXPECT_NEAR(cam->WorldToScreenPoint(p).y, kicked, 1e-3f) << "the same as a 60-degree view";
+    cam->FieldOfView = 50;
+    cam->FieldOfViewKick = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NEAR(cam->WorldToScreenPoint(p).y, plain, 1e-3f);
 }
 
 TEST_F(CameraTest, WorldToScreenPointAtTwoFrameSizes) {
