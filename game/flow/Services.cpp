@@ -98,12 +98,12 @@ constexpr Service kServices[] = {
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+    // The box progress and the chest room's prize list read the catalogue just built.
+    {"BoxRewardController", &BoxRewardController::Init, &BoxRewardController::Reset},
+    {"ChestRoomRewardConfigGenerator", &ChestRoomRewardConfigGenerator::Init,
+     &ChestRoomRewardConfigGenerator::Reset},
     {"RacePause", &RacePause::Init, &RacePause::Reset},
     {"PressGuard", nullptr, &PressGuard::Reset},
-    // Started by the reward catalogue's Init, right after the catalogue is built.
-    {"BoxRewardController", nullptr, &BoxRewardController::Reset},
-    // Started by the reward catalogue's Init, after the box progress.
-    {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
     // The race controller's turns reach the screens, the finish effect and the themes.
     {"RaceFlow", &RaceFlow::Init, &RaceFlow::Reset},
 
