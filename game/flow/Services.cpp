@@ -46,7 +46,9 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Reviver.h"
+#include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/ColorChanger.h"
@@ -62,6 +64,13 @@ bool CheckLevel(const Template& level, std::string& where, std::string& reason) 
     where = std::move(problem.where);
     reason = std::move(problem.reason);
     return false;
+}
+
+// Subscribes fn to event once, however often the wiring runs.
+template <class... Args>
+void Hear(eng::Event<Args...>& event, void (*fn)(Args...)) {
+    event.Remove(fn);
+    event.Add(fn);
 }
 
 // The order is binding: later services read what earlier ones loaded (the generator
@@ -131,6 +140,10 @@ std::span<const Service> All() {
 void Wire() {
     ApplicationObserver::StartServices = &InitAll;
     LevelRef::SetCheck(&CheckLevel);
+    // The walker's parts tell what they meet; the rules above them decide what follows.
+    Hear(Sneaker::ColliderEntered, &CollisionController::BootsTriggerEntered);
+    Hear(Sneaker::ColliderLeft, &CollisionController::BootsTriggerLeft);
+    Hear(GouseBodyDeadDetector::KillerMet, &Reviver::BodyKilled);
 }
 
 void InitAll() {
