@@ -1,6 +1,7 @@
 #include "game/flow/Services.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,8 @@
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/MovementAIController.h"
+#include "game/walkers/MovementPlayerController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
@@ -64,6 +67,13 @@ bool CheckLevel(const Template& level, std::string& where, std::string& reason) 
     where = std::move(problem.where);
     reason = std::move(problem.reason);
     return false;
+}
+
+// A walker's step controller: the computer's or the player's.
+std::unique_ptr<BaseMovementController> MakeController(bool isAI, Sneaker* left, Sneaker* right,
+                                                       std::shared_ptr<BoosterController> booster) {
+    if (isAI) return std::make_unique<MovementAIController>(left, right, std::move(booster));
+    return std::make_unique<MovementPlayerController>(left, right, std::move(booster));
 }
 
 // Subscribes fn to event once, however often the wiring runs.
@@ -144,6 +154,7 @@ void Wire() {
     Hear(Sneaker::ColliderEntered, &CollisionController::BootsTriggerEntered);
     Hear(Sneaker::ColliderLeft, &CollisionController::BootsTriggerLeft);
     Hear(GouseBodyDeadDetector::KillerMet, &Reviver::BodyKilled);
+    SneakersParent::MakeController = &MakeController;
 }
 
 void InitAll() {

@@ -153,6 +153,7 @@ TEST_F(ServicesTest, TheWalkersPartsReachTheirRulesOnceHoweverOftenTheWiringRuns
     EXPECT_EQ(Sneaker::ColliderEntered.Count(), 1u);
     EXPECT_EQ(Sneaker::ColliderLeft.Count(), 1u);
     EXPECT_EQ(GouseBodyDeadDetector::KillerMet.Count(), 1u);
+    EXPECT_NE(SneakersParent::MakeController, nullptr);
 }
 
 }  // namespace
