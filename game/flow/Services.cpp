@@ -1,6 +1,7 @@
 #include "game/flow/Services.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -48,8 +49,12 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/MovementAIController.h"
+#include "game/walkers/MovementPlayerController.h"
 #include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Reviver.h"
+#include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/ColorChanger.h"
@@ -65,6 +70,20 @@ bool CheckLevel(const Template& level, std::string& where, std::string& reason) 
     where = std::move(problem.where);
     reason = std::move(problem.reason);
     return false;
+}
+
+// A walker's step controller: the computer's or the player's.
+std::unique_ptr<BaseMovementController> MakeController(bool isAI, Sneaker* left, Sneaker* right,
+                                                       std::shared_ptr<BoosterController> booster) {
+    if (isAI) return std::make_unique<MovementAIController>(left, right, std::move(booster));
+    return std::make_unique<MovementPlayerController>(left, right, std::move(booster));
+}
+
+// Subscribes fn to event once, however often the wiring runs.
+template <class... Args>
+void Hear(eng::Event<Args...>& event, void (*fn)(Args...)) {
+    event.Remove(fn);
+    event.Add(fn);
 }
 
 // The order is binding: later services read what earlier ones loaded (the generator
@@ -103,12 +122,12 @@ constexpr Service kServices[] = {
     {"FinishController", &FinishController::Init, &FinishController::Reset},
     {"ChestRoomController", &ChestRoomController::Init, &ChestRoomController::Reset},
     {"RewardManager", &RewardManager::Init, &RewardManager::Reset},
+    // The box progress and the chest room's prize list read the catalogue just built.
+    {"BoxRewardController", &BoxRewardController::Init, &BoxRewardController::Reset},
+    {"ChestRoomRewardConfigGenerator", &ChestRoomRewardConfigGenerator::Init,
+     &ChestRoomRewardConfigGenerator::Reset},
     {"RacePause", &RacePause::Init, &RacePause::Reset},
     {"PressGuard", nullptr, &PressGuard::Reset},
-    // Started by the reward catalogue's Init, right after the catalogue is built.
-    {"BoxRewardController", nullptr, &BoxRewardController::Reset},
-    // Started by the reward catalogue's Init, after the box progress.
-    {"ChestRoomRewardConfigGenerator", nullptr, &ChestRoomRewardConfigGenerator::Reset},
     // The race controller's turns reach the screens, the finish effect and the themes.
     {"RaceFlow", &RaceFlow::Init, &RaceFlow::Reset},
     // Last: it listens to the events of the services above and starts the screens' music.
@@ -139,6 +158,11 @@ std::span<const Service> All() {
 void Wire() {
     ApplicationObserver::StartServices = &InitAll;
     LevelRef::SetCheck(&CheckLevel);
+    // The walker's parts tell what they meet; the rules above them decide what follows.
+    Hear(Sneaker::ColliderEntered, &CollisionController::BootsTriggerEntered);
+    Hear(Sneaker::ColliderLeft, &CollisionController::BootsTriggerLeft);
+    Hear(GouseBodyDeadDetector::KillerMet, &Reviver::BodyKilled);
+    SneakersParent::MakeController = &MakeController;
 }
 
 void InitAll() {

@@ -2,13 +2,9 @@
 
 #include "game/config/RewardsConfig.h"
 #include "game/core/PlayerData.h"
-#include "game/progression/BoxRewardController.h"
-#include "game/progression/ChestRoomController.h"
 
 void RewardManager::Init() {
     CashRewards();
-    BoxRewardController::Init();
-    ChestRoomRewardConfigGenerator::Init();
 }
 
 void RewardManager::CashRewards() {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/Event.h"
-#include "game/tools/HeadlessPlay.h"
+#include "game/tools/RaceResult.h"
 #include "game/tools/StrandWatch.h"
 
 class RaceWatcher {

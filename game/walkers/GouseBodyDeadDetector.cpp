@@ -1,8 +1,6 @@
 #include "game/walkers/GouseBodyDeadDetector.h"
 
 #include "game/core/GameController.h"
-#include "game/walkers/Reviver.h"
-#include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 
 HOPLANE_REGISTER_COMPONENT(GouseBodyDeadDetector)
@@ -22,13 +20,7 @@ void GouseBodyDeadDetector::ChildrenDetectedCollision(const eng::Collision& coll
     const GameObject* other = collision.GetGameObject();
     // A killer met while no race runs (an end screen open) kills nobody.
     if (isDead || !GameController::IsGameStarted() || !other || !other->HasTag("Killer")) return;
-    // Revival kills the walker through its left sneaker, as a death that is no portal.
-    if (SneakersParent* walker = _sneakerParent.Get()) {
-        if (walker->IsAI)
-            Reviver::AIDead(walker->_leftSneaker.Get(), false, nullptr);
-        else
-            Reviver::PlayerDead(walker->_leftSneaker.Get(), false, nullptr);
-    }
+    if (SneakersParent* walker = _sneakerParent.Get()) KillerMet.Raise(walker);
     AddLimits();
     isDead = true;
 }

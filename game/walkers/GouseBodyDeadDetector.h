@@ -18,6 +18,10 @@ public:
     /// Already dead: no more reactions.
     bool isDead = false;
 
+    /// The body met a killer while a race runs, before its joints loosen: its walker
+    /// dies (the revival hears it; the start-up wiring subscribes it).
+    static inline Event<SneakersParent*> KillerMet;
+
     /// A collision of a body part, passed on by GouseBodyChild.
     void ChildrenDetectedCollision(const eng::Collision& collision);
     /// Widens every joint's twist and swing limits by the rag-doll factors.

@@ -151,6 +151,14 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     });
 }
 
+void Reviver::BodyKilled(SneakersParent* walker) {
+    if (!walker) return;
+    if (walker->IsAI)
+        AIDead(walker->_leftSneaker.Get(), false, nullptr);
+    else
+        PlayerDead(walker->_leftSneaker.Get(), false, nullptr);
+}
+
 SneakersParent* Reviver::SpawnOnRoad(Road* road, bool isPortal, bool isAI) {
     if (!road) return nullptr;
     SneakersParent* fresh =

@@ -38,6 +38,9 @@ public:
     static void PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal);
     /// A sneaker of a computer walker died.
     static void AIDead(Sneaker* sneaker, bool isPortal, Portal* portal);
+    /// A walker's body met a killer: the walker dies through its left sneaker, as a death
+    /// that is no portal.
+    static void BodyKilled(SneakersParent* walker);
     /// Replaces the player's walker by a fresh one at its road's checkpoint.
     static void RespawnPlayer(SneakersParent* walker, bool isPortal);
     /// After SpawnTime (portal) or 1 s, RespawnPlayer.

@@ -11,7 +11,6 @@
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/ColliderChanger.h"
-#include "game/walkers/CollisionController.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakerVisibleChanger.h"
@@ -243,9 +242,9 @@ void Sneaker::OnTriggerExit(eng::Collider& other) {
 }
 
 void Sneaker::TriggerEntered(eng::Collider& other) {
-    CollisionController::BootsTriggerEntered(this, other);
+    ColliderEntered.Raise(this, other);
 }
 
 void Sneaker::TriggerLeft(eng::Collider& other) {
-    CollisionController::BootsTriggerLeft(this, other);
+    ColliderLeft.Raise(this, other);
 }

@@ -91,6 +91,10 @@ public:
     /// several of this sneaker's colliders counts once.
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerExit(eng::Collider& other) override;
+    /// Raised as the trigger volume meets another object and as it leaves it again, once
+    /// per object (the collision rules hear them; the start-up wiring subscribes them).
+    static inline Event<Sneaker*, eng::Collider&> ColliderEntered;
+    static inline Event<Sneaker*, eng::Collider&> ColliderLeft;
 
 private:
     Routine Rainbow();

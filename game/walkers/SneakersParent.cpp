@@ -13,8 +13,6 @@
 #include "game/walkers/ColliderChanger.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Line.h"
-#include "game/walkers/MovementAIController.h"
-#include "game/walkers/MovementPlayerController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
@@ -335,12 +333,12 @@ void SneakersParent::ChangeMovementController(bool isAI) {
     if (baseMovementController) baseMovementController->Destroy();
     baseMovementController.reset();
     IsAI = isAI;
-    if (isAI)
-        baseMovementController = std::make_unique<MovementAIController>(
-            _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
-    else
-        baseMovementController = std::make_unique<MovementPlayerController>(
-            _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
+    if (!MakeController) {
+        Log::Error("SneakersParent: no step controller maker is set up; the walker stands");
+        return;
+    }
+    baseMovementController =
+        MakeController(isAI, _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
 }
 
 void SneakersParent::SelectedSneakerChanged(RewardKey key) {

@@ -74,7 +74,13 @@ public:
 
     /// Binds the walker to road: platforms, colours, controller, sneaker model, movers.
     void InitMyRoad(Road* road);
-    /// Destroys the current controller and makes a computer or a player's one.
+    /// Makes a walker's step controller on its two sneakers and booster: a computer's
+    /// (isAI) or the player's. The start-up wiring sets it.
+    using ControllerMaker = std::unique_ptr<BaseMovementController> (*)(
+        bool isAI, Sneaker* left, Sneaker* right, std::shared_ptr<BoosterController> booster);
+    static inline ControllerMaker MakeController = nullptr;
+    /// Destroys the current controller and makes a computer or a player's one
+    /// (MakeController).
     void ChangeMovementController(bool isAI);
     void ChangeMovementController() { ChangeMovementController(IsAI); }
     /// Shows the body of Model and ties it to the sneakers.

@@ -10,6 +10,8 @@
 #include "game/core/QuillsetConfigLoader.h"
 #include "game/level/QuillConfigLoader.h"
 #include "game/screens/ButtonStates.h"
+#include "game/walkers/GouseBodyDeadDetector.h"
+#include "game/walkers/Sneaker.h"
 #include "tests/game/GameTestEnv.h"
 
 using gametest::Frames;
@@ -140,6 +142,18 @@ TEST_F(ServicesTest, WithoutTheWiringNoHubStartsAServiceAndNoLevelPlays) {
     LogCapture log;
     EXPECT_NE(LevelRef("Easy02").Get(), nullptr);
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// Every reset wires the program again: the walker's parts must still reach each rule once,
+// or an apple would be eaten twice and a death counted twice.
+TEST_F(ServicesTest, TheWalkersPartsReachTheirRulesOnceHoweverOftenTheWiringRuns) {
+    Services::Wire();
+    Services::ResetAll();
+    Services::Wire();
+    EXPECT_EQ(Sneaker::ColliderEntered.Count(), 1u);
+    EXPECT_EQ(Sneaker::ColliderLeft.Count(), 1u);
+    EXPECT_EQ(GouseBodyDeadDetector::KillerMet.Count(), 1u);
+    EXPECT_NE(SneakersParent::MakeController, nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ protected:
         eng::Assets::ClearCache();
         PlayerData::Init();
         RewardManager::Init();
+        BoxRewardController::Init();
     }
 };
 
@@ -163,6 +164,7 @@ TEST_F(BoxRewardControllerTest, ProgressAndWonRewardsSurviveReopeningTheStore) {
     eng::Assets::ClearCache();
     PlayerData::Init();
     RewardManager::Init();
+    BoxRewardController::Init();
     BoxRewardController::UpdateProgress();
     BoxRewardController::ClaimReward();
     BoxRewardController::UpdateProgress();
@@ -174,6 +176,7 @@ TEST_F(BoxRewardControllerTest, ProgressAndWonRewardsSurviveReopeningTheStore) {
     ASSERT_TRUE(Prefs::Open(path));
     PlayerData::Init();
     RewardManager::Init();
+    BoxRewardController::Init();
     EXPECT_EQ(BoxRewardController::CurrentProgress(), 20);
     EXPECT_TRUE(RewardManager::IsRewardUnlocked(RewardKey::Boots2));
     EXPECT_EQ(PlayerData::SneakerSelected(), RewardKey::Boots2);
@@ -198,6 +201,7 @@ TEST_F(ShippedBoxSequenceTest, APlayerWinningEveryRaceOpensFourBoxesInTheFirstTw
     eng::LogCapture log;
     PlayerData::Init();
     RewardManager::Init();
+    BoxRewardController::Init();
     const auto& boxes = RewardsConfig::Instance().GetBoxRewards();
     ASSERT_FALSE(boxes.empty());
     for (const BoxRewards& b : boxes) {

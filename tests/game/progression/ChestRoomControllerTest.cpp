@@ -39,6 +39,7 @@ protected:
         PlayerData::Init();
         ChestRoomController::Init();
         RewardManager::Init();
+        ChestRoomRewardConfigGenerator::Init();
     }
     static int Keys() { return ChestRoomController::CountKeys(); }
 };
