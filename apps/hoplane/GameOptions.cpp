@@ -27,7 +27,7 @@ const std::vector<std::string>& GameOptions::Scenes() {
 const char* GameOptions::Usage() {
     return "usage: hoplane [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--level NAME] [--play N] "
-           "[--bot [ideal|human]]\n"
+           "[--bot [ideal|human|hold]]\n"
            "               [--uncapped] [--fixed-step] [--complexity Easy|Medium|Hard]\n"
            "               [--record FILE]\n"
            "       hoplane --replay FILE [--verify] [--headless] [--data-dir DIR]\n";
@@ -56,7 +56,7 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
                     c.botProfile = *p;
                     ++i;
                 } else if (std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
-                    c.errors.push_back("--bot takes ideal or human, not \"" +
+                    c.errors.push_back("--bot takes ideal, human or hold, not \"" +
                                        std::string(argv[i + 1]) + "\"");
                     ++i;
                 }

@@ -352,14 +352,14 @@ void PrintStats(const PlayStats& s, std::ostream& out) {
     }
 }
 
-std::string MarkdownTable(const std::vector<PlayStats>& ideal,
-                          const std::vector<PlayStats>& human) {
+std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human,
+                          const std::vector<PlayStats>& hold) {
     std::string t =
         "| # | level | group | bot | win rate | median time (s) | spread (s) | deaths/race | "
         "deadliest |\n|---|---|---|---|---|---|---|---|---|\n";
-    const std::size_t n = std::max(ideal.size(), human.size());
+    const std::size_t n = std::max({ideal.size(), human.size(), hold.size()});
     for (std::size_t i = 0; i < n; ++i)
-        for (const auto* list : {&ideal, &human}) {
+        for (const auto* list : {&ideal, &human, &hold}) {
             if (i >= list->size()) continue;
             const PlayStats& s = (*list)[i];
             char row[320];
@@ -370,8 +370,11 @@ std::string MarkdownTable(const std::vector<PlayStats>& ideal,
             std::snprintf(row, sizeof row,
                           "| %zu | %s | %s | %s | %d/%d (%.0f%%) | %.1f | %.1f | %.2f | %s |\n",
                           i + 1, s.level.c_str(), s.group.c_str(),
-                          list == &ideal ? "ideal" : "human", s.wins, s.races, 100 * s.WinRate(),
-                          s.MedianTime(), s.TimeSpread(), s.DeathsPerRace(), worst.c_str());
+                          list == &ideal   ? "ideal"
+                          : list == &human ? "human"
+                                           : "hold",
+                          s.wins, s.races, 100 * s.WinRate(), s.MedianTime(), s.TimeSpread(),
+                          s.DeathsPerRace(), worst.c_str());
             t += row;
         }
     return t;
@@ -469,7 +472,8 @@ struct Image {
     }
 };
 
-constexpr std::uint32_t kIdeal = 0x2f6fd0, kHuman = 0xe07020, kGrid = 0xdddddd, kInk = 0x222222;
+constexpr std::uint32_t kIdeal = 0x2f6fd0, kHuman = 0xe07020, kHold = 0x30a050, kGrid = 0xdddddd,
+                        kInk = 0x222222;
 
 std::string ShortName(const std::string& level) {
     // Easy01 -> E01, Bonus02 -> B02.
@@ -482,8 +486,9 @@ std::string ShortName(const std::string& level) {
 }  // namespace
 
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human, std::string* why) {
-    const std::size_t n = std::max(ideal.size(), human.size());
+                const std::vector<PlayStats>& human, std::string* why,
+                const std::vector<PlayStats>& hold) {
+    const std::size_t n = std::max({ideal.size(), human.size(), hold.size()});
     const int col = 64, left = 70, top = 40, panel = 220, gap = 60;
     Image img(left + col * static_cast<int>(std::max<std::size_t>(n, 1)) + 30,
               top + 2 * panel + gap + 50);
@@ -501,10 +506,20 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
     img.Text(left, 10, "WIN RATE", kInk, 3);
     img.Text(left + 200, 14, "IDEAL", kIdeal, 2);
     img.Text(left + 260, 14, "HUMAN", kHuman, 2);
+    if (!hold.empty()) img.Text(left + 320, 14, "HOLD", kHold, 2);
     img.Text(left, winBase + gap / 2 - 2, "MEDIAN TIME", kInk, 3);
     int prev[2][2] = {{-1, -1}, {-1, -1}};
+    int holdPrev[2] = {-1, -1};
     for (std::size_t i = 0; i < n; ++i) {
         const int x = left + col * static_cast<int>(i);
+        if (i < hold.size()) {  // the hold bot's win rate: a line over the bars
+            const int hx = x + col / 2;
+            const int hy = winBase - static_cast<int>(panel * hold[i].WinRate());
+            if (holdPrev[0] >= 0) img.Line(holdPrev[0], holdPrev[1], hx, hy, kHold, 2);
+            img.Rect(hx - 3, hy - 3, hx + 3, hy + 3, kHold);
+            holdPrev[0] = hx;
+            holdPrev[1] = hy;
+        }
         int k = 0;
         for (const auto* l : {&ideal, &human}) {
             const std::uint32_t colour = k == 0 ? kIdeal : kHuman;
@@ -522,7 +537,7 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
             }
             ++k;
         }
-        const PlayStats& any = i < ideal.size() ? ideal[i] : human[i];
+        const PlayStats& any = i < ideal.size() ? ideal[i] : i < human.size() ? human[i] : hold[i];
         img.Text(x + 12, timeBase + 12, ShortName(any.level), kInk);
     }
     return img.Save(path, why);
@@ -568,8 +583,9 @@ namespace {
 
 const char* kUsage =
     "usage: hoplane-levels check FILE...\n"
-    "       hoplane-levels play FILE... [--races N] [--bot ideal|human] [--seed S]\n"
-    "       hoplane-levels report [--races N] [--bot ideal|human|both] [--seed S] [--out DIR]\n";
+    "       hoplane-levels play FILE... [--races N] [--bot ideal|human|hold] [--seed S]\n"
+    "       hoplane-levels report [--races N] [--bot ideal|human|hold|both|all]\n"
+    "                              [--seed S] [--out DIR]\n";
 
 bool Number(std::string_view s, long& out, long lo, long hi) {
     char* end = nullptr;
@@ -588,7 +604,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     const std::string mode = argv[1];
     std::vector<std::string> files;
     PlayOptions opt;
-    std::string outDir = "level-report", bots = "both";
+    std::string outDir = "level-report", bots = "all";
     bool botGiven = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -609,9 +625,11 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         } else if (a == "--bot") {
             bots = std::string(value());
             botGiven = true;
-            if (!ParseBotProfile(bots) && !(mode == "report" && bots == "both")) {
-                err << "hoplane-levels: --bot takes ideal or human"
-                    << (mode == "report" ? " or both" : "") << "\n";
+            if (!ParseBotProfile(bots) &&
+                !(mode == "report" && (bots == "both" || bots == "all"))) {
+                err << "hoplane-levels: --bot takes ideal, human or hold"
+                    << (mode == "report" ? " (or both: ideal and human; all: the three)" : "")
+                    << "\n";
                 return 2;
             }
         } else if (a == "--out") {
@@ -675,10 +693,12 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
             eng::Platform::Shutdown();
             return 1;
         }
-        std::vector<PlayStats> ideal, human;
+        std::vector<PlayStats> ideal, human, hold;
         for (const auto& [name, group] : Catalogue())
-            for (BotProfile p : {BotProfile::Ideal, BotProfile::Human}) {
-                if (bots != "both" && ParseBotProfile(bots) != p) continue;
+            for (BotProfile p : {BotProfile::Ideal, BotProfile::Human, BotProfile::Hold}) {
+                const bool wanted = bots == "all" || ParseBotProfile(bots) == p ||
+                                    (bots == "both" && p != BotProfile::Hold);
+                if (!wanted) continue;
                 PlayOptions o = opt;
                 o.profile = p;
                 PlayStats s;
@@ -690,9 +710,12 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                 }
                 err << BotProfileName(p) << ": ";
                 PrintStats(s, err);
-                (p == BotProfile::Ideal ? ideal : human).push_back(std::move(s));
+                (p == BotProfile::Ideal   ? ideal
+                 : p == BotProfile::Human ? human
+                                          : hold)
+                    .push_back(std::move(s));
             }
-        const std::string table = MarkdownTable(ideal, human);
+        const std::string table = MarkdownTable(ideal, human, hold);
         out << table;
         // Every file whole, or one line naming the first that is not and why.
         std::string failed, why;
@@ -703,7 +726,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         const std::string md = outDir + "/report.md";
         if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
             const std::string ramp = outDir + "/ramp.png";
-            wrote(ramp, WriteChart(ramp, ideal, human, &why));
+            wrote(ramp, WriteChart(ramp, ideal, human, &why, hold));
         }
         // One map per level, with the deaths of both bots.
         for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {

@@ -71,12 +71,15 @@ bool Play(const std::string& level, const PlayOptions& options, PlayStats& stats
           std::string& error);
 /// The figures as plain lines.
 void PrintStats(const PlayStats& stats, std::ostream& out);
-/// A Markdown table of the levels, one row per level and profile.
-std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human);
-/// The ramp chart: win rate bars and median time per level, for each profile. False
-/// when the file cannot be written whole (why says so; nothing half written is left).
+/// A Markdown table of the levels, one row per level and profile (hold rows where given).
+std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human,
+                          const std::vector<PlayStats>& hold = {});
+/// The ramp chart: win rate bars and median time per level for the ideal and the
+/// human-like bots, and the hold bot's win rate as a line where given. False when the
+/// file cannot be written whole (why says so; nothing half written is left).
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human, std::string* why = nullptr);
+                const std::vector<PlayStats>& human, std::string* why = nullptr,
+                const std::vector<PlayStats>& hold = {});
 /// A top-down map of the level with its death spots; fails as WriteChart does.
 bool WriteMap(const std::string& path, const PlayStats& stats, std::string* why = nullptr);
 /// Writes bytes to path whole: false with the reason when it cannot (a full disk

@@ -1,9 +1,12 @@
 #include "game/tools/ScreenBot.h"
 
+#include <cmath>
+
 #include "engine/platform/Input.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
+#include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Road.h"
@@ -27,7 +30,10 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/Pendulum.h"
 #include "game/world/Platform.h"
+#include "game/world/RotatableCiller.h"
+#include "game/world/SlidingObsticle.h"
 
 namespace {
 
@@ -89,14 +95,23 @@ ButtonScript* EndPageButton(BasePage* page) {
 std::optional<BotProfile> ParseBotProfile(std::string_view name) {
     if (name == "ideal") return BotProfile::Ideal;
     if (name == "human") return BotProfile::Human;
+    if (name == "hold") return BotProfile::Hold;
     return std::nullopt;
 }
 
 const char* BotProfileName(BotProfile profile) {
-    return profile == BotProfile::Human ? "human" : "ideal";
+    switch (profile) {
+        case BotProfile::Human:
+            return "human";
+        case BotProfile::Hold:
+            return "hold";
+        case BotProfile::Ideal:
+            break;
+    }
+    return "ideal";
 }
 
-bool ScreenBot::DangerAhead() {
+bool ScreenBot::DangerAhead(bool ownCracks, bool probes) {
     const SneakersParent* w = PlayerWalker();
     if (!w || w->WaitDead) return false;
     const Sneaker* ls = w->_leftSneaker.Get();
@@ -110,13 +125,15 @@ bool ScreenBot::DangerAhead() {
     const Vector3 ru = (r + u).Normalized();
     const Vector3 rf2 = (r + f / 2.0f).Normalized(), rb2 = (r - f / 2.0f).Normalized();
     using M = MovementAIController;
-    // A killer over or beside the walker already: standing still is worse, step on.
-    if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
-        M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
-        return false;
-    if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
-        M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
-        return true;
+    if (probes) {
+        // A killer over or beside the walker already: standing still is worse, step on.
+        if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
+            M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
+            return false;
+        if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
+            M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
+            return true;
+    }
     // A gap: a crumbling platform ahead that is cracked or has fallen.
     const Vector3 at = (ls->Position() + rs->Position()) * 0.5f;
     for (const Ref<Road>& road : LevelGenerator::PlayerRoads) {
@@ -131,12 +148,81 @@ bool ScreenBot::DangerAhead() {
                                 ? (list[i - 1]->SlotPoint().x + list[i + 1]->SlotPoint().x) * 0.5f
                                 : c->SlotPoint().x;
             const float ahead = x - at.x;
+            // The leading sneaker's own platform cracks under it: the next step goes past.
+            if (!ownCracks && !fallen &&
+                (std::fabs(x - ls->Position().x) < 0.7f || std::fabs(x - rs->Position().x) < 0.7f))
+                continue;
             if (ahead > 0.3f && ahead < kLookAhead &&
                 (fallen || c->IsReadyDead() || c->IsCollapsing()))
                 return true;
         }
     }
     return false;
+}
+
+bool ScreenBot::IdealDangerAhead() {
+    const SneakersParent* w = PlayerWalker();
+    const Level* level = LevelGenerator::CurrentLevel.Get();
+    if (!w || w->WaitDead || !level) {
+        _goingPast = nullptr;
+        return false;
+    }
+    if (_trapsOf.Get() != level) {
+        _trapsOf = LevelGenerator::CurrentLevel;
+        std::vector<SlidingObsticle*> sliding;
+        std::vector<RotatableCiller*> rotors;
+        std::vector<Pendulum*> pendulums;
+        level->GetGameObject()->GetComponentsInChildren(sliding, true);
+        level->GetGameObject()->GetComponentsInChildren(rotors, true);
+        level->GetGameObject()->GetComponentsInChildren(pendulums, true);
+        _sliding.assign(sliding.begin(), sliding.end());
+        _rotors.assign(rotors.begin(), rotors.end());
+        _pendulums.assign(pendulums.begin(), pendulums.end());
+    }
+    const Sneaker* ls = w->_leftSneaker.Get();
+    const Sneaker* rs = w->_rightSneaker.Get();
+    if (!ls || !rs) return false;
+    const Vector3 f = ls->GetTransform()->Right();  // along the lane
+    const Vector3 l = ls->Position(), r = rs->Position();
+    // Measured from the leading sneaker: a trap it already stands on is stepped past.
+    const Vector3 at = (l.x * f.x + l.z * f.z) > (r.x * f.x + r.z * f.z) ? l : r;
+    // A trap on the way, not yet under a sneaker, that strikes before the walker is past;
+    // once it sets off past one in its rest, it goes on (stopping halfway is the danger).
+    bool stop = false;
+    const void* nearest = nullptr;
+    float nearestAhead = kTrapLookAhead;
+    auto look = [&](const void* trap, const Vector3& where, float atRest, float rest) {
+        const Vector3 d = where - at;
+        const float ahead = d.x * f.x + d.z * f.z;
+        const float side = std::fabs(d.z * f.x - d.x * f.z);
+        if (side >= 1.75f || ahead <= 0.5f || ahead >= kTrapLookAhead) {
+            if (trap == _goingPast && ahead <= 0.5f) _goingPast = nullptr;  // past it
+            return;
+        }
+        if (trap == _goingPast) return;
+        // Seconds until the walker would be past it, at a brisk walk, and a margin.
+        // From far off a rest may be too short to be past in: it sets off at a rest's start.
+        const float past =
+            std::min(kPassMargin + (ahead + 1.5f) / kWalkSpeed, rest - kFrameSeconds * 2);
+        if (atRest < past) stop = true;
+        if (ahead < nearestAhead) {
+            nearestAhead = ahead;
+            nearest = atRest < past ? nullptr : trap;
+        }
+    };
+    for (const Ref<SlidingObsticle>& s : _sliding)
+        if (const SlidingObsticle* o = s.Get())
+            look(o, o->FinishPosition(), o->SecondsAtRest(), o->RestSeconds());
+    for (const Ref<RotatableCiller>& r : _rotors)
+        if (const RotatableCiller* o = r.Get())
+            look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
+    for (const Ref<Pendulum>& p : _pendulums)
+        if (const Pendulum* o = p.Get())
+            look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
+    if (stop) return true;
+    if (nearest) _goingPast = nearest;
+    // It knows every killer's beat, so it needs no probe; a gap it still looks for.
+    return DangerAhead(false, false);
 }
 
 bool ScreenBot::HumanWantsPress() {
@@ -246,7 +332,10 @@ void ScreenBot::BeforeFrame() {
                 Release();
                 return;
             }
-            if (_profile == BotProfile::Human && !HumanWantsPress()) {
+            const bool press = _profile == BotProfile::Human   ? HumanWantsPress()
+                               : _profile == BotProfile::Ideal ? !IdealDangerAhead()
+                                                               : true;
+            if (!press) {
                 Release();
                 return;
             }
