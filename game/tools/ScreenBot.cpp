@@ -1,5 +1,6 @@
 #include "game/tools/ScreenBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Input.h"
@@ -167,7 +168,12 @@ bool ScreenBot::IdealDangerAhead() {
         _goingPast = nullptr;
         return false;
     }
-    if (_trapsOf.Get() != level) {
+    // Found anew for every race and level, and whenever one of them has gone (a level
+    // change in the race flow's own time).
+    auto gone = [](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [](const auto& r) { return !r; });
+    };
+    if (_trapsOf.Get() != level || gone(_sliding) || gone(_rotors) || gone(_pendulums)) {
         _trapsOf = LevelGenerator::CurrentLevel;
         std::vector<SlidingObsticle*> sliding;
         std::vector<RotatableCiller*> rotors;
@@ -352,6 +358,9 @@ void ScreenBot::BeforeFrame() {
         _seen.clear();
         _lastDanger = _actDanger = _missed = false;
         _hesitating = 0;
+        // The level may be new (a new one can take the old one's place): look it over anew.
+        _trapsOf.Reset();
+        _goingPast = nullptr;
         if (_held) {
             if (++_heldFrames >= kRetryFrames) Release();
             return;

@@ -112,8 +112,8 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
                      c["components"][0]["_startPosition"] =
                          "#Lane1/" + c["name"].get<std::string>() + "/Start";
          },
-         "Easy11/Lane0/P15:CheckPointPlatform._startPosition: reference into another lane "
-         "(Lane1): #Lane1/P15/Start"},
+         "Easy11/Lane0/P14:CheckPointPlatform._startPosition: reference into another lane "
+         "(Lane1): #Lane1/P14/Start"},
         {"killer-untagged", "ShowObstacles",
          [](json& l) {
              Child(Child(Child(Child(l, "Lane0"), "Obstacles"), "Pendulum04"), "Swing")["tag"] =
@@ -188,6 +188,26 @@ TEST_F(LevelToolTest, TheHumanBotIsSeededAndSlowerThanTheIdealBot) {
     EXPECT_GT(human.MedianTime(), ideal.MedianTime() + 0.2);
     const leveltool::PlayStats other = play(BotProfile::Human, 99);
     EXPECT_NE(other.times, human.times) << "another seed, other reactions";
+}
+
+TEST_F(LevelToolTest, TheIdealBotLetsGoWhereHoldingThroughDies) {
+    // Easy05's rotors lie across the way half their beat: holding through meets them, the
+    // ideal bot waits for them to lie along the lane and passes.
+    auto play = [](BotProfile profile) {
+        leveltool::PlayOptions o;
+        o.races = 3;
+        o.profile = profile;
+        leveltool::PlayStats s;
+        std::string why;
+        EXPECT_TRUE(leveltool::Play("Easy05", o, s, why)) << why;
+        return s;
+    };
+    const leveltool::PlayStats ideal = play(BotProfile::Ideal);
+    const leveltool::PlayStats hold = play(BotProfile::Hold);
+    EXPECT_EQ(ideal.wins, 3);
+    EXPECT_EQ(ideal.deaths, 0);
+    EXPECT_GE(hold.deaths, 3) << "holding through never met the rotors";
+    EXPECT_LE(hold.wins, 1);
 }
 
 TEST_F(LevelToolTest, PlayPrintsTheFiguresAndCountsDeathsPerObstacle) {
