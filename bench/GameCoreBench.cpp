@@ -9,8 +9,8 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
-#include "game/walkers/Crystal.h"
+#include "game/flow/Services.h"
+#include "game/world/Crystal.h"
 
 namespace {
 

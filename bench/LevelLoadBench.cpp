@@ -21,10 +21,10 @@
 #include "game/config/LevelStorage.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/Level.h"
-#include "game/core/LevelCheck.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
+#include "game/level/LevelCheck.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "game/core/InputController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 namespace {
 

@@ -32,14 +32,14 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "AllocCounter.h"
 #include "RaceSetup.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -30,13 +31,13 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/VisibleController.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ void PlaceAt(const SteadyLevel& level) {
 void BM_RaceSteadyAllocs(benchmark::State& state, SteadyLevel level) {
     eng::Log::SetConsole(false);
     Services::ResetAll();
+    // With sound: the game's sounds decoded into the mixer, which runs on SDL's audio
+    // thread (the dummy driver here); its allocations count too.
+    eng::Audio::OpenDevice();
     eng::Random::InitState(20260101);
     PlaceAt(level);
     bench::ScreenRace race;
@@ -188,6 +192,7 @@ const bool kSteadyRegistered = [] {
 void BM_RaceSteadyAllocsInARow(benchmark::State& state) {
     eng::Log::SetConsole(false);
     Services::ResetAll();
+    eng::Audio::OpenDevice();  // with sound, as above
     eng::Random::InitState(20260101);
     PlaceAt(kSteadyLevels[0]);
     bench::ScreenRace race;

@@ -11,7 +11,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 void bench::OpenLongestLevel() {
     eng::Log::SetConsole(false);

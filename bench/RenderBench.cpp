@@ -34,7 +34,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/tools/ScreenBot.h"
 
 using namespace eng;

@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameScene.h"
 #include "game/core/PointerSource.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/tools/HeadlessPlay.h"
 #include "game/tools/RaceRecorder.h"
 #include "game/tools/RaceReplay.h"

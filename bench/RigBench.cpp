@@ -25,7 +25,7 @@
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/walkers/SneakersParent.h"
 
 namespace {

@@ -12,7 +12,7 @@ set(SQLITE_DIR "${HOPLANE_WEB_DEPS}/node/node_modules/better-sqlite3/deps/sqlite
 # Header-only libraries come from the machine's headers, each folder linked in alone
 # (not the whole of /usr/include, whose C library is the machine's own).
 set(HOST_INC "${CMAKE_BINARY_DIR}/hostinc")
-foreach(dir spdlog fmt nlohmann stb)
+foreach(dir spdlog fmt nlohmann stb CLI)
   if(NOT EXISTS "${HOST_INC}/${dir}")
     file(MAKE_DIRECTORY "${HOST_INC}")
     file(CREATE_LINK "/usr/include/${dir}" "${HOST_INC}/${dir}" SYMBOLIC)
@@ -40,7 +40,8 @@ target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LO
   SQLITE_DEFAULT_MEMSTATUS=0)
 target_compile_options(web_sqlite PRIVATE -w)
 
-add_library(web_stb STATIC ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_impl.c)
+add_library(web_stb STATIC ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_impl.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/stb_vorbis_impl.c)
 target_include_directories(web_stb SYSTEM PUBLIC ${HOST_INC}/stb)
 target_compile_options(web_stb PRIVATE -w)
 
@@ -62,7 +63,7 @@ target_include_directories(hoplane SYSTEM PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/we
   ${HOST_INC} ${HOST_INC}/stb ${CMAKE_BINARY_DIR}/glinc)
 target_compile_options(hoplane PRIVATE -Wall -Wextra)
 target_compile_definitions(hoplane PRIVATE
-  HOPLANE_SOURCE_DIR="/" HOPLANE_ASSETS_DIR="/assets"
+  HOPLANE_SOURCE_DIR="/" HOPLANE_ASSETS_DIR="/assets" HOPLANE_VERSION="${PROJECT_VERSION}"
   SPDLOG_HEADER_ONLY FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
 target_link_libraries(hoplane PRIVATE web_sdl2 web_bullet web_sqlite web_stb)
 set(DEJAVU /usr/share/fonts/truetype/dejavu)
@@ -71,7 +72,9 @@ target_link_options(hoplane PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
   -sENVIRONMENT=web,node -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,stringToUTF8
-  -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref,_hoplane_web_frames,_hoplane_web_pointer_held
+  # What SDL's Web Audio backend needs of emscripten's library (see the file).
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/audio-deps.js"
+  -sEXPORTED_FUNCTIONS=_main,_hoplane_web_pause,_hoplane_web_resume,_hoplane_web_walker,_hoplane_web_start,_hoplane_web_pref,_hoplane_web_set_pref,_hoplane_web_frames,_hoplane_web_pointer_held,_hoplane_web_safe_area,_hoplane_web_frame
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   # The UI's fonts, where the game looks for them on the desktop.
   "SHELL:--preload-file ${DEJAVU}/DejaVuSans.ttf@${DEJAVU}/DejaVuSans.ttf"

@@ -6,7 +6,7 @@
 
 #include "engine/data/Template.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/core/LevelCheck.h"
+#include "game/level/LevelCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();

@@ -7,8 +7,8 @@
 
 #include "engine/data/Template.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/core/LevelCheck.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
+#include "game/level/LevelCheck.h"
 #include "game/tools/HeadlessDemo.h"
 
 namespace {

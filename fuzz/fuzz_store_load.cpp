@@ -8,7 +8,7 @@
 #include "engine/store/Prefs.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project.
-#   scripts/build.sh [release|asan|fuzz|web]   (default release) -> build/<flavour>
+#   scripts/build.sh [release|asan|fuzz|web] [TARGET...]   (default release, every target)
+#       -> build/<flavour>
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 flavour="${1:-release}"
@@ -25,4 +26,6 @@ case "$flavour" in
 esac
 
 cmake "${args[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
+targets=()
+for t in "${@:2}"; do targets+=(--target "$t"); done
+cmake --build "$build" -j "$jobs" "${targets[@]}"

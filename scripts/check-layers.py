@@ -17,7 +17,7 @@ ORDER = {
         ["scene"],
         ["data"],
         ["store", "analytics", "tween", "physics"],
-        ["render"],
+        ["render", "audio"],
         ["platform"],
         ["ui"],
         ["particles"],
@@ -26,11 +26,17 @@ ORDER = {
     "game": [
         ["config"],
         ["core"],
-        ["walkers"],
-        ["world"],
-        ["camera"],
+        # What the player owns (catalogue, keys, boxes): the track reads it, never the reverse.
         ["progression"],
+        # The track and who crosses it: walkers stand on platforms, platforms hold the
+        # walkers' edibles and obstacles stop sneakers, so neither sits above the other.
+        ["world", "walkers"],
+        # What reads a whole level (its check): above the platform kinds it knows.
+        ["level"],
+        # Camera, flash and the tweened effects hear the race; screens hear it too.
+        ["camera"],
         ["screens"],
+        ["sound"],
         ["flow"],
         ["tools"],
     ],

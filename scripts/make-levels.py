@@ -707,10 +707,28 @@ def write_storage(lists, bonus):
 
 
 
+def node_lines(node, depth, out, last):
+    """One node a line, its children below it one step further in, so that the line of
+    an error in the file names the node it is in."""
+    pad = " " * depth
+    end = "" if last else ","
+    kids = node.get("children") if isinstance(node, dict) else None
+    if not kids:
+        out.append(pad + json.dumps(node, separators=(",", ":")) + end)
+        return
+    own = {k: v for k, v in node.items() if k != "children"}
+    head = json.dumps(own, separators=(",", ":"))[:-1]
+    out.append(pad + head + (',' if own else '') + '"children":[')
+    for i, kid in enumerate(kids):
+        node_lines(kid, depth + 1, out, i == len(kids) - 1)
+    out.append(pad + "]}" + end)
+
+
 def write(name, data):
+    lines = []
+    node_lines(data, 0, lines, True)
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(data, f, separators=(",", ":"))
-        f.write("\n")
+        f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

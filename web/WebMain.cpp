@@ -13,18 +13,22 @@
 #include "apps/hoplane/GameOptions.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
-#include "game/core/PointerSource.h"
+#include "game/flow/GameStartup.h"
+#include "game/screens/BackKey.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -126,7 +130,6 @@ void StartGame() {
     eng::Analytics::SetSink(std::make_shared<eng::FileAnalytics>("/data/analytics.jsonl"));
     // Every save that wrote something goes on to IndexedDB.
     static eng::Subscription onFlush = eng::Prefs::Flushed.Listen([] { SyncToBrowserStorage(); });
-    eng::Time::SetTargetFrameRate(60);
     eng::PlatformOptions platform;
     platform.headless = false;
     platform.vsync = true;
@@ -134,7 +137,10 @@ void StartGame() {
     platform.width = 540;
     platform.height = 960;
     platform.resizable = true;  // SDL follows the canvas size the page gives it
-    if (!eng::Platform::Init(platform)) {
+    // The page pauses the game when it is hidden (hoplane_web_pause); a page in view
+    // that lost the keyboard's focus plays on.
+    platform.pauseWhenInactive = false;
+    if (!GameStartup::Start(platform, "")) {
         // clang-format off
         EM_ASM({
             if (Module.onFatal) Module.onFatal('WebGL 2 could not be started');
@@ -143,19 +149,22 @@ void StartGame() {
         return;
     }
     std::printf("hoplane: renderer %s\n", eng::Platform::RendererName());
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    GameScene::Register();
+    eng::Haptics::UseDevice();
+    // The back key (Esc on a keyboard) leaves a screen or pauses a race; a page is never
+    // quit from within.
+    eng::Platform::OnBackPressed = [] {
+        BackKey::Press();
+        return true;
+    };
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     emscripten_set_main_loop(&Frame, 0, 0);
 }
 
 int RunHeadless(const GameOptions& cl) {
     eng::Prefs::OpenInMemory();
-    eng::Time::SetTargetFrameRate(60);
     eng::PlatformOptions platform;
     platform.headless = true;
-    eng::Platform::Init(platform);
-    GameScene::Register();
+    GameStartup::Start(platform, "");
     eng::Scene::LoadSceneImmediate(GameScene::kMain);
     const std::string level = cl.level.empty() ? std::string("Easy01") : cl.level;
     const std::int64_t frames = cl.frames > 0 ? cl.frames : HeadlessDemo::kDefaultFrameBudget;
@@ -183,14 +192,37 @@ EMSCRIPTEN_KEEPALIVE void hoplane_web_pause() {
         // save had nothing new: a sync still pending finishes before the tab may close).
         if (eng::Prefs::IsOpen()) eng::Prefs::Save();
         eng::Input::InjectPointer(false, eng::Input::PointerPosition(), true);
+        eng::Audio::PauseAll();  // a hidden page is silent
     }
     SyncToBrowserStorage();
+}
+
+// The page's safe-area insets, drawing-buffer pixels from each edge of the canvas; the
+// part the game's frame overlaps (a letterboxed frame may clear the notch itself).
+EMSCRIPTEN_KEEPALIVE void hoplane_web_safe_area(int left, int right, int bottom, int top) {
+    const auto inside = [](int inset, int bar) { return inset > bar ? inset - bar : 0; };
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    const int barX = eng::Screen::OriginX(), barY = eng::Screen::OriginY();
+    const int barRight = w - barX - eng::Screen::Width();
+    const int barTop = h - barY - eng::Screen::Height();
+    eng::Screen::SetSafeArea(inside(left, barX), inside(right, barRight), inside(bottom, barY),
+                             inside(top, barTop));
+}
+
+// For the browser test: the game's frame and where it sits in the canvas.
+EMSCRIPTEN_KEEPALIVE const char* hoplane_web_frame() {
+    static char buf[64];
+    std::snprintf(buf, sizeof buf, "%d %d %d %d", eng::Screen::OriginX(), eng::Screen::OriginY(),
+                  eng::Screen::Width(), eng::Screen::Height());
+    return buf;
 }
 
 EMSCRIPTEN_KEEPALIVE void hoplane_web_resume() {
     if (!g_paused) return;
     g_paused = false;
     g_lastMs = 0;  // the time away is not game time
+    eng::Audio::ResumeAll();
     eng::Platform::DidEnterForeground.Raise();
 }
 

@@ -25,15 +25,20 @@ struct GameOptions {
     std::string replay;      // play this record back
     bool verify = false;     // with replay: compare the positions' hashes with the record
     bool help = false;
+    bool version = false;
     std::vector<std::string> errors;
 
     /// The names --scene takes.
     static const std::vector<std::string>& Scenes();
-    /// Parses argv; unknown options, bad values, unknown scenes and two modes at once
-    /// (--scene, --level, --play, --replay) go to errors.
+    /// Parses argv (--name value or --name=value); unknown options, bad values, unknown
+    /// scenes and two modes at once (--scene, --level, --play, --replay) go to errors.
     static GameOptions Parse(int argc, const char* const* argv);
-    static const char* Usage();
+    /// The --help text: every option with what it does, the scenes, the environment.
+    static std::string Help();
 };
 
 /// $XDG_DATA_HOME/hoplane, else ~/.local/share/hoplane, else ./hoplane-data.
 std::string DefaultDataDir();
+/// Where the log and the app events go: $XDG_STATE_HOME/hoplane, else
+/// ~/.local/state/hoplane, else ./hoplane-data.
+std::string DefaultStateDir();

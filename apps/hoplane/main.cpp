@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include "apps/hoplane/GameOptions.h"
 #include "apps/hoplane/LookCheck.h"
 #include "engine/analytics/Analytics.h"
@@ -16,9 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/GlWarmup.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -27,8 +31,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameScene.h"
 #include "game/core/PlayerData.h"
-#include "game/core/PointerSource.h"
 #include "game/core/QuillConfigLoader.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/Services.h"
+#include "game/screens/BackKey.h"
 #include "game/tools/EndScreensLook.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/tools/HeadlessPlay.h"
@@ -53,18 +59,54 @@ struct FrameStats {
     std::int64_t drawMax = 0, triangleMax = 0;
 };
 
-// Data directory, log, store and analytics, in that order (the log reports the rest).
-bool OpenDataDir(const std::string& dir) {
+// The exit status of a run that could not start: no window, no display, no data directory.
+constexpr int kCannotRun = 1;
+
+// A fault the player must see before the game ends: stderr, and a message box where one
+// can be shown (a game started from a desktop menu has no terminal).
+void Fatal(const std::string& text, bool box) {
+    std::fprintf(stderr, "hoplane: %s\n", text.c_str());
+    if (box) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hoplane", text.c_str(), nullptr);
+}
+
+// The log and the app events go to the state directory (the data directory with
+// --data-dir), made first so the log can tell of the rest.
+std::string StateDir(const GameOptions& cl) {
+    const std::string dir = cl.dataDir.empty() ? DefaultStateDir() : cl.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    // A --data-dir that cannot be made is told once, by OpenDataDir.
+    if (ec && cl.dataDir.empty())
+        eng::Log::Error("Cannot create the state directory " + dir + ": " + ec.message());
+    if (ec) return {};
+    // Builds before 0.2 kept these with the progress: they move over once, so the caps
+    // and the older app events carry on where they were.
+    if (cl.dataDir.empty())
+        for (const char* f :
+             {"hoplane.log", "hoplane.1.log", "analytics.jsonl", "analytics.1.jsonl"}) {
+            const std::filesystem::path old = std::filesystem::path(DefaultDataDir()) / f;
+            const std::filesystem::path now = std::filesystem::path(dir) / f;
+            if (std::filesystem::is_regular_file(old, ec) && !std::filesystem::exists(now, ec))
+                std::filesystem::rename(old, now, ec);
+        }
+    return dir;
+}
+
+// Log, data directory, store and analytics, in that order (the log reports the rest).
+bool OpenDataDir(const std::string& dir, const std::string& stateDir) {
+    if (!stateDir.empty()) eng::Log::SetFile(stateDir + "/hoplane.log");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && access(dir.c_str(), W_OK | X_OK) != 0)
+        ec = std::error_code(errno, std::generic_category());
     if (ec) {
-        eng::Log::Error("Cannot create the data directory " + dir + ": " + ec.message());
-        eng::Prefs::OpenInMemory();
+        eng::Log::Error("Cannot use the data directory " + dir + ": " + ec.message());
         return false;
     }
-    eng::Log::SetFile(dir + "/hoplane.log");
     eng::Prefs::Open(dir + "/progress.db");
-    eng::Analytics::SetSink(std::make_shared<eng::FileAnalytics>(dir + "/analytics.jsonl"));
+    if (!stateDir.empty())
+        eng::Analytics::SetSink(
+            std::make_shared<eng::FileAnalytics>(stateDir + "/analytics.jsonl"));
     return true;
 }
 
@@ -75,7 +117,7 @@ void PrintRace(const RaceResult& race) {
 }
 
 // --replay FILE [--verify]: the recorded run again, headless or in a window to watch; the
-// player's store and analytics are left alone (only the log goes to the data directory).
+// player's store and analytics are left alone (only the log goes to the state directory).
 int RunReplay(const GameOptions& cl) {
     const RecordRead read = ReadRecordFile(cl.replay);
     if (!read.ok) {
@@ -89,24 +131,21 @@ int RunReplay(const GameOptions& cl) {
                      "hoplane: %s was recorded by Hoplane %s, this is %s: it may play out "
                      "differently\n",
                      cl.replay.c_str(), record.gameVersion.c_str(), GameVersion());
-    const std::string dir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) eng::Log::SetFile(dir + "/hoplane.log");
+    if (const std::string dir = StateDir(cl); !dir.empty()) eng::Log::SetFile(dir + "/hoplane.log");
     eng::Time::SetTargetFrameRate(60);
     RaceReplay::Prepare(record);
     eng::PlatformOptions platform;
     platform.headless = cl.headless;
     platform.width = record.screenWidth;
     platform.height = record.screenHeight;
-    if (!eng::Platform::Init(platform) && !cl.headless) {
-        eng::Log::Error("No window could be opened; replaying headless");
-        platform.headless = true;
-        eng::Platform::Init(platform);
+    if (!GameStartup::Start(platform, "")) {
+        Fatal(
+            "No window could be opened to replay in (see hoplane.log); --headless replays "
+            "without one",
+            true);
+        return kCannotRun;
     }
     eng::Platform::SetDevicePointer(false);  // the record holds the pointer
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
-    GameScene::Register();
     eng::Scene::LoadSceneImmediate(GameScene::kIntro);
     RaceWatcher races(&PrintRace);
     const bool window = !platform.headless;
@@ -130,19 +169,33 @@ int RunReplay(const GameOptions& cl) {
     return outcome.Matches() && !levelDiffers ? 0 : 1;
 }
 
+// Whether a window system is there to reach. SDL would look for one and, finding none,
+// fail with a line that does not say what is missing.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto startup = Clock::now();
     GameOptions cl = GameOptions::Parse(argc, argv);
-    if (cl.help) {
-        std::fputs(GameOptions::Usage(), stdout);
+    if (cl.help || cl.version) {
+        std::fputs(cl.help ? GameOptions::Help().c_str() : "hoplane " HOPLANE_VERSION "\n", stdout);
         return 0;
     }
     if (!cl.errors.empty()) {
-        for (const auto& e : cl.errors) std::fprintf(stderr, "hoplane: %s\n", e.c_str());
-        std::fputs(GameOptions::Usage(), stderr);
+        std::fprintf(stderr, "hoplane: %s (hoplane --help lists the options)\n",
+                     cl.errors.front().c_str());
         return 2;
     }
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -166,9 +219,24 @@ int main(int argc, char** argv) {
         eng::Font::Prepare("DejaVuSans-Bold");  // the face of every screen
         eng::Sprites::Prepare();
     }
+    if (!cl.headless && !HasDisplay()) {
+        Fatal(
+            "There is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
+            "is set); --headless plays without one",
+            false);
+        return kCannotRun;
+    }
     if (!cl.replay.empty()) return RunReplay(cl);
     if (cl.seed) eng::Random::InitState(*cl.seed);
-    OpenDataDir(cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir);
+    const std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    if (!OpenDataDir(dataDir, StateDir(cl))) {
+        Fatal("Cannot write to the data directory " + dataDir +
+                  ": nothing could be saved. Give a writable one with --data-dir DIR",
+              !cl.headless);
+        return kCannotRun;
+    }
+    // The look scenes below start the game's services through the hub too.
+    Services::Wire();
     eng::Time::SetTargetFrameRate(60);
     if (cl.scene == "look-check") {
         lookcheck::LookCheckOptions look;
@@ -229,12 +297,20 @@ int main(int argc, char** argv) {
     platform.vsync = !cl.uncapped;
     platform.pace = !cl.uncapped;
     platform.fixedStep = cl.fixedStep;
-    if (!eng::Platform::Init(platform) && !cl.headless) {
-        eng::Log::Error("No window could be opened; running headless");
-        platform.headless = true;
-        eng::Platform::Init(platform);
+    platform.fitToDisplay = true;
+    platform.sizeFile = dataDir + "/window-size";
+    platform.iconPath = eng::Assets::Root() + "/icons/hoplane-128.png";
+    // A run of a set number of frames measures or takes a picture: it never waits.
+    platform.pauseWhenInactive = cl.frames < 0;
+    if (!GameStartup::Start(platform, "")) {
+        Fatal("No window with OpenGL 3.3 or OpenGL ES 3.0 could be opened (see hoplane.log in " +
+                  dataDir + "); --headless plays without one",
+              true);
+        eng::Prefs::Close();
+        return kCannotRun;
     }
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    eng::Platform::OnBackPressed = [] { return BackKey::Press(); };
+    eng::Haptics::UseDevice();
     if (cl.complexity == "Medium")
         QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Medium;
     if (cl.complexity == "Hard") QuillConfigLoader::FixedLevelComplexity = LevelComplexity::Hard;
@@ -256,7 +332,6 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    GameScene::Register();
     // A program starts in the intro, which loads the game scene; the demo race of one
     // level goes straight to the game scene.
     eng::Scene::LoadSceneImmediate(cl.level.empty() ? GameScene::kIntro : GameScene::kMain);
@@ -360,6 +435,7 @@ int main(int argc, char** argv) {
     const std::string rendererName = eng::Platform::RendererName();
     eng::Prefs::Save();
     eng::FrameLoop::ResetWorld();
+    eng::Haptics::Reset();
     eng::Platform::Shutdown();
     eng::Prefs::Close();
     const double startupMs = std::chrono::duration<double, std::milli>(loopStart - startup).count();

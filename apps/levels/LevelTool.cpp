@@ -1,18 +1,27 @@
 #include "apps/levels/LevelTool.h"
 
+#include "apps/levels/Schema.h"
+#include "apps/levels/View.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "apps/HelpFormat.h"
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -27,15 +36,20 @@
 #include "game/core/GameScene.h"
 #include "game/core/Level.h"
 #include "game/core/LevelCasher.h"
-#include "game/core/LevelCheck.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Road.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
+#include "game/level/LevelCheck.h"
 #include "game/tools/HeadlessPlay.h"
+#include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Pendulum.h"
 #include "game/world/Platform.h"
+#include "game/world/PusherPlatform.h"
+#include "game/world/RotatableCiller.h"
+#include "game/world/Spikes.h"
 
 namespace leveltool {
 namespace {
@@ -46,39 +60,132 @@ constexpr std::int64_t kRaceBudget = 7200;  // two minutes of frames: a stuck ra
 
 }  // namespace
 
-std::vector<Finding> CheckFile(const std::string& path) {
+namespace {
+
+// "Level/0/3:Platform._eat" as the file names it: "Level/Lane0/P03:Platform._eat". The
+// template reader counts children; a designer knows them by name. An index whose child
+// has no name stays a number.
+std::string NamedPath(const std::string& where, const eng::Json& root) {
+    std::size_t at = where.find_first_of("/:.");
+    if (at == std::string::npos || where[at] != '/') return where;
+    std::string out = where.substr(0, at);
+    eng::Json node = root;
+    while (at < where.size() && where[at] == '/') {
+        std::size_t end = at + 1;
+        while (end < where.size() && std::isdigit(static_cast<unsigned char>(where[end]))) ++end;
+        if (end == at + 1 ||
+            (end < where.size() && where[end] != '/' && where[end] != ':' && where[end] != '.'))
+            break;
+        const std::size_t index = std::stoul(where.substr(at + 1, end - at - 1));
+        node = node["children"].At(index);
+        const eng::Json name = node["name"];
+        out += "/" + (name.IsString() ? name.AsString() : where.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    return out + where.substr(at);
+}
+
+// A malformed file's error placed at its line and column, and the node that line is in
+// (the level files hold one node a line).
+Finding SyntaxError(const std::string& error, const std::string& text) {
+    const std::size_t lineAt = error.find("line ");
+    int line = 0, column = 0;
+    if (lineAt == std::string::npos ||
+        std::sscanf(error.c_str() + lineAt, "line %d, column %d", &line, &column) != 2)
+        return {"format", error};
+    std::string what = error;
+    if (const std::size_t colon = error.find(": ", lineAt); colon != std::string::npos)
+        what = error.substr(colon + 2);
+    // The nearest node opened on this line or above it.
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty() && static_cast<int>(lines.size()) < line) {
+        const std::size_t nl = rest.find('\n');
+        lines.push_back(rest.substr(0, nl));
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    }
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
+        const std::size_t n = l->find("{\"name\":\"");
+        if (n == std::string_view::npos) continue;
+        const std::size_t from = n + 9, to = l->find('"', from);
+        if (to != std::string_view::npos) {
+            what += " (in node \"" + std::string(l->substr(from, to - from)) + "\")";
+            break;
+        }
+    }
+    return {std::to_string(line) + ":" + std::to_string(column), what};
+}
+
+}  // namespace
+
+std::vector<Finding> CheckFile(const std::string& path, const LevelBuilder& build) {
     std::vector<Finding> out;
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec) return {{"file", "cannot be read: " + ec.message()}};
     if (bytes > eng::Assets::kMaxAssetBytes) return {{"file", "larger than 32 MB"}};
     std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
     if (!in && !in.eof()) return {{"file", "cannot be read"}};
-    Services::ResetAll();
-    eng::LogCapture log;
-    std::shared_ptr<const Template> tmpl = Templates::Parse(text.str(), path);
-    auto logged = [&](const char* field) {
-        for (const std::string& e : log.Errors()) out.push_back({field, e});
+    const std::string text = buffer.str();
+    const eng::JsonDocument doc = eng::JsonDocument::Parse(text);
+    if (!doc.Ok()) return {SyntaxError(doc.Error(), text)};
+    if (!build) Services::ResetAll();
+    // Every fault once, each where the designer finds it: by node name.
+    std::set<std::pair<std::string, std::string>> said;
+    std::set<std::string> told;  // the messages said, whatever their place
+    auto add = [&](std::string field, std::string message) {
+        told.insert(message);
+        if (said.emplace(field, message).second)
+            out.push_back({std::move(field), std::move(message)});
     };
+    eng::LogCapture log;
+    std::size_t seen = 0;
+    // The error lines logged since the last call: "file: where: what".
+    auto logged = [&](const char* fallback, const std::set<std::string>& skip) {
+        const std::vector<std::string> errors = log.Errors();
+        for (; seen < errors.size(); ++seen) {
+            std::string line = errors[seen], field = fallback;
+            if (line.rfind(path + ": ", 0) == 0) {
+                line.erase(0, path.size() + 2);
+                // The template reader names the root by the file; the file names it itself.
+                if (line.rfind(path, 0) == 0 && doc.Root()["name"].IsString())
+                    line = doc.Root()["name"].AsString() + line.substr(path.size());
+                const std::size_t colon = line.find(": ");
+                if (colon != std::string::npos &&
+                    line.find(' ') == colon + 1) {  // a place has no spaces
+                    field = NamedPath(line.substr(0, colon), doc.Root());
+                    line.erase(0, colon + 2);
+                }
+            }
+            if (skip.count(field)) continue;
+            // A line without a place that repeats a fault already told of adds nothing.
+            if (field == fallback && told.count(line)) continue;
+            add(field, line);
+        }
+    };
+    std::shared_ptr<const Template> tmpl = Templates::Parse(text, path);
+    logged("format", {});
     if (!tmpl || !tmpl->root) {
-        logged("format");
-        if (out.empty()) out.push_back({"format", "not a level template"});
+        if (out.empty()) add("format", "not a level template");
         return out;
     }
-    // The checks the game runs before it plays a level, every fault of them; one that
-    // stops the reading is the only one.
-    LevelCheck::Problem problem;
-    if (!LevelCheck::CheckReadable(*tmpl, problem)) {
-        out.push_back({problem.where, problem.reason});
+    // The checks the game runs before it plays a level, every fault of them.
+    std::set<std::string> checked;
+    for (const LevelCheck::Problem& p : LevelCheck::CheckAll(*tmpl)) {
+        checked.insert(p.where);
+        add(p.where, p.reason);
+    }
+    // What building it says (values refused, defaults kept), but for the fields the
+    // checks above have already told of.
+    if (build) {
+        build(tmpl);
+        logged("build", checked);
         return out;
     }
-    for (const LevelCheck::Problem& p : LevelCheck::CheckAll(*tmpl))
-        out.push_back({p.where, p.reason});
-    // What building it says (values refused, defaults kept).
     GameObject* copy = Templates::Instantiate(tmpl);
-    logged("build");
+    logged("build", checked);
     if (copy) Scene::DestroyImmediate(copy);
     Services::ResetAll();
     return out;
@@ -127,6 +234,16 @@ std::vector<std::pair<std::string, std::string>> Catalogue() {
 
 namespace {
 
+// What kills on an obstacle node: the type of its moving part.
+std::string KillerKind(const GameObject& go) {
+    if (go.GetComponentInChildren<Pendulum>(true)) return "Pendulum";
+    if (go.GetComponentInChildren<Spikes>(true)) return "Spikes";
+    if (go.GetComponentInChildren<PusherPlatform>(true)) return "PusherPlatform";
+    if (go.GetComponentInChildren<RotatableCiller>(true)) return "RotatableCiller";
+    if (go.GetComponentInChildren<Cannon>(true)) return "Cannon";
+    return "";
+}
+
 // The level standing now, seen from above.
 std::vector<MapItem> MapOfLevel() {
     std::vector<MapItem> out;
@@ -145,6 +262,10 @@ std::vector<MapItem> MapOfLevel() {
                 m.size = {box->Size().x * s.x, 0, box->Size().z * s.z};
             }
             m.name = p->GetGameObject()->Name();
+            m.kind = p->TypeName();
+            if (const auto* cp = dynamic_cast<const CheckPointPlatform*>(p.Get());
+                cp && cp->GetCheckPointStatus() == CheckPointStatus::Portal)
+                m.kind = "Portal";
             m.player = road->Type == RoadType::Player;
             if (std::string_view(p->TypeName()) != "Platform")
                 m.name += std::string(" ") + p->TypeName();
@@ -160,6 +281,7 @@ std::vector<MapItem> MapOfLevel() {
                 m.obstacle = true;
                 m.player = road->Type == RoadType::Player;
                 m.name = t->GetGameObject()->Name();
+                m.kind = KillerKind(*t->GetGameObject());
                 out.push_back(m);
             }
     }
@@ -297,12 +419,18 @@ bool Play(const std::string& levelArg, const PlayOptions& options, PlayStats& st
         }
         GameScene::Register();
         eng::Scene::LoadSceneImmediate(GameScene::kMain);
+        // The level as the race meets it, taken as it comes to stand: when a race's result
+        // comes, the next level (a bonus level after level 4, say) stands in its place.
+        std::vector<MapItem> raceMap;
+        eng::Subscription standing = LevelGenerator::LevelChanged.Listen([&](Level*) {
+            if (raceMap.empty()) raceMap = MapOfLevel();
+        });
         bool raced = false;
         HeadlessPlay::Run(
             1, true, kRaceBudget,
             [&](const RaceResult& r) {
                 raced = true;
-                if (stats.map.empty()) stats.map = MapOfLevel();
+                if (stats.map.empty()) stats.map = raceMap;
                 ++stats.races;
                 stats.wins += r.playerWon;
                 stats.times.push_back(r.seconds);
@@ -439,6 +567,21 @@ struct Image {
             x += 4 * scale;
         }
     }
+    // Text reading upward from (x, y), its baseline to the left.
+    void TextUp(int x, int y, const std::string& s, std::uint32_t rgb, int scale = 2) {
+        for (char ch : s) {
+            const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 3; ++c)
+                    if (g[r * 3 + c] == '#')
+                        Rect(x + r * scale, y - c * scale - scale + 1, x + r * scale + scale - 1,
+                             y - c * scale, rgb);
+            y -= 4 * scale;
+        }
+    }
+    static int TextWidth(const std::string& s, int scale = 2) {
+        return s.empty() ? 0 : static_cast<int>(s.size()) * 4 * scale - scale;
+    }
     static const char* Glyph(char c) {
         static const std::map<char, const char*> font = {
             {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"},
@@ -452,7 +595,11 @@ struct Image {
             {'P', "####.#####..#.."}, {'R', "##.#.###.#.##.#"}, {'S', "####..###..####"},
             {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'W', "#.##.########.#"},
             {'Y', "#.##.#.#..#..#."}, {'%', "#.#..#.#.#..#.#"}, {'.', ".............#."},
-            {':', "....#.....#...."}, {'-', "......###......"}, {' ', "..............."}};
+            {':', "....#.....#...."}, {'-', "......###......"}, {' ', "..............."},
+            {'J', "..#..#..##.####"}, {'Q', "####.##.####..#"}, {'V', "#.##.##.##.#.#."},
+            {'X', "#.##.#.#.#.##.#"}, {'Z', "###..#.#.#..###"}, {'_', "............###"},
+            {'(', ".#.#..#..#...#."}, {')', ".#...#..#..#.#."}, {'/', "..#..#.#.#..#.."},
+            {'+', "....#.###.#...."}, {'#', "#.####.#.####.#"}, {'?', "###..#.#.....#."}};
         auto it = font.find(c);
         return it == font.end() ? "..............." : it->second;
     }
@@ -475,12 +622,28 @@ struct Image {
 constexpr std::uint32_t kIdeal = 0x2f6fd0, kHuman = 0xe07020, kHold = 0x30a050, kGrid = 0xdddddd,
                         kInk = 0x222222;
 
-std::string ShortName(const std::string& level) {
-    // Easy01 -> E01, Bonus02 -> B02.
-    std::string digits;
-    for (char c : level)
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return std::string(1, level.empty() ? '?' : level[0]) + digits;
+// A platform kind's colour on the maps (the player's lane; the computer lanes paler).
+std::uint32_t KindColour(const std::string& kind) {
+    static const std::map<std::string, std::uint32_t, std::less<>> colours = {
+        {"StartPlatform", 0x2f9a48},   {"CheckPointPlatform", 0x2f6fd0}, {"Portal", 0x8a3fc0},
+        {"FinishPlatform", 0x1c1c1c},  {"MovementPlatform", 0x1aa3a3},   {"ShitPlatform", 0x946432},
+        {"CrusheblPlatform", 0xe8962a}};
+    const auto it = colours.find(kind);
+    return it == colours.end() ? 0x5a6478 : it->second;
+}
+std::uint32_t Paler(std::uint32_t rgb) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) out |= ((((rgb >> shift) & 0xff) + 0x1ff) / 3) << shift;
+    return out;
+}
+// The letter an obstacle kind is marked with on the maps.
+const char* KillerLetter(const std::string& kind) {
+    if (kind == "Pendulum") return "P";
+    if (kind == "Spikes") return "S";
+    if (kind == "PusherPlatform") return "U";
+    if (kind == "RotatableCiller") return "R";
+    if (kind == "Cannon") return "C";
+    return "?";
 }
 
 }  // namespace
@@ -490,8 +653,15 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
                 const std::vector<PlayStats>& hold) {
     const std::size_t n = std::max({ideal.size(), human.size(), hold.size()});
     const int col = 64, left = 70, top = 40, panel = 220, gap = 60;
+    // Each level by its whole name: across its column when it fits, else reading upward.
+    int labels = 30;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& name = (i < ideal.size() ? ideal[i] : human[i]).level;
+        if (Image::TextWidth(name) > col - 4)
+            labels = std::max(labels, std::min(Image::TextWidth(name), 400) + 20);
+    }
     Image img(left + col * static_cast<int>(std::max<std::size_t>(n, 1)) + 30,
-              top + 2 * panel + gap + 50);
+              top + 2 * panel + gap + 20 + labels);
     double maxTime = 10;
     for (const auto* l : {&ideal, &human})
         for (const PlayStats& s : *l) maxTime = std::max(maxTime, s.MedianTime() * 1.1);
@@ -538,7 +708,12 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
             ++k;
         }
         const PlayStats& any = i < ideal.size() ? ideal[i] : i < human.size() ? human[i] : hold[i];
-        img.Text(x + 12, timeBase + 12, ShortName(any.level), kInk);
+        std::string label = any.level;
+        if (Image::TextWidth(label) > 400) label = label.substr(0, 48) + "..";
+        if (Image::TextWidth(label) <= col - 4)
+            img.Text(x + (col - Image::TextWidth(label)) / 2, timeBase + 12, label, kInk);
+        else
+            img.TextUp(x + col / 2 - 5, timeBase + 12 + Image::TextWidth(label), label, kInk);
     }
     return img.Save(path, why);
 }
@@ -553,27 +728,71 @@ bool WriteMap(const std::string& path, const PlayStats& s, std::string* why) {
     }
     if (s.map.empty()) x0 = z0 = 0, x1 = z1 = 1;
     const float scale = 24;  // pixels per unit
-    const int margin = 30;
-    const int w = std::min(8000, static_cast<int>((x1 - x0) * scale) + 2 * margin);
-    const int h = std::min(2000, static_cast<int>((z1 - z0) * scale) + 2 * margin + 30);
+    const int margin = 30, title = 30, numbers = 16, legend = 84;
+    const int w = std::max(1000, std::min(8000, static_cast<int>((x1 - x0) * scale) + 2 * margin));
+    const int mapH = std::min(2000, static_cast<int>((z1 - z0) * scale));
+    const int h = title + mapH + numbers + 2 * margin + legend;
     Image img(w, h);
-    // x along the picture, +z up; the player's lane darker than the computer lanes.
+    // x along the picture, +z up; each kind its colour, the computer lanes paler.
+    const int bottom = title + margin + mapH;
     auto px = [&](float x) { return margin + static_cast<int>((x - x0) * scale); };
-    auto py = [&](float z) { return h - margin - static_cast<int>((z - z0) * scale); };
+    auto py = [&](float z) { return bottom - static_cast<int>((z - z0) * scale); };
     for (const MapItem& m : s.map) {
-        const std::uint32_t c = m.obstacle ? 0xc03030 : m.player ? 0x5a6478 : 0xb4bcc8;
-        img.Rect(px(m.position.x - m.size.x / 2), py(m.position.z - m.size.z / 2),
-                 px(m.position.x + m.size.x / 2), py(m.position.z + m.size.z / 2), c);
+        const std::uint32_t kind = m.obstacle ? 0xc03030 : KindColour(m.kind);
+        const int l = px(m.position.x - m.size.x / 2), r = px(m.position.x + m.size.x / 2);
+        const int t = py(m.position.z + m.size.z / 2), b = py(m.position.z - m.size.z / 2);
+        img.Rect(l, t, r, b, m.player ? kind : Paler(kind));
+        if (m.obstacle) {
+            img.Text((l + r) / 2 - 2, (t + b) / 2 - 4, KillerLetter(m.kind), 0xffffff, 2);
+        } else if (m.player) {
+            // The platform's name just below it, as the table cites it ("platform P13").
+            const std::string name = m.name.substr(0, m.name.find(' '));
+            const int big = Image::TextWidth(name, 2) <= r - l + 6 ? 2 : 1;
+            const int tw = Image::TextWidth(name, big);
+            img.Text((l + r - tw) / 2, b + 3, name, kInk, big);
+        }
     }
     for (const Vector3& d : s.deathSpots) {
         const int cx = px(d.x), cy = py(d.z);
         img.Line(cx - 6, cy - 6, cx + 6, cy + 6, 0x000000, 3);
         img.Line(cx - 6, cy + 6, cx + 6, cy - 6, 0x000000, 3);
     }
-    char title[160];
-    std::snprintf(title, sizeof title, "%s %s %d DEATHS IN %d RACES", s.level.c_str(),
+    char heading[160];
+    std::snprintf(heading, sizeof heading, "%s %s %d DEATHS IN %d RACES", s.level.c_str(),
                   s.group.c_str(), s.deaths, s.races);
-    img.Text(margin, 8, title, kInk);
+    img.Text(margin, 8, heading, kInk);
+    // The legend: platform kinds, obstacle letters, the death mark.
+    int x = margin, y = h - legend + 8;
+    auto swatch = [&](std::uint32_t rgb, const char* letter, const std::string& what) {
+        const int need = 24 + Image::TextWidth(what) + 18;
+        if (x + need > w - margin) {
+            x = margin;
+            y += 24;
+        }
+        img.Rect(x, y, x + 16, y + 16, rgb);
+        if (letter) img.Text(x + 6, y + 3, letter, 0xffffff, 2);
+        img.Text(x + 24, y + 3, what, kInk, 2);
+        x += need;
+    };
+    swatch(KindColour("Platform"), nullptr, "platform");
+    swatch(KindColour("StartPlatform"), nullptr, "start");
+    swatch(KindColour("CheckPointPlatform"), nullptr, "checkpoint");
+    swatch(KindColour("Portal"), nullptr, "portal");
+    swatch(KindColour("FinishPlatform"), nullptr, "finish");
+    swatch(KindColour("MovementPlatform"), nullptr, "moving");
+    swatch(KindColour("ShitPlatform"), nullptr, "door");
+    swatch(KindColour("CrusheblPlatform"), nullptr, "crumbling");
+    swatch(0xc03030, "P", "pendulum");
+    swatch(0xc03030, "S", "spikes");
+    swatch(0xc03030, "U", "pusher");
+    swatch(0xc03030, "R", "rotating killer");
+    swatch(0xc03030, "C", "cannon");
+    swatch(0xffffff, nullptr, "death");
+    img.Line(x - Image::TextWidth("death") - 40, y + 2, x - Image::TextWidth("death") - 28, y + 14,
+             0x000000, 3);
+    img.Line(x - Image::TextWidth("death") - 40, y + 14, x - Image::TextWidth("death") - 28, y + 2,
+             0x000000, 3);
+    swatch(Paler(KindColour("Platform")), nullptr, "paler: computer lanes");
     return img.Save(path, why);
 }
 
@@ -581,179 +800,255 @@ bool WriteMap(const std::string& path, const PlayStats& s, std::string* why) {
 
 namespace {
 
-const char* kUsage =
-    "usage: hoplane-levels check FILE...\n"
-    "       hoplane-levels play FILE... [--races N] [--bot ideal|human|hold] [--seed S]\n"
-    "       hoplane-levels report [--races N] [--bot ideal|human|hold|both|all]\n"
-    "                              [--seed S] [--out DIR]\n";
-
-bool Number(std::string_view s, long& out, long lo, long hi) {
-    char* end = nullptr;
-    const std::string t(s);
-    out = std::strtol(t.c_str(), &end, 10);
-    return !t.empty() && end && *end == '\0' && out >= lo && out <= hi;
+// A value CLI11 hands over as text, checked here so the mistake reads in the tool's words.
+CLI::Validator WholeNumber(long lo, long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& s) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const long v = std::strtol(s.c_str(), &end, 10);
+            const bool ok = !s.empty() && end && *end == '\0' && errno == 0 && v >= lo && v <= hi;
+            return ok ? ""
+                      : "takes a whole number " + std::to_string(lo) + ".." + std::to_string(hi);
+        },
+        "");
 }
 
-}  // namespace
+CLI::Validator OneOf(std::vector<std::string> names) {
+    std::string shown;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        shown += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return CLI::Validator(
+        [names, shown](std::string& s) -> std::string {
+            return std::find(names.begin(), names.end(), s) != names.end() ? "" : "takes " + shown;
+        },
+        "");
+}
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    if (argc < 2) {
-        err << kUsage;
-        return 2;
-    }
-    const std::string mode = argv[1];
-    std::vector<std::string> files;
-    PlayOptions opt;
-    std::string outDir = "level-report", bots = "all";
-    bool botGiven = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : ""; };
-        long v = 0;
-        if (a == "--races") {
-            if (!Number(value(), v, 1, 10000)) {
-                err << "hoplane-levels: --races takes a whole number 1..10000\n";
-                return 2;
-            }
-            opt.races = static_cast<int>(v);
-        } else if (a == "--seed") {
-            if (!Number(value(), v, 0, 4294967295L)) {
-                err << "hoplane-levels: --seed takes a whole number 0..4294967295\n";
-                return 2;
-            }
-            opt.seed = static_cast<std::uint32_t>(v);
-        } else if (a == "--bot") {
-            bots = std::string(value());
-            botGiven = true;
-            if (!ParseBotProfile(bots) &&
-                !(mode == "report" && (bots == "both" || bots == "all"))) {
-                err << "hoplane-levels: --bot takes ideal, human or hold"
-                    << (mode == "report" ? " (or both: ideal and human; all: the three)" : "")
-                    << "\n";
-                return 2;
-            }
-        } else if (a == "--out") {
-            outDir = std::string(value());
-            if (outDir.empty()) {
-                err << "hoplane-levels: --out needs a directory\n";
-                return 2;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            err << "hoplane-levels: unknown option " << a << "\n" << kUsage;
-            return 2;
-        } else {
-            files.emplace_back(a);
-        }
-    }
-    if (mode == "check") {
-        if (files.empty()) {
-            err << kUsage;
-            return 2;
-        }
-        return Check(files, out);
-    }
+// One line for a usage error: "--races takes a whole number 1..10000".
+std::string OneLine(const CLI::ParseError& e) {
+    std::string what = e.what();
+    // "--races: 1 required N missing"
+    if (e.get_name() == "ArgumentMismatch" && what.find(" missing") != std::string::npos)
+        return what.substr(0, what.find(':')) + " needs a value";
+    if (e.get_name() == "ValidationError")
+        if (const auto colon = what.find(": "); colon != std::string::npos)
+            what.replace(colon, 2, " ");
+    if (const auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+    return what;
+}
+
+// The racing commands run the game headless, quietly (the figures are the output).
+int Headless(const std::function<int()>& run) {
     eng::Log::SetConsole(false);
     eng::PlatformOptions platform;
     platform.headless = true;
     eng::Platform::Init(platform);
-    int rc = 0;
-    if (mode == "play") {
-        if (files.empty()) {
-            err << kUsage;
-            rc = 2;
-        }
-        if (botGiven) opt.profile = *ParseBotProfile(bots);
-        for (const std::string& f : files) {
-            PlayStats s;
-            std::string why;
-            if (!Play(f, opt, s, why)) {
-                err << "hoplane-levels: " << why << "\n";
-                rc = 1;
-                continue;
-            }
-            PrintStats(s, out);
-            // A walker that stood on nothing, alive, past the limit could never step on.
-            if (!s.strands.empty()) {
-                err << "hoplane-levels: " << s.level << ": " << s.strands.size()
-                    << " walkers stranded on nothing for more than " << StrandWatch::kLimit
-                    << " s\n";
-                rc = 1;
-            }
-        }
-    } else if (mode == "report") {
-        // The folder is made (or found) before the long play, so a wrong --out is said at once.
-        std::error_code ec;
-        std::filesystem::create_directories(outDir, ec);
-        if (!ec && !std::filesystem::is_directory(outDir, ec) && !ec)
-            ec = std::make_error_code(std::errc::not_a_directory);
-        if (ec) {
-            err << "hoplane-levels: cannot write the report to " << outDir << ": " << ec.message()
-                << "\n";
-            eng::FrameLoop::ResetWorld();
-            eng::Platform::Shutdown();
-            return 1;
-        }
-        std::vector<PlayStats> ideal, human, hold;
-        for (const auto& [name, group] : Catalogue())
-            for (BotProfile p : {BotProfile::Ideal, BotProfile::Human, BotProfile::Hold}) {
-                const bool wanted = bots == "all" || ParseBotProfile(bots) == p ||
-                                    (bots == "both" && p != BotProfile::Hold);
-                if (!wanted) continue;
-                PlayOptions o = opt;
-                o.profile = p;
-                PlayStats s;
-                std::string why;
-                if (!Play(name, o, s, why)) {
-                    err << "hoplane-levels: " << why << "\n";
-                    rc = 1;
-                    continue;
-                }
-                err << BotProfileName(p) << ": ";
-                PrintStats(s, err);
-                (p == BotProfile::Ideal   ? ideal
-                 : p == BotProfile::Human ? human
-                                          : hold)
-                    .push_back(std::move(s));
-            }
-        const std::string table = MarkdownTable(ideal, human, hold);
-        out << table;
-        // Every file whole, or one line naming the first that is not and why.
-        std::string failed, why;
-        auto wrote = [&](const std::string& path, bool ok) {
-            if (!ok && failed.empty()) failed = path;
-            return ok && failed.empty();
-        };
-        const std::string md = outDir + "/report.md";
-        if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
-            const std::string ramp = outDir + "/ramp.png";
-            wrote(ramp, WriteChart(ramp, ideal, human, &why, hold));
-        }
-        // One map per level, with the deaths of both bots.
-        for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
-            PlayStats both = i < ideal.size() ? ideal[i] : human[i];
-            if (i < ideal.size() && i < human.size()) {
-                both.deathSpots.insert(both.deathSpots.end(), human[i].deathSpots.begin(),
-                                       human[i].deathSpots.end());
-                both.deaths += human[i].deaths;
-                both.races += human[i].races;
-            }
-            const std::string map = outDir + "/map-" + both.level + ".png";
-            wrote(map, WriteMap(map, both, &why));
-        }
-        if (!failed.empty()) {
-            err << "hoplane-levels: cannot write " << failed << ": " << why << "\n";
-            rc = 1;
-        } else {
-            out << "\nwritten: " << outDir
-                << "/report.md, ramp.png and one map-<level>.png per level\n";
-        }
-    } else {
-        err << "hoplane-levels: unknown command " << mode << "\n" << kUsage;
-        rc = 2;
-    }
+    const int rc = run();
     eng::FrameLoop::ResetWorld();
     eng::Platform::Shutdown();
     return rc;
+}
+
+int PlayFiles(const std::vector<std::string>& files, const PlayOptions& opt, std::ostream& out,
+              std::ostream& err) {
+    int rc = 0;
+    for (const std::string& f : files) {
+        PlayStats s;
+        std::string why;
+        if (!Play(f, opt, s, why)) {
+            err << "hoplane-levels: " << why << "\n";
+            rc = 1;
+            continue;
+        }
+        PrintStats(s, out);
+        // A walker that stood on nothing, alive, past the limit could never step on.
+        if (!s.strands.empty()) {
+            err << "hoplane-levels: " << s.level << ": " << s.strands.size()
+                << " walkers stranded on nothing for more than " << StrandWatch::kLimit << " s\n";
+            rc = 1;
+        }
+    }
+    return rc;
+}
+
+}  // namespace
+
+void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& err) {
+    helpformat::Use(app);
+    app.description(
+        "The designers' level tool: checks level files, races levels with a bot and reports "
+        "the catalogue's difficulty ramp (assets/levels/README.md).");
+    app.set_version_flag("--version", std::string("hoplane-levels ") + HOPLANE_VERSION,
+                         "print the version and exit");
+    app.require_subcommand(1);
+    // The options the racing commands share.
+    auto raceOptions = [&cl](CLI::App* c, std::vector<std::string> bots, const char* bot) {
+        c->add_option("--races", cl.play.races, "races a level (default 10)")
+            ->type_name("N")
+            ->check(WholeNumber(1, 10000));
+        c->add_option("--seed", cl.play.seed, "race i plays with seed S + i (default 1)")
+            ->type_name("S")
+            ->check(WholeNumber(0, 4294967295L));
+        std::string names;
+        for (const std::string& b : bots) names += (names.empty() ? "" : "|") + b;
+        c->add_option("--bot", cl.bots,
+                      "how the bot races: " + names + " (default " + std::string(bot) + ")")
+            ->type_name(names)
+            ->check(OneOf(bots));
+    };
+
+    CLI::App* check = app.add_subcommand(
+        "check", "validate level files: the format, what the game reads, and that they can be won");
+    check->add_option("FILE", cl.files, "level files (assets/levels/*.json)")
+        ->type_name("")
+        ->required();
+    check->callback([&cl, &out] {
+        cl.run = [&cl, &out] {
+            // The findings are the lines: the log's own copies of them would be said twice.
+            eng::Log::SetConsole(false);
+            const int rc = Check(cl.files, out);
+            eng::Log::SetConsole(true);
+            return rc;
+        };
+    });
+
+    CLI::App* play =
+        app.add_subcommand("play", "race each level N times with the bot and print its figures");
+    play->add_option("FILE", cl.files, "catalogue levels, by name or file")
+        ->type_name("")
+        ->required();
+    raceOptions(play, {"ideal", "human", "hold"}, "ideal");
+    play->callback([&cl, &out, &err] {
+        if (auto p = ParseBotProfile(cl.bots)) cl.play.profile = *p;
+        cl.run = [&cl, &out, &err] {
+            return Headless([&] { return PlayFiles(cl.files, cl.play, out, err); });
+        };
+    });
+
+    CLI::App* report = app.add_subcommand(
+        "report", "race the catalogue; write report.md, ramp.png and a map per level");
+    raceOptions(report, {"ideal", "human", "hold", "both", "all"}, "all");
+    report->add_option("--out", cl.outDir, "the report's folder (default level-report)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("needs a directory") : ""; }, ""));
+    report
+        ->add_option("--levels", cl.levels,
+                     "only these levels, by name or glob (Easy0*), comma-separated, in "
+                     "catalogue order (default: every level)")
+        ->type_name("NAME|GLOB,...")
+        ->delimiter(',');
+    report
+        ->add_option("--jobs", cl.jobs,
+                     "races at once, one worker process each (default: one per core)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 256));
+    report->callback([&cl, &out, &err] {
+        cl.run = [&cl, &out, &err] {
+            ReportOptions ro;
+            ro.play = cl.play;
+            ro.bots = cl.bots;
+            ro.outDir = cl.outDir;
+            ro.levels = cl.levels;
+            ro.jobs = cl.jobs;
+            return Headless([&] { return Report(ro, out, err); });
+        };
+    });
+
+    // A report's worker: one level, one bot, the figures as exact text on stdout.
+    CLI::App* worker = app.add_subcommand("race-stats", "");
+    worker->group("");  // not for people: left out of the help
+    worker->add_option("FILE", cl.files, "")->required();
+    raceOptions(worker, {"ideal", "human", "hold"}, "ideal");
+    worker->callback([&cl, &out, &err] {
+        if (auto p = ParseBotProfile(cl.bots)) cl.play.profile = *p;
+        cl.run = [&cl, &out, &err] {
+            return Headless([&]() -> int {
+                if (cl.files.size() != 1) return 2;
+                PlayStats st;
+                std::string why;
+                if (!Play(cl.files.front(), cl.play, st, why)) {
+                    err << "hoplane-levels: " << why << "\n";
+                    return 1;
+                }
+                out << SerializeStats(st);
+                return 0;
+            });
+        };
+    });
+
+    CLI::App* view = app.add_subcommand(
+        "view", "show a level in a window with a free camera, reloaded when the file changes");
+    view->add_option("FILE", cl.files, "a level file")->type_name("")->required()->expected(1);
+    view->add_option("--frames", cl.frames, "close after N frames (default: when closed)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000000));
+    view->add_option("--screenshot", cl.screenshot, "write the last frame as PNG")
+        ->type_name("PNG");
+    view->callback([&cl, &out, &err] {
+        cl.run = [&cl, &out, &err] {
+            ViewOptions vo;
+            vo.file = cl.files.front();
+            vo.frames = cl.frames;
+            vo.screenshot = cl.screenshot;
+            eng::Log::SetConsole(false);  // the viewer says the check's lines itself
+            return View(vo, out, err);
+        };
+    });
+
+    CLI::App* schema =
+        app.add_subcommand("schema", "write the JSON Schemas of the level and template formats");
+    schema
+        ->add_option("DIR", cl.outDir,
+                     "where (default docs): level.schema.json, template.schema.json")
+        ->type_name("");
+    schema->callback([&cl, &out, &err] {
+        if (cl.outDir == "level-report") cl.outDir = "docs";
+        cl.run = [&cl, &out, &err] { return WriteSchemas(cl.outDir, out, err); };
+    });
+
+    // Set last: the commands would take it for their own help too.
+    app.footer(
+        "Run hoplane-levels COMMAND --help for a command's options.\n"
+        "Exit: 0 all well, 1 a fault found (or a file not written), 2 a usage error.");
+}
+
+std::string Help(const std::string& command) {
+    CLI::App app{"", "hoplane-levels"};
+    CommandLine cl;
+    std::ostringstream none;
+    Describe(app, cl, none, none);
+    if (command.empty()) return app.help();
+    return app.get_subcommand(command)->help("hoplane-levels");
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"", "hoplane-levels"};
+    CommandLine cl;
+    Describe(app, cl, out, err);
+    try {
+        std::vector<std::string> args;  // CLI11 reads them from the end
+        for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);
+        app.parse(args);
+    } catch (const CLI::CallForHelp&) {
+        // The help of the command asked about, or of the tool.
+        const auto asked = app.get_subcommands();
+        out << (asked.empty() ? app.help() : asked.front()->help("hoplane-levels"));
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "hoplane-levels " << HOPLANE_VERSION << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string line = OneLine(e);
+        if (argc < 2)
+            line = "give a command: check, view, schema, play or report";
+        else if (app.get_subcommands().empty() && argv[1][0] != '-')
+            line = "unknown command " + std::string(argv[1]);
+        err << "hoplane-levels: " << line << " (hoplane-levels --help lists the commands)\n";
+        return 2;
+    }
+    return cl.run ? cl.run() : 2;
 }
 
 }  // namespace leveltool

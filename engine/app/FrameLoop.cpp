@@ -20,6 +20,27 @@ namespace {
 
 FrameLoop::PhysicsStepHook g_physicsStep = &Physics::Simulate;
 bool g_installed = false;
+bool g_paused = false;
+
+void RenderAndEnd() {
+    if (Platform::DrawsFrames()) {
+        Renderer::RenderFrame();
+        Platform::FrameDrawn();
+    } else if (Platform::IsInitialised()) {
+        // A headless run never draws: the moves kept for the renderer would only pile up.
+        Transform::DropMoved(Transform::MoveList::Render);
+    }
+}
+
+// A frame of a stopped game: the menus over it take the pointer and animate on real time.
+void RunPausedFrame(float rawDelta) {
+    Time::BeginPausedFrame(rawDelta);
+    Input::Sample();
+    UiSystem::ProcessPointer();
+    Tweens::UpdatePaused(Time::UnscaledDeltaTime());
+    RenderAndEnd();
+    FrameLoop::FrameEnded.Raise();
+}
 
 }  // namespace
 
@@ -38,6 +59,12 @@ void FrameLoop::Install() {
 void FrameLoop::RunFrame(float rawDelta) {
     Install();
     Platform::PumpEvents();
+    // A window away (no focus, hidden, minimised) runs no frame: nothing of the game moves.
+    if (Platform::IsSuspended()) return;
+    if (g_paused) {
+        RunPausedFrame(rawDelta);
+        return;
+    }
     Physics::BeginFrame();
     Scene::ProcessPendingLoad();
     const int steps = Time::BeginFrame(rawDelta);
@@ -53,21 +80,24 @@ void FrameLoop::RunFrame(float rawDelta) {
     Scene::RunUpdate();
     const float dt = Time::DeltaTime();
     Particles::Step(dt);
-    Tweens::Update(dt);
+    Tweens::Update(dt, Time::UnscaledDeltaTime());
     Routines::ResumeFrame();
     Scene::FlushDestroys();
-    if (Platform::DrawsFrames()) {
-        Renderer::RenderFrame();
-        Platform::FrameDrawn();
-    } else if (Platform::IsInitialised()) {
-        // A headless run never draws: the moves kept for the renderer would only pile up.
-        Transform::DropMoved(Transform::MoveList::Render);
-    }
+    RenderAndEnd();
     Routines::ResumeEndOfFrame();
     FrameEnded.Raise();
 }
 
+void FrameLoop::SetPaused(bool paused) {
+    g_paused = paused;
+}
+
+bool FrameLoop::IsPaused() {
+    return g_paused;
+}
+
 void FrameLoop::ResetWorld() {
+    g_paused = false;
     Routines::Reset();
     Scene::Reset();
     Time::Reset();

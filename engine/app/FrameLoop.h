@@ -1,7 +1,8 @@
 #pragma once
 // One frame, in the order the game's timings assume. This file is the one place that
 // says who runs when; engine systems expose their hooks and never subscribe themselves.
-//    1. platform events pumped; physics queries marked stale (code may move transforms)
+//    1. platform events pumped (a suspended window ends the frame here: nothing runs);
+//       physics queries marked stale (code may move transforms)
 //    2. time advances (fixed steps due)
 //    3. Start of new components
 //    4. per fixed step: FixedUpdate hooks, then the physics step (simulate, then trigger,
@@ -13,6 +14,10 @@
 //    9. render (only with a window: headless runs draw nothing)
 //   10. routines waiting on the end of the frame
 //   11. FrameEnded raised (tools that watch whole frames: recorders, race statistics)
+// A paused frame (SetPaused) runs only 1, real time, 5, the unscaled tweens, 9 and 11:
+// the scene, physics, game time, routines and the other tweens stand still, so the
+// frame after the pause continues exactly where the last one stopped, while the menus
+// shown over it take the pointer and animate on real time.
 // Inside the renderer, each camera draws lines, trails, particles and text meshes
 // after its meshes; the UI draws over the whole frame.
 #include "engine/core/Event.h"
@@ -26,6 +31,10 @@ public:
 
     /// What one fixed step of physics runs; argument: the step in seconds.
     using PhysicsStepHook = void (*)(float);
+
+    /// Stops (or resumes) the game from the next frame on; see the frame order above.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
 
     /// Runs one frame that took rawDelta real seconds.
     static void RunFrame(float rawDelta);

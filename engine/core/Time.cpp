@@ -54,6 +54,14 @@ int Time::BeginFrame(float rawDelta) {
     return steps;
 }
 
+void Time::BeginPausedFrame(float rawDelta) {
+    if (!(rawDelta >= 0) || !std::isfinite(rawDelta)) rawDelta = 0;
+    ++_frameCount;
+    _unscaledDeltaTime = std::min(rawDelta, _maximumDeltaTime);
+    _deltaTime = 0;
+    _unscaledTime += _unscaledDeltaTime;
+}
+
 void Time::BeginFixedStep() {
     _inFixedStep = true;
     _fixedTime += _fixedDeltaTime;

@@ -35,6 +35,9 @@ public:
     // --- driven by the frame loop ---
     /// Starts a frame of rawDelta real seconds; returns how many fixed steps are due.
     static int BeginFrame(float rawDelta);
+    /// Starts a frame of a paused game: real time advances, game time and the fixed steps
+    /// stand still (DeltaTime() reads 0), so the game resumes where it stopped.
+    static void BeginPausedFrame(float rawDelta);
     static void BeginFixedStep();
     static void EndFixedStep();
     /// Back to the state at program start (tests).

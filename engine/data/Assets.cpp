@@ -11,9 +11,17 @@
 namespace eng {
 namespace {
 
+// An installed game keeps its assets in share/hoplane beside the bin folder it runs from,
+// wherever the tree was installed or unpacked; a build tree has none there and reads the
+// source tree's.
 std::string& RootRef() {
     static std::string root = [] {
         if (const char* env = std::getenv("HOPLANE_ASSETS"); env && *env) return std::string(env);
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            if (std::string installed = Assets::InstalledRoot(exe.string()); !installed.empty())
+                return installed;
         return std::string(HOPLANE_ASSETS_DIR);
     }();
     return root;
@@ -30,6 +38,13 @@ bool ValidKind(std::string_view kind) {
 }
 
 }  // namespace
+
+std::string Assets::InstalledRoot(const std::string& executable) {
+    const std::filesystem::path installed =
+        std::filesystem::path(executable).parent_path().parent_path() / "share" / "hoplane";
+    std::error_code ec;
+    return std::filesystem::is_directory(installed / "configs", ec) ? installed.string() : "";
+}
 
 const std::string& Assets::Root() {
     return RootRef();

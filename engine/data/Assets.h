@@ -21,9 +21,13 @@ public:
     /// A designer file larger than this is refused unread.
     static constexpr std::uintmax_t kMaxAssetBytes = 32u << 20;
 
-    /// The assets folder (default: the source tree's assets/, or $HOPLANE_ASSETS).
+    /// The assets folder: $HOPLANE_ASSETS, else an installed tree's share/hoplane (beside
+    /// the executable's bin folder), else the source tree's assets/.
     static const std::string& Root();
     static void SetRoot(std::string root);
+    /// The assets of an installed tree for an executable in its bin folder:
+    /// <prefix>/share/hoplane when it holds a configs folder, else empty.
+    static std::string InstalledRoot(const std::string& executable);
 
     /// Whether a name may be used as an asset name; logs an error line when not.
     static bool CheckName(std::string_view name);

@@ -1,8 +1,10 @@
 #include "engine/data/Reflect.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/NearestName.h"
 #include "engine/data/Template.h"
 
 namespace eng {
@@ -208,16 +210,15 @@ bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadCo
     return true;
 }
 
-bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext&) {
+bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext& ctx) {
     if (j.IsNumber()) {
         int v;
         ReadContext quiet;
-        if (!ReadValue(j, v, quiet)) return false;
-        if (names && (v < 0 || v >= count)) return false;
-        out = v;
-        return true;
-    }
-    if (j.IsString() && names) {
+        if (ReadValue(j, v, quiet) && (!names || (v >= 0 && v < count))) {
+            out = v;
+            return true;
+        }
+    } else if (j.IsString() && names) {
         std::string s = j.AsString();
         for (int i = 0; i < count; ++i)
             if (s == names[i]) {
@@ -225,7 +226,37 @@ bool ReadEnum(const Json& j, int& out, const char* const* names, int count, Read
                 return true;
             }
     }
+    if (names && count > 0) {
+        // The refusal names what the field takes, and the value a slip most likely meant.
+        std::vector<std::string_view> known(names, names + count);
+        std::string valid;
+        for (std::string_view n : known) valid += (valid.empty() ? "" : ", ") + std::string(n);
+        ctx.why = "one of " + valid + " or 0.." + std::to_string(count - 1) +
+                  DidYouMean(j.AsStringView(), known);
+    }
     return false;
+}
+
+std::string UnknownKeyHint(std::string_view key, const std::vector<std::string_view>& known) {
+    return DidYouMean(key, known);
+}
+
+std::string JsonQuote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace eng

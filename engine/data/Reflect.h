@@ -141,6 +141,29 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx);
 template <class F>
 void CheckKeysOf(const Json& j, ReadContext& ctx);
 
+/// The JSON Schema (draft-07) of the values a field of type F takes, as JSON text, for
+/// editors. Specialise JsonSchema<F> for a type with a reader of its own; without one a
+/// type takes any value ("{}").
+template <class F>
+struct JsonSchema {
+    static std::string Text() { return "{}"; }
+};
+template <class F>
+std::string SchemaOfField();
+/// The hint an unknown key's error line ends with: the nearest known name, if any.
+std::string UnknownKeyHint(std::string_view key, const std::vector<std::string_view>& known);
+
+template <class F>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class F>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+/// s as a JSON string literal, quotes included.
+std::string JsonQuote(std::string_view s);
+
 /// The serialised fields of T.
 template <class T>
 class FieldList {
@@ -149,6 +172,7 @@ public:
         std::string name;
         std::function<bool(T&, const Json&, ReadContext&)> read;
         void (*check)(const Json&, ReadContext&) = nullptr;  // keys of nested records
+        std::string (*schema)() = nullptr;                   // JSON Schema of its values
     };
 
     template <class F>
@@ -159,7 +183,7 @@ public:
                             [member](T& obj, const Json& j, ReadContext& ctx) {
                                 return ReadValue(j, obj.*member, ctx);
                             },
-                            &CheckKeysOf<F>});
+                            &CheckKeysOf<F>, &SchemaOfField<F>});
         return *this;
     }
     /// A field whose value must also pass valid(value); rule says what it must be in the
@@ -177,7 +201,7 @@ public:
                                 obj.*member = std::move(value);
                                 return true;
                             },
-                            &CheckKeysOf<F>});
+                            &CheckKeysOf<F>, &SchemaOfField<F>});
         return *this;
     }
     /// A field read through a setter (for values that need checking or side effects).
@@ -190,7 +214,7 @@ public:
                                 set(obj, value);
                                 return true;
                             },
-                            &CheckKeysOf<F>});
+                            &CheckKeysOf<F>, &SchemaOfField<F>});
         return *this;
     }
 
@@ -262,18 +286,77 @@ public:
                                    [&](const Entry& e) { return e.name == key; });
             ctx.field = key.c_str();
             ctx.index = -1;
-            if (it == entries.end())
-                ctx.Error("unknown key, ignored");
-            else if (it->check)
+            if (it == entries.end()) {
+                std::vector<std::string_view> known;
+                for (const Entry& e : entries) known.emplace_back(e.name);
+                ctx.Error("unknown key, ignored" + UnknownKeyHint(key, known));
+            } else if (it->check) {
                 it->check(j[key], ctx);
+            }
         }
         ctx.field = outerField;
         ctx.index = outerIndex;
     }
 
+    /// The JSON Schema of an object of T's fields (keys in also allowed too, any value):
+    /// no other key, each field's values as its type reads them.
+    static std::string Schema(std::initializer_list<std::string_view> also = {}) {
+        std::string props;
+        for (std::string_view a : also) props += (props.empty() ? "" : ",") + JsonQuote(a) + ":{}";
+        for (const Entry& e : Of().Entries())
+            props += (props.empty() ? "" : ",") + JsonQuote(e.name) + ":" +
+                     (e.schema ? e.schema() : std::string("{}"));
+        return R"({"type":"object","properties":{)" + props + R"(},"additionalProperties":false})";
+    }
+
 private:
     std::vector<Entry> _entries;
 };
+
+template <class F>
+std::string SchemaOfField() {
+    if constexpr (std::is_same_v<F, bool>) {
+        return R"({"type":"boolean"})";
+    } else if constexpr (std::is_same_v<F, int>) {
+        return R"({"type":"integer"})";
+    } else if constexpr (std::is_same_v<F, float> || std::is_same_v<F, double>) {
+        return R"({"type":"number"})";
+    } else if constexpr (std::is_same_v<F, std::string>) {
+        return R"({"type":"string"})";
+    } else if constexpr (std::is_same_v<F, TemplateRef>) {
+        return R"({"type":"string","description":"a template name"})";
+    } else if constexpr (std::is_same_v<F, Vector2>) {
+        return R"({"type":"array","items":{"type":"number"},"minItems":2,"maxItems":2})";
+    } else if constexpr (std::is_same_v<F, Vector3>) {
+        return R"({"type":"array","items":{"type":"number"},"minItems":3,"maxItems":3})";
+    } else if constexpr (std::is_same_v<F, Quaternion>) {
+        return R"({"type":"array","items":{"type":"number"},"minItems":3,"maxItems":4,)"
+               R"("description":"Euler degrees [x,y,z] or a quaternion [x,y,z,w]"})";
+    } else if constexpr (std::is_same_v<F, Color>) {
+        return R"({"anyOf":[{"type":"array","items":{"type":"number"},"minItems":3,"maxItems":4},)"
+               R"({"type":"string","pattern":"^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}]})";
+    } else if constexpr (std::is_enum_v<F>) {
+        if constexpr (std::is_array_v<decltype(EnumNames<F>::names)>) {
+            std::string names;
+            for (const char* n : EnumNames<F>::names)
+                names += (names.empty() ? "" : ",") + JsonQuote(n);
+            return R"({"anyOf":[{"enum":[)" + names +
+                   R"(]},{"type":"integer","minimum":0,"maximum":)" +
+                   std::to_string(std::size(EnumNames<F>::names) - 1) + "}]}";
+        } else {
+            return R"({"type":"integer"})";
+        }
+    } else if constexpr (IsVector<F>::value) {
+        return R"({"type":"array","items":)" + SchemaOfField<typename F::value_type>() + "}";
+    } else if constexpr (IsRefField<F>::value) {
+        return R"({"anyOf":[{"type":"string","pattern":"^#"},{"type":"null"}],)"
+               R"("description":"#path or #path:Type of a node of the same template"})";
+    } else if constexpr (Reflectable<F>) {
+        return FieldList<F>::Schema();
+    } else {
+        return JsonSchema<F>::Text();
+    }
+}
 
 template <class T>
 bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx) {
@@ -326,11 +409,6 @@ bool ReadValue(const Json& j, T& out, ReadContext& ctx) {
     ApplyNested(out, j, ctx);
     return true;
 }
-
-template <class F>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
 
 template <class F>
 void CheckKeysOf(const Json& j, ReadContext& ctx) {

@@ -24,8 +24,9 @@ std::map<std::string, ComponentType, std::less<>>& Types() {
 }  // namespace
 
 void ComponentRegistry::Add(const std::string& name, Factory factory, KeyCheck check,
-                            Planner planner, Maker maker) {
+                            Planner planner, Maker maker, Schema schema) {
     ComponentType& t = Types()[name];
+    t.schema = schema;
     t.factory = std::move(factory);
     t.check = check;
     t.planner = planner && maker ? planner : nullptr;
@@ -125,7 +126,8 @@ bool ParseNodeInto(TemplateNode& node, const Json& j, ParseState& st, const std:
     for (const std::string& key : j.Keys())
         if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
             ctx.field = key.c_str();
-            ctx.Error("unknown key, ignored");
+            ctx.Error("unknown key, ignored" +
+                      UnknownKeyHint(key, {std::begin(kNodeKeys), std::end(kNodeKeys)}));
             ctx.field = nullptr;
         }
     auto field = [&](const char* key, auto& out, bool& has) {

@@ -85,6 +85,8 @@ public:
     /// Makes the type on go and fills it from a plan its planner made.
     using Maker = Component* (*)(GameObject& go, const std::vector<PlannedField>& plan,
                                  ReadContext& ctx);
+    /// The JSON Schema of a component object of the type (FieldList::Schema).
+    using Schema = std::string (*)();
 
     /// Registers T under name: made with its code defaults, then filled by T::Reflect fields.
     template <class T>
@@ -105,10 +107,13 @@ public:
                 T* c = go.AddComponent<T>();
                 FieldList<T>::ApplyPlanned(*c, plan, ctx);
                 return c;
+            },
+            [] {
+                return FieldList<T>::Schema({"type", "enabled"});
             });
     }
     static void Add(const std::string& name, Factory factory, KeyCheck check = nullptr,
-                    Planner planner = nullptr, Maker maker = nullptr);
+                    Planner planner = nullptr, Maker maker = nullptr, Schema schema = nullptr);
     static const Factory* Find(std::string_view name);
     /// Everything registered under a name; null for unknown names. Stays valid for the run.
     static const ComponentType* FindType(std::string_view name);
@@ -122,6 +127,7 @@ struct ComponentType {
     ComponentRegistry::KeyCheck check = nullptr;
     ComponentRegistry::Planner planner = nullptr;  // null: made through the factory
     ComponentRegistry::Maker maker = nullptr;
+    ComponentRegistry::Schema schema = nullptr;  // null: any fields
 };
 
 /// Registers a component type at static-initialisation time, from its .cpp file:

@@ -303,8 +303,7 @@ bool GatherSights(std::array<Sight, kMaxSights>& sights, std::size_t& count) {
     for (const Camera* c : Camera::AllCameras()) {
         if (!c->Enabled()) continue;
         if (count == sights.size()) return false;
-        const float fov =
-            std::isfinite(c->FieldOfView) ? std::clamp(c->FieldOfView, 0.1f, 179.0f) : 179.0f;
+        const float fov = std::isfinite(c->FieldOfView) ? c->VerticalFieldOfView() : 179.0f;
         const float t = std::tan(fov * 0.5f * Scalar::Deg2Rad), aspect = c->Aspect();
         float depth = c->FarClipPlane * std::sqrt(1 + t * t * (1 + aspect * aspect));
         if (fog && !(depth <= fogEnd)) depth = fogEnd;

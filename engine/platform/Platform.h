@@ -5,6 +5,7 @@
 //   eng::Platform::Init({.headless = false});
 //   while (!eng::Platform::ShouldQuit()) eng::FrameLoop::RunFrame(eng::Platform::FrameDelta());
 //   eng::Platform::Shutdown();
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -22,6 +23,14 @@ struct PlatformOptions {
     bool pace = true;        // wait to keep to Time::TargetFrameRate (off: frames as fast as drawn)
     bool fixedStep = false;  // FrameDelta reports 1/60 s whatever the clock says (comparisons)
     bool resizable = true;
+    // Desktop windows: open at the size stored in sizeFile (else the largest portrait
+    // window the display's usable area holds), and store the size there at Shutdown.
+    bool fitToDisplay = false;
+    std::string sizeFile{};  // empty: nothing remembered
+    std::string iconPath{};  // a PNG for the window's icon (empty: none)
+    // Losing the focus, or the window being hidden or minimised, stops the game until it
+    // comes back (the frame loop runs no frame, FrameDelta waits for the window).
+    bool pauseWhenInactive = true;
 };
 
 class Platform {
@@ -39,7 +48,8 @@ public:
     /// Tells the platform a frame was drawn, for the next Present to show.
     static void FrameDrawn();
 
-    /// The user closed the window (or RequestQuit was called).
+    /// The user closed the window, pressed Ctrl+Q or Esc with nothing to leave (or
+    /// RequestQuit was called).
     static bool ShouldQuit() { return _quit; }
     static void RequestQuit() { _quit = true; }
 
@@ -66,7 +76,23 @@ public:
     /// Whether the mouse and fingers reach Input (off while a replay drives the pointer).
     static void SetDevicePointer(bool on) { _devicePointer = on; }
     /// Handles one SDL event (PumpEvents calls it; tests feed it events).
+    /// Keys: Space and Return press as the pointer does on the screen (held while held);
+    /// Esc (a phone's back key) calls OnBackPressed and quits when it returns false (or
+    /// is not set); F11 and Alt+Enter toggle fullscreen; Ctrl+Q quits.
     static void HandleEvent(const SDL_Event& e);
+    /// Esc or the back key: the game leaves its screen or pauses; false when there is
+    /// nothing to leave, and the platform quits.
+    static inline std::function<bool()> OnBackPressed;
+
+    /// The window lost the focus, or is hidden or minimised: the frame loop runs no frame
+    /// and FrameDelta waits for the window to come back (off with pauseWhenInactive).
+    static bool IsSuspended() { return _suspended; }
+    /// Fullscreen on the desktop (F11, Alt+Enter).
+    static bool IsFullscreen() { return _fullscreen; }
+    static void SetFullscreen(bool on);
+    /// Waits, handling events, while suspended; true when it waited. FrameDelta calls it;
+    /// the time away is not counted as a frame.
+    static bool WaitWhileSuspended();
 
     /// The app is about to go to the background (phones) or be ended: flush what must not
     /// be lost. The store (Prefs) is saved right after this event.
@@ -75,6 +101,9 @@ public:
     static inline Event<> DidEnterForeground;
 
 private:
+    static void HandleKey(const SDL_Event& e);
+    static void Suspend(bool on);
+
     static inline bool _initialised = false;
     static inline bool _headless = true;
     static inline bool _quit = false;
@@ -83,6 +112,9 @@ private:
     static inline bool _fixedStep = false;
     static inline double _lastSwap = 0;
     static inline bool _devicePointer = true;
+    static inline bool _suspended = false;
+    static inline bool _pauseWhenInactive = true;
+    static inline bool _fullscreen = false;
 };
 
 }  // namespace eng

@@ -23,6 +23,7 @@ Registry<Camera>& Cameras() {
 
 void Camera::Reflect(FieldList<Camera>& f) {
     f.Field("fieldOfView", &Camera::FieldOfView)
+        .Field("widthBelowAspect", &Camera::WidthBelowAspect)
         .Field("nearClipPlane", &Camera::NearClipPlane)
         .Field("farClipPlane", &Camera::FarClipPlane)
         .Field("clearFlags", &Camera::ClearFlags)
@@ -69,10 +70,20 @@ float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
 }
 
-Matrix4 Camera::ProjectionMatrix() const {
-    // Values a designer may mistype (a zero field of view, planes crossed) would make
-    // a singular projection; keep them in range instead.
+float Camera::VerticalFieldOfView() const {
+    // Values a designer may mistype (a zero field of view) would make a singular
+    // projection; keep them in range instead.
     const float fov = std::isfinite(FieldOfView) ? Scalar::Clamp(FieldOfView, 0.1f, 179.0f) : 60.0f;
+    const float aspect = Aspect();
+    if (!(std::isfinite(WidthBelowAspect) && WidthBelowAspect > 0 && aspect > 0 &&
+          aspect < WidthBelowAspect))
+        return fov;
+    const float half = std::tan(fov * 0.5f * Scalar::Deg2Rad) * WidthBelowAspect / aspect;
+    return Scalar::Clamp(2.0f * std::atan(half) * Scalar::Rad2Deg, 0.1f, 179.0f);
+}
+
+Matrix4 Camera::ProjectionMatrix() const {
+    const float fov = VerticalFieldOfView();
     const float zNear =
         std::isfinite(NearClipPlane) && NearClipPlane > 1e-4f ? NearClipPlane : 1e-4f;
     const float zFar =

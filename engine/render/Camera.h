@@ -17,7 +17,11 @@ public:
     const char* TypeName() const override { return "Camera"; }
     static void Reflect(FieldList<Camera>& f);
 
-    float FieldOfView = 60.0f;                      // vertical, degrees (used clamped to 0.1..179)
+    float FieldOfView = 60.0f;  // vertical, degrees (used clamped to 0.1..179)
+    // A frame narrower than this shape (width over height) keeps the width of view it has
+    // at this shape, and sees more above and below instead (a tall phone shows the lanes
+    // beside as a 9:16 screen does); 0: the vertical field is FieldOfView at every shape.
+    float WidthBelowAspect = 0.0f;
     float NearClipPlane = 0.3f;                     // world units
     float FarClipPlane = 1000.0f;                   // world units
     CameraClear ClearFlags = CameraClear::Skybox;   // what the camera clears to
@@ -42,6 +46,9 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
     float Aspect() const;
+    /// The vertical field of view drawn, degrees: FieldOfView clamped, widened for frames
+    /// narrower than WidthBelowAspect.
+    float VerticalFieldOfView() const;
     Matrix4 ProjectionMatrix() const;
     /// World to camera space (camera at the origin looking along +z).
     Matrix4 WorldToCameraMatrix() const;

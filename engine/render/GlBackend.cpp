@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -195,6 +196,10 @@ public:
     void BeginFrame(int w, int h) override {
         _w = w;
         _h = h;
+        // A letterboxed frame: every viewport and scissor is offset to where the frame sits;
+        // the clear below (no scissor) blacks the whole window, bars included.
+        _ox = Screen::OriginX();
+        _oy = Screen::OriginY();
         _drawCalls = _materialChanges = 0;
         _triangles = 0;
         _instUsed = _instCapacity;  // the first instanced draw of the frame orphans
@@ -204,7 +209,7 @@ public:
         _blend = BlendMode::Opaque;
         gl::Disable(GL_BLEND);
         gl::Disable(GL_SCISSOR_TEST);
-        gl::Viewport(0, 0, w, h);
+        gl::Viewport(_ox, _oy, w, h);
         gl::DepthMask(GL_TRUE);
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -215,8 +220,8 @@ public:
         _inScreen = false;  // a camera may draw between passes of the UI
         _lastMaterial = 0;
         _inScreen = false;  // a camera over the UI: screen drawing after it sets up again
-        gl::Viewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
-        gl::Scissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+        gl::Viewport(_ox + pass.viewportX, _oy + pass.viewportY, pass.viewportW, pass.viewportH);
+        gl::Scissor(_ox + pass.viewportX, _oy + pass.viewportY, pass.viewportW, pass.viewportH);
         gl::Enable(GL_SCISSOR_TEST);
         gl::DepthMask(GL_TRUE);
         switch (pass.clear) {
@@ -321,7 +326,7 @@ public:
         if (count <= 0) return;
         if (!_inScreen) {
             _inScreen = true;
-            gl::Viewport(0, 0, _w, _h);
+            gl::Viewport(_ox, _oy, _w, _h);
             gl::Disable(GL_DEPTH_TEST);
             gl::UseProgram(_color.id);
             _current = _color.id;
@@ -332,7 +337,7 @@ public:
         }
         if (clip) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(clip->x, clip->y, clip->w, clip->h);
+            gl::Scissor(_ox + clip->x, _oy + clip->y, clip->w, clip->h);
         }
         Stream(v, count, texture, blend);
         if (clip) gl::Disable(GL_SCISSOR_TEST);
@@ -350,7 +355,7 @@ public:
         std::vector<std::uint8_t> raw(rgba.size());
         gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
         gl::ReadBuffer(GL_BACK);
-        gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        gl::ReadPixels(_ox, _oy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
             std::copy_n(raw.data() + (h - 1 - y) * row, row, rgba.data() + y * row);
@@ -554,6 +559,7 @@ private:
     bool _es;
     std::uint32_t _id;
     int _w = 1, _h = 1;
+    int _ox = 0, _oy = 0;  // the frame's corner in the window
     Program _mesh, _color, _sky;
     GLuint _dynVao = 0, _dynVbo = 0, _emptyVao = 0;
     GLsizeiptr _dynCapacity = 0;

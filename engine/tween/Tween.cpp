@@ -150,6 +150,11 @@ Self TweenHandle<Self>::SetTimeScale(float scale) const {
     return Me(*this);
 }
 template <class Self>
+Self TweenHandle<Self>::SetUnscaled(bool unscaled) const {
+    if (Node* n = Live()) n->unscaled = unscaled;
+    return Me(*this);
+}
+template <class Self>
 Self TweenHandle<Self>::From(bool relative) const {
     if (Node* n = Settable(); n && !n->IsSequence()) {
         if (!(n->hasTarget && !n->target.Get())) tween_detail::ApplyFrom(*n, relative);

@@ -116,6 +116,10 @@ public:
     Self SetAutoKill(bool autoKill) const;
     /// Multiplies the game delta for this tween.
     Self SetTimeScale(float scale) const;
+    /// Plays on real (unscaled) seconds instead of game seconds, and on while the frame
+    /// loop is paused: for the menus shown over a stopped game. A nested tween follows
+    /// its sequence.
+    Self SetUnscaled(bool unscaled = true) const;
     /// Plays the tween from the given end value back to the current value; the
     /// start value is applied at once. relative: start = current + end.
     Self From(bool relative = false) const;

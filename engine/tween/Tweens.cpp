@@ -39,7 +39,13 @@ void Tweens::Reset() {
     Manager::Reset();
 }
 void Tweens::Update(float dt) {
-    Manager::Update(dt);
+    Manager::Update(dt, dt, false);
+}
+void Tweens::Update(float dt, float unscaledDt) {
+    Manager::Update(dt, unscaledDt, false);
+}
+void Tweens::UpdatePaused(float unscaledDt) {
+    Manager::Update(0, unscaledDt, true);
 }
 int Tweens::Count(bool playingOnly) {
     return Manager::Count(playingOnly);

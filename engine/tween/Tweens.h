@@ -64,8 +64,13 @@ public:
     static int SequenceCapacitySetting();
     /// Kills every tween and sequence without any callback and forgets the frame state (tests).
     static void Reset();
-    /// Advances every playing tween by dt game seconds (the frame loop calls this).
+    /// Advances every playing tween by dt game seconds (unscaled ones by dt too).
     static void Update(float dt);
+    /// Advances the playing tweens by dt game seconds and the unscaled ones by unscaledDt
+    /// real seconds (the frame loop calls this).
+    static void Update(float dt, float unscaledDt);
+    /// A frame of a paused game: only the unscaled tweens advance, by unscaledDt.
+    static void UpdatePaused(float unscaledDt);
     /// Top-level tweens and sequences alive (playingOnly: not paused or finished).
     static int Count(bool playingOnly = false);
 

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <map>
 
+#if defined(HOPLANE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
@@ -311,6 +314,34 @@ std::map<std::string, std::future<Baked>, std::less<>>& Pending() {
     return p;
 }
 
+#if defined(HOPLANE_FONTCONFIG)
+// The file of the installed face whose PostScript name is the font's name
+// ("DejaVuSans-Bold"), as fontconfig knows it; empty when there is none. Only an exact
+// name counts: a look-alike face would measure the screens' texts differently. A
+// configuration of its own (some 2 ms, on the worker) keeps fontconfig's shared state out
+// of it: it is freed whole, and threads never share it.
+std::string SystemFontFile(const std::string& name) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, wanted);
+    std::string file;
+    for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &f) == FcResultMatch && f)
+            file = reinterpret_cast<const char*>(f);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+#endif
+
+// The game's own fonts folder first, then the system's fonts.
 Baked ReadAndBake(const std::string& name, const std::vector<std::string>& paths) {
     Baked out;
     std::vector<unsigned char> ttf;
@@ -319,13 +350,23 @@ Baked ReadAndBake(const std::string& name, const std::vector<std::string>& paths
             out.found = true;
             break;
         }
+#if defined(HOPLANE_FONTCONFIG)
+    if (!out.found)
+        if (const std::string file = SystemFontFile(name); !file.empty())
+            out.found = ReadFile(file, ttf);
+#endif
     if (out.found) out.font = Font::Bake(name, ttf, out.error);
     return out;
 }
 
 std::vector<std::string> PathsOf(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    // The web build packs the faces at their Debian place.
     return {Assets::Root() + "/fonts/" + name + ".ttf",
             "/usr/share/fonts/truetype/dejavu/" + name + ".ttf"};
+#else
+    return {Assets::Root() + "/fonts/" + name + ".ttf"};
+#endif
 }
 
 }  // namespace
@@ -354,8 +395,7 @@ std::shared_ptr<Font> Font::Get(std::string_view name) {
             baked = ReadAndBake(n, PathsOf(n));
         }
         if (!baked.found)
-            Log::Error("Font not found: " + n +
-                       " (looked in assets/fonts and the system DejaVu folder)");
+            Log::Error("Font not found: " + n + " (looked in assets/fonts and the system's fonts)");
         else if (!baked.font)
             Log::Error("Font could not be read: " + n + baked.error);
         font = std::move(baked.font);

@@ -25,7 +25,8 @@ struct Glyph {
 class Font {
 public:
     /// The font of a name ("DejaVuSans", "DejaVuSans-Bold"), loaded once from
-    /// assets/fonts/<name>.ttf or the system's DejaVu folder; null (one error line) when missing.
+    /// assets/fonts/<name>.ttf or the system's face of that PostScript name (fontconfig);
+    /// null (one error line) when missing.
     static std::shared_ptr<Font> Get(std::string_view name);
     /// The default UI font.
     static std::shared_ptr<Font> Default() { return Get("DejaVuSans"); }

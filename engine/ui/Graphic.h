@@ -62,6 +62,9 @@ struct UiElement {
     Affine2 toScreen;  // the element's pivot space (canvas units) to screen pixels, y up
     UiRect rect;       // the element's rectangle in its pivot space
     float alpha = 1;   // product of the enclosing group alphas
+    // The screen's safe area (notches, rounded corners, a phone's home bar), as insets
+    // of rect, canvas units: an element pinned to an edge keeps that edge's inset clear.
+    float safeLeft = 0, safeRight = 0, safeBottom = 0, safeTop = 0;
 };
 
 class Graphic : public Component {

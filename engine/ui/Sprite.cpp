@@ -123,6 +123,25 @@ std::shared_ptr<const std::vector<Shape>> Shapes() {
                          return d * 60.0f;
                      },
                      0});
+        s.push_back({"Gear",
+                     [](P p) {
+                         // Eight teeth round a wheel with a hole: the settings sign.
+                         const float a = std::atan2(p.y, p.x);
+                         const float sector = 3.14159265f / 4;
+                         const float k = std::round(a / sector) * sector;
+                         const P q{p.x * std::cos(k) + p.y * std::sin(k),
+                                   -p.x * std::sin(k) + p.y * std::cos(k)};
+                         const float tooth = RoundBox({q.x - 44, q.y}, 14, 12, 4);
+                         const float wheel = Length(p) - 42;
+                         return std::max(std::min(wheel, tooth), -(Length(p) - 17));
+                     },
+                     0});
+        s.push_back({"Pause",
+                     [](P p) {
+                         return std::min(RoundBox({p.x - 21, p.y}, 12, 42, 6),
+                                         RoundBox({p.x + 21, p.y}, 12, 42, 6));
+                     },
+                     0});
         return std::make_shared<const std::vector<Shape>>(std::move(s));
     }();
     return shapes;

@@ -2,7 +2,7 @@
 // Sprite: a rectangle of a texture, with 9-slice borders for sliced images. Named
 // procedural sprites are drawn once into a shared atlas (white shapes, tinted by the
 // image colour): "White", "RoundedRect", "Pill", "Circle", "Ring", "Star", "Check",
-// "Cross", "ArrowLeft", "ArrowRight", "Triangle", "Gem", "Heart". Other names load
+// "Cross", "ArrowLeft", "ArrowRight", "Triangle", "Gem", "Heart", "Gear", "Pause". Other names load
 // assets/textures/<name>.png as a whole-texture sprite.
 #include <memory>
 #include <string>

@@ -68,6 +68,12 @@ UiElement Place(const GameObject* go, const AnchoredRect* rt, const UiElement& p
         const Vector2 aMax{pr.x + psize.x * rt->AnchorMax.x, pr.y + psize.y * rt->AnchorMax.y};
         pivotPos = {aMin.x + (aMax.x - aMin.x) * pivot.x + rt->AnchoredPosition.x,
                     aMin.y + (aMax.y - aMin.y) * pivot.y + rt->AnchoredPosition.y};
+        // Pinned to an edge of a parent with a safe area: clear of that edge's inset.
+        const Vector2 lo = rt->AnchorMin, hi = rt->AnchorMax;
+        if (lo.x == 0 && hi.x == 0) pivotPos.x += parent.safeLeft;
+        if (lo.x == 1 && hi.x == 1) pivotPos.x -= parent.safeRight;
+        if (lo.y == 0 && hi.y == 0) pivotPos.y += parent.safeBottom;
+        if (lo.y == 1 && hi.y == 1) pivotPos.y -= parent.safeTop;
     }
     pivotPos += Flat(t->LocalPosition());
     const Vector3 s = t->LocalScale();
@@ -82,6 +88,20 @@ UiElement Place(const GameObject* go, const AnchoredRect* rt, const UiElement& p
     e.toScreen = parent.toScreen * local;
     e.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     e.alpha = parent.alpha;
+    // An element covering its parent exactly (a page's full-screen group) hands the safe
+    // area on to what it holds.
+    const Vector2 at = pivotPos - Flat(t->LocalPosition());
+    const bool covers = rz == 0.0f && s.x == 1.0f && s.y == 1.0f &&
+                        std::abs(size.x - psize.x) < 0.01f && std::abs(size.y - psize.y) < 0.01f &&
+                        std::abs(at.x - pivot.x * size.x - pr.x) < 0.01f &&
+                        std::abs(at.y - pivot.y * size.y - pr.y) < 0.01f &&
+                        t->LocalPosition().x == 0.0f && t->LocalPosition().y == 0.0f;
+    if (covers) {
+        e.safeLeft = parent.safeLeft;
+        e.safeRight = parent.safeRight;
+        e.safeBottom = parent.safeBottom;
+        e.safeTop = parent.safeTop;
+    }
     return e;
 }
 
@@ -92,6 +112,10 @@ UiElement CanvasRootElement(const Canvas& c) {
     e.toScreen = Affine2::Translate({Screen::Width() * 0.5f, Screen::Height() * 0.5f}) *
                  Affine2::Scale({scale, scale});
     e.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    e.safeLeft = static_cast<float>(Screen::SafeLeft()) / scale;
+    e.safeRight = static_cast<float>(Screen::SafeRight()) / scale;
+    e.safeBottom = static_cast<float>(Screen::SafeBottom()) / scale;
+    e.safeTop = static_cast<float>(Screen::SafeTop()) / scale;
     return e;
 }
 

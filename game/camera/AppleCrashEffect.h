@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class AppleCrashEffect final : public Component,

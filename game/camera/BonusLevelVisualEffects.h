@@ -2,7 +2,7 @@
 // The backdrop switch: a bonus level hides the default backdrop and plays its
 // particle system instead; any other level brings the default backdrop back.
 #include "engine/particles/ParticleSystem.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class BonusLevelVisualEffects final : public Component {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A decoration that pulses: it swells to 1.2 and settles back, again and again.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Bouncer final : public Component {
 public:

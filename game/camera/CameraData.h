@@ -2,7 +2,7 @@
 // One camera profile of the follower: its offsets from the followed sneaker, its
 // smoothing and the flight to the finish view.
 #include "engine/tween/Ease.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 struct CameraData {
     eng::Ease EaseMoveToFinishPosition = eng::Ease::OutQuad;  // flight to the finish pose

@@ -6,7 +6,7 @@
 // frame-rate-scaled smoothing.
 #include "engine/tween/Tween.h"
 #include "game/camera/CameraData.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Camera;

@@ -5,7 +5,7 @@
 // adds to the follower's motion. At most one jolt runs: a new event cuts the running
 // one short and starts from the rest position.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class SneakersParent;
 

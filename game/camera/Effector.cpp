@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
+#include "game/walkers/Reviver.h"
 
 HOPLANE_REGISTER_COMPONENT(Effector)
 
@@ -21,6 +22,9 @@ void Effector::Reflect(FieldList<Effector>& f) {
 
 void Effector::Awake() {
     _instance = this;
+    _walkerDying = Reviver::WalkerDying.Listen([this](SneakersParent*) {
+        if (_instance.Get() == this) ShowDefeatEffect();
+    });
     if (!std::isfinite(_duration) || _duration < 0) {
         Log::Error("Effector (" + GetGameObject()->Name() + "): bad _duration, 0.4 s is used");
         _duration = 0.4f;

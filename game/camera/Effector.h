@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Image;
@@ -20,7 +20,8 @@ public:
 
     using Action = std::function<void()>;
 
-    /// A walker died other than through a portal.
+    /// A walker died other than through a portal (the flash in the scene hears each
+    /// such death as it begins).
     static void ShowDefeatEffect(Action onComplete = {});
     /// The player finished.
     static void ShowFinishEffect(Action onComplete = {});
@@ -55,6 +56,7 @@ private:
     Ref<eng::Image> _material;  // the overlay's image: its colour is the tint
     RoutineHandle _flash;
     eng::Tween _fade;
+    Subscription _walkerDying;  // the defeat flash
 
     static inline Ref<Effector> _instance;
 };

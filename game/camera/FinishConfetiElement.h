@@ -2,7 +2,7 @@
 // Confetti at the finish: an idle particle system until a walker (the player or a
 // computer walker) finishes, then the celebration, and idle again after a restart.
 #include "engine/particles/ParticleSystem.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class SneakersParent;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A decoration that spins about its own z axis, one turn every _duration seconds.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class LightBackRotation final : public Component {
 public:

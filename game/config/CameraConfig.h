@@ -2,7 +2,7 @@
 // A further set of camera values (asset configs/CameraConfig.json). The camera
 // follower takes its motion from its own two profiles, not from here. A missing
 // asset, or a field of the wrong kind, keeps the code default of that field.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class CameraConfig {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// One colour theme.
 struct ColorData {

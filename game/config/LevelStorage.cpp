@@ -2,22 +2,23 @@
 
 #include <map>
 
-#include "game/core/LevelCheck.h"
-
 namespace {
+
+LevelRef::Check g_check = nullptr;
+
 // A level listed twice (say, as a normal and a bonus level) is checked, and
 // reported, once.
 bool Usable(const std::shared_ptr<const Template>& tmpl) {
     static std::map<const Template*, std::pair<std::weak_ptr<const Template>, bool>> checked;
     if (auto it = checked.find(tmpl.get()); it != checked.end() && !it->second.first.expired())
         return it->second.second;
-    LevelCheck::Problem problem;
-    const bool ok = LevelCheck::Check(*tmpl, problem);
+    std::string where, reason = "no level check is set up";
+    const bool ok = g_check && g_check(*tmpl, where, reason);
     if (!ok) {
         eng::ReadContext at;
         at.file = tmpl->file;
-        at.where = problem.where;
-        at.Error(problem.reason + "; level skipped");
+        at.where = where;
+        at.Error(reason + "; level skipped");
     }
     // Levels let go and read again are new templates: the old ones' entries go.
     std::erase_if(checked, [](const auto& entry) { return entry.second.first.expired(); });
@@ -53,6 +54,10 @@ const std::shared_ptr<const Template>& LevelRef::Get() const {
         if (tmpl && Usable(tmpl)) _slot->tmpl = std::move(tmpl);
     }
     return _slot->tmpl;
+}
+
+void LevelRef::SetCheck(Check check) {
+    g_check = check;
 }
 
 bool LevelRef::Read() const {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
-#include "game/core/LevelComplexity.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/LevelComplexity.h"
 
 /// A level template by name, read and checked the first time it is asked for. Copies share
 /// that one reading, so a level listed twice, or a list copied, costs one read and one report.
@@ -36,6 +36,13 @@ struct LevelRef {
     /// next asked for; copies of it in the scene keep their own. A level given read
     /// (tools) and one that could not be played stay as they are. True when let go.
     bool Release() const;
+
+    /// What a level must pass before it is played: true when usable, else where in the
+    /// level and why not. The check knows the platform kinds, which sit above the
+    /// catalogue, so the game's start-up sets it (Services). Until it is set no level is
+    /// usable: a level never plays unchecked.
+    using Check = bool (*)(const Template& level, std::string& where, std::string& reason);
+    static void SetCheck(Check check);
 
 private:
     struct Slot;

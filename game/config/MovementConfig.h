@@ -2,7 +2,7 @@
 // Designer values for walking, boosting and the computer walkers (asset
 // configs/MovementConfig.json). A missing asset, or a field of the wrong kind,
 // keeps the code default of that field.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class MovementConfig {
 public:

@@ -3,7 +3,7 @@
 //   { "ObjectsInPool": ["Crystal", "Key", ...] }   names of assets/templates/ files
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 struct PoolObjectsStorage {
     /// Templates whose root carries a component that implements IPoolable.

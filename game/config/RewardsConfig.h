@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
-#include "game/progression/RewardType.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
+#include "game/config/RewardType.h"
 
 /// One authored entry of the catalogue.
 struct RewardConfig {

@@ -2,7 +2,7 @@
 
 #include "game/config/MovementConfig.h"
 #include "game/core/PointerSource.h"
-#include "game/core/Services.h"
+#include "game/core/RacePause.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 
@@ -12,18 +12,20 @@ void ApplicationObserver::Reflect(FieldList<ApplicationObserver>& f) {
 }
 
 void ApplicationObserver::Awake() {
-    // The services start in the order of their table (Services.cpp); some reach the
-    // hub's containers, so the hub is stored first.
+    // The services start in the order of their table; some reach the hub's containers,
+    // so the hub is stored first.
     _instance = this;
-    Services::InitAll();
+    if (StartServices) StartServices();
     StartRoutine(ReadyCheck());
     StartRoutine(AiTick());
 }
 
 void ApplicationObserver::Update() {
     MonoUpdate.Raise(Time::DeltaTime());
+    // Read even while locked, so a press a button claimed ends with its release.
+    const bool held = PressGuard::Filter(PointerSource::Read());
     if (LockInput) return;
-    SetIsPreset(PointerSource::Read());
+    SetIsPreset(held);
     Clicked.Raise(_isPreset);
 }
 

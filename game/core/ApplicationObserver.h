@@ -1,11 +1,11 @@
 #pragma once
 // The frame hub at the root of the game scene's logic. At creation it starts every
-// static service in the order of the service table (Services.h); then it re-broadcasts the frame
+// static service in the order of the service table (StartServices); then it re-broadcasts the frame
 // and physics-step ticks, samples the pointer once per frame, and paces the computer walkers' tick
 // and the rewarded-ready report.
 #include <functional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ApplicationObserver final : public Component {
 public:
@@ -24,6 +24,12 @@ public:
     static inline Event<> IsClickedChanged;
     /// Every 5 seconds, with IsReady.
     static inline Event<bool> RewardedReady;
+
+    /// What the hub runs at creation, once it has stored itself: the start of every static
+    /// service, in the order of the service table above the hub (game/flow). Set by the
+    /// game's start-up wiring and by the tests' reset; a reset of the hub keeps it. Null:
+    /// the hub starts nothing.
+    static inline void (*StartServices)() = nullptr;
 
     /// Whether a rewarded placement is ready (nothing sets it true).
     static inline bool IsReady = false;

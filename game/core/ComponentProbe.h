@@ -9,7 +9,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ComponentProbe {
 public:

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class SneakersParent;

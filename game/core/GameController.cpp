@@ -5,7 +5,6 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "game/camera/Effector.h"
 #include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FinishController.h"
@@ -14,18 +13,11 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
-#include "game/screens/FinishBonusLevelPage.h"
-#include "game/screens/FinishPage.h"
-#include "game/screens/GamePage.h"
-#include "game/screens/LoosePage.h"
-#include "game/screens/PageManager.h"
-#include "game/screens/PlaceholderPages.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/world/ColorChanger.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
 
@@ -78,13 +70,13 @@ void GameController::GameStart(bool startGameplay) {
     // A level started some other way than by moving on plays where the game stands.
     PlayerData::DropMoveOn();
     Advertisment::LevelStarted(PlayerData::AnalyticsLevelIndex());
-    ColorChanger::ChangeColor(false);  // before the level: a bonus level recolours again
+    LevelStarting.Raise();  // before the level: a bonus level recolours again
     LevelGenerator::Generate(LevelContainer());
     if (LevelGenerator::CurrentLevel)
         GetNewBoots();
     else
         Log::Error("No level was spawned, so no walker is placed");
-    PageManager::Open<GamePage>();
+    ScreenDue.Raise(RaceScreen::Game);
     if (startGameplay) SetIsGameStarted(true);
 }
 
@@ -169,13 +161,11 @@ void GameController::StartGameplay() {
 void GameController::GameFinished(SneakersParent* sneakersParent) {
     (void)sneakersParent;
     Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
-    Effector::ShowFinishEffect();
+    PlayerFinished.Raise();
     SetIsGameStarted(false);
     StopAllSneakerparents();
-    if (LevelGenerator::IsBonusLevelSpawned)
-        PageManager::Open<FinishBonusLevelPage>();
-    else
-        PageManager::Open<FinishPage>();
+    ScreenDue.Raise(LevelGenerator::IsBonusLevelSpawned ? RaceScreen::BonusFinish
+                                                        : RaceScreen::Finish);
 }
 
 void GameController::StopAllSneakerparents() {
@@ -191,7 +181,7 @@ void GameController::AIFinished(bool isShake) {
         Advertisment::LevelComplete(PlayerData::AnalyticsLevelIndex());
     else
         Advertisment::LevelFailed(PlayerData::AnalyticsLevelIndex());
-    PageManager::Open<LoosePage>();
+    ScreenDue.Raise(RaceScreen::Defeat);
     if (GameController* gc = _instance.Get())
         gc->StartRoutine([]() -> Routine {
             co_await EndOfFrame{};
@@ -207,7 +197,7 @@ void GameController::RestartLevel() {
     FinishController::Clear();
     GetNewBoots();
     LevelGenerator::RestartLevel();
-    PageManager::Open<GamePage>();
+    ScreenDue.Raise(RaceScreen::Game);
 }
 
 void GameController::NextLevelButtonCLick() {
@@ -264,4 +254,7 @@ void GameController::Reset() {
     PlayerBoosterController.Clear();
     PlayerDead.Clear();
     PlayerDeadShake.Clear();
+    LevelStarting.Clear();
+    PlayerFinished.Clear();
+    ScreenDue.Clear();
 }

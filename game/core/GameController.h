@@ -2,16 +2,21 @@
 // The race flow: starts a level (spawn it, one walker on every lane, the race
 // game screen), switches the race on and off, ends it when the player or a computer
 // walker finishes, and moves on to the next level or restarts the current one.
-// One scene component carries the two containers; everything else is static.
+// One scene component carries the two containers; everything else is static. The
+// screens, the finish effect and the colour themes hear their turns (ScreenDue,
+// PlayerFinished, LevelStarting) through the race's screen switching (game/flow).
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Road;
 class Sneaker;
 class SneakersParent;
 class BoosterController;
 class Portal;
+
+/// The screens a turn of the race opens.
+enum class RaceScreen { Game, Finish, BonusFinish, Defeat };
 
 class GameController final : public Component {
 public:
@@ -30,6 +35,13 @@ public:
     static inline Event<> PlayerDead;
     /// A player death that shakes the camera.
     static inline Event<> PlayerDeadShake;
+    /// A level is about to be generated (its colour theme applies first).
+    static inline Event<> LevelStarting;
+    /// The player's walker finished, before the race stops (the finish effect shows).
+    static inline Event<> PlayerFinished;
+    /// The turn opens a screen here: the game screen at a level's start and restart, the
+    /// finish or bonus finish screen when the player wins, the defeat screen when not.
+    static inline Event<RaceScreen> ScreenDue;
 
     /// Whether a race is running.
     static bool IsGameStarted() { return _isGameStarted; }

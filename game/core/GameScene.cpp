@@ -6,7 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "game/config/ColorSettings.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace {
 

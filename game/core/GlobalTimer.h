@@ -1,6 +1,6 @@
 #pragma once
 // The shared one-second tick, derived from the hub's frame event.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class GlobalTimer {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the hub's sampled pressed state into the player's step command while a
 // race runs.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class InputController {
 public:

@@ -5,7 +5,7 @@
 // loader has reported (or after three checks, whatever the loader did). While the splash
 // holds it parses the game scene's templates, one a frame.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Image;

@@ -2,7 +2,7 @@
 // The root component of a level copy: its lanes, and the colours of their walkers.
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/RoadType.h"
 
 class Road;

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "game/config/LevelComplexity.h"
 #include "game/config/LevelStorage.h"
-#include "game/core/LevelComplexity.h"
 
 class LevelCasher {
 public:

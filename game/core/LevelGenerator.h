@@ -3,9 +3,9 @@
 // every XBonusLevel-th level number), spawns its copy and destroys the old one.
 #include <vector>
 
+#include "game/config/EngineTypes.h"
+#include "game/config/LevelComplexity.h"
 #include "game/config/LevelStorage.h"
-#include "game/core/EngineTypes.h"
-#include "game/core/LevelComplexity.h"
 
 class Level;
 class Road;

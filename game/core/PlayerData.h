@@ -4,8 +4,8 @@
 // at start-up; every change rewrites all seven keys and flushes the store.
 #include <optional>
 
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 
 class PlayerData {
 public:

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 /// A first-in-first-out queue of parked objects that reuses its storage, so parking and

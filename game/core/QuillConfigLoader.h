@@ -2,8 +2,8 @@
 // The game's settings: difficulty, camera profile and body model. They are fixed
 // values here; the keys name what a remote-settings service would deliver and are not
 // read. The intro applies them at once and again when the settings loader reports.
-#include "game/core/EngineTypes.h"
-#include "game/core/LevelComplexity.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/LevelComplexity.h"
 
 class QuillConfigLoader {
 public:

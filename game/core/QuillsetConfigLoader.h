@@ -1,7 +1,7 @@
 #pragma once
 // The settings loader: a component on a persistent object made by the intro. Half a
 // second after its first frame it reports the settings as loaded and removes itself.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class QuillsetConfigLoader final : public Component {
 public:

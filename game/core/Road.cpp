@@ -1,13 +1,13 @@
 #include "game/core/Road.h"
 
 #include "game/core/PlayerData.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/CheckPointController.h"
-#include "game/walkers/Shit.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/CrusheblPlatform.h"
 #include "game/world/FinishPlatform.h"
 #include "game/world/Platform.h"
+#include "game/world/Shit.h"
 #include "game/world/StartPlatform.h"
 
 HOPLANE_REGISTER_COMPONENT(Road)

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/core/RoadType.h"
-#include "game/progression/RewardKey.h"
 
 class Platform;
 class StartPlatform;

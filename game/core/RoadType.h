@@ -1,6 +1,6 @@
 #pragma once
 // Who races a lane: the player or a computer walker.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class RoadType { Player = 0, AI = 1 };
 

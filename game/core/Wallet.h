@@ -11,7 +11,7 @@
 // (PlayerData::CountСrystalsChanged) and at each Revealed.
 #include <cstdint>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Wallet {
 public:

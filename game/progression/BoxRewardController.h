@@ -3,8 +3,8 @@
 // persisted, and the next reward of the authored box sequence that is still locked.
 #include <vector>
 
+#include "game/config/EngineTypes.h"
 #include "game/config/RewardsConfig.h"
-#include "game/core/EngineTypes.h"
 
 class BoxRewardController {
 public:

@@ -10,8 +10,8 @@
 // RewardsConfig: the first entry from the stored index on whose reward is not won yet.
 #include <vector>
 
+#include "game/config/EngineTypes.h"
 #include "game/config/RewardsConfig.h"
-#include "game/core/EngineTypes.h"
 
 enum class ChestRoomState { Close = 0, Open = 1 };
 

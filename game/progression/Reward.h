@@ -3,8 +3,8 @@
 // it. Ownership is persisted under the key's name ("Boots1") as 1 (owned) or 0.
 #include <string>
 
+#include "game/config/EngineTypes.h"
 #include "game/config/RewardsConfig.h"
-#include "game/core/EngineTypes.h"
 
 class Reward {
 public:

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/progression/Reward.h"
-#include "game/progression/RewardKey.h"
 
 class RewardManager {
 public:

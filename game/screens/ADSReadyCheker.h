@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// The rewarded offer a button belongs to.
 enum class ADSReadyCheker : std::int32_t {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// The colours of a button's back.
 enum class BackButtonState : std::int32_t { Grey = 0, Green = 1, Orange = 2, Yellow = 3 };

@@ -10,7 +10,7 @@
 //       const char* TypeName() const override { return kTypeName; }
 //       ...
 #include "engine/ui/Canvas.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/screens/PageState.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/AnchoredRect.h"
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 
 class BootsAndBoxVisible final : public Component {
 public:

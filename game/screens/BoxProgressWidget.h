@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class BoxProgressWidget final : public Component {
 public:

@@ -1,5 +1,8 @@
 #include "game/screens/ButtonScript.h"
 
+#include "game/core/FeedbackEvents.h"
+#include "game/core/RacePause.h"
+
 HOPLANE_REGISTER_COMPONENT(ButtonScript)
 
 using eng::Ease;
@@ -20,7 +23,9 @@ void ButtonScript::OnDestroy() {
 void ButtonScript::ScaleTo(Vector3 scale, float duration) {
     scaleTween.Kill();
     if (!button) return;
-    scaleTween = Tweens::Scale(button, scale, duration).SetEase(Ease::OutBack, kPressOvershoot);
+    scaleTween = Tweens::Scale(button, scale, duration)
+                     .SetEase(Ease::OutBack, kPressOvershoot)
+                     .SetUnscaled(unscaledTime);
 }
 
 eng::Tween ButtonScript::FadeTo(float alpha, float duration) {
@@ -40,6 +45,7 @@ eng::Tween ButtonScript::FadeTo(float alpha, float duration) {
 }
 
 void ButtonScript::OnPointerDown(const eng::PointerEventData&) {
+    if (claimsPress) PressGuard::ClaimPress();
     if (!enabledState) return;
     exit = true;
     ScaleTo(endScale, kPressTime);
@@ -60,6 +66,7 @@ void ButtonScript::OnPointerClick(const eng::PointerEventData&) {
     if (!enabledState || !exit) return;
     exit = false;
     ScaleTo(startScale, kReleaseTime);
+    FeedbackEvents::ButtonPressed.Raise();
     onClick.Raise();
 }
 
@@ -76,7 +83,8 @@ void ButtonScript::SetEnabled(bool inIsEnabled, bool animation) {
     disabled->GetGameObject()->SetActive(!inIsEnabled);
     if (animation) {
         scaleTween = Tweens::Scale(disabledState, startScale, kReleaseTime)
-                         .SetEase(Ease::OutBack, kPressOvershoot);
+                         .SetEase(Ease::OutBack, kPressOvershoot)
+                         .SetUnscaled(unscaledTime);
     }
 }
 
@@ -90,7 +98,9 @@ void ButtonScript::AppearAnimated() {
     if (button)
         appearAnimationSequrnce.Join(Tweens::Scale(button, Vector3::One(), kAppearScaleTime)
                                          .SetEase(Ease::OutBack, kAppearOvershoot));
-    appearAnimationSequrnce.OnComplete([this] { enabledState = true; }).SetTarget(this);
+    appearAnimationSequrnce.OnComplete([this] { enabledState = true; })
+        .SetTarget(this)
+        .SetUnscaled(unscaledTime);
 }
 
 void ButtonScript::Hide(bool animated, std::function<void()> onComplete) {
@@ -116,5 +126,6 @@ void ButtonScript::Hide(bool animated, std::function<void()> onComplete) {
             GetGameObject()->SetActive(false);
             if (*done) (*done)();
         })
-        .SetTarget(this);
+        .SetTarget(this)
+        .SetUnscaled(unscaledTime);
 }

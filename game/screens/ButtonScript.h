@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ButtonScript : public Component,
                      public eng::PressListener,
@@ -54,6 +54,8 @@ public:
     Ref<Transform> disabledState;  // shown while disabled; may be absent
     Event<> onClick;               // the click callbacks
     Ref<eng::UiGroup> fadeGroup;   // alpha driven by appear and hide
+    bool unscaledTime = false;     // animates on real time (menus over a paused race)
+    bool claimsPress = false;      // a press on it is not a step (buttons over a race)
 
 protected:
     template <class T>
@@ -61,7 +63,9 @@ protected:
         // Read in place (node references are resolved into the field itself).
         f.template Field<Ref<Transform>>("button", &ButtonScript::button)
             .template Field<Ref<Transform>>("disabledState", &ButtonScript::disabledState)
-            .template Field<Ref<eng::UiGroup>>("fadeGroup", &ButtonScript::fadeGroup);
+            .template Field<Ref<eng::UiGroup>>("fadeGroup", &ButtonScript::fadeGroup)
+            .template Field<bool>("unscaledTime", &ButtonScript::unscaledTime)
+            .template Field<bool>("claimsPress", &ButtonScript::claimsPress);
     }
 
     /// Stops the running scale tween where it is and starts one to scale.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/Sprite.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/BackButtonState.h"
 
 namespace eng {

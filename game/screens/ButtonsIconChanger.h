@@ -2,7 +2,7 @@
 // The icon pair of a rewarded button: the offer icon, and a spinning loading icon shown
 // until the offer is ready. A swap shrinks the shown icon away, then grows the other in.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ButtonsIconChanger final : public Component {
 public:

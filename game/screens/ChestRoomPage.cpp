@@ -12,11 +12,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ApplicationObserver.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
-#include "game/screens/GamePage.h"
 #include "game/screens/PageManager.h"
 #include "game/walkers/CrystalPickaper.h"
 
@@ -231,12 +231,12 @@ void ChestRoomPage::InterstitialFreeKeysClick() {
 
 void ChestRoomPage::NoThanksButtonClick() {
     if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
+    PageManager::OpenStartPage();
 }
 
 void ChestRoomPage::NextButtonCLick() {
     if (GetPageState() != PageState::Open) return;
-    PageManager::Open<GamePage>();
+    PageManager::OpenStartPage();
 }
 
 void ChestRoomPage::Reset() {
@@ -388,6 +388,7 @@ void ChestRoomItem::ClaimRewardButtonCLick() {
     if (!IsRewardReady || !ChestRoomController::IsCanClaimReward() || _myState != State::Close)
         return;
     SetOpen(false);
+    FeedbackEvents::ChestOpened.Raise();
     // The key and what its chest holds are one commit, made at the tap; the gems only show
     // crystals already paid.
     Prefs::Batch commit;

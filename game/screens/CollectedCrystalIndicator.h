@@ -1,7 +1,7 @@
 #pragma once
 // The crystals collected in the level, as the end screens show them.
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class CollectedCrystalIndicator final : public Component {
 public:

@@ -3,7 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class CountCrystalsIndicator final : public Component {
 public:

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/UiTweens.h"
 #include "game/core/Wallet.h"
 
@@ -185,6 +186,7 @@ void FlyController::Arrived(const std::shared_ptr<GemRun>& run) {
         moveTween.clear();
         scaleTween.clear();
     }
+    FeedbackEvents::GemLanded.Raise(flyGemCount);
     GameObject* gem = run->gem.Get();
     if (gem) DestroyAnimation(gem);
     std::erase_if(gems, [gem](const Ref<GameObject>& r) { return !r || r.Get() == gem; });

@@ -14,7 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// The gems that carry an amount of crystals into the counter.
 struct GemBudget {

@@ -8,11 +8,11 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/UiTweens.h"
-#include "game/progression/ShopPage.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/CountCrystalsIndicator.h"
 #include "game/screens/LevelProgressUI.h"
 #include "game/screens/PageManager.h"
+#include "game/screens/ShopPage.h"
 #include "game/screens/TapAndReleaseAnimator.h"
 #include "game/screens/UITextController.h"
 

@@ -2,7 +2,7 @@
 // An invisible UI graphic that still takes the pointer in its rectangle: full-screen
 // or enlarged tap areas.
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ImageTarget final : public eng::Graphic {
 public:

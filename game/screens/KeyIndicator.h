@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace chestroom {
 

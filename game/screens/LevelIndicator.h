@@ -1,7 +1,7 @@
 #pragma once
 // The level label: "LEVEL <number>", kept in step with the stored level number.
 #include "engine/ui/Text.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class LevelIndicator final : public Component {
 public:

@@ -5,7 +5,7 @@
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/ButtonScript.h"
 

@@ -44,6 +44,18 @@ void PageManager::Open(std::string_view typeName) {
     }
 }
 
+void PageManager::OpenStartPage() {
+    PageManager* self = _instance.Get();
+    if (!self) return;
+    ClosePage(self->_openedPage.Get());
+    if (BasePage* page = self->_startPage.Get()) {
+        self->OpenPage(page);
+    } else {
+        self->_openedPage = nullptr;
+        Log::Error("Page not found: no start page");
+    }
+}
+
 BasePage* PageManager::OpenedPage() {
     PageManager* self = _instance.Get();
     return self ? self->_openedPage.Get() : nullptr;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/BasePage.h"
 
 class PageManager final : public Component {
@@ -23,6 +23,9 @@ public:
     }
     /// The same by the page type's name (tools and bots).
     static void Open(std::string_view typeName);
+    /// Closes the open page, then opens the start page (the one that is an IStartPage):
+    /// where a page that leaves goes back to, without naming it.
+    static void OpenStartPage();
 
     /// The page last opened (null before the first open, and after a failed one).
     static BasePage* OpenedPage();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 /// Whether a page is drawn.
 enum class PageState : std::int32_t { Open = 0, Close = 1 };

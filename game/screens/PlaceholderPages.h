@@ -3,7 +3,7 @@
 // second), for a screen that is still to be built, so every screen the race flow
 // opens has a way on. Every screen of the race flow has its own page now.
 #include "engine/ui/AnchoredRect.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/ButtonScript.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class BoosterController;
 

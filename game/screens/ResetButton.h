@@ -1,7 +1,7 @@
 #pragma once
 // A button that rebuilds the level and starts the race at once. It answers the clicks
 // of the button on its own object.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ResetButton final : public Component {
 public:

@@ -31,6 +31,9 @@ float Duration(float seconds, float fallback) {
 }
 
 void Revive() {
+    // A rival that crossed the finish while the revive was on its way has ended the race:
+    // the defeat screen is due, and a walker put back now would race a race that is over.
+    if (!GameController::IsGameStarted()) return;
     Reviver::RespawnPlayer(RevivePage::SneakersParent.Get(), false);
     PageManager::Open<GamePage>();
 }
@@ -64,6 +67,10 @@ void RevivePage::Reflect(FieldList<RevivePage>& f) {
 }
 
 void RevivePage::Awake() {
+    _reviveOffered = Reviver::ReviveOffered.Listen([](::SneakersParent* walker) {
+        SneakersParent = walker;
+        PageManager::Open<RevivePage>();
+    });
     _flocePause = Duration(_flocePause, 0.5f);
     _topPanelShowDuration = Duration(_topPanelShowDuration, 0.1f);
     _middlePanelShowDuration = Duration(_middlePanelShowDuration, 0.1f);
@@ -79,6 +86,7 @@ void RevivePage::Awake() {
 }
 
 void RevivePage::OnDestroy() {
+    SneakersParent.Reset();
     _openSequence.Kill();
     _waitShowNoShanks.Kill();
     _leave.Kill();

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/screens/AdsButton.h"
 #include "game/screens/BasePage.h"
 #include "game/screens/CollectedCrystalIndicator.h"
@@ -26,7 +26,8 @@ public:
     static constexpr float kBackTime = 0.2f;       // seconds
     static constexpr float kFadeOutTime = 0.25f;   // seconds
 
-    /// The dead player walker to revive (set before the page opens; cleared on close).
+    /// The dead player walker to revive (set as the death is offered, before the page
+    /// opens; cleared on close).
     static inline Ref<::SneakersParent> SneakersParent;
 
     void Open() override;
@@ -73,4 +74,5 @@ private:
     bool _noThanksButtonClick = false;
     bool _reviveTaken = false;  // a revive is on its way: the countdown's end is ignored
     Subscription _reviveClick, _noThanksClick;
+    Subscription _reviveOffered;  // a bonus-level death hands the walker here
 };

@@ -5,7 +5,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ReviveTimer final : public Component {
 public:

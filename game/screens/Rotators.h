@@ -2,7 +2,7 @@
 // Endless spins of the previews about their local Y axis: a sneaker turns one way, a
 // box the other, one turn per _duration.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace previewspin {
 /// Spins t by degrees about its local Y axis per duration, without end.

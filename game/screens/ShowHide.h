@@ -5,7 +5,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ShowHide final : public Component {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class SpriteAnim final : public Component {
 public:

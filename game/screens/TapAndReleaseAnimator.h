@@ -2,7 +2,7 @@
 // The tap hint of the waiting screen: a hand taps (its circle pulses) and the boots
 // hop at every tap, over and over.
 #include "engine/ui/AnchoredRect.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class TapAndReleaseAnimator final : public Component {
 public:

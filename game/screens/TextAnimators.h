@@ -2,7 +2,7 @@
 // The endless swing of the 3D victory and defeat texts, from their resting rotation
 // to a yaw of -200 and -160 degrees and back, whether or not they are shown.
 #include "engine/tween/Tweens.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace textswing {
 constexpr Vector3 kFirst{-10, -200, 0};   // degrees, local

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D victory and defeat texts, drawn by a camera of their own over the race: the
 // game page hides them, the finish and defeat pages show one.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class UITextController final : public Component {
 public:

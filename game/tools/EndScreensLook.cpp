@@ -10,7 +10,9 @@
 #include "game/core/GameScene.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/PointerSource.h"
+#include "game/core/RacePause.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/screens/ChestRoomPage.h"
@@ -21,6 +23,7 @@
 #include "game/screens/PageManager.h"
 #include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
@@ -50,13 +53,14 @@ bool Shown(const ButtonScript* b) {
 bool IsEndLookScene(std::string_view scene) {
     return scene == "bonus-finish-look" || scene == "revive-look" || scene == "defeat-look" ||
            scene == "chest-room-look" || scene == "chest-room-won-look" || IsFinishScene(scene) ||
-           scene == "reward-look";
+           scene == "reward-look" || scene == "settings-look" || scene == "pause-look";
 }
 
 int Run(std::string_view scene, const std::string& screenshot, int frames) {
     if (!eng::Platform::Init(eng::PlatformOptions{})) return 1;
     const bool defeat = scene == "defeat-look";
-    const bool finish = IsFinishScene(scene) || scene == "reward-look";
+    // The pause menu over a plain level's race, from the first level like the finish.
+    const bool finish = IsFinishScene(scene) || scene == "reward-look" || scene == "pause-look";
     const bool chestWon = scene == "chest-room-won-look";
     // Level 5 is the first bonus level; on level 3 (the third shipped level) a rival
     // finishes quickly when the player stands still.
@@ -83,7 +87,8 @@ int Run(std::string_view scene, const std::string& screenshot, int frames) {
     int rc = 2;
     for (int f = 0; f < kFrameBudget && !eng::Platform::ShouldQuit(); ++f) {
         // The bot leaves the screen being looked at alone.
-        const bool press = !(scene == "revive-look" && slipped) &&
+        const bool press = scene != "settings-look" && !RacePause::IsPaused() &&
+                           !(scene == "revive-look" && slipped) &&
                            !(defeat && IsPage(LoosePage::kTypeName)) &&
                            !(IsFinishScene(scene) && IsPage(FinishPage::kTypeName)) &&
                            !(chestWon && IsPage(ChestRoomPage::kTypeName)) &&
@@ -139,6 +144,17 @@ int Run(std::string_view scene, const std::string& screenshot, int frames) {
             shoot = ++since == 100;  // the continue button has come in
         } else if (scene == "reward-look" && IsPage(RewardPage::kTypeName)) {
             shoot = ++since == (frames > 0 ? frames : 60);  // the sneakers have popped in
+        } else if (scene == "settings-look") {
+            // The waiting screen's gear pressed, music switched off.
+            if (f == 60) {
+                SettingsPanel::Show();
+                PlayerSettings::SetMusicOn(false);
+            }
+            shoot = f == 60 + 30;
+        } else if (scene == "pause-look") {
+            // Two seconds into the race, paused; the menu has popped in.
+            if (running == 120 && !RacePause::IsPaused()) RacePause::Request();
+            if (RacePause::IsPaused()) shoot = ++since == 30;
         }
         if (shoot) {
             rc = screenshot.empty() || eng::Platform::SaveScreenshot(screenshot) ? 0 : 3;

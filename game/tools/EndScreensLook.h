@@ -11,6 +11,8 @@
 //   finish-coming-look the finish screen with the box still coming (the bar's first step)
 //   finish-owned-look  the finish screen with every box prize owned
 //   finish-declined-look  the race after the offered box was declined with no thanks
+//   settings-look      the settings panel over the waiting screen (music switched off)
+//   pause-look         the pause menu two seconds into a race
 //
 //   hoplane --scene bonus-finish-look --data-dir /tmp/look --screenshot out.png
 // The run writes its progress to the data directory: give it a scratch one.

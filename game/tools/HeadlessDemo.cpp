@@ -1,6 +1,6 @@
 #include "game/tools/HeadlessDemo.h"
 
-#include "game/core/LevelCheck.h"
+#include "game/level/LevelCheck.h"
 
 #include <algorithm>
 #include <cstdio>

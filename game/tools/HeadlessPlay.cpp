@@ -17,10 +17,10 @@
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
+#include "game/flow/GameStartup.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
-#include "game/progression/ShopPage.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
@@ -30,6 +30,7 @@
 #include "game/screens/PlaceholderPages.h"
 #include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
+#include "game/screens/ShopPage.h"
 #include "game/tools/RaceWatcher.h"
 #include "game/tools/ScreenBot.h"
 #include "game/walkers/BoosterController.h"
@@ -170,7 +171,7 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
                                           BotProfile profile, std::uint32_t botSeed) {
     std::vector<RaceResult> results;
     // The hub reads the engine's pointer, which the screen bot presses where a person would.
-    PointerSource::IsHeld = [] { return eng::Input::IsPointerHeld(); };
+    GameStartup::UseEnginePointer();
     ScreenBot player(bot, profile, botSeed);
     StrandWatch strands;
     RaceResult current;

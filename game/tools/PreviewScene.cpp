@@ -13,12 +13,12 @@
 #include "engine/render/RenderSettings.h"
 #include "game/camera/CameraMover.h"
 #include "game/config/ColorSettings.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/EngineTypes.h"
 #include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
 #include "game/tools/LookRun.h"
-#include "game/walkers/AppleChanger.h"
+#include "game/world/AppleChanger.h"
 
 namespace preview {
 

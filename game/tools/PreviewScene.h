@@ -9,7 +9,7 @@
 //   hoplane --scene preview [--frames N] [--screenshot out.png]
 #include <string>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace preview {
 

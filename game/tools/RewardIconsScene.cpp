@@ -9,7 +9,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace rewardicons {
 

@@ -13,9 +13,6 @@
 #include "game/core/Road.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
-#include "game/progression/ShopDownStateChanger.h"
-#include "game/progression/ShopPage.h"
-#include "game/progression/UnlockRandom.h"
 #include "game/screens/ButtonScript.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
@@ -26,6 +23,9 @@
 #include "game/screens/PlaceholderPages.h"
 #include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
+#include "game/screens/ShopDownStateChanger.h"
+#include "game/screens/ShopPage.h"
+#include "game/screens/UnlockRandom.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
@@ -219,8 +219,8 @@ bool ScreenBot::IdealDangerAhead() {
     for (const Ref<SlidingObsticle>& s : _sliding)
         if (const SlidingObsticle* o = s.Get())
             look(o, o->FinishPosition(), o->SecondsAtRest(), o->RestSeconds());
-    for (const Ref<RotatableCiller>& r : _rotors)
-        if (const RotatableCiller* o = r.Get())
+    for (const Ref<RotatableCiller>& rotor : _rotors)
+        if (const RotatableCiller* o = rotor.Get())
             look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
     for (const Ref<Pendulum>& p : _pendulums)
         if (const Pendulum* o = p.Get())

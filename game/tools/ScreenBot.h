@@ -20,9 +20,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/RewardKey.h"
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class GameObject;

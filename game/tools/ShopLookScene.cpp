@@ -10,8 +10,8 @@
 #include "game/core/PlayerData.h"
 #include "game/core/Wallet.h"
 #include "game/progression/RewardManager.h"
-#include "game/progression/ShopPage.h"
 #include "game/screens/PageManager.h"
+#include "game/screens/ShopPage.h"
 #include "game/tools/LookRun.h"
 #include "game/tools/PreviewScene.h"
 

@@ -9,7 +9,7 @@
 // IsBoostEnable flag is read, and its BoostEnableChanged event is heard.
 #include <memory>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class SneakerMover;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/Timer.h"
 
 class BoosterController : public std::enable_shared_from_this<BoosterController> {

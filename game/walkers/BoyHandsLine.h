@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/render/LineRenderer.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class BoyHandsLine final : public Component {
 public:

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Road;
 class CheckPointPlatform;

@@ -3,7 +3,7 @@
 // smaller move one. Each collider keeps its own physics material (an own copy), so
 // changing the frictions here touches this sneaker alone.
 #include "engine/physics/BoxCollider.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ColliderChanger final : public Component {
 public:

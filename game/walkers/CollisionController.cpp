@@ -6,8 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/Tweens.h"
-#include "game/camera/ParticleEffects.h"
-#include "game/camera/ShitCrashEffect.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/Level.h"
@@ -15,23 +13,24 @@
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
 #include "game/progression/ChestRoomController.h"
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
 #include "game/walkers/CrystalPickaper.h"
-#include "game/walkers/Key.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/Cannon.h"
 #include "game/world/CheckPointPlatform.h"
-#include "game/world/CrusheblPlatform.h"
+#include "game/world/Crystal.h"
+#include "game/world/Key.h"
 #include "game/world/Nucleus.h"
+#include "game/world/ParticleEffects.h"
+#include "game/world/Shit.h"
+#include "game/world/ShitCrashEffect.h"
 #include "game/world/ShitPlatform.h"
+#include "game/world/VisibleController.h"
 
 using eng::Tweens;
 
@@ -119,7 +118,7 @@ void CollisionController::PrefillEffects() {
                 if (!platform) continue;
                 if (platform->GetEat() == Eat::Apple || dynamic_cast<const ShitPlatform*>(platform))
                     ++holders;
-                if (dynamic_cast<const CrusheblPlatform*>(platform)) ++crumbling;
+                if (platform->Crumbles()) ++crumbling;
             }
         }
         cannons = Cannon::CountUnder(level->GetTransform());

@@ -4,7 +4,7 @@
 // key or a portal. Only during a race, except leaving the finish.
 #include <string_view>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/world/Eat.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #pragma once
 // The crystals picked up in the current level, not yet paid out. A new level starts
 // from zero; the finish screens pay the count into the player's crystals.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Level;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A part of the goose body: its collisions go to the body's detector.
 #include "engine/physics/Collision.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class GouseBodyDeadDetector;
 

@@ -6,7 +6,7 @@
 
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class SneakersParent;
 

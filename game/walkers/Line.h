@@ -1,6 +1,6 @@
 #pragma once
 // A pair of anchor transforms (the two ends of a leg line of the walker).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Line final : public Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The body model every walker wears above its sneakers.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class ModelEnum { None = 0, Gouse = 1, Boy = 2, Count = 3 };
 

@@ -2,7 +2,7 @@
 // A portal on a checkpoint platform: a walker entering it vanishes and comes back at
 // the platform's start point after SpawnTime seconds.
 #include "engine/particles/ParticleSystem.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class CheckPointPlatform;
 

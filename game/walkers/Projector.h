@@ -2,7 +2,7 @@
 // A marker object on the sneaker template; it hides itself at creation and nothing
 // in the game shows it.
 #include "engine/physics/Physics.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class SneakerAnimator;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/camera/Effector.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/Advertisment.h"
 #include "game/core/FinishController.h"
 #include "game/core/GameController.h"
@@ -12,13 +10,12 @@
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
 #include "game/core/Road.h"
-#include "game/screens/PageManager.h"
-#include "game/screens/RevivePage.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CheckPointPlatform.h"
+#include "game/world/ParticleEffects.h"
 
 HOPLANE_REGISTER_COMPONENT(Reviver)
 
@@ -64,7 +61,7 @@ void Reviver::PlayerDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
         if (portal) portal->DeadParticle();
         w->InPortal();
     } else {
-        Effector::ShowDefeatEffect();
+        WalkerDying.Raise(w);
         SpawnSheadekDeadParticle(DeathPoint(w));
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
@@ -94,8 +91,7 @@ void Reviver::RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal) 
 }
 
 void Reviver::RespawnPlayerBonusLevel(SneakersParent* walker) {
-    RevivePage::SneakersParent = walker;
-    PageManager::Open<RevivePage>();
+    ReviveOffered.Raise(walker);
 }
 
 void Reviver::RespawnPlayer(SneakersParent* walker, bool isPortal) {
@@ -120,7 +116,7 @@ void Reviver::AIDead(Sneaker* sneaker, bool isPortal, Portal* portal) {
     if (isPortal) {
         w->InPortal();
     } else {
-        Effector::ShowDefeatEffect();
+        WalkerDying.Raise(w);
         w->SetBootsDynamicFriction(0);
         w->SetBootsConstraints(eng::kConstraintsNone);
     }
@@ -200,8 +196,9 @@ void Reviver::CancelRespawns() {
 void Reviver::Reset() {
     _instance.Reset();
     _isBonusLevel = false;
-    RevivePage::SneakersParent.Reset();
+    WalkerDying.Clear();
     WalkerDied.Clear();
     WalkerPortaled.Clear();
     PlayerRespawned.Clear();
+    ReviveOffered.Clear();
 }

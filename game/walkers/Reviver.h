@@ -2,11 +2,11 @@
 // Every death of a walker: its effects, the walker frozen and removed after a delay,
 // a fresh walker on the same road at the last reached checkpoint (or the road's
 // start). A portal entry is a death too: the walker comes back at the portal's
-// checkpoint. On a bonus level a plain death of the player's walker opens the revive
-// screen instead (RevivePage::SneakersParent; it answers with RespawnPlayer).
+// checkpoint. On a bonus level a plain death of the player's walker is offered for
+// revival instead (ReviveOffered; the revive screen answers with RespawnPlayer).
 #include <functional>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class SneakersParent;
@@ -18,6 +18,9 @@ public:
     const char* TypeName() const override { return "Reviver"; }
     static void Reflect(FieldList<Reviver>& f) { (void)f; }
 
+    /// A walker dies other than through a portal: raised first, before its burst and
+    /// before it stops (the screen flash hears it).
+    static inline Event<SneakersParent*> WalkerDying;
     /// A walker died (portal entries excluded); the walker and whether it is the player's.
     static inline Event<SneakersParent*> WalkerDied;
     /// A walker entered a portal (it comes back at the portal's checkpoint).
@@ -25,6 +28,9 @@ public:
 
     /// A fresh player walker stands at its checkpoint (the camera snaps to it).
     static inline Event<SneakersParent*> PlayerRespawned;
+    /// The player's walker died on a bonus level: it waits, dead, for the revive screen,
+    /// which hears this and answers with RespawnPlayer (or ends the level).
+    static inline Event<SneakersParent*> ReviveOffered;
 
     /// Hears whether the spawned level is a bonus level.
     static void Init();
@@ -36,7 +42,7 @@ public:
     static void RespawnPlayer(SneakersParent* walker, bool isPortal);
     /// After SpawnTime (portal) or 1 s, RespawnPlayer.
     static void RespawnPlayerDefaultLevel(SneakersParent* walker, Portal* portal);
-    /// Hands the walker to the revive screen and opens it.
+    /// Offers the walker for revival (ReviveOffered).
     static void RespawnPlayerBonusLevel(SneakersParent* walker);
     /// Plays the spawn burst of the road's last active portal checkpoint, if that is asked.
     static void CheckPortal(Road* road, SneakersParent* walker, bool isPortal);

@@ -1,7 +1,7 @@
 #pragma once
 // One prepared model variant of a skin: shown while its skin reward is worn.
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 
 class Skin final : public Component {
 public:

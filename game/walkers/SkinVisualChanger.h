@@ -2,8 +2,8 @@
 // Shows the variant of the player's selected skin among prepared model variants.
 #include <vector>
 
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/walkers/Skin.h"
 
 class SkinVisualChanger final : public Component {

@@ -10,9 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/core/PoolInterfaces.h"
-#include "game/progression/RewardKey.h"
 
 class SneakersParent;
 class SneakerMover;

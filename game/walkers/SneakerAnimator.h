@@ -3,7 +3,7 @@
 // and drop. Each call builds a new sequence (in-quad over its whole timeline) for the
 // caller to play or nest; only the animation child moves, never the physical body.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 

@@ -5,7 +5,7 @@
 // platform under the sneaker with three short downward raycasts; each frame it turns
 // the sneaker toward the rotation of its stand point on that platform.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 class Platform;

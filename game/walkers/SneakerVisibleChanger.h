@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render/Material.h"
-#include "game/core/EngineTypes.h"
-#include "game/progression/RewardKey.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 
 class Sneaker;
 class Reward;

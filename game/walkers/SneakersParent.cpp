@@ -21,6 +21,7 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/world/Platform.h"
 #include "game/world/StartPlatform.h"
+#include "game/world/VisibleController.h"
 
 HOPLANE_REGISTER_COMPONENT(SneakersParent)
 
@@ -89,8 +90,29 @@ void SneakersParent::Reflect(FieldList<SneakersParent>& f) {
         .Field("_lisesObjects", &SneakersParent::_lisesObjects);
 }
 
+namespace {
+
+// A walker in the race keeps the edibles near its sneakers animated, once for each time
+// it is listed (a walker out of the race, in the pool or waiting, reaches nothing).
+void AddReach(const SneakersParent& walker, VisibleController::SneakerReach& reach) {
+    auto listed = [&walker](const std::vector<Ref<SneakersParent>>& list) {
+        return std::count_if(list.begin(), list.end(), [&walker](const Ref<SneakersParent>& r) {
+            return r.Get() == &walker;
+        });
+    };
+    for (auto n = listed(GameController::PlayerSneakerParents()) +
+                  listed(GameController::AiSneakerParents());
+         n > 0; --n)
+        for (const Sneaker* s : {walker._leftSneaker.Get(), walker._rightSneaker.Get()})
+            if (s) reach.Add(s->GetTransform()->Position().x);
+}
+
+}  // namespace
+
 void SneakersParent::Awake() {
     _monoUpdate = ApplicationObserver::MonoUpdate.Listen(this, &SneakersParent::MonoUpdate);
+    _measureReach = VisibleController::MeasureReach.Listen(
+        [this](VisibleController::SneakerReach& reach) { AddReach(*this, reach); });
     _sneakerSelectedChanged =
         PlayerData::SneakerSelectedChanged.Listen(this, &SneakersParent::SelectedSneakerChanged);
     IsSubscribe = true;

@@ -18,9 +18,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
+#include "game/config/RewardKey.h"
 #include "game/core/PoolInterfaces.h"
-#include "game/progression/RewardKey.h"
 #include "game/walkers/BaseMovementController.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/ModelEnum.h"
@@ -163,4 +163,5 @@ private:
     Subscription _monoUpdate;
     Subscription _sneakerSelectedChanged;
     Subscription _isClickedChanged;
+    Subscription _measureReach;  // the edibles' reach, from this walker's sneakers
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers that replace parts of a local scale and keep the rest.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace TransformExtensions {
 

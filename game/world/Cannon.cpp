@@ -1,6 +1,7 @@
 #include "game/world/Cannon.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
 #include "game/world/DesignerValue.h"
@@ -157,6 +158,7 @@ void Cannon::Fire() {
         flash->Play();
     }
     if (_path.empty()) return;
+    FeedbackEvents::CannonFired.Raise(GetTransform()->Position());
     BuildFireData();
     Nucleus* ball = PoolObjects::Get<Nucleus>(_fireStartPosition);
     if (!ball) return;

@@ -1,6 +1,7 @@
 #include "game/world/CheckPointPlatform.h"
 
 #include "engine/physics/Collider.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 
@@ -25,8 +26,10 @@ Vector3 CheckPointPlatform::StartPosition() const {
 }
 
 void CheckPointPlatform::OnBootsEnter(const GameObject& other) {
-    if (GameController::IsGameStarted() && !IsActive && other.HasTag("BootsTrigger"))
+    if (GameController::IsGameStarted() && !IsActive && other.HasTag("BootsTrigger")) {
         IsActive = true;
+        FeedbackEvents::CheckpointReached.Raise(GetTransform()->Position());
+    }
 }
 
 void CheckPointPlatform::OnTriggerEnter(eng::Collider& other) {

@@ -1,6 +1,6 @@
 #pragma once
 // A plain checkpoint, or one with a portal.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class CheckPointStatus { Default = 0, Portal = 1 };
 

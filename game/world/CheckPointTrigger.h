@@ -2,7 +2,7 @@
 // The trigger volume of a checkpoint platform, on a child of the platform: it passes
 // what enters it to the checkpoint above it (contacts reach only the volume's own
 // object when nothing carries a rigid body).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class CheckPointPlatform;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/config/ColorSettings.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class ColorChanger {
 public:

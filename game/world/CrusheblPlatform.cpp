@@ -4,19 +4,20 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
-#include "game/camera/ParticleEffects.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
 #include "game/walkers/Reviver.h"
-#include "game/walkers/Shit.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
 #include "game/world/DesignerValue.h"
+#include "game/world/Key.h"
+#include "game/world/ParticleEffects.h"
+#include "game/world/Shit.h"
 
 HOPLANE_REGISTER_COMPONENT(CrusheblPlatform)
 
@@ -85,6 +86,7 @@ void CrusheblPlatform::BootsTriggerEnter(eng::Collider& other) {
         for (const Ref<Transform>& piece : _elementTransform)
             if (piece) piece->SetLocalScale(Vector3::One() * kCrackedScale);
         PoolObjects::Get<CrusheblPlatformEffect>(nullptr, _transform->Position());
+        FeedbackEvents::PlatformCracked.Raise(_transform->Position());
         return;
     }
     if (IsBoosted()) return;
@@ -122,6 +124,7 @@ void CrusheblPlatform::Dead() {
         body->AddForce(Vector3::Down() * std::sqrt(r1 * r1 + r2 * r2), eng::ForceMode::Impulse);
     }
     PoolObjects::Get<CrusheblPlatformEffect>(nullptr, _transform->Position());
+    FeedbackEvents::PlatformCollapsed.Raise(_transform->Position());
     // A second collapse before the park counts its second from now.
     StopRoutine(_collapse);
     _collapse = StartRoutine(CollapseDelay());

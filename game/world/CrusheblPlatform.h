@@ -16,6 +16,7 @@
 class CrusheblPlatform final : public Platform, public PlatformTriggerHandler {
 public:
     const char* TypeName() const override { return "CrusheblPlatform"; }
+    bool Crumbles() const override { return true; }
     static void Reflect(FieldList<CrusheblPlatform>& f);
 
     /// Where a collapsed platform waits, far from every lane (world).

@@ -4,7 +4,7 @@
 // one error line naming the level, the node and the field, and the code default is kept.
 #include <string>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace designer {
 

@@ -2,7 +2,7 @@
 // One step of a rotating killer's cycle: a turn by Angle, or a rest that may end with
 // the warning shake.
 #include "engine/tween/EaseCurve.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 struct EasyDataRotation {
     Vector3 Angle{};                                  // degrees, added about the local axes

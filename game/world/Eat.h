@@ -1,6 +1,6 @@
 #pragma once
 // What a platform's edible slot holds.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 enum class Eat { None = 0, Apple = 1, Shit = 2, Key = 3, Crystal = 4 };
 

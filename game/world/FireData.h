@@ -2,7 +2,7 @@
 // What a cannon hands its ball for one shot.
 #include "engine/tween/EaseCurve.h"
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 struct FireData {
     Vector3 StartPosition;  // world: the muzzle

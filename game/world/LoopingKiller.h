@@ -3,7 +3,7 @@
 // cycle of turns; a sneaker touching a trigger volume during a race dies at the end of
 // the frame; a level restart puts the killer back at rest and waits the offset again.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class LoopingKiller : public Component {
 public:

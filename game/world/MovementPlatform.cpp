@@ -7,11 +7,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
 #include "game/world/DesignerValue.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 
 using eng::Tweens;
 

@@ -1,8 +1,9 @@
 #include "game/world/Nucleus.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/camera/ParticleEffects.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/PoolObjects.h"
+#include "game/world/ParticleEffects.h"
 
 using eng::Tweens;
 
@@ -36,6 +37,7 @@ void Nucleus::Landed() {
         _onLanded = nullptr;
         landed();
     }
+    FeedbackEvents::CannonBallLanded.Raise(GetTransform()->Position());
     PoolObjects::Get<NucleusBoomParticle>(GetTransform()->Position());
     if (GameObject* blast = _deadChecker.Get()) blast->SetActive(true);
     StopRoutine(_release);

@@ -5,7 +5,7 @@
 #include "engine/core/SmallFunction.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/world/FireData.h"
 

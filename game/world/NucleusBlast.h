@@ -2,7 +2,7 @@
 // The blast of a landing cannonball, on the ball's blast object: the moment it is
 // switched on during a race, every sneaker within its radius dies through the race
 // flow. It is on for one frame only, so it looks once instead of waiting for contacts.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class NucleusBlast final : public Component {
 public:

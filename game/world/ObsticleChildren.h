@@ -1,7 +1,7 @@
 #pragma once
 // Trigger volumes on children of an obstacle (the spikes, a killer's blades) hand every
 // contact to their obstacle unchanged: contacts reach only the volume's own object.
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Spikes;
 class RotatableCiller;

@@ -3,7 +3,7 @@
 // their designer values.
 #include <string>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 class Sneaker;
 namespace eng {

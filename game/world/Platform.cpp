@@ -3,10 +3,10 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 
 HOPLANE_REGISTER_COMPONENT(Platform)
 

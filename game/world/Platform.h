@@ -4,7 +4,7 @@
 // first frame and again at every level restart.
 #include <memory>
 
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/world/Eat.h"
 
@@ -42,6 +42,8 @@ public:
 
     /// What the slot holds.
     Eat GetEat() const { return _eat; }
+    /// Whether this platform crumbles under a walker (its cracking burst is pooled ahead).
+    virtual bool Crumbles() const { return false; }
 
     /// Fills the slot from the pool (releasing what it held).
     virtual void SpawnEat();

@@ -2,7 +2,7 @@
 // The trigger volume of a moving or crumbling platform, on a child of the platform just
 // above its top face: it passes what enters and leaves it to the platform above it
 // (contacts reach only the volume's own object when nothing carries a rigid body).
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 namespace eng {
 class Collider;

@@ -2,7 +2,7 @@
 // Pooled pieces of the obstacle family that level templates place: the pusher's
 // projector, a shade smaller than its pusher, and a kill volume whose size the level sets.
 #include "engine/physics/BoxCollider.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/core/PoolInterfaces.h"
 
 class PusherProjector final : public Component,

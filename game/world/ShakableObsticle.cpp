@@ -1,6 +1,7 @@
 #include "game/world/ShakableObsticle.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/world/ObsticleRules.h"
 
 void ShakableObsticle::Reflect(FieldList<ShakableObsticle>& f) {
@@ -17,6 +18,11 @@ eng::Tween ShakableObsticle::GetTween(Transform* t, eng::TweenCallback action) c
 
 eng::Sequence ShakableObsticle::AddShakeToSequence(eng::Sequence sequence, Transform* t,
                                                    eng::TweenCallback action) const {
+    // The warning is heard as the shake begins (a callback takes no time in the sequence).
+    const Ref<Transform> shaken(t);
+    sequence.AppendCallback([shaken] {
+        if (const Transform* s = shaken.Get()) FeedbackEvents::ObstacleShook.Raise(s->Position());
+    });
     return sequence.Append(GetTween(t, std::move(action)));
 }
 

@@ -2,7 +2,7 @@
 // The warning shake an obstacle plays before it strikes: a short position shake of
 // one transform, embedded as a record in each obstacle that shakes.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 
 struct ShakableObsticle {
     float ShakeDuration = 0.25f;         // seconds

@@ -4,9 +4,9 @@
 #include "game/core/ApplicationObserver.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PoolObjects.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Shit.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/DesignerValue.h"
+#include "game/world/Shit.h"
 
 using eng::Tweens;
 

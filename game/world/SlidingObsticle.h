@@ -3,7 +3,7 @@
 // to the position of the far-pose marker and back, without end; a sneaker touching a
 // trigger volume during a race is pushed along +z and dies at once.
 #include "engine/tween/Tween.h"
-#include "game/core/EngineTypes.h"
+#include "game/config/EngineTypes.h"
 #include "game/world/ShakableObsticle.h"
 
 class SlidingObsticle : public Component {

@@ -42,7 +42,8 @@ ROUND = "Circle"           # round icon buttons, badges
 ORDER_HUD = 0       # the game screen and HUD
 ORDER_PAGE = 10     # full-screen pages (finish, shop, chest room)
 ORDER_MODAL = 20    # revive, defeat
-ORDER_FLASH = 30    # screen flashes over everything
+ORDER_FLASH = 30    # screen flashes over the race and its pages
+ORDER_MENU = 40     # the pause menu and the settings over everything, a paused flash too
 
 
 def resolve(root):

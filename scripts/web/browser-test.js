@@ -1,6 +1,6 @@
 // Drives headless Chromium over the served web build: the page loads, the game logs its
-// renderer, a tap starts the race, the walker moves, the frame is not blank, and the
-// stored progress outlives a reload.
+// renderer, a tap starts the race and the sound, the walker moves, the frame is not
+// blank, a hidden page is silent, and the stored progress outlives a reload.
 //   node browser-test.js URL SHOTS_DIR
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -86,12 +86,19 @@ async function variety(page, file) {
     const waiting = await variety(page, path.join(shots, 'waiting.png'));
     check(waiting.share > 0.05 && waiting.distinct > 20, `the waiting screen is not blank (${JSON.stringify(waiting)})`);
 
-    // A tap on the game screen starts the race; holding steps.
+    // A phone's browser starts sound only after a touch; the first tap resumes the game's
+    // audio context. (Here it may run already: puppeteer's page.evaluate counts as a
+    // user gesture, and the context was made after one.)
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    console.log('audio context before the first tap: ' + await audio());
+    // A tap on the game screen starts the race (and the sound); holding steps.
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     const cx = box.x + box.w / 2, cy = box.y + box.h * 0.6;
     await page.touchscreen.tap(cx, cy);
     const started = await waitFor(page, () => window.hoplaneWalker().startsWith('1 '), 10000);
     check(started, 'a tap starts the race');
+    const running = await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', 5000);
+    check(running, 'the first tap starts the sound too (audio context ' + await audio() + ')');
     const where = async () => (await page.evaluate(() => window.hoplaneWalker())).split(' ').slice(1).map(Number);
     const p0 = await where();
     // Hold the screen for a few seconds of walking: touch down, wait, touch up, repeated.
@@ -154,6 +161,14 @@ async function variety(page, file) {
     const f0 = await frames();
     await sleep(500);
     check(await frames() === f0, 'a hidden page runs no game frames');
+    const silent = await waitFor(page, () => Module.SDL2.audioContext.state === 'suspended', 5000);
+    check(silent, 'a hidden page is silent (audio context ' + await audio() + ')');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const back = await waitFor(page, () => Module.SDL2.audioContext.state === 'running', 5000);
+    check(back, 'back in front the sound goes on (audio context ' + await audio() + ')');
     check(before.size > 0 && before.syncs > 0, `the progress file is written and synced (${JSON.stringify(before)})`);
     const stored = () => new Promise((resolve) => {
       const req = indexedDB.open('/data');
@@ -184,6 +199,26 @@ async function variety(page, file) {
     check(prefs === after, 'the reloaded progress file reads whole');
     check(await pref('webTestMarker') === marker, `the game reads back the saved marker ${marker}`);
     check(await pref('levelIndex') === level0, `the stored level (${level0}) is the same after the reload`);
+
+    // A tall phone (390 x 844 at 3x, 19.5:9): the game fills the screen, no bars; turned to
+    // landscape, the portrait frame stands between bars.
+    const frameOf = () => page.evaluate(() => UTF8ToString(Module._hoplane_web_frame()).split(' ').map(Number));
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await waitFor(page, () => window.hoplaneWalker() !== '', 30000);  // past the intro
+    await sleep(1500);
+    const phoneBox = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.width, r.height]; });
+    const phoneFrame = await frameOf();
+    check(phoneBox[0] === 390 && phoneBox[1] === 844 && phoneFrame[0] === 0 && phoneFrame[1] === 0 &&
+          phoneFrame[2] === 1170 && phoneFrame[3] === 2532,
+      `on a 390 x 844 phone the game fills the screen (canvas ${phoneBox.join(' x ')}, frame at ${phoneFrame.slice(0, 2)} of ${phoneFrame.slice(2).join(' x ')})`);
+    const phone = await variety(page, path.join(shots, 'phone-390x844.png'));
+    check(phone.share > 0.05 && phone.distinct > 20, `the phone frame is not blank (${JSON.stringify(phone)})`);
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await sleep(1500);
+    const wide = await frameOf();
+    check(wide[3] === 1170 && Math.abs(wide[2] - Math.round(1170 * 9 / 16)) <= 1 && Math.abs(wide[0] - (2532 - wide[2]) / 2) <= 1,
+      `turned to landscape, the portrait frame stands centred between bars (frame at ${wide.slice(0, 2)} of ${wide.slice(2).join(' x ')})`);
+    await variety(page, path.join(shots, 'phone-landscape.png'));
 
     // Without WebGL 2 the page says so instead of loading the game.
     const bare = await browser.createBrowserContext();

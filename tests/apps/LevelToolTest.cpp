@@ -8,15 +8,18 @@
 #include <sstream>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "apps/levels/LevelTool.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 
 namespace {
 
@@ -136,14 +139,74 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
         EXPECT_NE(out.str().find(path + ":" + c.line), std::string::npos) << c.name << ":\n"
                                                                           << out.str();
     }
-    // Not a level at all: one line naming the format.
+    // Not JSON at all: one line placed at the line and column where it breaks.
     std::ostringstream out;
     const std::string bad = Write("not-json", "{\"name\": \"Level\", ");
     EXPECT_EQ(leveltool::Check({bad}, out), 1);
-    EXPECT_EQ(out.str().rfind(bad + ":format: ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind(bad + ":1:19: syntax error", 0), 0u) << out.str();
     out.str("");
     EXPECT_EQ(leveltool::Check({(_dir / "absent.json").string()}, out), 1);
     EXPECT_NE(out.str().find("absent.json:file: cannot be read"), std::string::npos) << out.str();
+}
+
+TEST_F(LevelToolTest, CheckReportsEveryFaultOnceByNodeNameWithTheValidValues) {
+    json level = Shipped("Easy04");
+    json& lane = Child(level, "Lane0");
+    lane["components"][0]["Type"] = "Robo";
+    json& p03 = Child(lane, "P03")["components"][0];
+    p03["_eat"] = "Aple";
+    p03["_eatt"] = "None";  // a misspelt key, said once (the reader and the builder both see it)
+    Child(lane, "P05")["components"][0]["LeftBoots"] = "#Lane0/P05/Left";
+    const std::string path = Write("three", level.dump());
+    std::ostringstream out;
+    EXPECT_EQ(leveltool::Check({path}, out), 1);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::vector<std::string> want = {
+        path + ":Easy04/Lane0/P03:Platform._eatt: unknown key, ignored; did you mean \"_eat\"?",
+        path + ":Easy04/Lane0:Road.Type: unknown lane type \"Robo\" (one of Player, AI or 0..1)",
+        path +
+            ":Easy04/Lane0/P03:Platform._eat: unknown slot value \"Aple\" (one of None, "
+            "Apple, Shit, Key, Crystal or 0..4); did you mean \"Apple\"?",
+        path + ":Easy04/Lane0/P05:Platform.LeftBoots: reference not found: #Lane0/P05/Left",
+    };
+    EXPECT_EQ(lines, want) << out.str();
+}
+
+TEST_F(LevelToolTest, TheShippedLevelsHoldOneNodeALineSoASyntaxErrorNamesItsNode) {
+    for (const char* name : {"Easy04", "Medium03", "ShowObstacles"}) {
+        std::ifstream in(std::string(HOPLANE_SOURCE_DIR "/assets/levels/") + name + ".json");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        std::function<std::size_t(const json&)> count = [&](const json& n) {
+            std::size_t k = 1;
+            for (const json& c : n.value("children", json::array())) k += count(c);
+            return k;
+        };
+        std::size_t opening = 0;
+        for (const std::string& l : lines)
+            opening += l.find_first_not_of(' ') != std::string::npos &&
+                       l.compare(l.find_first_not_of(' '), 9, "{\"name\":\"") == 0;
+        EXPECT_EQ(opening, count(Shipped(name))) << name << ": a line for each node";
+    }
+    // A comma lost on the line of Lane0's P03: the error names that line and that node.
+    std::ifstream in(HOPLANE_SOURCE_DIR "/assets/levels/Easy04.json");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].find("{\"name\":\"P03\"") == std::string::npos) ++at;
+    ASSERT_LT(at, lines.size());
+    const std::size_t comma = lines[at].find(",\"position\"");
+    ASSERT_NE(comma, std::string::npos);
+    lines[at].erase(comma, 1);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    const std::string path = Write("syntax", text);
+    std::ostringstream out;
+    EXPECT_EQ(leveltool::Check({path}, out), 1);
+    EXPECT_EQ(out.str().rfind(path + ":" + std::to_string(at + 1) + ":", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("(in node \"P03\")"), std::string::npos) << out.str();
 }
 
 TEST_F(LevelToolTest, CheckSaysACheckpointOutOfItsLaneCannotBeReached) {
@@ -349,6 +412,156 @@ TEST_F(LevelReportTest, AFullDiskIsOneLineAndExit1WithNoEmptyFileLeft) {
     EXPECT_EQ(_out.str().find("written"), std::string::npos);
     for (const auto& e : fs::directory_iterator(_disk / "report"))
         EXPECT_GT(fs::file_size(e.path()), 0u) << e.path() << " left empty";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelToolTest, ReportSelectsLevelsByNameOrPatternInCatalogueOrder) {
+    std::vector<std::string> unmatched;
+    const auto picked = leveltool::Select({"Bonus01", "Easy0[12]", "Nope*"}, unmatched);
+    std::vector<std::string> names;
+    for (const auto& [name, group] : picked) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Easy01", "Easy02", "Bonus01"}));
+    EXPECT_EQ(unmatched, std::vector<std::string>{"Nope*"});
+    EXPECT_EQ(leveltool::Select({}, unmatched).size(), leveltool::Catalogue().size());
+}
+
+TEST_F(LevelToolTest, AWorkersFiguresComeBackExactly) {
+    leveltool::PlayStats s;
+    s.level = "My Level";
+    s.group = "outside the catalogue";
+    s.races = 3;
+    s.wins = 2;
+    s.finished = 3;
+    s.deaths = 4;
+    s.times = {12.345678901234567, 0.1, 1e-9};
+    s.deathsByObstacle = {{"Pendulum04 (x 12)", 3}, {"platform P13 CrusheblPlatform", 1}};
+    s.deathSpots = {{1.5f, -2.25f, 0.1f}};
+    s.strands = {{true, {3, 0, 1}, 2.5}};
+    s.longestOnNothing = 2.5;
+    leveltool::MapItem m;
+    m.position = {4.1f, 0.2f, -3};
+    m.size = {1.6f, 0, 1.2f};
+    m.player = true;
+    m.name = "P13";
+    m.kind = "CrusheblPlatform";
+    s.map = {m, {}};
+    leveltool::PlayStats back;
+    ASSERT_TRUE(leveltool::DeserializeStats(leveltool::SerializeStats(s), back));
+    EXPECT_EQ(leveltool::SerializeStats(back), leveltool::SerializeStats(s));
+    EXPECT_EQ(back.times, s.times);
+    EXPECT_EQ(back.deathsByObstacle, s.deathsByObstacle);
+    EXPECT_EQ(back.map[0].name, "P13");
+    EXPECT_EQ(back.map[1].kind, "");
+    EXPECT_FALSE(leveltool::DeserializeStats("hoplane-level-stats 1\nlevel X\n", back));
+    EXPECT_FALSE(leveltool::DeserializeStats("garbage", back));
+}
+
+// The report of two levels on two worker processes is the report made in one process.
+TEST_F(LevelToolTest, AReportOnWorkersEqualsTheReportInOneProcess) {
+    // Easy04 has traps, so a worker racing the wrong bot for the hold rows shows.
+    std::string tables[2];
+    for (int jobs : {1, 2}) {
+        const fs::path out = _dir / ("report-" + std::to_string(jobs));
+        const std::string cmd = std::string(HOPLANE_BINARY_DIR) +
+                                "/hoplane-levels report --levels 'Easy0[14]' --races 2 --jobs " +
+                                std::to_string(jobs) + " --out " + out.string() + " >" +
+                                (_dir / "stdout").string() + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(out / "report.md");
+        std::stringstream text;
+        text << in.rdbuf();
+        tables[jobs - 1] = text.str();
+        for (const char* f : {"ramp.png", "map-Easy01.png", "map-Easy04.png"})
+            EXPECT_TRUE(fs::exists(out / f)) << f;
+        EXPECT_FALSE(fs::exists(out / "map-Easy03.png"));
+    }
+    EXPECT_NE(tables[0].find("| Easy04 | Easy | hold | 0/2"), std::string::npos) << tables[0];
+    EXPECT_NE(tables[0].find("| Easy04 | Easy | ideal | 2/2"), std::string::npos) << tables[0];
+    EXPECT_EQ(tables[0], tables[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 4 is followed by a bonus level, which stands by the time a race's result comes:
+// the map (and the obstacles deaths are laid at) must still be level 4's.
+TEST_F(LevelToolTest, TheMapIsOfTheLevelRacedNotOfTheNextOne) {
+    leveltool::PlayOptions o;
+    o.races = 1;
+    leveltool::PlayStats s;
+    std::string why;
+    ASSERT_TRUE(leveltool::Play("Easy04", o, s, why)) << why;
+    json level = Shipped("Easy04");
+    const double x = Child(Child(level, "Lane0"), "P07")["position"][0].get<double>();
+    bool found = false;
+    for (const leveltool::MapItem& m : s.map)
+        if (m.player && m.name == "P07") {
+            found = true;
+            EXPECT_NEAR(m.position.x, x, 0.01);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+std::string LevelsTool() {
+    return std::string(HOPLANE_BINARY_DIR) + "/hoplane-levels";
+}
+
+TEST_F(LevelToolTest, ViewWithoutAWindowSaysSoAndExits1) {
+    const std::string cmd = "SDL_VIDEODRIVER=dummy " + LevelsTool() + " view " +
+                            HOPLANE_SOURCE_DIR "/assets/levels/Easy01.json --frames 5 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) said += buf;
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_NE(said.find("hoplane-levels: view needs a window"), std::string::npos) << said;
+}
+
+// In a window (under Xvfb): the level and its check lines, and when the file changes on
+// disk the viewer reads it again and says the new fault.
+TEST_F(LevelToolTest, ViewReadsTheFileAgainWhenItChanges) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    json level = Shipped("Easy01");
+    const std::string path = Write("live", level.dump());
+    const std::string shot = (_dir / "view.png").string();
+    // The GL driver and D-Bus keep a few blocks to the end (as for the look check): the
+    // sanitizer build's leak check would blame them on the tool.
+    const std::string cmd =
+        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s "
+        "'-screen 0 1280x800x24' " +
+        LevelsTool() + " view " + path + " --frames 420 --screenshot " + shot + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[512];
+    bool changed = false;
+    while (std::fgets(buf, sizeof buf, p)) {
+        said += buf;
+        if (!changed && said.find(path + ": no fault") != std::string::npos) {
+            // A platform moved out of reach, written whole in one go as an editor would.
+            Child(Child(level, "Lane0"), "P03")["position"][0] =
+                Child(Child(level, "Lane0"), "P03")["position"][0].get<double>() + 6;
+            const std::string next = (_dir / "live.next").string();
+            std::ofstream(next, std::ios::binary) << level.dump();
+            fs::rename(next, path);
+            changed = true;
+        }
+    }
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_TRUE(changed) << said;
+    EXPECT_NE(said.find("Easy01/Lane0:Road.Platforms[3]: step of"), std::string::npos) << said;
+    EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
 }  // namespace

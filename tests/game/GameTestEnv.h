@@ -22,7 +22,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/PointerSource.h"
 #include "game/core/PoolObjects.h"
-#include "game/core/Services.h"
+#include "game/flow/Services.h"
 #include "game/progression/ChestRoomController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
@@ -32,8 +32,8 @@
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
-#include "game/walkers/VisibleController.h"
 #include "game/world/ColorChanger.h"
+#include "game/world/VisibleController.h"
 
 namespace gametest {
 

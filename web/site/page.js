@@ -23,9 +23,20 @@
     return;  // the game's module is never fetched
   }
 
-  // The canvas keeps the game's portrait aspect through CSS; SDL (a resizable window
-  // with high-DPI on) sizes the drawing buffer to it times the device pixel ratio and
-  // follows window resizes and turns of the phone.
+  // The canvas fills the screen; SDL (a resizable window with high-DPI on) sizes the
+  // drawing buffer to it times the device pixel ratio and follows window resizes and
+  // turns of the phone. The game keeps its screens' edges clear of the safe-area insets
+  // (a notch, rounded corners, the home bar), handed over in drawing-buffer pixels.
+  const safe = document.getElementById('safe');
+  function sendSafeArea() {
+    if (!window.Module || !Module.calledRun || !Module._hoplane_web_safe_area) return;
+    const st = getComputedStyle(safe);
+    const px = (v) => Math.round((parseFloat(v) || 0) * (window.devicePixelRatio || 1));
+    Module._hoplane_web_safe_area(px(st.paddingLeft), px(st.paddingRight), px(st.paddingBottom),
+                                  px(st.paddingTop));
+  }
+  window.addEventListener('resize', () => setTimeout(sendSafeArea, 0));
+  window.addEventListener('orientationchange', () => setTimeout(sendSafeArea, 100));
 
   // No scrolling, zooming, double-tap zoom or text selection on touch.
   const stop = (e) => { if (e.cancelable) e.preventDefault(); };
@@ -63,6 +74,7 @@
     monitorRunDependencies: () => {},
     onFirstFrame: () => {
       overlay.classList.add('hidden');
+      sendSafeArea();
       window.hoplaneFirstFrameMs = performance.now();
     },
     onFatal: (text) => fail('Hoplane could not start: ' + text + '.'),

@@ -477,7 +477,7 @@ bool Manager::Silent() {
     return S().silent > 0;
 }
 
-void Manager::Update(float dt) {
+void Manager::Update(float dt, float unscaledDt, bool frozen) {
     State& s = S();
     if (s.updating) return;  // called again from a tween callback: once per frame is enough
     s.updating = true;
@@ -497,9 +497,9 @@ void Manager::Update(float dt) {
             Kill(n, false);
             continue;
         }
-        if (!n.playing) continue;
+        if (!n.playing || (frozen && !n.unscaled)) continue;
         if (n.bornFrame == frame && n.bornUpdate == s.updates) continue;  // made this frame
-        float step = dt * n.timeScale;
+        float step = (n.unscaled ? unscaledDt : dt) * n.timeScale;
         if (n.delayElapsed < n.delay) {
             if (n.IsSequence() && !n.started) {
                 Startup(n);  // a sequence's start callback does not wait for its delay

@@ -70,6 +70,7 @@ struct Node {
     float delayElapsed = 0;
     float elapsed = 0;  // seconds into all loops, delay excluded
     float timeScale = 1;
+    bool unscaled = false;  // plays on real seconds, also while the frame loop is paused
     float overshoot = Eases::DefaultOvershoot;
     float period = 0;
     float seqPos = 0;  // sequence: timeline position last applied
@@ -124,7 +125,8 @@ public:
     static Node* Find(std::uint32_t index, std::uint32_t generation);
     static Node& At(std::uint32_t index);
 
-    static void Update(float dt);
+    /// frozen: only the unscaled nodes play (a paused frame loop).
+    static void Update(float dt, float unscaledDt, bool frozen);
     /// Kills a node: OnKill fires (unless silent) and the handle goes invalid.
     static void Kill(Node& n, bool complete, bool silent = false);
     static void Complete(Node& n, bool withCallbacks);

@@ -73,8 +73,10 @@ def boost_bar():
 
 
 def tap_hint():
+    # Anchored to the middle, where the camera holds the player's walker: the boots stay
+    # on its sneakers on a screen taller than 9:16 too (at 9:16, 650 above the bottom).
     return node("TapHint", [
-        rect((0, 650), (700, 620), (0.5, 0)),
+        rect((0, -310), (700, 620)),
         {"type": "TapAndReleaseAnimator", "_boots": "@BootsRoot/Boots:AnchoredRect",
          "_hand": "@Hand:AnchoredRect", "_circle": "@Circle:AnchoredRect",
          "_text": "@Label:AnchoredRect"}], [
@@ -101,6 +103,24 @@ def tap_hint():
     ])
 
 
+# The corner buttons: real-time press feedback (the pause menu stops the race's time) and
+# a press that is the button's, never a step.
+CORNER_BUTTON = {"unscaledTime": True, "claimsPress": True}
+
+
+def round_button(name, icon, script, pos, anchor):
+    """A round icon button on the HUD's dark back (pause, gear)."""
+    b = button(name, None, pos, (140, 140), "#1E2340B3", anchor, icon=icon,
+               script_fields=dict(CORNER_BUTTON))
+    b["components"].append({"type": script, "_button": "@:ButtonScript"})
+    return b
+
+
+def pause_button():
+    # The race's top-left corner, clear of the level label and the progress line.
+    return round_button("PauseButton", "Pause", "PauseButton", (110, -95), (0, 1))
+
+
 def crystals():
     return ui.crystal_counter()
 
@@ -110,12 +130,16 @@ def logo():
     # The level waiting to be raced shows under it, on a pill of its own.
     level = label("Level", "LEVEL 1", (0, -232), (440, 100), ui.HEADING - 10, fit=True)
     level["components"].append({"type": "LevelIndicator", "_text": "@Text:Text"})
+    # The gear fades with the logo: it is there exactly while the screen waits, in the
+    # top-left corner across from the crystal count.
+    gear = round_button("SettingsButton", "Gear", "SettingsButton", (-430, 320), (0.5, 0.5))
     return node("Logo", [rect((0, -420), (980, 360), (0.5, 1)), {"type": "UiGroup"}], [
         label("Title", "HOPLANE", (0, 40), (980, 240), 200, ui.YELLOW),
         pill("SubtitleBack", (0, -110), (860, 84), "#1E2340B3"),
         label("Subtitle", "step by step to the finish", (0, -108), (980, 80), ui.BODY),
         pill("LevelBack", (0, -234), (460, 104), "#1E2340B3"),
         level,
+        gear,
     ])
 
 
@@ -138,7 +162,7 @@ def game_page():
          "_ai1Dot": "@TopPanelDefault/Ai1Smile/Dot:Image",
          "_ai2Dot": "@TopPanelDefault/Ai2Smile/Dot:Image"}], [
         progress_panel(), bonus_panel(), level_label("LevelIndicatorDefault", ui.WHITE),
-        level_label("LevelIndicatorBonus", ui.YELLOW), boost_bar(),
+        level_label("LevelIndicatorBonus", ui.YELLOW), boost_bar(), pause_button(),
     ])
     # The tap area first, so every button and widget drawn after it takes its own press.
     tap = node("TapArea", [rect(stretch=True), {"type": "HitArea"}, {"type": "TapToStartArea"}])

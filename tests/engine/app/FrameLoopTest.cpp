@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,6 +232,99 @@ TEST_F(FrameLoopTest, ThePhysicsStepCanBeReplacedAndPutBack) {
     FrameLoop::RunFrame(0.02f);
     EXPECT_EQ(steps, 3);
     EXPECT_LT(faller->GetTransform()->Position().y, y);
+}
+
+// A pause: the paused frames run the pointer and the unscaled tweens only.
+TEST_F(FrameLoopTest, APausedFrameTakesThePointerAndRunsOnlyTheUnscaledTweens) {
+    Canvas* canvas = uitest::MakeCanvas();
+    Image* button = uitest::MakeBox("Button", canvas->GetTransform(), {0, 0}, {400, 400});
+    Probe* ui = button->GetGameObject()->AddComponent<Probe>();
+    Box("Ground", {0, -0.5f, 0}, false, false);
+    GameObject* faller = Box("Faller", {0, 2, 0}, true, false);
+    float game = 0, menu = 0;
+    Tweens::Float(0, 1, 10, [&game](float v) { game = v; }).SetEase(Ease::Linear);
+    Tweens::Float(0, 1, 10, [&menu](float v) { menu = v; }).SetEase(Ease::Linear).SetUnscaled();
+    FrameLoop::RunFrame(0.02f);  // the tweens begin
+    FrameLoop::RunFrame(0.02f);
+    const float y = faller->GetTransform()->Position().y;
+    const float gameAt = game, menuAt = menu;
+    const double time = Time::GameTimeExact();
+    ASSERT_GT(gameAt, 0.0f);
+
+    FrameLoop::SetPaused(true);
+    GameObject::Create("Late")->AddComponent<Probe>();  // waits for the game to go on
+    ui->StartRoutine(NextFrameMark());
+    ui->StartRoutine(EndOfFrameMark());
+    const Ref<GameObject> doomed(GameObject::Create("Doomed"));
+    Scene::Destroy(doomed.Get());
+    gLog.clear();
+    Input::Sampled.Add(+[] { Note("input"); });
+    Input::InjectPointer(true, uitest::ScreenOf(canvas, {0, 0}), false);
+    for (int i = 0; i < 3; ++i) FrameLoop::RunFrame(0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"input", "pointer down", "input", "input"}));
+    EXPECT_EQ(faller->GetTransform()->Position().y, y);
+    EXPECT_EQ(game, gameAt);
+    EXPECT_NEAR(menu, menuAt + 0.006f, 1e-5f);  // three frames of 0.02 s over 10 s
+    EXPECT_EQ(Time::GameTimeExact(), time);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_NE(doomed.Get(), nullptr) << "destroys wait for the game to go on";
+
+    // Going on: what waited runs, the game's clock and tweens move again.
+    FrameLoop::SetPaused(false);
+    gLog.clear();
+    FrameLoop::RunFrame(0.02f);
+    for (const char* seen : {"start", "fixed update", "routine, particles at none", "end of frame"})
+        EXPECT_NE(std::find(gLog.begin(), gLog.end(), seen), gLog.end()) << seen;
+    EXPECT_LT(faller->GetTransform()->Position().y, y);
+    EXPECT_EQ(doomed.Get(), nullptr);
+    EXPECT_NEAR(game, gameAt + 0.002f, 1e-5f);
+    Input::Sampled.Clear();
+}
+
+// What the game does after a pause is what it would have done without one: the same
+// body, tween and routine states frame for frame of game time.
+TEST_F(FrameLoopTest, AGameResumedAfterAPauseGoesOnExactlyAsWithoutIt) {
+    struct Run {
+        std::vector<float> heights, values;
+        std::vector<std::int64_t> routineAt;  // game frames at which the routine ran
+    };
+    auto play = [](int pauseAt, int pauseFor) {
+        Clean();
+        Run run;
+        Box("Ground", {0, -0.5f, 0}, false, false);
+        GameObject* faller = Box("Faller", {0, 3, 0}, true, false);
+        float value = 0;
+        Tweens::Float(0, 5, 1, [&value](float v) { value = v; }).SetEase(Ease::InOutQuad);
+        int gameFrames = 0;
+        auto* host = GameObject::Create("Host")->AddComponent<Probe>();
+        host->StartRoutine([](Run& r, int& frames) -> Routine {
+            for (int i = 0; i < 4; ++i) {
+                co_await WaitSeconds{0.1f};
+                r.routineAt.push_back(frames);
+            }
+        }(run, gameFrames));
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame == pauseAt) {
+                FrameLoop::SetPaused(true);
+                for (int i = 0; i < pauseFor; ++i) FrameLoop::RunFrame(1.0f / 60);
+                FrameLoop::SetPaused(false);
+            }
+            ++gameFrames;
+            FrameLoop::RunFrame(1.0f / 60);
+            run.heights.push_back(faller->GetTransform()->Position().y);
+            run.values.push_back(value);
+        }
+        return run;
+    };
+    const Run plain = play(-1, 0);
+    ASSERT_EQ(plain.routineAt.size(), 4u);
+    for (const auto& [at, length] : {std::pair{1, 7}, {13, 1}, {20, 45}}) {
+        SCOPED_TRACE("paused at frame " + std::to_string(at) + " for " + std::to_string(length));
+        const Run paused = play(at, length);
+        EXPECT_EQ(paused.heights, plain.heights);
+        EXPECT_EQ(paused.values, plain.values);
+        EXPECT_EQ(paused.routineAt, plain.routineAt);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/render/RenderTestWorld.h"
@@ -67,6 +69,37 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
     b->SetEnabled(true);
     EXPECT_EQ(Camera::Main(), b);
     EXPECT_EQ(Camera::AllCameras().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraTest, ATallFrameKeepsTheWidthOfViewItHasAtNineBySixteen) {
+    // A point at the right edge of a 9:16 view stays at the right edge of a 19.5:9 phone's
+    // frame; the vertical field grows. Wider frames and the default change nothing.
+    struct Case {
+        int w, h;
+        float widthBelow;
+        float fov;  // the vertical field drawn
+    };
+    const float tall = 2.0f *
+                       std::atan(std::tan(30.0f * Scalar::Deg2Rad) * 0.5625f / (390.0f / 844.0f)) *
+                       Scalar::Rad2Deg;
+    for (const Case c : {Case{540, 960, 0.5625f, 60}, Case{390, 844, 0.5625f, tall},
+                         Case{390, 844, 0, 60}, Case{960, 540, 0.5625f, 60}}) {
+        Screen::SetSize(c.w, c.h);
+        Camera* cam = MakeCamera("Cam", {0, 0, -10}, {0, 0, 0});
+        cam->WidthBelowAspect = c.widthBelow;
+        EXPECT_NEAR(cam->VerticalFieldOfView(), c.fov, 1e-3f) << c.w << "x" << c.h;
+        if (c.widthBelow > 0 && c.w < c.h) {
+            // The right edge of the 9:16 view, 10 units deep.
+            const float edge = 10 * std::tan(30.0f * Scalar::Deg2Rad) * 0.5625f;
+            EXPECT_NEAR(cam->WorldToScreenPoint({-edge, 0, 0}).x, 0.0f, 0.5f) << c.w;
+            EXPECT_NEAR(cam->WorldToScreenPoint({edge, 0, 0}).x, c.w, 0.5f) << c.w;
+        }
+        FrameLoop::ResetWorld();
+    }
 }
 
 }  // namespace

@@ -39,6 +39,25 @@ TEST_F(TweenBasics, StartValueIsReadWhenTheTweenStarts) {
     EXPECT_FLOAT_EQ(value, 7.0f);
 }
 
+TEST_F(TweenBasics, AnUnscaledTweenPlaysOnRealTimeAndOnThroughAPause) {
+    float game = 0, menu = 0;
+    Tweens::Float(0, 8, 8, [&](float v) { game = v; }).SetEase(Ease::Linear);
+    Tweens::Float(0, 8, 8, [&](float v) { menu = v; }).SetEase(Ease::Linear).SetUnscaled();
+    Time::SetTimeScale(0.5f);
+    Run(1, 0.25f);
+    EXPECT_FLOAT_EQ(game, 0.5f);  // a second of half-speed game time
+    EXPECT_FLOAT_EQ(menu, 1.0f);
+    FrameLoop::SetPaused(true);
+    Run(1, 0.25f);
+    EXPECT_FLOAT_EQ(game, 0.5f);
+    EXPECT_FLOAT_EQ(menu, 2.0f);
+    FrameLoop::SetPaused(false);
+    Time::SetTimeScale(1);
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(game, 0.75f);
+    EXPECT_FLOAT_EQ(menu, 2.25f);
+}
+
 TEST_F(TweenBasics, DefaultEaseIsOutQuad) {
     // A countdown 10 -> 0 over 10 s reads 2.5 at 5 s, not 5.
     float shown = 10;

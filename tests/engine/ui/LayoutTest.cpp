@@ -442,3 +442,42 @@ TEST_F(LayoutTest, TextDrawnAgainAfterAChangeMatchesAFreshLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ElementsPinnedToAnEdgeKeepClearOfTheSafeArea) {
+    // A tall phone's 780 x 1688 frame (scale 0.722), a notch of 94 pixels at the top and a
+    // home bar of 68 at the bottom.
+    Screen::SetSize(780, 1688);
+    Screen::SetSafeArea(0, 20, 68, 94);
+    Canvas* canvas = MakeCanvas();
+    const float s = canvas->ScaleFactor();
+    const float W = 780, H = 1688;
+    Transform* root = canvas->GetTransform();
+    auto* counter = MakeRect("Counter", root, {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 100});
+    auto* band = MakeRect("Bottom", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 400});
+    auto* middle =
+        MakeRect("Middle", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto* backdrop = MakeRect("Back", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // A full-screen group hands the safe area on: its title pinned to the top is clear too.
+    auto* title = MakeRect("Title", backdrop->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                           {0, 0}, {400, 100});
+    UiSystem::BuildFrame();
+    ExpectCorners(counter, {W - 20 - 340 * s, H - 94 - 140 * s},
+                  {W - 20 - 40 * s, H - 94 - 40 * s});
+    // Stretched across: only its bottom edge is pinned.
+    ExpectCorners(band, {0, 68}, {W, 68 + 400 * s});
+    ExpectCorners(middle, {W / 2 - 100 * s, H / 2 - 100 * s}, {W / 2 + 100 * s, H / 2 + 100 * s});
+    ExpectCorners(backdrop, {0, 0}, {W, H});  // the backdrop itself still covers the notch
+    ExpectCorners(title, {W / 2 - 200 * s, H - 94 - 100 * s}, {W / 2 + 200 * s, H - 94});
+
+    // Hostile insets are held to a third of the side; none gives the old layout.
+    Screen::SetSafeArea(-5, 100000, 0, 0);
+    EXPECT_EQ(Screen::SafeLeft(), 0);
+    EXPECT_EQ(Screen::SafeRight(), 260);
+    Screen::SetSafeArea(0, 0, 0, 0);
+    UiSystem::BuildFrame();
+    ExpectCorners(title, {W / 2 - 200 * s, H - 100 * s}, {W / 2 + 200 * s, H});
+}
+
+}  // namespace

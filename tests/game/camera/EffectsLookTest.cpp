@@ -16,8 +16,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextMesh.h"
 #include "game/camera/AppleCrashEffect.h"
-#include "game/camera/ParticleEffects.h"
-#include "game/camera/ShitCrashEffect.h"
+#include "game/world/ParticleEffects.h"
+#include "game/world/ShitCrashEffect.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/camera/AppleCrashEffect.h"
-#include "game/camera/ShitCrashEffect.h"
+#include "game/world/ShitCrashEffect.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "game/core/Level.h"
 #include "game/core/Road.h"
-#include "game/walkers/AppleChanger.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/CheckPointPlatform.h"
+#include "game/world/Crystal.h"
 #include "game/world/FinishPlatform.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 #include "game/world/StartPlatform.h"
 #include "tests/game/LevelFixture.h"
 

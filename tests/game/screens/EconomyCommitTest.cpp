@@ -17,8 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
 #include "game/progression/BoxRewardController.h"
-#include "game/progression/ShopItem.h"
-#include "game/progression/UnlockRandom.h"
 #include "game/screens/ChestRoomPage.h"
 #include "game/screens/FinishBonusLevelPage.h"
 #include "game/screens/FinishPage.h"
@@ -26,6 +24,8 @@
 #include "game/screens/GamePage.h"
 #include "game/screens/RevivePage.h"
 #include "game/screens/RewardPage.h"
+#include "game/screens/ShopItem.h"
+#include "game/screens/UnlockRandom.h"
 #include "tests/game/ScreenRaceFixture.h"
 #include "tests/game/StoreCommits.h"
 

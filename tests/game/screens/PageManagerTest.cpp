@@ -117,6 +117,30 @@ TEST_F(PageManagerTest, UnknownPageLogsItsTypeAndLeavesNothingOpen) {
     EXPECT_EQ(gCalls, Calls{"TestShopPage:Open+"});
 }
 
+TEST_F(PageManagerTest, OpenStartPageGoesBackToTheStartPageOrLogsWithoutOne) {
+    Build();
+    Frame();
+    PageManager::Open<ShopPage>();
+    gCalls.clear();
+    PageManager::OpenStartPage();
+    EXPECT_EQ(gCalls, (Calls{"TestShopPage:Close-", "TestGamePage:Open+"}));
+    EXPECT_EQ(PageManager::OpenedPage(), game);
+
+    // A scene whose pages hold no start page.
+    Scene::Destroy(manager->GetGameObject());
+    Frame();
+    manager = GameObject::Create("Pages2")->AddComponent<PageManager>();
+    manager->_pagesStorage.push_back(shop->GetGameObject());
+    Frame();
+    PageManager::Open<ShopPage>();
+    gCalls.clear();
+    LogCapture log;
+    PageManager::OpenStartPage();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Page not found: no start page"});
+    EXPECT_EQ(gCalls, Calls{"TestShopPage:Close-"});
+    EXPECT_EQ(PageManager::OpenedPage(), nullptr);
+}
+
 TEST_F(PageManagerTest, ClosedPagesStopDrawingButKeepRunning) {
     Build();
     Frame();

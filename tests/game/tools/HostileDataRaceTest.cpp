@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/config/MovementConfig.h"
 #include "game/config/RewardsConfig.h"
-#include "game/core/LevelCheck.h"
+#include "game/level/LevelCheck.h"
 #include "game/progression/Reward.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/Sneaker.h"

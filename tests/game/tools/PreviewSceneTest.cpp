@@ -6,8 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "game/config/ColorSettings.h"
 #include "game/tools/PreviewScene.h"
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
 #include "tests/game/GameTestEnv.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <set>
 #include <string_view>
 
-#include "game/walkers/Apple.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
-#include "game/walkers/Key.h"
-#include "game/walkers/Shit.h"
+#include "game/world/Apple.h"
+#include "game/world/AppleChanger.h"
+#include "game/world/Crystal.h"
+#include "game/world/Key.h"
+#include "game/world/Shit.h"
 #include "tests/game/RaceFixture.h"
 
 using gametest::Frames;

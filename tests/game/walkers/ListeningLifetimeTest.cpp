@@ -2,8 +2,8 @@
 // event it heard (raising the event afterwards touches nothing freed), and a pooled
 // apple holder stops hearing its road's booster while parked and hears it again once
 // a slot takes it out.
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/CheckPointPlatform.h"
 #include "tests/game/RaceFixture.h"
 

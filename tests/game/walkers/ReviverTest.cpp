@@ -1,6 +1,7 @@
 // Deaths and respawns: the last reached checkpoint, the 1 s plus five frames of a
 // death, portals with their SpawnTime, and the revival offer of a bonus level.
-#include "game/screens/RevivePage.h"
+#include <vector>
+
 #include "game/walkers/Portal.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/StartPlatform.h"
@@ -135,11 +136,14 @@ TEST_F(ReviverTest, OnABonusLevelAPlainDeathIsOfferedForRevivalAndAPortalStillRe
     Start();
     ASSERT_TRUE(LevelGenerator::IsBonusLevelSpawned);
     SneakersParent* old = Player();
+    std::vector<SneakersParent*> offered;
+    Subscription offers =
+        Reviver::ReviveOffered.Listen([&](SneakersParent* w) { offered.push_back(w); });
     GameController::Dead(old->_leftSneaker.Get(), false, nullptr);
-    EXPECT_EQ(RevivePage::SneakersParent.Get(), old) << "handed to the revive screen";
+    ASSERT_EQ(offered, std::vector<SneakersParent*>{old}) << "offered to the revive screen once";
     Frames(120);
     EXPECT_EQ(Player(), old) << "no respawn of its own";
-    Reviver::RespawnPlayer(RevivePage::SneakersParent.Get(), false);  // the revival is taken
+    Reviver::RespawnPlayer(old, false);  // the revival is taken
     ASSERT_GT(FramesUntilReplaced(GameController::PlayerSneakerParents(), old, 10), 0);
     SneakersParent* revived = Player();
     CollisionController::BootsTriggerEntered(

@@ -3,8 +3,8 @@
 // picture, though both stay alive (parked, pooled) for the next race.
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/walkers/Crystal.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/Crystal.h"
 #include "tests/engine/render/RecordingBackend.h"
 #include "tests/game/RaceFixture.h"
 

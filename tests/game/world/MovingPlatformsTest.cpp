@@ -4,16 +4,16 @@
 #include <sstream>
 
 #include "engine/render/TrailRenderer.h"
-#include "game/camera/ParticleEffects.h"
 #include "game/core/Level.h"
 #include "game/core/LevelGenerator.h"
-#include "game/walkers/AppleChanger.h"
 #include "game/walkers/BoosterController.h"
-#include "game/walkers/Crystal.h"
+#include "game/world/AppleChanger.h"
 #include "game/world/Cannon.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/Crystal.h"
 #include "game/world/MovementPlatform.h"
 #include "game/world/Nucleus.h"
+#include "game/world/ParticleEffects.h"
 #include "game/world/ShitPlatform.h"
 #include "tests/game/RaceFixture.h"
 

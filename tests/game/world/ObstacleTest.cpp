@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/LevelCasher.h"
-#include "game/core/LevelCheck.h"
+#include "game/level/LevelCheck.h"
 #include "game/tools/HeadlessDemo.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/world/Pendulum.h"
