@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
@@ -26,11 +28,11 @@
 #include "game/screens/ShopDownStateChanger.h"
 #include "game/screens/ShopPage.h"
 #include "game/screens/UnlockRandom.h"
-#include "game/walkers/MovementAIController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/LayerHelper.h"
 #include "game/world/Pendulum.h"
 #include "game/world/Platform.h"
 #include "game/world/RotatableCiller.h"
@@ -91,6 +93,20 @@ ButtonScript* EndPageButton(BasePage* page) {
     return nullptr;
 }
 
+// A killer along a ray, as the computer walkers' probes see one, but read as a player
+// reads it: a rotating killer lying along the lane in its rest leaves the way free, so
+// it is no danger until it starts to turn.
+bool SeesKiller(Vector3 position, Vector3 direction, float length) {
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(position, direction, length,
+                               static_cast<std::uint32_t>(LayerHelper::GetPlatformLayer()), hit))
+        return false;
+    const eng::Collider* c = hit.GetCollider();
+    if (!c || !c->GetGameObject()->HasTag("Killer")) return false;
+    const RotatableCiller* rotor = c->GetGameObject()->GetComponentInParent<RotatableCiller>();
+    return !rotor || !(rotor->SecondsAtRest() > 0);
+}
+
 }  // namespace
 
 std::optional<BotProfile> ParseBotProfile(std::string_view name) {
@@ -125,14 +141,14 @@ bool ScreenBot::DangerAhead(bool ownCracks, bool probes) {
     // A killer where the next steps go: the computer walkers' forward probes.
     const Vector3 ru = (r + u).Normalized();
     const Vector3 rf2 = (r + f / 2.0f).Normalized(), rb2 = (r - f / 2.0f).Normalized();
-    using M = MovementAIController;
     if (probes) {
+        const auto& sees = SeesKiller;
         // A killer over or beside the walker already: standing still is worse, step on.
-        if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
-            M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
+        if (sees(pl, -u, 2) || sees(pr, -u, 2) || sees(pl, f, 5) || sees(pr, -f, 5) ||
+            sees(pr, u, 10) || sees(pl, u, 10))
             return false;
-        if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
-            M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
+        if (sees(pr, ru, 4) || sees(pl, ru, 4) || sees(pl, r, 4) || sees(pr, r, 4) ||
+            sees(pl, rf2, 3.5f) || sees(pr, rb2, 3.5f))
             return true;
     }
     // A gap: a crumbling platform ahead that is cracked or has fallen.

@@ -273,6 +273,19 @@ TEST_F(LevelToolTest, TheIdealBotLetsGoWhereHoldingThroughDies) {
     EXPECT_LE(hold.wins, 1);
 }
 
+TEST_F(LevelToolTest, TheHumanBotWalksPastARotorLyingAlongTheLane) {
+    // Easy05's traps are rotors. Read as a danger while they lie along the lane, they kept
+    // the human-like bot waiting until its patience ran out, and it walked on as they
+    // turned across: it won 4 of 8. Seen as the free way they are, it waits for the turn.
+    leveltool::PlayOptions o;
+    o.races = 8;
+    o.profile = BotProfile::Human;
+    leveltool::PlayStats s;
+    std::string why;
+    ASSERT_TRUE(leveltool::Play("Easy05", o, s, why)) << why;
+    EXPECT_GE(s.wins, 6) << s.deaths << " deaths";
+}
+
 TEST_F(LevelToolTest, PlayPrintsTheFiguresAndCountsDeathsPerObstacle) {
     leveltool::PlayOptions o;
     o.races = 2;
