@@ -210,7 +210,7 @@ bool ScreenBot::IdealDangerAhead() {
     const Vector3 at = (l.x * f.x + l.z * f.z) > (r.x * f.x + r.z * f.z) ? l : r;
     // A trap on the way, not yet under a sneaker, that strikes before the walker is past;
     // once it sets off past one in its rest, it goes on (stopping halfway is the danger).
-    bool stop = false;
+    bool stop = false, committed = false;
     const void* nearest = nullptr;
     float nearestAhead = kTrapLookAhead;
     auto look = [&](const void* trap, const Vector3& where, float atRest, float rest) {
@@ -221,7 +221,10 @@ bool ScreenBot::IdealDangerAhead() {
             if (trap == _goingPast && ahead <= 0.5f) _goingPast = nullptr;  // past it
             return;
         }
-        if (trap == _goingPast) return;
+        if (trap == _goingPast) {
+            committed = true;
+            return;
+        }
         // Seconds until the walker would be past it, at a brisk walk, and a margin.
         // From far off a rest may be too short to be past in: it sets off at a rest's start.
         const float past =
@@ -241,8 +244,9 @@ bool ScreenBot::IdealDangerAhead() {
     for (const Ref<Pendulum>& p : _pendulums)
         if (const Pendulum* o = p.Get())
             look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
-    if (stop) return true;
-    if (nearest) _goingPast = nearest;
+    // Halfway past one trap it does not stop for the next: it would stop inside the first.
+    if (stop && !committed) return true;
+    if (nearest && !committed) _goingPast = nearest;
     // It knows every killer's beat, so it needs no probe; a gap it still looks for.
     return DangerAhead(false, false);
 }
