@@ -534,7 +534,7 @@ def intro_level(n, kind):
 
 
 # Levels whose rotor traps stay single: played, their pairs stopped even the ideal bot.
-UNPAIRED = {19, 22}
+UNPAIRED = {19}
 
 
 def mixed_easy(n):
@@ -628,7 +628,8 @@ def easy_ramp():
 def mixed(rng, count, every, portals):
     """A mixed level of the Medium and Hard lists: a feature every `every` platforms,
     its kinds drawn in turn from shuffled rounds of all kinds (every other trap kind a
-    trap, at least three traps), and `portals` portals."""
+    trap, at least five traps: fewer, and a walker that never lets go dies a few times
+    and still wins), and `portals` portals."""
     spots = list(range(18, count - 12, 9))
     at = sorted(rng.sample(spots, min(portals, len(spots))))
     kinds = []
@@ -638,7 +639,7 @@ def mixed(rng, count, every, portals):
         kinds += round_
     feats = spread(count, kinds[:count // every])
     feats = [f for f in feats if all(not (p - 3 <= f[1] <= p + 3) for p in at)]
-    feats = traps_in(rng, feats, 3)
+    feats = traps_in(rng, feats, 5)
     # At least one trap is a rotor, in a pair where it can be.
     if not any(k == "rotating" and o.get("trap") for k, _, o in feats):
         j = next(n for n, (_, _, o) in enumerate(feats) if o.get("trap"))

@@ -273,6 +273,19 @@ TEST_F(LevelToolTest, TheIdealBotLetsGoWhereHoldingThroughDies) {
     EXPECT_LE(hold.wins, 1);
 }
 
+TEST_F(LevelToolTest, TheIdealBotDoesNotStopHalfwayPastARotorForTheNext) {
+    // Easy22's rotors stand in pairs a few platforms apart. Setting off past the first in
+    // its rest, the ideal bot stopped for the second while the first still swept its
+    // walker, and died there again and again (1 win in 8).
+    leveltool::PlayOptions o;
+    o.races = 4;
+    o.profile = BotProfile::Ideal;
+    leveltool::PlayStats s;
+    std::string why;
+    ASSERT_TRUE(leveltool::Play("Easy22", o, s, why)) << why;
+    EXPECT_EQ(s.wins, 4) << s.deaths << " deaths";
+}
+
 TEST_F(LevelToolTest, TheHumanBotWalksPastARotorLyingAlongTheLane) {
     // Easy05's traps are rotors. Read as a danger while they lie along the lane, they kept
     // the human-like bot waiting until its patience ran out, and it walked on as they
