@@ -3,8 +3,8 @@
 
     python3 scripts/make-levels.py
 
-Thirty Easy levels (the ramp, EASY below), ten Medium and twelve Hard levels of mixed
-kinds, four crystal-rich bonus levels, each with one player lane between two computer
+Fifty Easy levels (the ramp, easy_ramp() below), twelve Medium and twelve Hard levels of
+mixed kinds, four crystal-rich bonus levels with traps, each with one player lane between two computer
 lanes, and configs/LevelStorage.json listing them. The platform and obstacle kinds come
 from the builders of scripts/levelkit/ (see KINDS). The format is described in
 assets/levels/README.md.
@@ -192,6 +192,8 @@ def level(name, count, seed, bonus=False, key_at=None, plan=None):
     if plan:
         for kind, i, options in plan.features:
             for li in range(len(LANES)):
+                if options.get("player_only") and LANES[li][0] != "Player":
+                    continue
                 KINDS[kind](data, li, i, dict(options))
     return data
 
@@ -324,6 +326,13 @@ KINDS = {kind: missing(kind) for kind in KIND_NAMES}
 PLATFORM_FEATURES = ("moving", "door", "crumbling")
 
 
+TRAP_PAUSE = 1.6  # a trap's rests, out and in (the warning shake included)
+TRAPS = ("spikes", "pusher", "rotating")  # the kinds that can be traps
+# A rotor trap's rest across the lane: with its two turns still shorter than a person
+# waits before stepping anyway (2.5 s), long enough that holding through meets it.
+TRAP_ACROSS = 1.2
+
+
 def timing(options, **base):
     """Timing values: base, slowed by a third for a kind's gentle first appearance and
     scaled by options["pace"] (below 1: faster)."""
@@ -378,14 +387,21 @@ def kit_kinds(mods):
                 # The pace shortens the strike, not the rest: a walker needs the rest.
                 t = timing(o, **base)
                 t["pause"] = max(t["pause"], timing({"gentle": o.get("gentle", False)}, **base)["pause"])
+                # A trap rests out as long as in: half its beat it blocks the way, so a
+                # walker that keeps stepping meets it and one that waits a rest passes.
+                # Its rest stays short of the time a person waits before stepping anyway.
+                if o.get("trap"):
+                    t["pause"] = TRAP_PAUSE
                 obst.place(data, lane_name(li), i, builder, "%s%02d" % (name, i),
-                           start_offset=offset_for(li, i), **t)
+                           start_offset=offset_for(li, i), double_pause=bool(o.get("trap")), **t)
             return put
 
         def rotating(data, li, i, o):
             # The rotor rests long along the lane (the way past) and shorter across it;
             # its rests stay well above the warning shake (0.25 s).
-            t = timing(o, along=o.get("along", 2.4), across=o.get("across", 0.9), turn=o.get("turn", 0.45))
+            # A trap rests across the lane longer.
+            across = o.get("across", TRAP_ACROSS if o.get("trap") else 0.9)
+            t = timing(o, along=o.get("along", 2.4), across=across, turn=o.get("turn", 0.45))
             angle = o.get("angle", 90)
             ease = obst.EASE_IN_OUT
             steps = [{"IsPause": True, "Duration": max(2.4, t["along"]), "IsNeedShake": True},
@@ -401,9 +417,10 @@ def kit_kinds(mods):
             a = math.radians(yaw)
             side = o.get("side", 1.0)
             top = [r(x + side * math.sin(a)), r(y + n["scale"][1] / 2), r(z + side * math.cos(a))]
+            # The second rotor of a pair keeps its beat to the first's (see paired()).
+            start = r(offset_for(li, o.get("base", i)) + o.get("phase", 0.0))
             obstacles(data, li).append(obst.rotatable_ciller(
-                lane_name(li), "RotatableCiller%02d" % i, top, yaw, start_offset=offset_for(li, i),
-                steps=steps))
+                lane_name(li), "RotatableCiller%02d" % i, top, yaw, start_offset=start, steps=steps))
 
         def pendulum(data, li, i, o):
             # A pendulum sweeps its platform twice a cycle, low enough for a goose on
@@ -434,16 +451,27 @@ def make_plan(count, features, portals=()):
         taken.update((p, p + 1))
     flat = set()
     for kind, i, o in features:
-        flat.update(range(i - 2, i + o.get("run", 1) + 2))
+        # Before a trap the narrow gaps reach farther: a walker lets go a few steps off it.
+        flat.update(range(i - (4 if o.get("trap") else 2), i + o.get("run", 1) + 2))
     for p in portals:
         flat.update(range(p - 2, p + 3))
+    # No checkpoint right beside a feature: a walker comes back there standing still, and
+    # a rotor's sweep or a pendulum's swing reaches the platforms next to its own.
+    beside = set()
+    for kind, i, o in features:
+        beside.update((i - 1, i + o.get("run", 1)))
     checkpoints = set()
     safe = {p + 1 for p in portals}  # a portal's exit is a checkpoint too
     previous = 0  # where the feature before ends: a checkpoint behind it does not count
     for kind, i, o in features:
+        # A trap has no checkpoint of its own: a death there costs a walk back, so
+        # stepping into it on the chance that it is open does not pay.
+        if o.get("trap"):
+            previous = i + o.get("run", 1)
+            continue
         if not any(max(previous, i - 7) <= c < i for c in checkpoints | safe):
             c = i - 2
-            while (c in taken or c in portals) and c > previous:
+            while (c in taken or c in portals or c in beside) and c > previous:
                 c -= 1
             if c > max(2, previous - 1):
                 checkpoints.add(c)
@@ -452,7 +480,7 @@ def make_plan(count, features, portals=()):
     for i in range(1, count - 4):
         if i in checkpoints or i in safe or i in portals:
             last = i
-        elif i - last >= 15 and i not in taken:
+        elif i - last >= 15 and i not in taken and i not in beside:
             checkpoints.add(i)
             last = i
     return Plan(checkpoints, portals, [(k, i, o) for k, i, o in features], flat)
@@ -471,48 +499,137 @@ def spread(count, kinds, first=8, margin=6):
 
 
 # --- the shipped ramp ---------------------------------------------------------------
-# Easy, the list the game plays: each kind first alone in a gentle spot (slow timings,
-# a checkpoint just before it), then in pairs and mixes. Entries: (platforms, features,
-# portals); features are (kind, index, options) or made by spread().
-EASY = [
-    (20, [], ()),                                                   # 01 hold to walk
-    (22, [], ()),                                                   # 02 apples
-    (24, [], ()),                                                   # 03 a key, a checkpoint
-    (26, [("moving", 12, {"gentle": True})], ()),                   # 04 moving platform
-    (28, [("crumbling", 13, {"gentle": True})], ()),                # 05 crumbling platform
-    (30, [("spikes", 15, {"gentle": True})], ()),                   # 06 spikes
-    (32, [("door", 16, {"gentle": True})], ()),                     # 07 door platform
-    (34, [("pendulum", 17, {"gentle": True})], ()),                 # 08 pendulum
-    (36, [], (18,)),                                                # 09 portal over a chasm
-    (38, [("pusher", 19, {"gentle": True})], ()),                   # 10 pusher
-    (40, [("rotating", 20, {"gentle": True})], ()),                 # 11 rotating killer
-    (42, [("cannon", 21, {"gentle": True})], ()),                   # 12 cannon
-    (44, spread(44, ["moving", "crumbling", "moving", "crumbling"]), ()),
-    (46, spread(46, ["spikes", "door", "spikes"]), ()),
-    (48, spread(48, ["pendulum", "pendulum"]), (26,)),
-    (50, spread(50, ["pusher", "spikes", "pusher"]), ()),
-    (52, spread(52, [("crumbling", {"run": 3}), "moving", "door"]), ()),
-    (54, spread(54, ["rotating", "pendulum", "rotating"]), ()),
-    (56, spread(56, ["cannon", "spikes"], margin=30), (44,)),
-    (58, spread(58, ["door", "pusher", "moving", "pusher"]), ()),
-    (60, spread(60, ["pendulum", "rotating", "crumbling", "spikes"]), ()),
-    (62, spread(62, ["spikes", "spikes", "spikes", "moving"]), ()),
-    (64, spread(64, ["cannon", "moving", "cannon"]), ()),
-    (66, spread(66, ["pusher", "pendulum"], margin=34), (40,)),
-    (68, spread(68, ["moving", "door", ("crumbling", {"run": 2}), "moving", "door"]), ()),
-    (70, spread(70, ["pendulum", "spikes", "pusher", "rotating", "cannon"]), ()),
-    (72, spread(72, ["rotating", "crumbling", "spikes", "moving", "pendulum", "pusher"]), ()),
-    (74, spread(74, ["cannon", "door", "pendulum", "spikes", "rotating", "crumbling"]), ()),
-    (76, spread(76, ["pusher", "moving", "spikes"], first=8, margin=44)
-     + spread(76, ["pendulum", "rotating"], first=42, margin=8), (30,)),
-    (78, spread(78, ["moving", "spikes", "pendulum", "crumbling", "pusher", "rotating",
-                     "door", "cannon"], first=8, margin=26), (60,)),  # 30 every kind
-]
+# Easy, the list the game plays. 01-03 teach holding to walk (apples, a key, a
+# checkpoint) and are won by holding. From 04 on every level holds at least one trap
+# (spikes, a pusher or a rotor that blocks the way half its beat), so a walker that
+# never lets go meets it, and one that waits a rest passes. 04-12 bring each kind in
+# alone and gentle (a third slower, a checkpoint just before it), with a trap after it
+# where the kind is none itself; 13-50 mix the kinds, features closer and traps more
+# frequent as the list goes on. Entries: (platforms, features, portals); features are
+# (kind, index, options).
+INTRO = ["rotating", "moving", "spikes", "crumbling", "door", "pendulum", "portal", "pusher", "cannon"]
+EASY_COUNT = 50
+# The Easy list's traps are rotors: the way past (lying along the lane) stays open longer
+# than a walk across, so one who watches passes; later lists use every trap kind.
+EASY_TRAPS = ("rotating",)
+
+
+def easy_count(n):
+    """Platforms a lane of Easy level n before its features' room: 20 for the first, 83
+    for the last (from 04 on a level has 8 more)."""
+    return 20 + (n - 1) * 13 // 10
+
+
+def intro_level(n, kind):
+    """Easy level n (04 to 12): kind alone and gentle, then two traps."""
+    count = easy_count(n) + 8
+    at = count * 2 // 5
+    feats, portals = [], ()
+    if kind == "portal":
+        portals = (at,)
+    else:
+        feats.append((kind, at, {"gentle": True}))
+    feats.append(("rotating", count * 3 // 5, {"trap": True}))
+    return count, paired(feats, count), portals
+
+
+# Levels whose rotor traps stay single: played, their pairs stopped even the ideal bot.
+UNPAIRED = {19}
+
+
+def mixed_easy(n):
+    """Easy level n (13 to 50): shuffled rounds of all kinds, a feature every 11 platforms
+    at first and every 7 at the end, at least 2 + n // 15 of them traps; a portal on every
+    third level."""
+    rng = random.Random(5000 + n)
+    count = easy_count(n) + 8
+    every = max(7, 12 - n // 8)
+    portals = ()
+    if n % 3 == 0:
+        portals = (count // 2,)
+    spots = [i for i in range(8, count - 8, every) if all(not (p - 3 <= i <= p + 3) for p in portals)]
+    kinds = []
+    while len(kinds) < len(spots):
+        round_ = list(KIND_NAMES)
+        rng.shuffle(round_)
+        kinds += round_
+    feats = [(k, i, {}) for k, i in zip(kinds, spots)]
+    feats = traps_in(rng, feats, 2 + n // 15, EASY_TRAPS)
+    return count, feats if n in UNPAIRED else paired(feats, count), portals
+
+
+def traps_in(rng, feats, least, kinds=TRAPS):
+    """feats with every other feature of the trap kinds made a trap, and plain features
+    turned into traps of those kinds until least are (spread over the level)."""
+    out, made = [], 0
+    for k, i, o in feats:
+        o = dict(o)
+        if k in kinds and (made % 2 == 0 or made < least):
+            o["trap"] = True
+        if o.get("trap"):
+            made += 1
+        out.append((k, i, o))
+    plain = [j for j, (k, i, o) in enumerate(out) if not o.get("trap")]
+    while made < least and plain:
+        j = plain.pop(len(plain) // 2 if made % 2 else 0)
+        k, i, o = out[j]
+        out[j] = (rng.choice(kinds), i, dict(o, trap=True))
+        made += 1
+    return out
+
+
+PAIR_GAP = 6  # platforms between the rotors of a pair
+# The second rotor of a pair lies across the lane as a walker that keeps stepping (0.3 s a
+# platform) comes to it from the first one passed while it lay along: half a beat
+# (along 2.4, turns 0.45, across TRAP_ACROSS) after the first, plus the walk between them
+# (pair_phase()).
+
+
+def paired(feats, count):
+    """Every rotor trap becomes a pair where it can: a second rotor PAIR_GAP platforms on
+    (or the next feature, when it comes 5 to 9 platforms on, turned into it) whose beat
+    is set so that holding through meets one of the two."""
+    feats = sorted(feats, key=lambda f: f[1])
+    out = []
+    k = 0
+    while k < len(feats):
+        kind, i, o = feats[k]
+        out.append((kind, i, o))
+        k += 1
+        if kind != "rotating" or not o.get("trap") or o.get("base") is not None:
+            continue
+        nxt = feats[k][1] if k < len(feats) else None
+        if nxt is None or nxt > i + PAIR_GAP + 2:
+            j = i + PAIR_GAP
+            if j >= count - 6:
+                continue
+        elif i + 5 <= nxt <= i + 9:
+            j = nxt
+            k += 1  # the next feature gives way to the pair's second rotor
+        else:
+            continue
+        out.append(("rotating", j, dict(o, base=i, phase=pair_phase(j - i))))
+    return out
+
+
+def pair_phase(gap):
+    return round(gap * 0.3 + (2.4 + 0.45 + TRAP_ACROSS + 0.45) / 2, 3)
+
+
+def easy_ramp():
+    levels = [(20, [], ()), (22, [], ()), (24, [], ())]
+    for n, kind in enumerate(INTRO, start=4):
+        levels.append(intro_level(n, kind))
+    for n in range(len(levels) + 1, EASY_COUNT + 1):
+        levels.append(mixed_easy(n))
+    return levels
 
 
 def mixed(rng, count, every, portals):
     """A mixed level of the Medium and Hard lists: a feature every `every` platforms,
-    its kinds drawn in turn from shuffled rounds of all kinds, and `portals` portals."""
+    its kinds drawn in turn from shuffled rounds of all kinds (every other trap kind a
+    trap, at least five traps: fewer, and a walker that never lets go dies a few times
+    and still wins), and `portals` portals."""
     spots = list(range(18, count - 12, 9))
     at = sorted(rng.sample(spots, min(portals, len(spots))))
     kinds = []
@@ -521,7 +638,13 @@ def mixed(rng, count, every, portals):
         rng.shuffle(round_)
         kinds += round_
     feats = spread(count, kinds[:count // every])
-    return [f for f in feats if all(not (p - 3 <= f[1] <= p + 3) for p in at)], tuple(at)
+    feats = [f for f in feats if all(not (p - 3 <= f[1] <= p + 3) for p in at)]
+    feats = traps_in(rng, feats, 5)
+    # At least one trap is a rotor, in a pair where it can be.
+    if not any(k == "rotating" and o.get("trap") for k, _, o in feats):
+        j = next(n for n, (_, _, o) in enumerate(feats) if o.get("trap"))
+        feats[j] = ("rotating", feats[j][1], feats[j][2])
+    return paired(feats, count), tuple(at)
 
 
 def main():
@@ -530,7 +653,7 @@ def main():
     mods = kit_modules("levelkit")
     kit_kinds(mods)
     lists = {"Easy": [], "Medium": [], "Hard": []}
-    for n, (count, feats, portals) in enumerate(EASY, start=1):
+    for n, (count, feats, portals) in enumerate(easy_ramp(), start=1):
         plan = make_plan(count, feats, portals) if n > 2 else None
         key_at = count // 2 if n % 3 == 0 else None
         if key_at is not None and plan:
@@ -541,11 +664,11 @@ def main():
         lists["Easy"].append(name)
     # Medium and Hard: longer levels, features closer together, faster timings.
     rng = random.Random(77)
-    for group, seed, lengths, every, pace in (("Medium", 3000, range(50, 80, 3), 8, 0.85),
+    for group, seed, lengths, every, pace in (("Medium", 3000, range(50, 86, 3), 8, 0.85),
                                               ("Hard", 4000, range(60, 96, 3), 6, 0.7)):
         for n, count in enumerate(lengths, start=1):
             feats, portals = mixed(rng, count, every, 1 + n % 2)
-            feats = [(k, i, {"pace": pace}) for k, i, _ in feats]
+            feats = [(k, i, dict(o, pace=pace)) for k, i, o in feats]
             plan = make_plan(count, feats, portals)
             key_at = count // 2 if n % 3 == 0 else None
             while key_at is not None and key_at in {i for _, i, _ in feats} | set(portals) | {p + 1 for p in portals}:
@@ -553,8 +676,13 @@ def main():
             name = "%s%02d" % (group, n)
             write(name, level(name, count, seed + n, key_at=key_at, plan=plan))
             lists[group].append(name)
-    for n, count in enumerate([24, 30, 36, 42], start=1):
-        write("Bonus%02d" % n, level("Bonus%02d" % n, count, 2000 + n, bonus=True))
+    # Bonus levels: crystals on every platform, and a trap on the way to them, so greed
+    # that never lets go can cost the run (and a revive is worth its price).
+    for n, count in enumerate([30, 33, 36, 42], start=1):
+        # On the player's lane only: the computer walkers race the bonus level unhindered.
+        traps = [(("spikes", "pusher", "pusher", "spikes")[n - 1], count // 3, {"trap": True, "player_only": True})]
+        write("Bonus%02d" % n, level("Bonus%02d" % n, count, 2000 + n, bonus=True,
+                                     plan=make_plan(count, traps)))
     write_storage(lists, ["Bonus%02d" % n for n in range(1, 5)])
     # Level-world kits, one module each in scripts/levelkit/: node builders for their
     # platform and obstacle kinds, and showcase(kit) -> [(name, level)] for looking at them.

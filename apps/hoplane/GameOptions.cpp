@@ -96,8 +96,9 @@ void Describe(CLI::App& app, GameOptions& c, Raw& r) {
                            "Easy|Medium|Hard");
     r.botOpt = app.add_option("--bot", r.bot,
                               "a bot presses the screens and holds the pointer in races: ideal "
-                              "(the default) or human")
-                   ->type_name("[ideal|human]")
+                              "(the default, lets go when waiting is needed), human or hold "
+                              "(never lets go)")
+                   ->type_name("[ideal|human|hold]")
                    ->expected(0, 1)
                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--uncapped", c.uncapped, "no vsync and no frame pacing (for measuring)");
@@ -172,7 +173,7 @@ GameOptions GameOptions::Parse(int argc, const char* const* argv) {
             if (auto p = ParseBotProfile(r.bot))
                 c.botProfile = *p;
             else
-                c.errors.push_back("--bot takes ideal or human, not \"" + r.bot + "\"");
+                c.errors.push_back("--bot takes ideal, human or hold, not \"" + r.bot + "\"");
         }
     }
     auto name = [&](const CLI::Option* o, const std::string& v, std::string& into,

@@ -480,14 +480,14 @@ void PrintStats(const PlayStats& s, std::ostream& out) {
     }
 }
 
-std::string MarkdownTable(const std::vector<PlayStats>& ideal,
-                          const std::vector<PlayStats>& human) {
+std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human,
+                          const std::vector<PlayStats>& hold) {
     std::string t =
         "| # | level | group | bot | win rate | median time (s) | spread (s) | deaths/race | "
         "deadliest |\n|---|---|---|---|---|---|---|---|---|\n";
-    const std::size_t n = std::max(ideal.size(), human.size());
+    const std::size_t n = std::max({ideal.size(), human.size(), hold.size()});
     for (std::size_t i = 0; i < n; ++i)
-        for (const auto* list : {&ideal, &human}) {
+        for (const auto* list : {&ideal, &human, &hold}) {
             if (i >= list->size()) continue;
             const PlayStats& s = (*list)[i];
             char row[320];
@@ -498,8 +498,11 @@ std::string MarkdownTable(const std::vector<PlayStats>& ideal,
             std::snprintf(row, sizeof row,
                           "| %zu | %s | %s | %s | %d/%d (%.0f%%) | %.1f | %.1f | %.2f | %s |\n",
                           i + 1, s.level.c_str(), s.group.c_str(),
-                          list == &ideal ? "ideal" : "human", s.wins, s.races, 100 * s.WinRate(),
-                          s.MedianTime(), s.TimeSpread(), s.DeathsPerRace(), worst.c_str());
+                          list == &ideal   ? "ideal"
+                          : list == &human ? "human"
+                                           : "hold",
+                          s.wins, s.races, 100 * s.WinRate(), s.MedianTime(), s.TimeSpread(),
+                          s.DeathsPerRace(), worst.c_str());
             t += row;
         }
     return t;
@@ -616,7 +619,8 @@ struct Image {
     }
 };
 
-constexpr std::uint32_t kIdeal = 0x2f6fd0, kHuman = 0xe07020, kGrid = 0xdddddd, kInk = 0x222222;
+constexpr std::uint32_t kIdeal = 0x2f6fd0, kHuman = 0xe07020, kHold = 0x30a050, kGrid = 0xdddddd,
+                        kInk = 0x222222;
 
 // A platform kind's colour on the maps (the player's lane; the computer lanes paler).
 std::uint32_t KindColour(const std::string& kind) {
@@ -645,8 +649,9 @@ const char* KillerLetter(const std::string& kind) {
 }  // namespace
 
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human, std::string* why) {
-    const std::size_t n = std::max(ideal.size(), human.size());
+                const std::vector<PlayStats>& human, std::string* why,
+                const std::vector<PlayStats>& hold) {
+    const std::size_t n = std::max({ideal.size(), human.size(), hold.size()});
     const int col = 64, left = 70, top = 40, panel = 220, gap = 60;
     // Each level by its whole name: across its column when it fits, else reading upward.
     int labels = 30;
@@ -671,10 +676,20 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
     img.Text(left, 10, "WIN RATE", kInk, 3);
     img.Text(left + 200, 14, "IDEAL", kIdeal, 2);
     img.Text(left + 260, 14, "HUMAN", kHuman, 2);
+    if (!hold.empty()) img.Text(left + 320, 14, "HOLD", kHold, 2);
     img.Text(left, winBase + gap / 2 - 2, "MEDIAN TIME", kInk, 3);
     int prev[2][2] = {{-1, -1}, {-1, -1}};
+    int holdPrev[2] = {-1, -1};
     for (std::size_t i = 0; i < n; ++i) {
         const int x = left + col * static_cast<int>(i);
+        if (i < hold.size()) {  // the hold bot's win rate: a line over the bars
+            const int hx = x + col / 2;
+            const int hy = winBase - static_cast<int>(panel * hold[i].WinRate());
+            if (holdPrev[0] >= 0) img.Line(holdPrev[0], holdPrev[1], hx, hy, kHold, 2);
+            img.Rect(hx - 3, hy - 3, hx + 3, hy + 3, kHold);
+            holdPrev[0] = hx;
+            holdPrev[1] = hy;
+        }
         int k = 0;
         for (const auto* l : {&ideal, &human}) {
             const std::uint32_t colour = k == 0 ? kIdeal : kHuman;
@@ -692,7 +707,7 @@ bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
             }
             ++k;
         }
-        const PlayStats& any = i < ideal.size() ? ideal[i] : human[i];
+        const PlayStats& any = i < ideal.size() ? ideal[i] : i < human.size() ? human[i] : hold[i];
         std::string label = any.level;
         if (Image::TextWidth(label) > 400) label = label.substr(0, 48) + "..";
         if (Image::TextWidth(label) <= col - 4)
@@ -903,9 +918,9 @@ void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& e
     play->add_option("FILE", cl.files, "catalogue levels, by name or file")
         ->type_name("")
         ->required();
-    raceOptions(play, {"ideal", "human"}, "ideal");
+    raceOptions(play, {"ideal", "human", "hold"}, "ideal");
     play->callback([&cl, &out, &err] {
-        if (cl.bots != "both") cl.play.profile = *ParseBotProfile(cl.bots);
+        if (auto p = ParseBotProfile(cl.bots)) cl.play.profile = *p;
         cl.run = [&cl, &out, &err] {
             return Headless([&] { return PlayFiles(cl.files, cl.play, out, err); });
         };
@@ -913,7 +928,7 @@ void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& e
 
     CLI::App* report = app.add_subcommand(
         "report", "race the catalogue; write report.md, ramp.png and a map per level");
-    raceOptions(report, {"ideal", "human", "both"}, "both");
+    raceOptions(report, {"ideal", "human", "hold", "both", "all"}, "all");
     report->add_option("--out", cl.outDir, "the report's folder (default level-report)")
         ->type_name("DIR")
         ->check(CLI::Validator(
@@ -945,9 +960,9 @@ void Describe(CLI::App& app, CommandLine& cl, std::ostream& out, std::ostream& e
     CLI::App* worker = app.add_subcommand("race-stats", "");
     worker->group("");  // not for people: left out of the help
     worker->add_option("FILE", cl.files, "")->required();
-    raceOptions(worker, {"ideal", "human"}, "ideal");
+    raceOptions(worker, {"ideal", "human", "hold"}, "ideal");
     worker->callback([&cl, &out, &err] {
-        if (cl.bots != "both") cl.play.profile = *ParseBotProfile(cl.bots);
+        if (auto p = ParseBotProfile(cl.bots)) cl.play.profile = *p;
         cl.run = [&cl, &out, &err] {
             return Headless([&]() -> int {
                 if (cl.files.size() != 1) return 2;

@@ -83,12 +83,15 @@ bool Play(const std::string& level, const PlayOptions& options, PlayStats& stats
           std::string& error);
 /// The figures as plain lines.
 void PrintStats(const PlayStats& stats, std::ostream& out);
-/// A Markdown table of the levels, one row per level and profile.
-std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human);
-/// The ramp chart: win rate bars and median time per level, for each profile. False
-/// when the file cannot be written whole (why says so; nothing half written is left).
+/// A Markdown table of the levels, one row per level and profile (hold rows where given).
+std::string MarkdownTable(const std::vector<PlayStats>& ideal, const std::vector<PlayStats>& human,
+                          const std::vector<PlayStats>& hold = {});
+/// The ramp chart: win rate bars and median time per level for the ideal and the
+/// human-like bots, and the hold bot's win rate as a line where given. False when the
+/// file cannot be written whole (why says so; nothing half written is left).
 bool WriteChart(const std::string& path, const std::vector<PlayStats>& ideal,
-                const std::vector<PlayStats>& human, std::string* why = nullptr);
+                const std::vector<PlayStats>& human, std::string* why = nullptr,
+                const std::vector<PlayStats>& hold = {});
 /// A top-down map of the level with its death spots; fails as WriteChart does.
 bool WriteMap(const std::string& path, const PlayStats& stats, std::string* why = nullptr);
 /// Writes bytes to path whole: false with the reason when it cannot (a full disk
@@ -103,7 +106,7 @@ bool DeserializeStats(const std::string& text, PlayStats& stats);
 /// What report plays and how.
 struct ReportOptions {
     PlayOptions play;
-    std::string bots = "both";  // "ideal", "human" or "both"
+    std::string bots = "all";  // "ideal", "human", "hold", "both" (ideal, human) or "all"
     std::string outDir = "level-report";
     std::vector<std::string> levels;  // names or globs ("Easy0*"); empty: every level
     int jobs = 0;                     // worker processes; 0: one per core
@@ -120,7 +123,7 @@ int Report(const ReportOptions& options, std::ostream& out, std::ostream& err);
 struct CommandLine {
     std::vector<std::string> files;
     PlayOptions play;
-    std::string bots = "both";  // --bot as given (play: ideal or human)
+    std::string bots = "all";  // --bot as given (play: ideal, human or hold)
     std::string outDir = "level-report";
     std::vector<std::string> levels;  // report: names or globs
     int jobs = 0;                     // report: worker processes; 0: one per core

@@ -1,4 +1,4 @@
-// hoplane-levels report: plays the catalogue (or a part of it) with both bots, on as
+// hoplane-levels report: plays the catalogue (or a part of it) with the bots, on as
 // many worker processes as there are cores, and writes the table, the ramp and the maps.
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -244,8 +244,9 @@ int Report(const ReportOptions& o, std::ostream& out, std::ostream& err) {
     if (!unmatched.empty()) return 2;
     std::vector<Job> jobs;
     for (const auto& [name, group] : levels)
-        for (BotProfile p : {BotProfile::Ideal, BotProfile::Human})
-            if (o.bots == "both" || ParseBotProfile(o.bots) == p) {
+        for (BotProfile p : {BotProfile::Ideal, BotProfile::Human, BotProfile::Hold})
+            if (o.bots == "all" || ParseBotProfile(o.bots) == p ||
+                (o.bots == "both" && p != BotProfile::Hold)) {
                 Job j;
                 j.level = name;
                 j.profile = p;
@@ -263,7 +264,7 @@ int Report(const ReportOptions& o, std::ostream& out, std::ostream& err) {
         RunWorkers(jobs, o, workers);
     }
     int rc = 0;
-    std::vector<PlayStats> ideal, human;
+    std::vector<PlayStats> ideal, human, hold;
     for (Job& j : jobs) {
         if (!j.ok) {
             err << "hoplane-levels: " << j.why << "\n";
@@ -272,9 +273,12 @@ int Report(const ReportOptions& o, std::ostream& out, std::ostream& err) {
         }
         err << BotProfileName(j.profile) << ": ";
         PrintStats(j.stats, err);
-        (j.profile == BotProfile::Ideal ? ideal : human).push_back(std::move(j.stats));
+        (j.profile == BotProfile::Ideal   ? ideal
+         : j.profile == BotProfile::Human ? human
+                                          : hold)
+            .push_back(std::move(j.stats));
     }
-    const std::string table = MarkdownTable(ideal, human);
+    const std::string table = MarkdownTable(ideal, human, hold);
     out << table;
     // Every file whole, or one line naming the first that is not and why.
     std::string failed, why;
@@ -285,9 +289,9 @@ int Report(const ReportOptions& o, std::ostream& out, std::ostream& err) {
     const std::string md = o.outDir + "/report.md";
     if (wrote(md, WriteWhole(md, "# Level report\n\n" + table, why))) {
         const std::string ramp = o.outDir + "/ramp.png";
-        wrote(ramp, WriteChart(ramp, ideal, human, &why));
+        wrote(ramp, WriteChart(ramp, ideal, human, &why, hold));
     }
-    // One map per level, with the deaths of both bots.
+    // One map per level, with the deaths of the ideal and the human-like bots.
     for (std::size_t i = 0; failed.empty() && i < std::max(ideal.size(), human.size()); ++i) {
         PlayStats both = i < ideal.size() ? ideal[i] : human[i];
         if (i < ideal.size() && i < human.size()) {

@@ -31,6 +31,9 @@ float Duration(float seconds, float fallback) {
 }
 
 void Revive() {
+    // A rival that crossed the finish while the revive was on its way has ended the race:
+    // the defeat screen is due, and a walker put back now would race a race that is over.
+    if (!GameController::IsGameStarted()) return;
     Reviver::RespawnPlayer(RevivePage::SneakersParent.Get(), false);
     PageManager::Open<GamePage>();
 }

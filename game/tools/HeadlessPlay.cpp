@@ -47,7 +47,6 @@ constexpr float kFrame = 1.0f / 60.0f;      // seconds
 constexpr std::int64_t kReadyBudget = 600;  // frames to wait for a level to be ready
 constexpr int kAnswerBudget =
     1800;  // frames from an end screen (and the chest room) to the next race
-constexpr std::int64_t kSlipFrames = 150;  // running frames before the bonus-level slip
 constexpr int kRespawnShift = 10;  // frames waited after a respawn, per death, in rounds of 6
 
 BoosterController* PlayerBooster() {
@@ -256,14 +255,15 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
         current.level = PlayerData::CurrentLevel();
         current.bonus = LevelGenerator::IsBonusLevelSpawned;
         current.balanceAtStart = PlayerData::CountСrystals();
-        // The bot's slips, so a run meets the defeat and the revive screens: it lets go
-        // of the first try of levels 3, 13, 23, ... (a rival wins) and steps into a hazard
-        // once on every other bonus level, the first one included (the shipped bonus
-        // levels have no obstacles).
+        // The bot's mistakes, so a run meets the defeat and the revive screens: it lets go
+        // of the first try of levels 3, 13, 23, ... (a rival wins), and on every other
+        // bonus level, the first one included, it is greedy for the crystals and never
+        // lets go, so the level's traps may catch it.
         const bool firstTry = current.bonus || tried.insert(current.level).second;
         const bool dawdle =
             bot && mistakes && !current.bonus && firstTry && current.level % 10 == 3;
-        bool slip = bot && mistakes && current.bonus && bonusRaces++ % 2 == 0;
+        const bool greedy = bot && mistakes && current.bonus && bonusRaces++ % 2 == 0;
+        player.SetProfile(greedy ? BotProfile::Hold : profile);
         player.SetWalk(bot && !dawdle);
         won = false;
         strands.Clear();
@@ -275,10 +275,6 @@ std::vector<RaceResult> HeadlessPlay::Run(int count, bool bot, std::int64_t race
             frame();
             ++frames;
             if (GameController::IsGameStarted()) ++runningFrames;
-            if (slip && runningFrames >= kSlipFrames && IsPage(GamePage::kTypeName)) {
-                slip = false;
-                RaceWatcher::Slip();  // recorded, so a replay slips at the same frame
-            }
             const BoosterController* booster = PlayerBooster();
             const bool now = booster && booster->IsBoostEnable();
             if (now && !boosted) ++current.boosts;

@@ -26,8 +26,9 @@ public:
     /// Plays count races in the loaded game scene; onRace, if given, hears each result
     /// once its end screens (and a chest room after it) are left, with the next race's
     /// waiting screen up: its box figures and crystal ledger are complete then. playOn, if
-    /// given, is asked after that whether to play on. With mistakes, the bot slips now and then as
-    /// a player would, so a run meets the defeat and revive screens; without, it plays its best.
+    /// given, is asked after that whether to play on. With mistakes, the bot errs now and then as
+    /// a player would (lets a rival win, never lets go on a bonus level), so a run meets the
+    /// defeat and revive screens; without, it plays its best.
     /// profile and botSeed: how the bot races (see ScreenBot).
     static std::vector<RaceResult> Run(int count, bool bot,
                                        std::int64_t raceFrameBudget = kRaceFrameBudget,

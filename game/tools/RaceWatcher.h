@@ -25,8 +25,8 @@ public:
     static void GiveUp();
     /// Raised by GiveUp once the race is lost.
     static inline eng::Event<> GaveUp;
-    /// The player's walker dies where it stands (the play run's bot slipping on a bonus
-    /// level, to meet the revive screen); recorded like GiveUp.
+    /// The player's walker dies where it stands; recorded like GiveUp. Records of earlier
+    /// play runs hold such slips (their bot slipped on bonus levels), so replays keep it.
     static void Slip();
     static inline eng::Event<> Slipped;
 

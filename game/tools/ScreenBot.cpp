@@ -1,5 +1,10 @@
 #include "game/tools/ScreenBot.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
@@ -21,13 +26,17 @@
 #include "game/screens/ShopDownStateChanger.h"
 #include "game/screens/ShopPage.h"
 #include "game/screens/UnlockRandom.h"
-#include "game/walkers/MovementAIController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 #include "game/world/CrusheblPlatform.h"
+#include "game/world/LayerHelper.h"
+#include "game/world/Level.h"
+#include "game/world/Pendulum.h"
 #include "game/world/Platform.h"
 #include "game/world/Road.h"
+#include "game/world/RotatableCiller.h"
+#include "game/world/SlidingObsticle.h"
 
 namespace {
 
@@ -84,19 +93,42 @@ ButtonScript* EndPageButton(BasePage* page) {
     return nullptr;
 }
 
+// A killer along a ray, as the computer walkers' probes see one, but read as a player
+// reads it: a rotating killer lying along the lane in its rest leaves the way free, so
+// it is no danger until it starts to turn.
+bool SeesKiller(Vector3 position, Vector3 direction, float length) {
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(position, direction, length,
+                               static_cast<std::uint32_t>(LayerHelper::GetPlatformLayer()), hit))
+        return false;
+    const eng::Collider* c = hit.GetCollider();
+    if (!c || !c->GetGameObject()->HasTag("Killer")) return false;
+    const RotatableCiller* rotor = c->GetGameObject()->GetComponentInParent<RotatableCiller>();
+    return !rotor || !(rotor->SecondsAtRest() > 0);
+}
+
 }  // namespace
 
 std::optional<BotProfile> ParseBotProfile(std::string_view name) {
     if (name == "ideal") return BotProfile::Ideal;
     if (name == "human") return BotProfile::Human;
+    if (name == "hold") return BotProfile::Hold;
     return std::nullopt;
 }
 
 const char* BotProfileName(BotProfile profile) {
-    return profile == BotProfile::Human ? "human" : "ideal";
+    switch (profile) {
+        case BotProfile::Human:
+            return "human";
+        case BotProfile::Hold:
+            return "hold";
+        case BotProfile::Ideal:
+            break;
+    }
+    return "ideal";
 }
 
-bool ScreenBot::DangerAhead() {
+bool ScreenBot::DangerAhead(bool ownCracks, bool probes) {
     const SneakersParent* w = PlayerWalker();
     if (!w || w->WaitDead) return false;
     const Sneaker* ls = w->_leftSneaker.Get();
@@ -109,14 +141,16 @@ bool ScreenBot::DangerAhead() {
     // A killer where the next steps go: the computer walkers' forward probes.
     const Vector3 ru = (r + u).Normalized();
     const Vector3 rf2 = (r + f / 2.0f).Normalized(), rb2 = (r - f / 2.0f).Normalized();
-    using M = MovementAIController;
-    // A killer over or beside the walker already: standing still is worse, step on.
-    if (M::IsDetected(pl, -u, 2) || M::IsDetected(pr, -u, 2) || M::IsDetected(pl, f, 5) ||
-        M::IsDetected(pr, -f, 5) || M::IsDetected(pr, u, 10) || M::IsDetected(pl, u, 10))
-        return false;
-    if (M::IsDetected(pr, ru, 4) || M::IsDetected(pl, ru, 4) || M::IsDetected(pl, r, 4) ||
-        M::IsDetected(pr, r, 4) || M::IsDetected(pl, rf2, 3.5f) || M::IsDetected(pr, rb2, 3.5f))
-        return true;
+    if (probes) {
+        const auto& sees = SeesKiller;
+        // A killer over or beside the walker already: standing still is worse, step on.
+        if (sees(pl, -u, 2) || sees(pr, -u, 2) || sees(pl, f, 5) || sees(pr, -f, 5) ||
+            sees(pr, u, 10) || sees(pl, u, 10))
+            return false;
+        if (sees(pr, ru, 4) || sees(pl, ru, 4) || sees(pl, r, 4) || sees(pr, r, 4) ||
+            sees(pl, rf2, 3.5f) || sees(pr, rb2, 3.5f))
+            return true;
+    }
     // A gap: a crumbling platform ahead that is cracked or has fallen.
     const Vector3 at = (ls->Position() + rs->Position()) * 0.5f;
     for (const Ref<Road>& road : LevelGenerator::PlayerRoads) {
@@ -131,12 +165,90 @@ bool ScreenBot::DangerAhead() {
                                 ? (list[i - 1]->SlotPoint().x + list[i + 1]->SlotPoint().x) * 0.5f
                                 : c->SlotPoint().x;
             const float ahead = x - at.x;
+            // The leading sneaker's own platform cracks under it: the next step goes past.
+            if (!ownCracks && !fallen &&
+                (std::fabs(x - ls->Position().x) < 0.7f || std::fabs(x - rs->Position().x) < 0.7f))
+                continue;
             if (ahead > 0.3f && ahead < kLookAhead &&
                 (fallen || c->IsReadyDead() || c->IsCollapsing()))
                 return true;
         }
     }
     return false;
+}
+
+bool ScreenBot::IdealDangerAhead() {
+    const SneakersParent* w = PlayerWalker();
+    const Level* level = LevelGenerator::CurrentLevel.Get();
+    if (!w || w->WaitDead || !level) {
+        _goingPast = nullptr;
+        return false;
+    }
+    // Found anew for every race and level, and whenever one of them has gone (a level
+    // change in the race flow's own time).
+    auto gone = [](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [](const auto& r) { return !r; });
+    };
+    if (_trapsOf.Get() != level || gone(_sliding) || gone(_rotors) || gone(_pendulums)) {
+        _trapsOf = LevelGenerator::CurrentLevel;
+        std::vector<SlidingObsticle*> sliding;
+        std::vector<RotatableCiller*> rotors;
+        std::vector<Pendulum*> pendulums;
+        level->GetGameObject()->GetComponentsInChildren(sliding, true);
+        level->GetGameObject()->GetComponentsInChildren(rotors, true);
+        level->GetGameObject()->GetComponentsInChildren(pendulums, true);
+        _sliding.assign(sliding.begin(), sliding.end());
+        _rotors.assign(rotors.begin(), rotors.end());
+        _pendulums.assign(pendulums.begin(), pendulums.end());
+    }
+    const Sneaker* ls = w->_leftSneaker.Get();
+    const Sneaker* rs = w->_rightSneaker.Get();
+    if (!ls || !rs) return false;
+    const Vector3 f = ls->GetTransform()->Right();  // along the lane
+    const Vector3 l = ls->Position(), r = rs->Position();
+    // Measured from the leading sneaker: a trap it already stands on is stepped past.
+    const Vector3 at = (l.x * f.x + l.z * f.z) > (r.x * f.x + r.z * f.z) ? l : r;
+    // A trap on the way, not yet under a sneaker, that strikes before the walker is past;
+    // once it sets off past one in its rest, it goes on (stopping halfway is the danger).
+    bool stop = false, committed = false;
+    const void* nearest = nullptr;
+    float nearestAhead = kTrapLookAhead;
+    auto look = [&](const void* trap, const Vector3& where, float atRest, float rest) {
+        const Vector3 d = where - at;
+        const float ahead = d.x * f.x + d.z * f.z;
+        const float side = std::fabs(d.z * f.x - d.x * f.z);
+        if (side >= 1.75f || ahead <= 0.5f || ahead >= kTrapLookAhead) {
+            if (trap == _goingPast && ahead <= 0.5f) _goingPast = nullptr;  // past it
+            return;
+        }
+        if (trap == _goingPast) {
+            committed = true;
+            return;
+        }
+        // Seconds until the walker would be past it, at a brisk walk, and a margin.
+        // From far off a rest may be too short to be past in: it sets off at a rest's start.
+        const float past =
+            std::min(kPassMargin + (ahead + 1.5f) / kWalkSpeed, rest - kFrameSeconds * 2);
+        if (atRest < past) stop = true;
+        if (ahead < nearestAhead) {
+            nearestAhead = ahead;
+            nearest = atRest < past ? nullptr : trap;
+        }
+    };
+    for (const Ref<SlidingObsticle>& s : _sliding)
+        if (const SlidingObsticle* o = s.Get())
+            look(o, o->FinishPosition(), o->SecondsAtRest(), o->RestSeconds());
+    for (const Ref<RotatableCiller>& rotor : _rotors)
+        if (const RotatableCiller* o = rotor.Get())
+            look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
+    for (const Ref<Pendulum>& p : _pendulums)
+        if (const Pendulum* o = p.Get())
+            look(o, o->GetTransform()->Position(), o->SecondsAtRest(), o->RestSeconds());
+    // Halfway past one trap it does not stop for the next: it would stop inside the first.
+    if (stop && !committed) return true;
+    if (nearest && !committed) _goingPast = nearest;
+    // It knows every killer's beat, so it needs no probe; a gap it still looks for.
+    return DangerAhead(false, false);
 }
 
 bool ScreenBot::HumanWantsPress() {
@@ -246,7 +358,10 @@ void ScreenBot::BeforeFrame() {
                 Release();
                 return;
             }
-            if (_profile == BotProfile::Human && !HumanWantsPress()) {
+            const bool press = _profile == BotProfile::Human   ? HumanWantsPress()
+                               : _profile == BotProfile::Ideal ? !IdealDangerAhead()
+                                                               : true;
+            if (!press) {
                 Release();
                 return;
             }
@@ -263,6 +378,9 @@ void ScreenBot::BeforeFrame() {
         _seen.clear();
         _lastDanger = _actDanger = _missed = false;
         _hesitating = 0;
+        // The level may be new (a new one can take the old one's place): look it over anew.
+        _trapsOf.Reset();
+        _goingPast = nullptr;
         if (_held) {
             if (++_heldFrames >= kRetryFrames) Release();
             return;

@@ -4,11 +4,13 @@
 // screen during a race, letting go when the walker stands still under the press.
 // Call BeforeFrame() before every frame.
 //
-// Two ways to race: the ideal bot holds the press the whole race; the human-like bot
-// sees a killer or a gap ahead of its walker only after a reaction delay (150 to 300 ms,
-// drawn from its own seeded generator at every change it notices), lets go while one
-// lies ahead and presses again once the way is clear, now and then misses a danger, and
-// loses patience after a while of waiting; and once in a while it lets go for nothing.
+// Three ways to race: the hold bot presses the whole race and never lets go; the ideal
+// bot reads what lies ahead as the human-like one does, but at once and without fail: it
+// lets go exactly while a killer or a gap lies ahead and presses again the frame the way
+// is clear; the human-like bot sees such a change only after a reaction delay (150 to
+// 300 ms, drawn from its own seeded generator at every change it notices), now and then
+// misses a danger, loses patience after a while of waiting, and once in a while lets go
+// for nothing.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -27,6 +29,10 @@ class GameObject;
 }
 class BasePage;
 class ButtonScript;
+class Level;
+class Pendulum;
+class RotatableCiller;
+class SlidingObsticle;
 
 class ShopPage;
 class UnlockRandom;
@@ -42,8 +48,8 @@ struct ShopDraw {
 };
 
 /// How the bot races.
-enum class BotProfile { Ideal, Human };
-/// "ideal" or "human"; nothing for other names.
+enum class BotProfile { Ideal, Human, Hold };
+/// "ideal", "human" or "hold"; nothing for other names.
 std::optional<BotProfile> ParseBotProfile(std::string_view name);
 const char* BotProfileName(BotProfile profile);
 
@@ -57,6 +63,8 @@ public:
 
     /// Whether to hold the screen during races (false: the race is let go, a rival wins).
     void SetWalk(bool walk) { _walk = walk; }
+    /// How to race from now on.
+    void SetProfile(BotProfile profile) { _profile = profile; }
 
     /// Decides this frame's pointer and reports it to the engine's input.
     void BeforeFrame();
@@ -88,8 +96,22 @@ public:
     static constexpr int kHesitateMinFrames = 12, kHesitateMaxFrames = 36;  // 200 to 600 ms
     static constexpr float kLookAhead = 3.5f;  // units ahead a gap is looked for
 
-    /// The human-like bot's view this frame: a killer or a gap ahead of the player's walker.
-    static bool DangerAhead();
+    /// What the ideal and the human-like bots see this frame: a killer or a gap ahead of
+    /// the player's walker (false while one is already over it: stepping on is safer).
+    /// ownCracks: a crack under its own leading sneaker counts; probes: the killers the
+    /// computer walkers' probes see count.
+    static bool DangerAhead(bool ownCracks = true, bool probes = true);
+    /// The ideal bot's view: a gap ahead as DangerAhead() sees it (a crack its own leading
+    /// sneaker made is no gap), and a spike bed, pusher, rotor or pendulum ahead whose
+    /// rest ends before the walker would be past it (it knows their beats: no probes).
+    bool IdealDangerAhead();
+    // The ideal bot's reckoning of the time to be past a trap: a margin and a walk.
+    static constexpr float kPassMargin = 0.25f;  // seconds
+    static constexpr float kWalkSpeed = 6.0f;    // units a second
+    // Units ahead of the leading sneaker a trap is reckoned with: a let-go ends the step
+    // under way, about two units, so a walker waits a step off the trap's reach.
+    static constexpr float kTrapLookAhead = 6.0f;
+    static constexpr float kFrameSeconds = 1.0f / 60;
 
 private:
     /// The shop: a draw where one is affordable (turning pages to it), then the way out.
@@ -113,12 +135,18 @@ private:
         std::int64_t due;  // frame the bot acts on it
         bool danger;
     };
-    std::deque<Seen> _seen;    // changes noticed, not yet acted on
-    bool _lastDanger = false;  // what the walker's surroundings show now
-    bool _actDanger = false;   // what the bot acts on
-    bool _missed = false;      // the danger acted on is one it misjudged as harmless
-    int _waiting = 0;          // frames let go for a danger
-    int _hesitating = 0;       // frames left of a needless let-go
+    std::deque<Seen> _seen;  // changes noticed, not yet acted on
+    // The traps of the level in play, found once per level.
+    Ref<Level> _trapsOf;
+    std::vector<Ref<SlidingObsticle>> _sliding;
+    std::vector<Ref<RotatableCiller>> _rotors;
+    std::vector<Ref<Pendulum>> _pendulums;
+    const void* _goingPast = nullptr;  // the trap the ideal bot set off past in its rest
+    bool _lastDanger = false;          // what the walker's surroundings show now
+    bool _actDanger = false;           // what the bot acts on
+    bool _missed = false;              // the danger acted on is one it misjudged as harmless
+    int _waiting = 0;                  // frames let go for a danger
+    int _hesitating = 0;               // frames left of a needless let-go
     std::int64_t _raceFrame = 0;
     bool _held = false;
     bool _clicking = false;  // a button press to let go on the next frame

@@ -1,5 +1,7 @@
 #include "game/world/Pendulum.h"
 
+#include <cmath>
+
 #include "engine/tween/Tweens.h"
 #include "game/world/ObsticleRules.h"
 
@@ -34,6 +36,14 @@ eng::Sequence Pendulum::BuildCycle() {
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Restart)
         .SetTarget(this);
+}
+
+float Pendulum::SecondsAtRest() const {
+    if (!_movementTween.IsValid()) return _pause;
+    const float cycle = _movementTween.Duration();
+    if (!(cycle > 0)) return 0.0f;
+    const float t = std::fmod(_movementTween.Elapsed(), cycle);
+    return t < _pause ? _pause - t : 0.0f;
 }
 
 void Pendulum::BackToRest() {

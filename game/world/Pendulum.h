@@ -14,6 +14,11 @@ public:
     const eng::Sequence& MovementTween() const { return _movementTween; }
     /// The far rotation (world Euler angles, degrees).
     Vector3 FinishRotation() const { return _finishRotation; }
+    /// Seconds left of the rest it is in, swung back (0 while it swings; a whole rest
+    /// while it waits its start offset).
+    float SecondsAtRest() const;
+    /// Seconds of a whole rest.
+    float RestSeconds() const { return _pause; }
 
 private:
     void Prepare() override;

@@ -1,5 +1,7 @@
 #include "game/world/RotatableCiller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/tween/Tweens.h"
@@ -55,6 +57,44 @@ eng::Sequence RotatableCiller::BuildCycle() {
         }
     }
     return s.SetLoops(-1, eng::LoopType::Restart).SetTarget(this);
+}
+
+float RotatableCiller::StepSeconds(const EasyDataRotation& step) const {
+    // As the cycle plays it: a rest too short for its shake is left out.
+    return step.IsPause && step.IsNeedShake && step.Duration <= _shakableObsticle.ShakeDuration
+               ? 0.0f
+               : step.Duration;
+}
+
+float RotatableCiller::RestSeconds() const {
+    float turned = 0, longest = 0;
+    for (const EasyDataRotation& step : _easyDataRotations) {
+        if (step.IsPause && std::fabs(std::remainder(turned, 180.0f)) < 1.0f)
+            longest = std::max(longest, StepSeconds(step));
+        if (!step.IsPause) turned += step.Angle.y;
+    }
+    return longest;
+}
+
+float RotatableCiller::SecondsAtRest() const {
+    auto length = [this](const EasyDataRotation& step) { return StepSeconds(step); };
+    float first = 0;  // a rest before the cycle starts: the first step's, if a rest
+    if (!_easyDataRotations.empty() && _easyDataRotations.front().IsPause)
+        first = length(_easyDataRotations.front());
+    if (!_sequence.IsValid()) return first;
+    const float cycle = _sequence.Duration();
+    if (!(cycle > 0)) return 0.0f;
+    float t = std::fmod(_sequence.Elapsed(), cycle), turned = 0;
+    for (const EasyDataRotation& step : _easyDataRotations) {
+        const float d = length(step);
+        if (t < d) {
+            const bool asAtRest = std::fabs(std::remainder(turned, 180.0f)) < 1.0f;
+            return step.IsPause && asAtRest ? d - t : 0.0f;
+        }
+        t -= d;
+        if (!step.IsPause) turned += step.Angle.y;
+    }
+    return 0.0f;
 }
 
 void RotatableCiller::BackToRest() {

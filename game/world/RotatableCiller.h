@@ -15,8 +15,14 @@ public:
 
     /// The running cycle (invalid while waiting the start offset).
     const eng::Sequence& Sequence() const { return _sequence; }
+    /// Seconds left of the rest it is in while lying as it rests at the start (turned
+    /// by whole half turns about its own y); 0 while it turns or lies turned across.
+    float SecondsAtRest() const;
+    /// Seconds of the longest such rest.
+    float RestSeconds() const;
 
 private:
+    float StepSeconds(const EasyDataRotation& step) const;
     void Prepare() override;
     eng::Sequence BuildCycle() override;
     eng::Sequence& Cycle() override { return _sequence; }

@@ -1,5 +1,8 @@
 #include "game/world/SlidingObsticle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/tween/Tweens.h"
 #include "game/core/LevelGenerator.h"
 #include "game/walkers/Sneaker.h"
@@ -55,6 +58,19 @@ eng::Sequence SlidingObsticle::BuildCycle() {
     if (_useDoublePause && _useDoubleShake) _shakableObsticle.AddShakeToSequence(s, shaken);
     s.Append(Tweens::Move(moving, _startPosition, _duration));
     return s.SetLoops(-1, eng::LoopType::Restart).SetTarget(this);
+}
+
+float SlidingObsticle::RestSeconds() const {
+    return std::max(0.0f, _pause - _shakableObsticle.ShakeDuration);
+}
+
+float SlidingObsticle::SecondsAtRest() const {
+    const float p = RestSeconds();
+    if (!_movementTween.IsValid()) return p;
+    const float cycle = _movementTween.Duration();
+    if (!(cycle > 0)) return 0.0f;
+    const float t = std::fmod(_movementTween.Elapsed(), cycle);
+    return t < p ? p - t : 0.0f;
 }
 
 void SlidingObsticle::TriggerEnter(eng::Collider& other) {

@@ -13,6 +13,11 @@ public:
     /// Rest and far positions of the moving part (world).
     Vector3 StartPosition() const { return _startPosition; }
     Vector3 FinishPosition() const { return _finishPosition; }
+    /// Seconds left of the rest it is in, before its warning shake (0 while it shakes,
+    /// slides or rests out; a whole rest while it waits its start offset).
+    float SecondsAtRest() const;
+    /// Seconds of a whole such rest.
+    float RestSeconds() const;
     /// The part that slides, and the one that shakes.
     virtual Transform* Moving() const = 0;
     Transform* Shaken() const { return GetTransform(); }

@@ -32,7 +32,8 @@ TEST(GameOptions, TheBotTakesAProfileAndPlainBotIsTheIdealOne) {
     } cases[] = {{{"hoplane", "--bot"}, BotProfile::Ideal, false},
                  {{"hoplane", "--bot", "--headless"}, BotProfile::Ideal, true},
                  {{"hoplane", "--bot", "ideal"}, BotProfile::Ideal, false},
-                 {{"hoplane", "--bot", "human", "--headless"}, BotProfile::Human, true}};
+                 {{"hoplane", "--bot", "human", "--headless"}, BotProfile::Human, true},
+                 {{"hoplane", "--bot", "hold"}, BotProfile::Hold, false}};
     for (auto& c : cases) {
         GameOptions cl = GameOptions::Parse(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_TRUE(cl.errors.empty()) << c.args.back();

@@ -115,8 +115,8 @@ TEST_F(LevelToolTest, CheckNamesTheFileAndFieldOfEachFault) {
                      c["components"][0]["_startPosition"] =
                          "#Lane1/" + c["name"].get<std::string>() + "/Start";
          },
-         "Easy11/Lane0/P15:CheckPointPlatform._startPosition: reference into another lane "
-         "(Lane1): #Lane1/P15/Start"},
+         "Easy11/Lane0/P14:CheckPointPlatform._startPosition: reference into another lane "
+         "(Lane1): #Lane1/P14/Start"},
         {"killer-untagged", "ShowObstacles",
          [](json& l) {
              Child(Child(Child(Child(l, "Lane0"), "Obstacles"), "Pendulum04"), "Swing")["tag"] =
@@ -251,6 +251,52 @@ TEST_F(LevelToolTest, TheHumanBotIsSeededAndSlowerThanTheIdealBot) {
     EXPECT_GT(human.MedianTime(), ideal.MedianTime() + 0.2);
     const leveltool::PlayStats other = play(BotProfile::Human, 99);
     EXPECT_NE(other.times, human.times) << "another seed, other reactions";
+}
+
+TEST_F(LevelToolTest, TheIdealBotLetsGoWhereHoldingThroughDies) {
+    // Easy05's rotors lie across the way half their beat: holding through meets them, the
+    // ideal bot waits for them to lie along the lane and passes.
+    auto play = [](BotProfile profile) {
+        leveltool::PlayOptions o;
+        o.races = 3;
+        o.profile = profile;
+        leveltool::PlayStats s;
+        std::string why;
+        EXPECT_TRUE(leveltool::Play("Easy05", o, s, why)) << why;
+        return s;
+    };
+    const leveltool::PlayStats ideal = play(BotProfile::Ideal);
+    const leveltool::PlayStats hold = play(BotProfile::Hold);
+    EXPECT_EQ(ideal.wins, 3);
+    EXPECT_EQ(ideal.deaths, 0);
+    EXPECT_GE(hold.deaths, 3) << "holding through never met the rotors";
+    EXPECT_LE(hold.wins, 1);
+}
+
+TEST_F(LevelToolTest, TheIdealBotDoesNotStopHalfwayPastARotorForTheNext) {
+    // Easy22's rotors stand in pairs a few platforms apart. Setting off past the first in
+    // its rest, the ideal bot stopped for the second while the first still swept its
+    // walker, and died there again and again (1 win in 8).
+    leveltool::PlayOptions o;
+    o.races = 4;
+    o.profile = BotProfile::Ideal;
+    leveltool::PlayStats s;
+    std::string why;
+    ASSERT_TRUE(leveltool::Play("Easy22", o, s, why)) << why;
+    EXPECT_EQ(s.wins, 4) << s.deaths << " deaths";
+}
+
+TEST_F(LevelToolTest, TheHumanBotWalksPastARotorLyingAlongTheLane) {
+    // Easy05's traps are rotors. Read as a danger while they lie along the lane, they kept
+    // the human-like bot waiting until its patience ran out, and it walked on as they
+    // turned across: it won 4 of 8. Seen as the free way they are, it waits for the turn.
+    leveltool::PlayOptions o;
+    o.races = 8;
+    o.profile = BotProfile::Human;
+    leveltool::PlayStats s;
+    std::string why;
+    ASSERT_TRUE(leveltool::Play("Easy05", o, s, why)) << why;
+    EXPECT_GE(s.wins, 6) << s.deaths << " deaths";
 }
 
 TEST_F(LevelToolTest, PlayPrintsTheFiguresAndCountsDeathsPerObstacle) {
@@ -441,11 +487,12 @@ TEST_F(LevelToolTest, AWorkersFiguresComeBackExactly) {
 
 // The report of two levels on two worker processes is the report made in one process.
 TEST_F(LevelToolTest, AReportOnWorkersEqualsTheReportInOneProcess) {
+    // Easy04 has traps, so a worker racing the wrong bot for the hold rows shows.
     std::string tables[2];
     for (int jobs : {1, 2}) {
         const fs::path out = _dir / ("report-" + std::to_string(jobs));
         const std::string cmd = std::string(HOPLANE_BINARY_DIR) +
-                                "/hoplane-levels report --levels 'Easy0[12]' --races 2 --jobs " +
+                                "/hoplane-levels report --levels 'Easy0[14]' --races 2 --jobs " +
                                 std::to_string(jobs) + " --out " + out.string() + " >" +
                                 (_dir / "stdout").string() + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -453,11 +500,12 @@ TEST_F(LevelToolTest, AReportOnWorkersEqualsTheReportInOneProcess) {
         std::stringstream text;
         text << in.rdbuf();
         tables[jobs - 1] = text.str();
-        for (const char* f : {"ramp.png", "map-Easy01.png", "map-Easy02.png"})
+        for (const char* f : {"ramp.png", "map-Easy01.png", "map-Easy04.png"})
             EXPECT_TRUE(fs::exists(out / f)) << f;
         EXPECT_FALSE(fs::exists(out / "map-Easy03.png"));
     }
-    EXPECT_NE(tables[0].find("| Easy02 |"), std::string::npos) << tables[0];
+    EXPECT_NE(tables[0].find("| Easy04 | Easy | hold | 0/2"), std::string::npos) << tables[0];
+    EXPECT_NE(tables[0].find("| Easy04 | Easy | ideal | 2/2"), std::string::npos) << tables[0];
     EXPECT_EQ(tables[0], tables[1]);
 }
 

@@ -46,15 +46,15 @@ protected:
     }
 };
 
-TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevels) {
+TEST_F(ShippedAssetsTest, CatalogueHoldsFiftyGrowingEasyLevelsAndFourBonusLevels) {
     LogCapture log;
     const auto& easy = LevelCasher::GetLevels(LevelComplexity::Easy);
-    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Medium).size(), 10u);
-    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Hard).size(), 10u);
+    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Medium).size(), 12u);
+    EXPECT_GE(LevelCasher::GetLevels(LevelComplexity::Hard).size(), 12u);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(LevelStorage::XBonusLevel(), 5);
     EXPECT_EQ(LevelStorage::Complexity(), LevelComplexity::Easy);
-    ASSERT_EQ(easy.size(), 30u);
+    ASSERT_EQ(easy.size(), 50u);
     int previous = 0;
     for (const LevelRef& level : easy) {
         const auto lanes = Lanes(*level.Get());
@@ -64,14 +64,14 @@ TEST_F(ShippedAssetsTest, CatalogueHoldsThirtyGrowingEasyLevelsAndFourBonusLevel
         EXPECT_EQ(lanes[2].type, "AI") << level.name;
         const int n = lanes[0].platforms;
         EXPECT_GE(n, 20) << level.name;
-        EXPECT_LE(n, 80) << level.name;
+        EXPECT_LE(n, 95) << level.name;
         EXPECT_GT(n, previous) << level.name;
         if (n >= 30) {
             EXPECT_GE(lanes[0].checkpoints, 1) << level.name;
         }
         previous = n;
     }
-    EXPECT_EQ(previous, 78);
+    EXPECT_EQ(previous, 91);
     ASSERT_EQ(LevelStorage::BonusLevels().size(), 4u);
     for (const LevelRef& bonus : LevelStorage::BonusLevels()) {
         const auto lanes = Lanes(*bonus.Get());

@@ -134,18 +134,18 @@ Spawned CountSpawned() {
 // slot, and the old copy with its edibles leaves nothing behind in the scene.
 TEST_F(ShippedLevelSpawnTest, ALevelChangeRebuildsTheLevelAndLeavesNothingBehind) {
     eng::Assets::SetRoot(HOPLANE_SOURCE_DIR "/assets");
-    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10, the longest
+    eng::Prefs::SetInt(PlayerData::KeyCurrentLevelIndexGenerator, 9);  // Easy10
     eng::Prefs::SetInt(PlayerData::KeyCurrentLevel, 2);                // not a bonus level
     ASSERT_NE(Templates::Instantiate(Templates::Load("Hub")), nullptr);
     gametest::Frames(3);  // the hub's game flow spawns the level of the store
     ASSERT_TRUE(LevelGenerator::CurrentLevel);
     const Spawned first = CountSpawned();
     // Easy10's slots, as its file names them.
-    EXPECT_EQ(first.apples, 33);
+    EXPECT_EQ(first.apples, 36);
     EXPECT_EQ(first.shits, 3);
-    EXPECT_EQ(first.crystals, 9);
+    EXPECT_EQ(first.crystals, 15);
     EXPECT_EQ(first.keys, 0);
-    EXPECT_EQ(first.slots, 45);
+    EXPECT_EQ(first.slots, 54);
     EXPECT_GE(first.animated, static_cast<std::size_t>(first.slots));
     for (int change = 0; change < 2; ++change) {
         LevelGenerator::Generate(ApplicationObserver::LevelContainer());
