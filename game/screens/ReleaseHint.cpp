@@ -85,6 +85,9 @@ void ReleaseHint::OnDestroy() {
 void ReleaseHint::GameStarted() {
     // Read at every start: another store may have been opened since the last race.
     _lesson.SetLearnt(Prefs::GetInt(KeyReleaseLearnt, 0) != 0);
+    // The key stands in the store from the start of the race, so learning the lesson
+    // mid-race only changes its value: a steady frame makes no new entry.
+    if (!_lesson.Learnt() && !Prefs::HasKey(KeyReleaseLearnt)) Prefs::SetInt(KeyReleaseLearnt, 0);
     _road.Reset();
     _walker.Reset();
     Show(false);
