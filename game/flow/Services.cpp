@@ -33,6 +33,7 @@
 #include "game/core/Wallet.h"
 #include "game/flow/RaceFlow.h"
 #include "game/level/LevelCheck.h"
+#include "game/level/LevelSpawner.h"
 #include "game/level/QuillConfigLoader.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
@@ -139,6 +140,8 @@ std::span<const Service> All() {
 void Wire() {
     ApplicationObserver::StartServices = &InitAll;
     LevelRef::SetCheck(&CheckLevel);
+    // The level generator's work on the copy itself: wiring, not state, so a reset keeps it.
+    LevelSpawner::Init();
 }
 
 void InitAll() {
