@@ -12,7 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GameScene.h"
 #include "game/core/GlobalTimer.h"
@@ -23,6 +22,7 @@
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/Reviver.h"
 #include "game/world/VisibleController.h"
 

@@ -7,9 +7,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/walkers/BoosterController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakersParent.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/tween/Tweens.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/walkers/BoosterController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 

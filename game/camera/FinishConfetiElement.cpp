@@ -1,7 +1,7 @@
 #include "game/camera/FinishConfetiElement.h"
 
-#include "game/core/FinishController.h"
 #include "game/core/LevelGenerator.h"
+#include "game/walkers/FinishController.h"
 
 HOPLANE_REGISTER_COMPONENT(FinishConfetiElement)
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/platform/Haptics.h"
-#include "game/core/FinishController.h"
 #include "game/core/PlayerSettings.h"
 #include "game/walkers/CollisionController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/Reviver.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"

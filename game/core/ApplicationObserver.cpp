@@ -2,7 +2,7 @@
 
 #include "game/config/MovementConfig.h"
 #include "game/core/PointerSource.h"
-#include "game/core/RacePause.h"
+#include "game/core/PressGuard.h"
 
 HOPLANE_REGISTER_COMPONENT(ApplicationObserver)
 

@@ -2,7 +2,7 @@
 
 #include "game/core/Advertisment.h"
 #include "game/core/ApplicationObserver.h"
-#include "game/core/FinishController.h"
+#include "game/core/FinishEvents.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 
@@ -15,7 +15,7 @@ void GameController::Reflect(FieldList<GameController>& f) {
 
 void GameController::Awake() {
     _instance = this;
-    _gameFinished = FinishController::GameFinished.Listen(&GameController::GameFinished);
+    _gameFinished = FinishEvents::GameFinished.Listen(&GameController::GameFinished);
 }
 
 void GameController::Start() {
@@ -107,7 +107,6 @@ void GameController::AIFinished(bool isShake) {
 void GameController::RestartLevel() {
     SetIsGameStarted(false);
     DeatroyAllBoots();
-    FinishController::Clear();
     GetNewBoots();
     LevelGenerator::RestartLevel();
     ScreenDue.Raise(RaceScreen::Game);
@@ -125,7 +124,6 @@ void GameController::CommitNextLevel() {
 
 void GameController::DestroyLevel() {
     DeatroyAllBoots();
-    FinishController::Clear();
     LevelGenerator::Destroy();
 }
 

@@ -10,6 +10,9 @@ class LevelCasher {
 public:
     /// The ordered templates of each difficulty.
     static inline std::map<LevelComplexity, std::vector<LevelRef>> Levels;
+    /// The difficulty whose list is played (LevelGenerator.LevelComplexity): the progress
+    /// store wraps its place in that list, the generator spawns from it.
+    static inline LevelComplexity PlayedComplexity = LevelComplexity::Easy;
 
     /// Builds the catalogue unless it is built.
     static void Init();

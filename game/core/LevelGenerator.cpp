@@ -1,13 +1,7 @@
 #include "game/core/LevelGenerator.h"
 
-#include "game/core/ApplicationObserver.h"
 #include "game/core/LevelCasher.h"
 #include "game/core/PlayerData.h"
-#include "game/walkers/CollisionController.h"
-#include "game/world/FinishPlatform.h"
-#include "game/world/Level.h"
-#include "game/world/Road.h"
-#include "game/world/StartPlatform.h"
 
 void LevelGenerator::Init() {
     _bonusLevels = LevelStorage::BonusLevels();
@@ -61,30 +55,15 @@ void LevelGenerator::Generate(Transform* levelContainer) {
 void LevelGenerator::SpawnLevel() {
     // Until a copy stands there is no level: the lanes of the old copy, destroyed at the
     // end of this frame, must not be handed out to walkers.
-    if (Level* old = CurrentLevel.Get(); old && old->GetGameObject()->IsPendingDestroy())
-        CurrentLevel.Reset();
+    SpawnStarting.Raise();
     PlayerRoads.clear();
     AIRoads.clear();
     const LevelRef* next = GetNextLevel();
     if (!next || !next->Get()) return;
     LetGoOtherLevels(*next);
-    GameObject* copy = Templates::Instantiate(next->Get(), nullptr);
-    if (!copy) return;
-    Level* level = copy->GetComponent<Level>();
-    if (!level) {
-        Log::Error("Level " + next->name + " has no Level component, nothing spawned");
-        Scene::DestroyImmediate(copy);
-        return;
-    }
-    CurrentLevel = level;
-    // A bonus level counts as generated once it stands: one lost, left or cut short by the
-    // program ending does not come back as the next bonus level at the next start.
-    if (IsBonusLevelSpawned) Save();
-    copy->GetTransform()->SetParent(ApplicationObserver::LevelContainer(), true);
-    copy->GetTransform()->SetPosition(Vector3::Zero());
-    PlayerRoads = level->GetRoadWithType(RoadType::Player);
-    AIRoads = level->GetRoadWithType(RoadType::AI);
-    CollisionController::PrefillEffects();
+    Level* level = nullptr;
+    CopyDue.Raise(*next, level);
+    if (!level) return;
     LevelChanged.Raise(level);
     IsBonusLevelSpawnedEvent.Raise(IsBonusLevelSpawned);
 }
@@ -100,41 +79,20 @@ void LevelGenerator::LetGoOtherLevels(const LevelRef& inPlay) {
 }
 
 void LevelGenerator::Destroy() {
-    Level* level = CurrentLevel.Get();
-    if (!level || level->GetGameObject()->IsPendingDestroy()) return;
-    level->DestroyEat();
-    ApplicationObserver::DestroyLevel(level->GetGameObject());
+    CopyGoing.Raise();
 }
 
 void LevelGenerator::RestartLevel() {
     // Every slot lets go of its edible before any slot takes one again: a slot still
     // holding a key or crystal picked up in the race would otherwise park it even after
     // the pool handed it to a slot refilled before it.
-    if (Level* level = CurrentLevel.Get()) level->DestroyEat();
+    EdiblesGoing.Raise();
     LevelRestart.Raise();
 }
 
 void LevelGenerator::Save() {
     Prefs::SetInt(KeyLastIndexBonusGenerated, _lastIndexBonusGenerated);
     Prefs::Save();
-}
-
-::StartPlatform* LevelGenerator::StartPlatform() {
-    return _startPlatform.Get();
-}
-
-::FinishPlatform* LevelGenerator::FinishPlatform() {
-    return _finishPlatform.Get();
-}
-
-void LevelGenerator::SetStartPlatform(::StartPlatform* platform) {
-    _startPlatform = platform;
-    StartPlatformChanged.Raise(platform);
-}
-
-void LevelGenerator::SetFinishPlatform(::FinishPlatform* platform) {
-    _finishPlatform = platform;
-    FinishPlatformChanged.Raise(platform);
 }
 
 void LevelGenerator::Reset() {

@@ -1,11 +1,16 @@
 #pragma once
 // Chooses the next level template (normal levels in list order, a bonus level at
-// every XBonusLevel-th level number), spawns its copy and destroys the old one.
+// every XBonusLevel-th level number), spawns its copy and destroys the old one. The
+// copy's own parts (its Level, lanes and edibles) are handled on the level side
+// (LevelSpawner, game/level), which hears the turns below at the points of a spawn, a
+// removal and a restart where they fall.
+#include <type_traits>
 #include <vector>
 
 #include "game/config/EngineTypes.h"
 #include "game/config/LevelComplexity.h"
 #include "game/config/LevelStorage.h"
+#include "game/core/LevelCasher.h"
 
 class Level;
 class Road;
@@ -16,8 +21,9 @@ class LevelGenerator {
 public:
     static constexpr const char* KeyLastIndexBonusGenerated = "LastIndexBonusGenerated";
 
-    /// The difficulty whose list is played.
-    static inline ::LevelComplexity LevelComplexity = ::LevelComplexity::Easy;
+    /// The difficulty whose list is played (kept with the level catalogue, which the
+    /// progress store reads too).
+    static inline ::LevelComplexity& LevelComplexity = LevelCasher::PlayedComplexity;
     /// The spawned level copy (empty once destroyed).
     static inline Ref<Level> CurrentLevel;
     /// The current level's lanes of each type, in lane order.
@@ -35,6 +41,16 @@ public:
     static inline Event<::StartPlatform*> StartPlatformChanged;
     static inline Event<::FinishPlatform*> FinishPlatformChanged;
 
+    /// The level side's turns (one listener, LevelSpawner; a reset keeps it): at the start
+    /// of a spawn, the current copy stops being the level once it is on its way out; the
+    /// template due is copied under the hub's level container and stands as CurrentLevel
+    /// with its lanes (level stays null when no Level stands); the current copy lets go
+    /// of its edibles and is destroyed; the current copy lets go of its edibles (a restart).
+    static inline Event<> SpawnStarting;
+    static inline Event<const LevelRef&, Level*&> CopyDue;
+    static inline Event<> CopyGoing;
+    static inline Event<> EdiblesGoing;
+
     /// Copies the bonus list and period, loads the last bonus level number.
     static void Init();
     /// Records the container, destroys the old copy, spawns the next.
@@ -51,11 +67,28 @@ public:
     /// Whether the current level number is due a bonus level not spawned yet.
     static bool IsBonusLevel();
 
-    /// The last start and finish platforms created.
-    static ::StartPlatform* StartPlatform();
-    static void SetStartPlatform(::StartPlatform* platform);
-    static ::FinishPlatform* FinishPlatform();
-    static void SetFinishPlatform(::FinishPlatform* platform);
+    /// The last start and finish platforms created (null once destroyed). Templates only so
+    /// that the platform types are needed where these are called, not here.
+    template <class P = ::StartPlatform>
+    static P* StartPlatform() {
+        return static_cast<P*>(_startPlatform.Get());
+    }
+    template <class P>
+    requires std::is_same_v<P, ::StartPlatform>
+    static void SetStartPlatform(P* platform) {
+        _startPlatform = platform;
+        StartPlatformChanged.Raise(platform);
+    }
+    template <class P = ::FinishPlatform>
+    static P* FinishPlatform() {
+        return static_cast<P*>(_finishPlatform.Get());
+    }
+    template <class P>
+    requires std::is_same_v<P, ::FinishPlatform>
+    static void SetFinishPlatform(P* platform) {
+        _finishPlatform = platform;
+        FinishPlatformChanged.Raise(platform);
+    }
 
     /// The level number at which the last bonus level was spawned (-1: none).
     static int LastIndexBonusGenerated() { return _lastIndexBonusGenerated; }
@@ -74,6 +107,6 @@ private:
     static inline std::vector<LevelRef> _bonusLevels;
     static inline int _lastIndexBonusGenerated = -1;
     static inline Ref<Transform> _levelContainer;
-    static inline Ref<::StartPlatform> _startPlatform;
-    static inline Ref<::FinishPlatform> _finishPlatform;
+    static inline Ref<eng::Object> _startPlatform;   // a ::StartPlatform
+    static inline Ref<eng::Object> _finishPlatform;  // a ::FinishPlatform
 };

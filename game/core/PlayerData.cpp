@@ -6,7 +6,6 @@
 
 #include "game/config/LevelStorage.h"
 #include "game/core/LevelCasher.h"
-#include "game/core/LevelGenerator.h"
 
 void PlayerData::Init() {
     _sneakerSelected = Prefs::GetInt(KeySneakerSelected, static_cast<int>(RewardKey::Boots1));
@@ -62,7 +61,7 @@ int PlayerData::ResetLoaded(const char* key, int value, int lo, int hi, int inst
 }
 
 int PlayerData::WrapGeneratorIndex(int value) {
-    const int n = static_cast<int>(LevelCasher::GetLevels(LevelGenerator::LevelComplexity).size());
+    const int n = static_cast<int>(LevelCasher::GetLevels(LevelCasher::PlayedComplexity).size());
     if (value < n) return value;
     const int replay = LevelStorage::LevelIndexRegenerated();
     return replay > n - 1 ? 0 : replay;

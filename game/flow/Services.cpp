@@ -20,7 +20,6 @@
 #include "game/core/AnalyticsInit.h"
 #include "game/core/ApplicationObserver.h"
 #include "game/core/FeedbackEvents.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/InputController.h"
@@ -35,6 +34,7 @@
 #include "game/core/Wallet.h"
 #include "game/flow/RaceFlow.h"
 #include "game/level/LevelCheck.h"
+#include "game/level/LevelSpawner.h"
 #include "game/level/QuillConfigLoader.h"
 #include "game/progression/BoxRewardController.h"
 #include "game/progression/ChestRoomController.h"
@@ -49,6 +49,7 @@
 #include "game/walkers/CheckPointController.h"
 #include "game/walkers/CollisionController.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/MovementAIController.h"
 #include "game/walkers/MovementPlayerController.h"
@@ -163,6 +164,8 @@ void Wire() {
     Hear(Sneaker::ColliderLeft, &CollisionController::BootsTriggerLeft);
     Hear(GouseBodyDeadDetector::KillerMet, &Reviver::BodyKilled);
     SneakersParent::MakeController = &MakeController;
+    // The level generator's work on the copy itself: wiring, not state, so a reset keeps it.
+    LevelSpawner::Init();
 }
 
 void InitAll() {

@@ -17,9 +17,9 @@ struct Service {
 std::span<const Service> All();
 
 /// Sets what the folders below reach the table through: the hub's start of every service
-/// (InitAll) and the level catalogue's check of each level (LevelCheck). The game's
-/// start-up wiring and ResetAll call it; before it no hub starts anything and no level
-/// plays.
+/// (InitAll), the level catalogue's check of each level (LevelCheck) and the level
+/// generator's work on the copy (LevelSpawner). The game's start-up wiring and ResetAll
+/// call it; before it no hub starts anything and no level plays.
 void Wire();
 
 /// Starts every service in order (the hub's creation handler, ApplicationObserver::

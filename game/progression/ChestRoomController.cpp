@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/store/Prefs.h"
-#include "game/core/FinishController.h"
+#include "game/core/FinishEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
@@ -16,8 +16,8 @@ void ChestRoomController::Init() {
     // A new race counts its keys from zero; a won race keeps them.
     _subscriptions.push_back(
         GameController::GameStarted.Listen([] { _countKeysPickupInLevel = 0; }));
-    _subscriptions.push_back(FinishController::GameFinished.Listen(
-        [](SneakersParent*) { _countKeysPickupInLevel = 0; }));
+    _subscriptions.push_back(
+        FinishEvents::GameFinished.Listen([](SneakersParent*) { _countKeysPickupInLevel = 0; }));
     // A race lost to a computer walker, or restarted, gives its keys back.
     _subscriptions.push_back(GameController::PlayerDead.Listen(&TakeBackRaceKeys));
     _subscriptions.push_back(LevelGenerator::LevelRestart.Listen(&TakeBackRaceKeys));

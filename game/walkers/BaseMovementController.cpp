@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/InputController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/walkers/BoosterController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"

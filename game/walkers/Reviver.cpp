@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/core/Advertisment.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/core/PoolObjects.h"
 #include "game/walkers/BaseMovementController.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/Portal.h"
 #include "game/walkers/RaceWalkers.h"
 #include "game/walkers/Sneaker.h"

@@ -6,11 +6,11 @@
 
 #include "engine/physics/Collider.h"
 #include "game/config/MovementConfig.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/ColliderChanger.h"
+#include "game/walkers/FinishController.h"
 #include "game/walkers/SneakerAnimator.h"
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakerVisibleChanger.h"

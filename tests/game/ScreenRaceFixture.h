@@ -10,9 +10,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/FinishController.h"
 #include "game/core/GameController.h"
 #include "game/core/PointerSource.h"
+#include "game/walkers/FinishController.h"
 #include "tests/game/RaceFixture.h"
 
 namespace gametest {

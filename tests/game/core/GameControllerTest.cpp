@@ -5,6 +5,7 @@
 
 #include "game/core/ApplicationObserver.h"
 #include "game/walkers/CrystalPickaper.h"
+#include "game/walkers/RaceWalkers.h"
 
 #include "game/world/StartPlatform.h"
 #include "tests/game/RaceFixture.h"
@@ -89,6 +90,30 @@ TEST_F(GameControllerTest, ThePlayerFinishesOnlyWithBothSneakersInsideAndOnlyOnc
     FinishController::OnFinishExit(left);
     FinishController::OnFinishEnter(left);
     EXPECT_EQ(finished, 1) << "no second finish once the race has stopped";
+}
+
+TEST_F(GameControllerTest, TheFinishZoneForgetsEveryWalkerOnceTheWalkersGoBack) {
+    const struct {
+        const char* what;
+        void (*goBack)();
+    } cases[] = {{"the walkers returned", &GameController::DeatroyAllBoots},
+                 {"the level removed", &GameController::DestroyLevel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScene();
+        GameController::StartGameplay();
+        // A walker of no lane's list: going back leaves it standing, so only the finish
+        // zone's own emptying forgets it.
+        SneakersParent* stray = RaceWalkers::TakeWalker(RoadAt(0), Vector3{0, 0, 5});
+        ASSERT_NE(stray, nullptr);
+        FinishController::BootsSpawned(stray);
+        Sneaker* left = stray->_leftSneaker.Get();
+        FinishController::OnFinishEnter(left);
+        ASSERT_TRUE(FinishController::IsFinished(left));
+        c.goBack();
+        EXPECT_FALSE(FinishController::IsFinished(left));
+        gametest::ResetGame();
+    }
 }
 
 TEST_F(GameControllerTest, AComputerWalkerFinishingFirstLosesTheRaceAndStopsItTwice) {

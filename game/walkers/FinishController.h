@@ -4,11 +4,14 @@
 // AIFinished for a computer walker.
 //
 // At every level start (the race flow's BootsSpawned) the map is cleared and every
-// walker registered; the revival service registers respawned walkers and forgets dead ones.
+// walker registered; it is emptied again once the walkers go back (WalkersReturning, after
+// the race walkers returned them); the revival service registers respawned walkers and
+// forgets dead ones.
 #include <utility>
 #include <vector>
 
 #include "game/config/EngineTypes.h"
+#include "game/core/FinishEvents.h"
 
 class Sneaker;
 class SneakersParent;
@@ -16,11 +19,12 @@ class SneakersParent;
 class FinishController {
 public:
     /// The player's walker has finished.
-    static inline Event<SneakersParent*> GameFinished;
+    static inline Event<SneakersParent*>& GameFinished = FinishEvents::GameFinished;
     /// A computer walker has finished.
-    static inline Event<SneakersParent*> AIFinished;
+    static inline Event<SneakersParent*>& AIFinished = FinishEvents::AIFinished;
 
-    /// Subscribes the level-start registration to GameController.BootsSpawned.
+    /// Subscribes the level-start registration to GameController.BootsSpawned and the
+    /// emptying to GameController.WalkersReturning.
     static void Init();
     /// Level start: clears the map, registers every computer walker, then every player walker.
     static void RegisterAll();

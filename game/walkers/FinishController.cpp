@@ -1,4 +1,4 @@
-#include "game/core/FinishController.h"
+#include "game/walkers/FinishController.h"
 
 #include <algorithm>
 
@@ -16,6 +16,8 @@ FinishController::Entry* FinishController::Find(const SneakersParent* parent) {
 void FinishController::Init() {
     GameController::BootsSpawned.Remove(&FinishController::RegisterAll);
     GameController::BootsSpawned.Add(&FinishController::RegisterAll);
+    GameController::WalkersReturning.Remove(&FinishController::Clear);
+    GameController::WalkersReturning.Add(&FinishController::Clear);
 }
 
 void FinishController::RegisterAll() {
