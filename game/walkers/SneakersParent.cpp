@@ -339,6 +339,7 @@ void SneakersParent::ChangeMovementController(bool isAI) {
     }
     baseMovementController =
         MakeController(isAI, _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
+    if (baseMovementController) baseMovementController->SetRoad(_myRoad.Get());
 }
 
 void SneakersParent::SelectedSneakerChanged(RewardKey key) {
