@@ -210,6 +210,16 @@ bool ReadNodeRef(const Json& j, std::string& path, std::string& typeName, ReadCo
     return true;
 }
 
+bool AddNodeFixup(const Json& j, NodeFixup fixup, ReadContext& ctx) {
+    if (!ReadNodeRef(j, fixup.path, fixup.typeName, ctx)) return false;
+    if (!ctx.fixups) {
+        ctx.Error("node references only work inside templates");
+        return false;
+    }
+    ctx.fixups->push_back(fixup);
+    return true;
+}
+
 bool ReadEnum(const Json& j, int& out, const char* const* names, int count, ReadContext& ctx) {
     if (j.IsNumber()) {
         int v;

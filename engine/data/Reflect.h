@@ -42,6 +42,10 @@ struct NodeFixup {
     std::string_view typeName;  // component type name after ':' (may be empty)
     void* slot;                 // the field to fill
     void (*assign)(void* slot, GameObject* node, Component* typed);
+    /// For a field whose component type is only declared where it is read: the type's
+    /// registered name. The builder then hands assign a component of that type (the one
+    /// typeName names, or the node's first of the type) or null; empty otherwise.
+    std::string_view declaredType = {};
 };
 
 /// A field of a component type given in a template: which of the type's fields (its
@@ -134,6 +138,14 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx);
 template <class T>
 bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx);
 
+/// Reads a node reference into out whose type T is found by its registered name.
+template <class T>
+bool ReadRefByName(const Json& j, Ref<T>& out, const char* typeName, ReadContext& ctx);
+
+/// Queues a node reference to fill once the copy's tree exists; false (an error line)
+/// where references are not allowed. Null is read by the callers.
+bool AddNodeFixup(const Json& j, NodeFixup fixup, ReadContext& ctx);
+
 template <Reflectable T>
 bool ReadValue(const Json& j, T& out, ReadContext& ctx);
 
@@ -215,6 +227,20 @@ public:
                                 return true;
                             },
                             &CheckKeysOf<F>, &SchemaOfField<F>});
+        return *this;
+    }
+
+    /// A reference to a component type U that is only declared where the field is read
+    /// (`class U;`): typeName is U's name as HOPLANE_REGISTER_COMPONENT registered it, and
+    /// the registry tells, when a copy is built, which component is a U. Reads what
+    /// Field reads ("#path", "#path:Type", null) with the same error lines.
+    template <class U>
+    FieldList& RefByName(const char* name, Ref<U> T::*member, const char* typeName) {
+        _entries.push_back({name,
+                            [member, typeName](T& obj, const Json& j, ReadContext& ctx) {
+                                return ReadRefByName(j, obj.*member, typeName, ctx);
+                            },
+                            &CheckKeysOf<Ref<U>>, &SchemaOfField<Ref<U>>});
         return *this;
     }
 
@@ -442,26 +468,42 @@ bool ReadValue(const Json& j, Ref<T>& out, ReadContext& ctx) {
         out.Reset();
         return true;
     }
-    std::string_view path, typeName;
-    if (!ReadNodeRef(j, path, typeName, ctx)) return false;
-    if (!ctx.fixups) {
-        ctx.Error("node references only work inside templates");
-        return false;
+    return AddNodeFixup(j,
+                        {{},
+                         {},
+                         &out,
+                         [](void* slot, GameObject* node, Component* typed) {
+                             Ref<T>& ref = *static_cast<Ref<T>*>(slot);
+                             if constexpr (std::is_same_v<T, GameObject>) {
+                                 ref = node;
+                             } else if constexpr (std::is_same_v<T, Transform>) {
+                                 ref = node ? node->GetTransform() : nullptr;
+                             } else {
+                                 T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
+                                 if (!typed && node) t = node->GetComponent<T>();
+                                 ref = t;
+                             }
+                         }},
+                        ctx);
+}
+
+template <class T>
+bool ReadRefByName(const Json& j, Ref<T>& out, const char* typeName, ReadContext& ctx) {
+    if (j.IsNull()) {
+        out.Reset();
+        return true;
     }
-    ctx.fixups->push_back(
-        {path, typeName, &out, [](void* slot, GameObject* node, Component* typed) {
-             Ref<T>& ref = *static_cast<Ref<T>*>(slot);
-             if constexpr (std::is_same_v<T, GameObject>) {
-                 ref = node;
-             } else if constexpr (std::is_same_v<T, Transform>) {
-                 ref = node ? node->GetTransform() : nullptr;
-             } else {
-                 T* t = typed ? dynamic_cast<T*>(typed) : nullptr;
-                 if (!typed && node) t = node->GetComponent<T>();
-                 ref = t;
-             }
-         }});
-    return true;
+    // The builder has checked typed is a T (by the registry's entry for typeName).
+    return AddNodeFixup(j,
+                        {{},
+                         {},
+                         &out,
+                         [](void* slot, GameObject*, Component* typed) {
+                             *static_cast<Ref<T>*>(slot) = Ref<T>::FromCheckedHandle(
+                                 typed ? typed->Handle() : ObjectHandle{});
+                         },
+                         typeName},
+                        ctx);
 }
 
 }  // namespace eng

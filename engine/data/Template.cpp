@@ -24,9 +24,10 @@ std::map<std::string, ComponentType, std::less<>>& Types() {
 }  // namespace
 
 void ComponentRegistry::Add(const std::string& name, Factory factory, KeyCheck check,
-                            Planner planner, Maker maker, Schema schema) {
+                            Planner planner, Maker maker, Schema schema, IsA isA) {
     ComponentType& t = Types()[name];
     t.schema = schema;
+    t.isA = isA;
     t.factory = std::move(factory);
     t.check = check;
     t.planner = planner && maker ? planner : nullptr;
@@ -501,6 +502,25 @@ struct Builder {
                     fixCtx.Error("no component " + std::string(fx.typeName) + " on #" +
                                  std::string(fx.path));
                     continue;
+                }
+            }
+            if (!fx.declaredType.empty()) {
+                // The field's type is known here by name only: the registry tells which
+                // component is one (the named one, if it is, else the node's first).
+                const ComponentType* kind = ComponentRegistry::FindType(fx.declaredType);
+                if (!kind || !kind->isA) {
+                    fixCtx.Error("reference to unregistered type " + std::string(fx.declaredType) +
+                                 ": #" + std::string(fx.path));
+                    continue;
+                }
+                if (typed) {
+                    if (!kind->isA(*typed)) typed = nullptr;
+                } else {
+                    for (const auto& c : t->GetGameObject()->Components())
+                        if (kind->isA(*c) && !c->IsPendingDestroy()) {
+                            typed = c.get();
+                            break;
+                        }
                 }
             }
             fx.assign(fx.slot, t->GetGameObject(), typed);

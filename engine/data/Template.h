@@ -87,6 +87,8 @@ public:
                                  ReadContext& ctx);
     /// The JSON Schema of a component object of the type (FieldList::Schema).
     using Schema = std::string (*)();
+    /// Whether a component is of the type (or derives from it).
+    using IsA = bool (*)(const Component& c);
 
     /// Registers T under name: made with its code defaults, then filled by T::Reflect fields.
     template <class T>
@@ -110,10 +112,12 @@ public:
             },
             [] {
                 return FieldList<T>::Schema({"type", "enabled"});
-            });
+            },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     static void Add(const std::string& name, Factory factory, KeyCheck check = nullptr,
-                    Planner planner = nullptr, Maker maker = nullptr, Schema schema = nullptr);
+                    Planner planner = nullptr, Maker maker = nullptr, Schema schema = nullptr,
+                    IsA isA = nullptr);
     static const Factory* Find(std::string_view name);
     /// Everything registered under a name; null for unknown names. Stays valid for the run.
     static const ComponentType* FindType(std::string_view name);
@@ -128,6 +132,7 @@ struct ComponentType {
     ComponentRegistry::Planner planner = nullptr;  // null: made through the factory
     ComponentRegistry::Maker maker = nullptr;
     ComponentRegistry::Schema schema = nullptr;  // null: any fields
+    ComponentRegistry::IsA isA = nullptr;        // null: references cannot name the type
 };
 
 /// Registers a component type at static-initialisation time, from its .cpp file:

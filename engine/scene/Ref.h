@@ -36,6 +36,13 @@ public:
     void Reset() { _handle = {}; }
     /// The handle held, live or not.
     ObjectHandle Handle() const { return _handle; }
+    /// A handle to hold that the caller has checked is a T's (or an empty one). Asks no
+    /// more of T than a declaration: for readers that checked the type some other way.
+    static Ref FromCheckedHandle(ObjectHandle handle) {
+        Ref r;
+        r._handle = handle;
+        return r;
+    }
 
 private:
     ObjectHandle _handle;

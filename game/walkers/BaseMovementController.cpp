@@ -10,7 +10,6 @@
 #include "game/walkers/FinishController.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerMover.h"
-#include "game/walkers/SneakersParent.h"
 #include "game/world/Platform.h"
 #include "game/world/Road.h"
 
@@ -97,12 +96,6 @@ bool BaseMovementController::IsBoosted() const {
     return _boosterController && _boosterController->IsBoostEnable();
 }
 
-SneakersParent* BaseMovementController::Walker() const {
-    const SneakerMover* left = _leftSneaker.Get();
-    const Sneaker* sneaker = left ? left->Sneaker.Get() : nullptr;
-    return sneaker ? sneaker->MyParent.Get() : nullptr;
-}
-
 void BaseMovementController::MoveWithCLick(bool isAI) {
     if (IsDead || !GameController::IsGameStarted()) return;
     if (IsMoveStarted) {
@@ -175,6 +168,10 @@ void BaseMovementController::MoveWithoutCLick() {
         right->ForceStep({});
 }
 
+void BaseMovementController::SetRoad(Road* road) {
+    _road = road;
+}
+
 Platform* BaseMovementController::OldPlatform() const {
     const SneakerMover* left = _leftSneaker.Get();
     const SneakerMover* right = _rightSneaker.Get();
@@ -182,8 +179,9 @@ Platform* BaseMovementController::OldPlatform() const {
     Platform* rp = right ? right->MyPlatform.Get() : nullptr;
     if (!lp) return rp;
     if (!rp) return lp;
-    const SneakersParent* walker = Walker();
-    const Road* road = walker ? walker->_myRoad.Get() : nullptr;
+    // The walker's road, and only while the left sneaker still belongs to a walker.
+    const Sneaker* sneaker = _leftSneaker ? _leftSneaker->Sneaker.Get() : nullptr;
+    const Road* road = sneaker && sneaker->MyParent ? _road.Get() : nullptr;
     if (!road) return nullptr;
     // The one of the two met later along the road (the first one met names the other).
     const int li = road->IndexOf(lp), ri = road->IndexOf(rp);

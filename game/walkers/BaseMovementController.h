@@ -15,7 +15,7 @@ class Sneaker;
 class SneakerMover;
 class Platform;
 class BoosterController;
-class SneakersParent;
+class Road;
 
 class BaseMovementController {
 public:
@@ -49,6 +49,8 @@ public:
     void MoveWithoutCLick();
     /// A step of mover landed: orders the next one while the press is served.
     void JumpComplete(SneakerMover* mover);
+    /// The road of the walker that made this controller (told as it takes the road).
+    void SetRoad(Road* road);
     /// The platform of the sneaker further along the road, or null.
     Platform* OldPlatform() const;
     /// Index of platform in the road; 0 when it is not in it (or null).
@@ -76,8 +78,6 @@ protected:
     /// The landing handler on mover, for as long as the token lives (none for a missing mover).
     Subscription Subscribe(SneakerMover* mover);
     bool IsBoosted() const;
-    /// The walker of the left sneaker, or null.
-    SneakersParent* Walker() const;
 
     bool IsMoveStarted = false;
     int StopAIController = 0;
@@ -90,6 +90,7 @@ private:
     Ref<SneakerMover> _leftSneaker;
     Ref<SneakerMover> _rightSneaker;
     std::shared_ptr<BoosterController> _boosterController;
+    Ref<Road> _road;  // the walker's, while its left sneaker is attached to it
     // From construction until Destroy; the landing ones follow the movers.
     Subscription _levelRestart;
     Subscription _boostEnableChanged;

@@ -5,6 +5,12 @@
 #include "game/walkers/SneakerMover.h"
 #include "game/walkers/SneakersParent.h"
 
+SneakersParent* MovementPlayerController::Walker() const {
+    const SneakerMover* left = LeftSneaker();
+    const Sneaker* sneaker = left ? left->Sneaker.Get() : nullptr;
+    return sneaker ? sneaker->MyParent.Get() : nullptr;
+}
+
 void MovementPlayerController::PlayerMoveIsClick(bool isClick) {
     SneakersParent* walker = Walker();
     if (!walker) return;

@@ -3,6 +3,8 @@
 // forwarded once per frame during a race.
 #include "game/walkers/BaseMovementController.h"
 
+class SneakersParent;
+
 class MovementPlayerController final : public BaseMovementController {
 public:
     using BaseMovementController::BaseMovementController;
@@ -10,4 +12,8 @@ public:
     void PlayerMoveIsClick(bool isClick) override;
     /// The last pressed state forwarded during a race.
     bool IsClicked() const override;
+
+private:
+    /// The walker of the left sneaker, or null.
+    SneakersParent* Walker() const;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/core/GameController.h"
-#include "game/walkers/Sneaker.h"
 
 using eng::Ease;
 using eng::Sequence;
@@ -16,7 +15,7 @@ constexpr float kStopScaleTime = 0.1f;      // seconds
 }  // namespace
 
 void SneakerAnimator::Reflect(FieldList<SneakerAnimator>& f) {
-    f.Field("_sneaker", &SneakerAnimator::_sneaker)
+    f.RefByName("_sneaker", &SneakerAnimator::_sneaker, "Sneaker")
         .Field("_flattenScale", &SneakerAnimator::_flattenScale)
         .Field("_flattenScaleTime", &SneakerAnimator::_flattenScaleTime)
         .Field("_defaultScaleTime", &SneakerAnimator::_defaultScaleTime)

@@ -11,7 +11,6 @@
 #include "game/progression/RewardManager.h"
 #include "game/walkers/BoosterController.h"
 #include "game/walkers/ColliderChanger.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Line.h"
 #include "game/walkers/Sneaker.h"
 #include "game/walkers/SneakerAnimator.h"
@@ -55,7 +54,8 @@ void ShareMaterial(GameObject* root, const std::shared_ptr<eng::Material>& origi
 void SneakersParent::Reflect(FieldList<SneakersParent>& f) {
     f.Field("_leftSneaker", &SneakersParent::_leftSneaker)
         .Field("_rightSneaker", &SneakersParent::_rightSneaker)
-        .Field("_gouseBodyDeadDetector", &SneakersParent::_gouseBodyDeadDetector)
+        .RefByName("_gouseBodyDeadDetector", &SneakersParent::_gouseBodyDeadDetector,
+                   "GouseBodyDeadDetector")
         .Field("_baseEmissionColor", &SneakersParent::_baseEmissionColor)
         .Field("_deadEmissionColor", &SneakersParent::_deadEmissionColor)
         .Field("_currentSelectedTransform", &SneakersParent::_currentSelectedTransform)
@@ -339,6 +339,7 @@ void SneakersParent::ChangeMovementController(bool isAI) {
     }
     baseMovementController =
         MakeController(isAI, _leftSneaker.Get(), _rightSneaker.Get(), MyBoosterController);
+    if (baseMovementController) baseMovementController->SetRoad(_myRoad.Get());
 }
 
 void SneakersParent::SelectedSneakerChanged(RewardKey key) {

@@ -22,13 +22,13 @@
 #include "game/config/RewardKey.h"
 #include "game/core/PoolInterfaces.h"
 #include "game/walkers/BaseMovementController.h"
-#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/ModelEnum.h"
 
 class Road;
 class Sneaker;
 class BoosterController;
 class Line;
+class GouseBodyDeadDetector;
 
 class SneakersParent final : public Component,
                              public IPoolable,
@@ -112,7 +112,7 @@ public:
     GameObject* GouseGO() const { return _gouseGO.Get(); }
     GameObject* BoyGO() const { return _boyGO.Get(); }
     eng::LineRenderer* MainLine() const { return _mainLine.Get(); }
-    GouseBodyDeadDetector* DeadDetector() const { return _gouseBodyDeadDetector.Get(); }
+    Ref<GouseBodyDeadDetector> DeadDetector() const { return _gouseBodyDeadDetector; }
     eng::SpringJoint* LeftSpringJoin() const { return _leftSpringJoin.Get(); }
     eng::SpringJoint* RightSpringJoin() const { return _rightSpringJoin.Get(); }
     const std::shared_ptr<eng::Material>& GouseMaterial() const { return _gouseMaterial; }

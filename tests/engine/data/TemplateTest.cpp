@@ -289,3 +289,80 @@ TEST_F(TemplateTest, EveryCopyReadsTheComponentsAsTheFileGivesThem) {
     }
     Log::SetConsole(true);
 }
+
+namespace {
+
+// Holds the same reference twice: read with the type at hand, and by the type's name (as
+// a file that only declares the type reads it).
+class RefHolder : public Component {
+public:
+    const char* TypeName() const override { return "RefHolder"; }
+    Ref<Marker> Typed;
+    Ref<Marker> Named;
+    Ref<Marker> Unregistered;
+    static void Reflect(FieldList<RefHolder>& f) {
+        f.Field("Typed", &RefHolder::Typed)
+            .RefByName("Named", &RefHolder::Named, "Marker")
+            .RefByName("Unregistered", &RefHolder::Unregistered, "NoSuchMarker");
+    }
+};
+
+class SubMarker : public Marker {
+public:
+    const char* TypeName() const override { return "SubMarker"; }
+};
+
+}  // namespace
+
+HOPLANE_REGISTER_COMPONENT(RefHolder)
+HOPLANE_REGISTER_COMPONENT(SubMarker)
+
+TEST_F(TemplateTest, AReferenceByTypeNameFindsWhatATypedOneFinds) {
+    struct Case {
+        const char* ref;     // the value of both fields
+        const char* target;  // the node whose first Marker they hold, or null
+        const char* error;   // the one error line per field, or null
+    } cases[] = {
+        {R"("#Body")", "Body", nullptr},  // the node's first Marker, past the holder
+        {R"("#Body:Marker")", "Body", nullptr},
+        {R"("#Sub")", "Sub", nullptr},  // a type derived from Marker
+        {R"("#Sub:SubMarker")", "Sub", nullptr},
+        {R"("#Body:RefHolder")", nullptr, nullptr},  // not a Marker: empty
+        {R"("#")", nullptr, nullptr},                // no Marker on the node
+        {"null", nullptr, nullptr},
+        {R"("#Nope")", nullptr, "reference not found: #Nope"},
+        {R"("#Body:Ghost")", nullptr, "no component Ghost on #Body"},
+    };
+    Log::SetConsole(false);
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string(R"({"name": "Root", "components": [{"type": "RefHolder", "Typed": )") +
+            c.ref + R"(, "Named": )" + c.ref +
+            R"(}], "children": [
+              {"name": "Body", "components": [{"type": "RefHolder"}, {"type": "Marker"}]},
+              {"name": "Sub", "components": [{"type": "SubMarker"}]}]})";
+        LogCapture cap;
+        GameObject* g = Templates::Instantiate(Templates::Parse(text, "refs.json"));
+        ASSERT_NE(g, nullptr) << c.ref;
+        const auto* h = g->GetComponent<RefHolder>();
+        ASSERT_NE(h, nullptr);
+        const Marker* want = nullptr;
+        if (c.target)
+            want = g->GetTransform()->Find(c.target)->GetGameObject()->GetComponent<Marker>();
+        EXPECT_EQ(h->Typed.Get(), want) << c.ref;
+        EXPECT_EQ(h->Named.Get(), want) << c.ref;
+        const std::vector<std::string> errors = cap.Errors();
+        ASSERT_EQ(errors.size(), c.error ? 2u : 0u) << c.ref;
+        for (const std::string& e : errors) EXPECT_NE(e.find(c.error), std::string::npos) << e;
+    }
+    // A name no component type was registered under is an error line, the field empty.
+    LogCapture cap;
+    GameObject* g = Templates::Instantiate(Templates::Parse(
+        R"({"components": [{"type": "RefHolder", "Unregistered": "#"}, {"type": "Marker"}]})",
+        "refs.json"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->GetComponent<RefHolder>()->Unregistered);
+    ASSERT_EQ(cap.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(cap.HasError("reference to unregistered type NoSuchMarker: #")) << cap.Errors()[0];
+    Log::SetConsole(true);
+}

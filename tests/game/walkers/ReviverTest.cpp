@@ -2,6 +2,7 @@
 // death, portals with their SpawnTime, and the revival offer of a bonus level.
 #include <vector>
 
+#include "game/walkers/GouseBodyDeadDetector.h"
 #include "game/walkers/Portal.h"
 #include "game/world/CheckPointPlatform.h"
 #include "game/world/StartPlatform.h"
