@@ -97,7 +97,6 @@ void SettingsPanel::Hide() {
     SettingsPanel* p = _instance.Get();
     if (!p || !IsShown()) return;
     p->SetShown(false);
-    Closed.Raise();
 }
 
 bool SettingsPanel::IsShown() {

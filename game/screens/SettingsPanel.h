@@ -65,9 +65,6 @@ public:
     static constexpr float kPopFrom = 0.85f;  // of the panel's scale
     static constexpr float kPopOvershoot = 2.0f;
 
-    /// Raised when the panel closes (CLOSE, or Hide).
-    static inline Event<> Closed;
-
     /// Opens the panel over the screen shown now.
     static void Show();
     /// Closes it; nothing when it is not shown.
@@ -76,10 +73,7 @@ public:
     static SettingsPanel* Instance() { return _instance.Get(); }
 
     /// Forgets the instance (tests).
-    static void Reset() {
-        _instance.Reset();
-        Closed.Clear();
-    }
+    static void Reset() { _instance.Reset(); }
 
     void Awake() override;
     void OnDestroy() override;
